@@ -1,0 +1,25 @@
+# Each layer is one static library built from every source file below its folder.
+# A layer links only the layers below it, so a wrong include fails to build.
+function(game_layer name)
+  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+endfunction()
+
+# One test executable per layer, from every test source below tests/<layer>.
+function(game_layer_tests layer)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${layer}_tests ${sources})
+  target_include_directories(${layer}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${layer}_tests PRIVATE ${layer} ${T_DEPS} testsupport GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${layer}_tests DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "${GAME_TEST_ENV}")
+endfunction()

@@ -1,0 +1,17 @@
+#include "platform/Object.h"
+
+namespace platform {
+
+Object::~Object() {
+    if (mWeak) {
+        mWeak->alive = false;
+        if (mWeak->count == 0) delete mWeak;
+    }
+}
+
+Object::WeakBlock* Object::weakBlock() const {
+    if (!mWeak) mWeak = new WeakBlock{0, true};
+    return mWeak;
+}
+
+}  // namespace platform
