@@ -83,3 +83,17 @@ TEST(Function, WeakBindingSkipsDeadObject) {
     strong = nullptr;
     EXPECT_EQ(Counted::alive, 0);
 }
+
+#include "platform/FunctionObject.h"
+
+TEST(Function, TravelsAsValue) {
+    int calls = 0;
+    Function f = [&] { ++calls; };
+    Value v = functionValue(f);
+    EXPECT_TRUE(v.isObject());
+    EXPECT_EQ(toFunction(v), f);
+    toFunction(v)();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(toFunction(Value(3)));
+    EXPECT_TRUE(functionValue(Function()).isNull());
+}
