@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/utils/Endian.h"
 
 namespace platform::utils {
 
 // A growable byte buffer with a read/write position, as the runtime's byte arrays work: writes
 // at the position grow the length as needed; reads past the end throw EOFError. Multi-byte
-// values use `endian` ("bigEndian" by default, or "littleEndian").
+// values use `endian` (Endian::BIG by default, or Endian::LITTLE).
 class ByteArray : public Object {
 public:
-    static constexpr const char* BIG_ENDIAN = "bigEndian";
-    static constexpr const char* LITTLE_ENDIAN = "littleEndian";
-
     ByteArray() = default;
     explicit ByteArray(std::vector<uint8_t> bytes) : mData(std::move(bytes)) {}
     PLATFORM_CLASS_NAME("platform.utils::ByteArray")
@@ -66,12 +64,16 @@ public:
     double readFloat();
     double readDouble();
     std::string readUTF();
+    // Reads `length` bytes as UTF-8; the text stops at a NUL byte and a leading byte order mark
+    // is dropped.
     std::string readUTFBytes(uint32_t length);
     // Reads `length` bytes (0: all available) into `bytes` at `offset`.
     void readBytes(ByteArray& bytes, uint32_t offset = 0, uint32_t length = 0);
 
-    // zlib ("deflate" in the zlib wrapper). uncompress throws IOError on bad data and when the
-    // output would pass maxOutput bytes; afterwards the position is 0.
+    // zlib ("deflate" in the zlib wrapper) over the whole array. compress leaves the position at
+    // the end. uncompress throws IOError on bad or cut data and when the output would pass
+    // maxOutput bytes, leaving the array as it was; afterwards the position is 0. An empty array
+    // stays empty.
     void compress();
     void uncompress(size_t maxOutput = 256u << 20);
 
@@ -84,7 +86,7 @@ private:
 
     std::vector<uint8_t> mData;
     uint32_t mPosition = 0;
-    std::string mEndian = BIG_ENDIAN;
+    std::string mEndian = Endian::BIG;
 };
 
 }  // namespace platform::utils
