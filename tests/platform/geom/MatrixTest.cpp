@@ -5,19 +5,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "support/GeomExpect.h"
+
 using platform::geom::Matrix;
 using platform::geom::Point;
-
-namespace {
-void expectNear(const Matrix& m, const Matrix& want) {
-    EXPECT_NEAR(m.a, want.a, 1e-12);
-    EXPECT_NEAR(m.b, want.b, 1e-12);
-    EXPECT_NEAR(m.c, want.c, 1e-12);
-    EXPECT_NEAR(m.d, want.d, 1e-12);
-    EXPECT_NEAR(m.tx, want.tx, 1e-12);
-    EXPECT_NEAR(m.ty, want.ty, 1e-12);
-}
-}  // namespace
+using testing_support::expectNear;
 
 TEST(MatrixTest, ConcatAppliesThisMatrixFirst) {
     Matrix m;
