@@ -46,6 +46,8 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
+std::string_view trimWhiteSpace(std::string_view s) { return trim(s); }
+
 double toNumber(std::string_view input) {
     std::string_view s = trim(input);
     if (s.empty()) return 0;

@@ -10,6 +10,10 @@
 // else, so that "12" + 0, null and NaN behave as the original runtime made them behave.
 namespace platform {
 
+// Strips the runtime's white space (ASCII spaces and line breaks, the no-break space, the line and
+// paragraph separators, the byte order mark, the ideographic space) from both ends.
+std::string_view trimWhiteSpace(std::string_view s);
+
 // ToNumber: strings are trimmed of white space; "" and all-space give 0; "0x1F" is hexadecimal;
 // decimal with optional sign, fraction and exponent, "Infinity" with sign; anything else is NaN.
 double toNumber(std::string_view s);
