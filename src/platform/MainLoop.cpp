@@ -4,33 +4,41 @@
 #include <chrono>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include "platform/Trace.h"
 
 namespace platform {
 
 MainLoop& MainLoop::current() {
-    static MainLoop loop;
-    return loop;
+    // Never destroyed: objects still scheduled at exit call back into the loop as they go.
+    static MainLoop* loop = new MainLoop;
+    return *loop;
 }
 
-MainLoop::MainLoop() { reset(); }
+MainLoop::MainLoop() {
+    reset();
+}
 
 void MainLoop::reset(std::shared_ptr<Clock> clock) {
+    // What was scheduled is released only once the loop is consistent again: releasing a
+    // callback can destroy an object that cancels its own timer or listener.
+    auto posted = std::exchange(mPosted, {});
+    auto timers = std::exchange(mTimers, {});
+    auto listeners = std::exchange(mFrameListeners, {});
+    auto pump = std::exchange(mPump, nullptr);
+    auto handler = std::exchange(mErrorHandler, nullptr);
     mClock = std::move(clock);
     mManual = dynamic_cast<ManualClock*>(mClock.get());
     mStart = mClock->now();
-    mPosted.clear();
-    mTimers.clear();
-    mFrameListeners.clear();
     mFrameRate = 60;
     mNextFrame = 1000.0 / mFrameRate;
-    mPump = nullptr;
-    mErrorHandler = nullptr;
     mQuit = false;
 }
 
-void MainLoop::post(std::function<void()> task) { mPosted.push_back(std::move(task)); }
+void MainLoop::post(std::function<void()> task) {
+    mPosted.push_back(std::move(task));
+}
 
 uint32_t MainLoop::schedule(double delayMs, double intervalMs, std::function<void()> task) {
     uint32_t id = mNextId++;
@@ -42,7 +50,12 @@ uint32_t MainLoop::schedule(double delayMs, double intervalMs, std::function<voi
 }
 
 void MainLoop::cancel(uint32_t id) {
-    std::erase_if(mTimers, [id](const TimerEntry& t) { return t.id == id; });
+    auto it = std::find_if(mTimers.begin(), mTimers.end(),
+                           [id](const TimerEntry& t) { return t.id == id; });
+    if (it == mTimers.end()) return;
+    // Released after the erase, as the task may own an object that cancels another timer.
+    auto task = std::move(it->task);
+    mTimers.erase(it);
 }
 
 bool MainLoop::isScheduled(uint32_t id) const {
@@ -65,7 +78,9 @@ void MainLoop::addFrameListener(const Function& listener) {
 
 void MainLoop::removeFrameListener(const Function& listener) {
     auto it = std::find(mFrameListeners.begin(), mFrameListeners.end(), listener);
-    if (it != mFrameListeners.end()) mFrameListeners.erase(it);
+    if (it == mFrameListeners.end()) return;
+    Function removed = std::move(*it);
+    mFrameListeners.erase(it);
 }
 
 void MainLoop::guarded(const std::function<void()>& fn) {
@@ -116,9 +131,12 @@ void MainLoop::fireFrame() {
     double interval = 1000.0 / mFrameRate;
     mNextFrame += interval;
     if (mNextFrame <= now()) mNextFrame = now() + interval;
-    mFrameSnapshot = mFrameListeners;
-    for (const Function& f : mFrameSnapshot) guarded([&] { f(); });
-    mFrameSnapshot.clear();
+    // The snapshot's buffer is reused from frame to frame; a nested frame gets its own.
+    std::vector<Function> snapshot = std::exchange(mFrameSnapshot, {});
+    snapshot.assign(mFrameListeners.begin(), mFrameListeners.end());
+    for (const Function& f : snapshot) guarded([&] { f(); });
+    snapshot.clear();
+    if (mFrameSnapshot.capacity() < snapshot.capacity()) mFrameSnapshot.swap(snapshot);
 }
 
 double MainLoop::turn() {

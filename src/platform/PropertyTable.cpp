@@ -19,7 +19,8 @@ const Property* lookup(const Object& o, std::string_view name) {
 }
 [[noreturn]] void notFound(const Object& o, std::string_view name) {
     throw ReferenceError("Error #1069: Property " + std::string(name) + " not found on " +
-                         o.className() + " and there is no default value.", 1069);
+                             o.className() + " and there is no default value.",
+                         1069);
 }
 }  // namespace
 
@@ -31,10 +32,17 @@ Value getProperty(const Object& o, std::string_view name) {
 
 void setProperty(Object& o, std::string_view name, const Value& v) {
     const Property* p = lookup(o, name);
-    if (!p || !p->writable()) notFound(o, name);
+    if (!p) notFound(o, name);
+    if (!p->writable()) {
+        throw ReferenceError("Error #1074: Illegal write to read-only property " +
+                                 std::string(name) + " on " + o.className() + ".",
+                             1074);
+    }
     p->set(o, v);
 }
 
-bool hasProperty(const Object& o, std::string_view name) { return lookup(o, name) != nullptr; }
+bool hasProperty(const Object& o, std::string_view name) {
+    return lookup(o, name) != nullptr;
+}
 
 }  // namespace platform

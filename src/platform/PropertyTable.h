@@ -39,9 +39,7 @@ public:
     PropertyTable& add(std::string name, G getter, S setter = nullptr) {
         using R = std::remove_cvref_t<decltype((std::declval<const T&>().*getter)())>;
         Property p;
-        p.get = [getter](const Object& o) {
-            return Value((static_cast<const T&>(o).*getter)());
-        };
+        p.get = [getter](const Object& o) { return Value((static_cast<const T&>(o).*getter)()); };
         if constexpr (std::is_arithmetic_v<R>) {
             p.getNumber = [getter](const Object& o) {
                 return static_cast<double>((static_cast<const T&>(o).*getter)());
@@ -78,7 +76,8 @@ private:
     std::unordered_map<std::string, Property, Hash, std::equal_to<>> mProps;
 };
 
-// Reads and writes of a property by name on an object; an unknown name throws ReferenceError.
+// Reads and writes of a property by name on an object; an unknown name throws ReferenceError,
+// and so does a write to a property without a setter.
 Value getProperty(const Object& o, std::string_view name);
 void setProperty(Object& o, std::string_view name, const Value& v);
 bool hasProperty(const Object& o, std::string_view name);
