@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 namespace platform::events {
 
-EventDispatcher::~EventDispatcher() = default;
+EventDispatcher::~EventDispatcher() {
+    // Listeners go before the list does: one may own an object that removes another.
+    auto listeners = std::exchange(mListeners, {});
+}
 
 void EventDispatcher::addEventListener(std::string_view type, Function listener, bool useCapture,
                                        int priority, bool useWeakReference) {
@@ -24,7 +28,10 @@ void EventDispatcher::removeEventListener(std::string_view type, const Function&
     auto it = std::find_if(mListeners.begin(), mListeners.end(), [&](const Entry& e) {
         return e.type == type && e.useCapture == useCapture && e.listener == listener;
     });
-    if (it != mListeners.end()) mListeners.erase(it);
+    if (it == mListeners.end()) return;
+    // Released after the erase: the listener may own an object that removes another listener.
+    Function removed = std::move(it->listener);
+    mListeners.erase(it);
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
@@ -45,7 +52,11 @@ bool EventDispatcher::dispatchEvent(Event* event) {
     snapshot.clear();
     struct Depth {
         Depth() { ++sDepth; }
-        ~Depth() { sSnapshots[--sDepth].clear(); }
+        // Cleared before the depth drops: releasing a listener may start another dispatch.
+        ~Depth() {
+            sSnapshots[sDepth - 1].clear();
+            --sDepth;
+        }
     } depth;
     for (const Entry& e : mListeners) {
         if (e.type == event->type() && !e.useCapture) snapshot.push_back(e.listener);

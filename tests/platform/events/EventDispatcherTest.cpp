@@ -162,3 +162,42 @@ TEST(EventDispatcher, WeakListenersAreSkippedOnceTheirObjectIsGone) {
     d->dispatchEventType("x");
     EXPECT_EQ(kept.get()->calls, 1);
 }
+
+TEST(EventDispatcher, ReleasingAListenerMayRemoveOrDispatchOthers) {
+    // Kept alive only by its own listener binding; going, it removes a listener and dispatches.
+    struct Owned : Object {
+        explicit Owned(EventDispatcher* d) : d(d) {
+            d->addEventListener("x", other);
+            d->addEventListener("x", Function::bind(this, &Owned::onX));
+        }
+        ~Owned() override {
+            d->removeEventListener("x", other);
+            if (d->hasEventListener("gone")) d->dispatchEventType("gone");
+        }
+        void onX() {}
+        Function unbind() { return Function::weak(this, &Owned::onX); }
+        EventDispatcher* d;
+        Function other = [] {};
+    };
+    auto d = make<EventDispatcher>();
+    int gone = 0;
+    Function onGone = [&] { ++gone; };
+    d->addEventListener("gone", onGone);
+
+    Function first = make<Owned>(d.get())->unbind();
+    d->removeEventListener("x", first);
+    EXPECT_EQ(gone, 1);
+    EXPECT_FALSE(d->hasEventListener("x"));
+
+    // Removed during a dispatch: released when the dispatch lets go of its list.
+    Function second = make<Owned>(d.get())->unbind();
+    d->addEventListener(
+        "x", [&] { d->removeEventListener("x", second); }, false, 1);
+    d->dispatchEventType("x");
+    EXPECT_EQ(gone, 2);
+
+    // Released with the dispatcher itself.
+    d->removeEventListener("gone", onGone);
+    make<Owned>(d.get());
+    d = nullptr;
+}
