@@ -8,6 +8,7 @@
 #include "engine/shaders/Register.h"
 #include "engine/shaders/Sampler.h"
 #include "platform/Convert.h"
+#include "platform/Text16.h"
 #include "platform/Trace.h"
 #include "platform/utils/timers.h"
 
@@ -115,16 +116,6 @@ void readOptions(std::string_view text, std::vector<std::string>& options) {
         while (i < text.size() && isOptionChar(text[i])) ++i;
         options.emplace_back(text.substr(start, i - start));
     }
-}
-
-// The length the runtime reports for a UTF-8 text (UTF-16 code units).
-size_t utf16Length(std::string_view s) {
-    size_t n = 0;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) != 0x80) ++n;
-        if (c >= 0xF0) ++n;
-    }
-    return n;
 }
 
 // x 0, y 1, z 2; w (and anything past z) 3.
@@ -303,7 +294,7 @@ void ShaderAssembler::assembleLine(uint32_t i, std::string_view raw, bool isFrag
         op = lookup(tables().OPMAP, line.substr(0, 3));
     if (debugEnabled) trace(op ? op->toString() : "null");
     if (!op) {
-        if (utf16Length(line) >= 3)
+        if (platform::length16(line) >= 3)
             trace("warning: bad line " + std::to_string(i) + ": " + std::string(raw));
         return;
     }
