@@ -20,6 +20,13 @@ function(game_layer_tests layer)
   add_executable(${layer}_tests ${sources})
   target_include_directories(${layer}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${layer}_tests PRIVATE ${layer} ${T_DEPS} testsupport GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${layer}_tests DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "${GAME_TEST_ENV}")
+  # A few shards per executable rather than one process per test: under the sanitizers the
+  # start-up of a process costs more than most tests.
+  set(shards 4)
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${layer}_tests.shard${i} COMMAND ${layer}_tests --gtest_brief=1)
+    set_tests_properties(${layer}_tests.shard${i} PROPERTIES ENVIRONMENT
+      "${GAME_TEST_ENV};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()
