@@ -36,9 +36,7 @@ public:
     Value(std::string s) : mV(std::move(s)) {}
     Value(const char* s) : mV(std::string(s)) {}
     template <class T, std::enable_if_t<std::is_base_of_v<Object, T>, int> = 0>
-    Value(T* o) {
-        if (o) mV = Ref<Object>(o); else mV = nullptr;
-    }
+    Value(T* o) : mV(o ? Storage(Ref<Object>(o)) : Storage(nullptr)) {}
     template <class T, std::enable_if_t<std::is_base_of_v<Object, T>, int> = 0>
     Value(const Ref<T>& o) : Value(o.get()) {}
     Value(std::shared_ptr<Json> j) {

@@ -19,10 +19,12 @@ public:
     ~EventDispatcher() override;
     PLATFORM_CLASS_NAME("platform.events::EventDispatcher")
 
-    void addEventListener(std::string_view type, Function listener, bool useCapture = false,
-                          int priority = 0, bool useWeakReference = false);
-    void removeEventListener(std::string_view type, const Function& listener,
-                             bool useCapture = false);
+    // Overridable so that a subclass can follow its listeners (the native display objects serve
+    // "enterFrame" from the loop only while someone listens).
+    virtual void addEventListener(std::string_view type, Function listener, bool useCapture = false,
+                                  int priority = 0, bool useWeakReference = false);
+    virtual void removeEventListener(std::string_view type, const Function& listener,
+                                     bool useCapture = false);
     bool hasEventListener(std::string_view type) const;
     // Returns false when a listener called preventDefault.
     bool dispatchEvent(Event* event);

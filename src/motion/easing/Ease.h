@@ -1,0 +1,38 @@
+#pragma once
+
+#include <span>
+
+#include "platform/Object.h"
+#include "platform/Value.h"
+
+namespace motion::easing {
+
+// An ease function carried as a value: what a tween's option "ease" holds. The tween calls it
+// on every render, so it is a plain function pointer, not a callback.
+class Ease final : public platform::Object {
+public:
+    using Function4 = double (*)(double t, double b, double c, double d);
+    using Function5 = double (*)(double t, double b, double c, double d, double extra);
+
+    explicit Ease(Function4 fn) : mFn4(fn) {}
+    // An ease with a fifth parameter, which takes `fifthDefault` unless the caller gives it.
+    Ease(Function5 fn, double fifthDefault) : mFn5(fn), mFifthDefault(fifthDefault) {}
+    PLATFORM_CLASS_NAME("Function")
+
+    double operator()(double t, double b, double c, double d) const {
+        return mFn4 ? mFn4(t, b, c, d) : mFn5(t, b, c, d, mFifthDefault);
+    }
+    // Called with further arguments after d; the ones the function does not declare are dropped.
+    double call(double t, double b, double c, double d,
+                std::span<const platform::Value> extra) const;
+
+private:
+    Function4 mFn4 = nullptr;
+    Function5 mFn5 = nullptr;
+    double mFifthDefault = 0;
+};
+
+platform::Value ease(Ease::Function4 fn);
+platform::Value ease(Ease::Function5 fn, double fifthDefault);
+
+}  // namespace motion::easing
