@@ -1,6 +1,12 @@
 #include "platform/display/DisplayObject.h"
 
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
 #include "platform/MainLoop.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
 
 namespace platform::display {
 
@@ -41,6 +47,121 @@ void DisplayObject::onNativeFrame() {
         *mFrameEvent = events::Event(events::Event::ENTER_FRAME);
     }
     dispatchEvent(mFrameEvent);
+}
+
+void DisplayObject::setX(double v) {
+    mX = v;
+    changed();
+}
+
+void DisplayObject::setY(double v) {
+    mY = v;
+    changed();
+}
+
+void DisplayObject::setScaleX(double v) {
+    mScaleX = v;
+    changed();
+}
+
+void DisplayObject::setScaleY(double v) {
+    mScaleY = v;
+    changed();
+}
+
+void DisplayObject::setAlpha(double v) {
+    mAlpha = std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0);
+    changed();
+}
+
+void DisplayObject::setVisible(bool v) {
+    mVisible = v;
+    changed();
+}
+
+double DisplayObject::width() const {
+    return localBounds().width * std::abs(mScaleX);
+}
+
+double DisplayObject::height() const {
+    return localBounds().height * std::abs(mScaleY);
+}
+
+void DisplayObject::setWidth(double v) {
+    double w = localBounds().width;
+    if (w > 0 && v >= 0) setScaleX(v / w);
+}
+
+void DisplayObject::setHeight(double v) {
+    double h = localBounds().height;
+    if (h > 0 && v >= 0) setScaleY(v / h);
+}
+
+void DisplayObject::setFilters(std::vector<Ref<filters::BitmapFilter>> filters) {
+    std::erase(filters, nullptr);
+    mFilters = std::move(filters);
+    changed();
+}
+
+Stage* DisplayObject::stage() const {
+    const DisplayObject* top = this;
+    while (top->mParent) top = top->mParent;
+    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
+}
+
+void DisplayObject::rasterize(const RasterTarget& target, const RasterTransform& parent) const {
+    if (!mVisible || !(mAlpha > 0)) return;
+    RasterTransform t = parent.child(mX, mY, mScaleX, mScaleY, mAlpha);
+    if (mFilters.empty()) {
+        rasterizeContent(target, t);
+    } else {
+        rasterizeFiltered(target, t);
+    }
+}
+
+void DisplayObject::rasterizeFiltered(const RasterTarget& target, const RasterTransform& t) const {
+    Box b = localBounds();
+    if (b.empty()) return;
+    double scale = std::sqrt(std::abs(t.scaleX * t.scaleY));
+    double margin = 0;
+    for (const auto& f : mFilters) margin = std::max(margin, f->margin(scale));
+    int m = static_cast<int>(std::ceil(margin));
+    // The object's picture on its own, limited to what can reach the target.
+    int l = static_cast<int>(std::floor(std::min(t.mapX(b.x), t.mapX(b.x + b.width)))) - m;
+    int r = static_cast<int>(std::ceil(std::max(t.mapX(b.x), t.mapX(b.x + b.width)))) + m;
+    int top = static_cast<int>(std::floor(std::min(t.mapY(b.y), t.mapY(b.y + b.height)))) - m;
+    int bottom = static_cast<int>(std::ceil(std::max(t.mapY(b.y), t.mapY(b.y + b.height)))) + m;
+    l = std::max(l, -m);
+    top = std::max(top, -m);
+    r = std::min(r, target.width + m);
+    bottom = std::min(bottom, target.height + m);
+    if (l >= r || top >= bottom) return;
+
+    // Layers are kept per nesting depth and reused from frame to frame.
+    static std::deque<std::vector<uint32_t>> sLayers;
+    static size_t sDepth = 0;
+    if (sDepth == sLayers.size()) sLayers.emplace_back();
+    std::vector<uint32_t>& pixels = sLayers[sDepth];
+    struct Depth {
+        Depth() { ++sDepth; }
+        ~Depth() { --sDepth; }
+    } depth;
+    RasterTarget layer{nullptr, r - l, bottom - top, r - l};
+    pixels.assign(static_cast<size_t>(layer.width) * layer.height, 0);
+    layer.pixels = pixels.data();
+    RasterTransform inLayer = t;
+    inLayer.tx -= l;
+    inLayer.ty -= top;
+    inLayer.alpha = 1;
+    rasterizeContent(layer, inLayer);
+    for (const auto& f : mFilters) f->apply(layer, scale);
+    for (int y = 0; y < layer.height; ++y) {
+        for (int x = 0; x < layer.width; ++x) {
+            uint32_t p = layer.at(x, y);
+            uint32_t a = static_cast<uint32_t>(std::lround((p >> 24) * t.alpha));
+            target.blend(x + l, y + top, p & 0xFFFFFF, a);
+        }
+    }
 }
 
 }  // namespace platform::display

@@ -1,0 +1,26 @@
+#include "platform/system/System.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <limits>
+
+namespace platform::system {
+
+double System::totalMemoryNumber() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long long size = 0, resident = 0;
+    int n = std::fscanf(f, "%llu %llu", &size, &resident);
+    std::fclose(f);
+    if (n != 2) return 0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+uint32_t System::totalMemory() {
+    double bytes = totalMemoryNumber();
+    constexpr double kMax = std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(bytes < kMax ? bytes : kMax);
+}
+
+}  // namespace platform::system

@@ -1,0 +1,263 @@
+#include "platform/text/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Error.h"
+
+namespace platform::text {
+
+namespace {
+
+std::u32string decodeUtf8(const std::string& s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        size_t j = i + 1;
+        for (; j < s.size() && j <= i + extra; ++j) cp = (cp << 6) | (s[j] & 0x3F);
+        out.push_back(c >= 0x80 && c < 0xC0 ? U'\uFFFD' : cp);
+        i = j;
+    }
+    return out;
+}
+
+void encodeUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// The character that holds UTF-16 code unit `unit` (the length for one past the end).
+size_t charAtUnit(const std::u32string& chars, int32_t unit) {
+    int32_t u = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (u >= unit) return i;
+        u += chars[i] > 0xFFFF ? 2 : 1;
+    }
+    return chars.size();
+}
+
+TextFormat baseFormat() {
+    TextFormat f("Times New Roman", 12.0, 0u, false, false, false, "left", 0.0, 0.0, 0.0, 0.0);
+    f.letterSpacing = 0.0;
+    return f;
+}
+
+}  // namespace
+
+TextField::TextField() : mDefaultFormat(baseFormat()), mDecoration(make<display::Graphics>()) {
+    relayout();
+}
+
+void TextField::setText(const std::string& text) {
+    mText = text;
+    mChars = decodeUtf8(text);
+    mFormats.assign(1, mDefaultFormat);
+    mFormatOf.assign(mChars.size(), 0);
+    relayout();
+}
+
+void TextField::appendText(const std::string& text) {
+    std::u32string more = decodeUtf8(text);
+    uint16_t f = formatIndex(mDefaultFormat);
+    mText += text;
+    mChars += more;
+    mFormatOf.insert(mFormatOf.end(), more.size(), f);
+    relayout();
+}
+
+int32_t TextField::length() const {
+    int32_t n = 0;
+    for (char32_t c : mChars) n += c > 0xFFFF ? 2 : 1;
+    return n;
+}
+
+Ref<TextFormat> TextField::defaultTextFormat() const {
+    return make<TextFormat>(mDefaultFormat);
+}
+
+void TextField::setDefaultTextFormat(const TextFormat* format) {
+    if (!format) throw NullReferenceError();
+    mDefaultFormat.apply(*format);
+    if (mChars.empty()) {
+        mFormats.assign(1, mDefaultFormat);
+        relayout();
+    }
+}
+
+void TextField::setTextFormat(const TextFormat* format, int32_t beginIndex, int32_t endIndex) {
+    if (!format) throw NullReferenceError();
+    int32_t len = length();
+    if (beginIndex == -1 && endIndex == -1) {
+        beginIndex = 0;
+        endIndex = len;
+    } else if (endIndex == -1) {
+        endIndex = beginIndex + 1;
+    }
+    if (beginIndex < -1 || beginIndex > len || endIndex > len || endIndex < beginIndex)
+        throw RangeError("Error #2006: The supplied index is out of bounds.", 2006);
+    size_t from = charAtUnit(mChars, beginIndex), to = charAtUnit(mChars, endIndex);
+    for (size_t i = from; i < to; ++i) {
+        TextFormat f = mFormats[mFormatOf[i]];
+        f.apply(*format);
+        mFormatOf[i] = formatIndex(f);
+    }
+    relayout();
+}
+
+Ref<TextFormat> TextField::getTextFormat(int32_t beginIndex) const {
+    size_t i = beginIndex < 0 ? 0 : charAtUnit(mChars, beginIndex);
+    if (i >= mChars.size()) return defaultTextFormat();
+    return make<TextFormat>(mFormats[mFormatOf[i]]);
+}
+
+uint16_t TextField::formatIndex(const TextFormat& format) {
+    auto it = std::find(mFormats.begin(), mFormats.end(), format);
+    if (it != mFormats.end()) return static_cast<uint16_t>(it - mFormats.begin());
+    mFormats.push_back(format);
+    return static_cast<uint16_t>(mFormats.size() - 1);
+}
+
+void TextField::setWordWrap(bool v) {
+    mWordWrap = v;
+    relayout();
+}
+
+void TextField::setAutoSize(const std::string& v) {
+    if (v != AUTO_SIZE_NONE && v != AUTO_SIZE_LEFT && v != AUTO_SIZE_CENTER && v != AUTO_SIZE_RIGHT)
+        throw ArgumentError("Error #2008: Parameter autoSize must be one of the accepted values.",
+                            2008);
+    mAutoSize = v;
+    relayout();
+}
+
+void TextField::setBackground(bool v) {
+    mBackground = v;
+    relayout();
+}
+
+void TextField::setBackgroundColor(uint32_t v) {
+    mBackgroundColor = v & 0xFFFFFF;
+    relayout();
+}
+
+void TextField::setBorder(bool v) {
+    mBorder = v;
+    relayout();
+}
+
+void TextField::setBorderColor(uint32_t v) {
+    mBorderColor = v & 0xFFFFFF;
+    relayout();
+}
+
+uint32_t TextField::textColor() const {
+    const TextFormat& f = mChars.empty() ? mDefaultFormat : mFormats[mFormatOf[0]];
+    return f.color.value_or(0);
+}
+
+void TextField::setTextColor(uint32_t color) {
+    TextFormat f;
+    f.color = color & 0xFFFFFF;
+    mDefaultFormat.apply(f);
+    for (TextFormat& each : mFormats) each.apply(f);
+    relayout();
+}
+
+double TextField::width() const {
+    return mWidth * std::abs(scaleX());
+}
+
+void TextField::setWidth(double v) {
+    if (!(v >= 0)) return;
+    mWidth = v;
+    relayout();
+}
+
+double TextField::height() const {
+    return mHeight * std::abs(scaleY());
+}
+
+void TextField::setHeight(double v) {
+    if (!(v >= 0)) return;
+    mHeight = v;
+    relayout();
+}
+
+std::string TextField::getLineText(int32_t line) const {
+    if (line < 0 || line >= numLines())
+        throw RangeError("Error #2006: The supplied index is out of bounds.", 2006);
+    std::string out;
+    size_t start = mLayout.lineOffset(line);
+    for (size_t i = start; i < start + mLayout.lineLength(line); ++i) encodeUtf8(mChars[i], out);
+    return out;
+}
+
+void TextField::relayout() {
+    FontLibrary& fonts = FontLibrary::instance();
+    if (mFormats.empty()) mFormats.assign(1, mDefaultFormat);
+    mStyles.resize(mFormats.size());
+    for (size_t i = 0; i < mFormats.size(); ++i) {
+        const TextFormat& f = mFormats[i];
+        TextStyle& s = mStyles[i];
+        s.face = fonts.resolve(f.font.value_or("_sans"), f.bold.value_or(false),
+                               f.italic.value_or(false));
+        s.size = std::max(1.0, f.size.value_or(12));
+        s.color = f.color.value_or(0);
+        s.underline = f.underline.value_or(false);
+        s.align = f.align.value_or("left");
+        s.leftMargin = f.leftMargin.value_or(0);
+        s.rightMargin = f.rightMargin.value_or(0);
+        s.indent = f.indent.value_or(0);
+        s.leading = f.leading.value_or(0);
+        s.letterSpacing = f.letterSpacing.value_or(0);
+    }
+    mLayout.layout(mChars, mFormatOf, mStyles, mWidth, mWordWrap);
+    if (mAutoSize != AUTO_SIZE_NONE) {
+        mHeight = mLayout.textHeight() + 2 * TextLayout::GUTTER;
+        if (!mWordWrap) {
+            double newWidth = mLayout.textWidth() + 2 * TextLayout::GUTTER;
+            double shift = mAutoSize == AUTO_SIZE_CENTER  ? (mWidth - newWidth) / 2
+                           : mAutoSize == AUTO_SIZE_RIGHT ? mWidth - newWidth
+                                                          : 0;
+            mWidth = newWidth;
+            if (shift != 0) setX(x() + shift * scaleX());
+            // Lines were placed in the old box; place them again in the new one.
+            mLayout.layout(mChars, mFormatOf, mStyles, mWidth, mWordWrap);
+        }
+    }
+    mDecoration->clear();
+    if (mBackground) {
+        mDecoration->beginFill(mBackgroundColor);
+        mDecoration->drawRect(0, 0, mWidth, mHeight);
+        mDecoration->endFill();
+    }
+    if (mBorder) {
+        mDecoration->lineStyle(1, mBorderColor);
+        mDecoration->drawRect(0.5, 0.5, std::max(0.0, mWidth - 1), std::max(0.0, mHeight - 1));
+    }
+    changed();
+}
+
+void TextField::rasterizeContent(const display::RasterTarget& target,
+                                 const display::RasterTransform& t) const {
+    mDecoration->rasterize(target, t);
+    mLayout.draw(target, t, mChars, mStyles, mWidth, mHeight);
+}
+
+}  // namespace platform::text

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Graphics.h"
+#include "platform/text/TextFormat.h"
+#include "platform/text/TextLayout.h"
+
+namespace platform::text {
+
+// Native text, drawn with the installed fonts. The field is a box (width x height) with a
+// 2-pixel gutter around the text; with auto-size the box follows the text: its height always,
+// its width when word wrap is off (keeping the left edge, the centre or the right edge).
+class TextField : public display::DisplayObject {
+public:
+    static constexpr const char* AUTO_SIZE_NONE = "none";
+    static constexpr const char* AUTO_SIZE_LEFT = "left";
+    static constexpr const char* AUTO_SIZE_CENTER = "center";
+    static constexpr const char* AUTO_SIZE_RIGHT = "right";
+
+    TextField();
+    PLATFORM_CLASS_NAME("platform.text::TextField")
+
+    const std::string& text() const { return mText; }
+    // New text takes the default format.
+    void setText(const std::string& text);
+    void appendText(const std::string& text);
+    // Characters in UTF-16 code units.
+    int32_t length() const;
+
+    // A copy of the format new text takes.
+    Ref<TextFormat> defaultTextFormat() const;
+    // Attributes the format leaves unset keep their values.
+    void setDefaultTextFormat(const TextFormat* format);
+    // Applies the attributes the format sets to the characters [beginIndex, endIndex) (UTF-16
+    // code units); -1 for both means all text, an end of -1 one character.
+    void setTextFormat(const TextFormat* format, int32_t beginIndex = -1, int32_t endIndex = -1);
+    // The format of the character at the index (the first one for -1).
+    Ref<TextFormat> getTextFormat(int32_t beginIndex = -1) const;
+
+    bool wordWrap() const { return mWordWrap; }
+    void setWordWrap(bool v);
+    bool multiline() const { return mMultiline; }
+    void setMultiline(bool v) { mMultiline = v; }
+    const std::string& autoSize() const { return mAutoSize; }
+    // A value other than "none", "left", "center" or "right" throws ArgumentError.
+    void setAutoSize(const std::string& v);
+    bool background() const { return mBackground; }
+    void setBackground(bool v);
+    uint32_t backgroundColor() const { return mBackgroundColor; }
+    void setBackgroundColor(uint32_t v);
+    bool border() const { return mBorder; }
+    void setBorder(bool v);
+    uint32_t borderColor() const { return mBorderColor; }
+    void setBorderColor(uint32_t v);
+    // The colour of all text (and of the default format).
+    uint32_t textColor() const;
+    void setTextColor(uint32_t color);
+    bool selectable() const { return mSelectable; }
+    void setSelectable(bool v) { mSelectable = v; }
+    bool embedFonts() const { return mEmbedFonts; }
+    void setEmbedFonts(bool v) { mEmbedFonts = v; }
+
+    double width() const override;
+    void setWidth(double v) override;
+    double height() const override;
+    void setHeight(double v) override;
+    double textWidth() const { return mLayout.textWidth(); }
+    double textHeight() const { return mLayout.textHeight(); }
+    int32_t numLines() const { return mLayout.numLines(); }
+    // The text of a line, line break excluded.
+    std::string getLineText(int32_t line) const;
+
+    display::Box localBounds() const override { return {0, 0, mWidth, mHeight}; }
+
+protected:
+    void rasterizeContent(const display::RasterTarget& target,
+                          const display::RasterTransform& t) const override;
+
+private:
+    uint16_t formatIndex(const TextFormat& format);
+    void relayout();
+
+    std::string mText;
+    std::u32string mChars;
+    TextFormat mDefaultFormat;
+    std::vector<TextFormat> mFormats;  // the distinct formats in use
+    std::vector<uint16_t> mFormatOf;   // per character, into mFormats
+    std::vector<TextStyle> mStyles;    // mFormats resolved
+    TextLayout mLayout;
+    Ref<display::Graphics> mDecoration;
+    double mWidth = 100;
+    double mHeight = 100;
+    bool mWordWrap = false;
+    bool mMultiline = false;
+    std::string mAutoSize = AUTO_SIZE_NONE;
+    bool mBackground = false;
+    uint32_t mBackgroundColor = 0xFFFFFF;
+    bool mBorder = false;
+    uint32_t mBorderColor = 0;
+    bool mSelectable = true;
+    bool mEmbedFonts = false;
+};
+
+}  // namespace platform::text

@@ -1,0 +1,165 @@
+#include "platform/text/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::text {
+
+namespace {
+
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
+
+bool isBreak(char32_t c) {
+    return c == U'\n' || c == U'\r';
+}
+
+bool isCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+// Punctuation that must not begin a line.
+bool noBreakBefore(char32_t c) {
+    static const std::u32string kClosing = U",.!?;:)]}%，。！？、；：）》」』】〉…";
+    return kClosing.find(c) != std::u32string::npos;
+}
+
+// Whether a line may end between a and b.
+bool canBreakBetween(char32_t a, char32_t b) {
+    if (noBreakBefore(b)) return false;
+    return isSpace(a) || isCjk(a) || isCjk(b);
+}
+
+}  // namespace
+
+void TextLayout::layout(const std::u32string& text, const std::vector<uint16_t>& styleOf,
+                        const std::vector<TextStyle>& styles, double fieldWidth, bool wordWrap) {
+    mLines.clear();
+    mPlaced.clear();
+    mLastLeading = 0;
+    mTextWidth = 0;
+    mTextHeight = 0;
+    FontLibrary& fonts = FontLibrary::instance();
+    auto advance = [&](size_t i) {
+        const TextStyle& s = styles[styleOf[i]];
+        return fonts.glyph(s.face, s.size, text[i]).advance + s.letterSpacing;
+    };
+    double top = GUTTER;
+    size_t i = 0;
+    const size_t n = text.size();
+    for (;;) {
+        size_t paraEnd = i;
+        while (paraEnd < n && !isBreak(text[paraEnd])) ++paraEnd;
+        size_t styleAt = std::min(i, n ? n - 1 : 0);
+        const TextStyle& para = styles[n ? styleOf[styleAt] : 0];
+        size_t lineStart = i;
+        bool firstLine = true;
+        while (true) {
+            double limit = fieldWidth - 2 * GUTTER - para.leftMargin - para.rightMargin -
+                           (firstLine ? para.indent : 0);
+            double x = 0;
+            size_t lastBreak = lineStart;
+            size_t j = lineStart;
+            for (; j < paraEnd; ++j) {
+                double adv = advance(j);
+                if (wordWrap && j > lineStart && x + adv > limit && !isSpace(text[j])) break;
+                x += adv;
+                if (j + 1 < paraEnd && canBreakBetween(text[j], text[j + 1])) lastBreak = j + 1;
+            }
+            size_t lineEnd = j;
+            if (j < paraEnd && lastBreak > lineStart) lineEnd = lastBreak;
+            addLine(text, styleOf, styles, lineStart, lineEnd, styleAt, fieldWidth, top);
+            if (firstLine) mLines.back().x += para.indent;
+            firstLine = false;
+            lineStart = lineEnd;
+            if (lineStart >= paraEnd) break;
+        }
+        if (paraEnd >= n) break;
+        i = paraEnd + 1;
+        if (text[paraEnd] == U'\r' && i < n && text[i] == U'\n') ++i;
+    }
+    mTextHeight -= mLastLeading;
+    mTextHeight = std::max(0.0, mTextHeight);
+}
+
+void TextLayout::addLine(const std::u32string& text, const std::vector<uint16_t>& styleOf,
+                         const std::vector<TextStyle>& styles, size_t start, size_t end,
+                         size_t styleAt, double fieldWidth, double& top) {
+    FontLibrary& fonts = FontLibrary::instance();
+    Line line{start, end, 0, top, 0, 0, 0};
+    int lineIndex = static_cast<int>(mLines.size());
+    double x = 0, visibleWidth = 0;
+    for (size_t k = start; k < end; ++k) {
+        const TextStyle& s = styles[styleOf[k]];
+        FontLibrary::Metrics m = fonts.metrics(s.face, s.size);
+        line.ascent = std::max(line.ascent, m.ascent);
+        line.descent = std::max(line.descent, m.descent);
+        mPlaced.push_back(Placed{k, x, lineIndex, styleOf[k]});
+        x += fonts.glyph(s.face, s.size, text[k]).advance + s.letterSpacing;
+        if (!isSpace(text[k])) visibleWidth = x;
+    }
+    const TextStyle& para = styles[text.empty() ? 0 : styleOf[std::min(styleAt, text.size() - 1)]];
+    if (start == end) {
+        const TextStyle& s = styles[text.empty() ? 0 : styleOf[std::min(start, text.size() - 1)]];
+        FontLibrary::Metrics m = fonts.metrics(s.face, s.size);
+        line.ascent = m.ascent;
+        line.descent = m.descent;
+    }
+    line.width = visibleWidth;
+    double room = fieldWidth - 2 * GUTTER - para.leftMargin - para.rightMargin;
+    line.x = GUTTER + para.leftMargin;
+    if (para.align == "center") {
+        line.x += std::max(0.0, (room - visibleWidth) / 2);
+    } else if (para.align == "right") {
+        line.x += std::max(0.0, room - visibleWidth);
+    }
+    mLines.push_back(line);
+    mTextWidth = std::max(mTextWidth, visibleWidth + para.leftMargin + para.rightMargin);
+    double height = line.ascent + line.descent + para.leading;
+    mLastLeading = para.leading;
+    mTextHeight += height;
+    top += height;
+}
+
+void TextLayout::draw(const display::RasterTarget& target, const display::RasterTransform& tr,
+                      const std::u32string& text, const std::vector<TextStyle>& styles,
+                      double width, double height) const {
+    int clipL = std::max(0, static_cast<int>(std::floor(tr.mapX(0))));
+    int clipT = std::max(0, static_cast<int>(std::floor(tr.mapY(0))));
+    int clipR = std::min(target.width, static_cast<int>(std::ceil(tr.mapX(width))));
+    int clipB = std::min(target.height, static_cast<int>(std::ceil(tr.mapY(height))));
+    if (clipL >= clipR || clipT >= clipB || !(tr.alpha > 0)) return;
+    FontLibrary& fonts = FontLibrary::instance();
+    double alpha = std::min(tr.alpha, 1.0);
+    // Glyphs are rendered at the drawn size, so scaled text stays sharp.
+    double scale = std::abs(tr.scaleY);
+    for (const Placed& p : mPlaced) {
+        const Line& line = mLines[p.line];
+        const TextStyle& s = styles[p.style];
+        const FontLibrary::Glyph& g = fonts.glyph(s.face, s.size * scale, text[p.index]);
+        int penX = static_cast<int>(std::lround(tr.mapX(line.x + p.x)));
+        int baseline = static_cast<int>(std::lround(tr.mapY(line.top + line.ascent)));
+        int x0 = penX + g.left, y0 = baseline - g.top;
+        for (int gy = std::max(0, clipT - y0); gy < g.rows && y0 + gy < clipB; ++gy) {
+            const uint8_t* row = g.coverage.data() + static_cast<size_t>(gy) * g.width;
+            for (int gx = std::max(0, clipL - x0); gx < g.width && x0 + gx < clipR; ++gx) {
+                if (row[gx] == 0) continue;
+                target.blend(x0 + gx, y0 + gy, s.color,
+                             static_cast<uint32_t>(std::lround(row[gx] * alpha)));
+            }
+        }
+        if (s.underline) {
+            double adv = fonts.glyph(s.face, s.size, text[p.index]).advance;
+            int uy = baseline + std::max(1, static_cast<int>(std::lround(scale)));
+            if (uy < clipT || uy >= clipB) continue;
+            int ux1 = static_cast<int>(std::lround(tr.mapX(line.x + p.x + adv)));
+            for (int ux = std::max(penX, clipL); ux < std::min(ux1, clipR); ++ux)
+                target.blend(ux, uy, s.color, static_cast<uint32_t>(std::lround(255 * alpha)));
+        }
+    }
+}
+
+}  // namespace platform::text

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display/RasterTarget.h"
+#include "platform/text/FontLibrary.h"
+
+namespace platform::text {
+
+// The resolved look of a run of characters.
+struct TextStyle {
+    FontLibrary::Face* face = nullptr;
+    double size = 12;
+    uint32_t color = 0;
+    bool underline = false;
+    std::string align = "left";
+    double leftMargin = 0;
+    double rightMargin = 0;
+    double indent = 0;
+    double leading = 0;
+    double letterSpacing = 0;
+};
+
+// Lines and glyph positions of a text field's text. Lines end at line breaks ("\n", "\r",
+// "\r\n") and, with word wrap, before the word (or Chinese character) that would cross the
+// wrap width; a word longer than a line is cut between characters. Coordinates are the field's,
+// with the 2-pixel gutter on every side.
+class TextLayout {
+public:
+    static constexpr double GUTTER = 2;
+
+    // styleOf[i] indexes `styles` for character i. The buffers are reused from call to call.
+    void layout(const std::u32string& text, const std::vector<uint16_t>& styleOf,
+                const std::vector<TextStyle>& styles, double fieldWidth, bool wordWrap);
+
+    double textWidth() const { return mTextWidth; }
+    double textHeight() const { return mTextHeight; }
+    int numLines() const { return static_cast<int>(mLines.size()); }
+    // The first character of a line, and the characters it holds (line break excluded).
+    size_t lineOffset(int line) const { return mLines[line].start; }
+    size_t lineLength(int line) const { return mLines[line].end - mLines[line].start; }
+
+    // Draws the glyphs into the target, clipped to the field's box (0, 0, width, height).
+    void draw(const display::RasterTarget& target, const display::RasterTransform& transform,
+              const std::u32string& text, const std::vector<TextStyle>& styles, double width,
+              double height) const;
+
+private:
+    struct Line {
+        size_t start, end;  // characters [start, end), line break excluded
+        double x;           // left edge of the first glyph
+        double top;
+        double ascent, descent, width;
+    };
+    struct Placed {
+        size_t index;  // into the text
+        double x;      // from the line's left edge
+        int line;
+        uint16_t style;
+    };
+    void addLine(const std::u32string& text, const std::vector<uint16_t>& styleOf,
+                 const std::vector<TextStyle>& styles, size_t start, size_t end, size_t styleAt,
+                 double fieldWidth, double& top);
+
+    std::vector<Line> mLines;
+    std::vector<Placed> mPlaced;
+    double mTextWidth = 0;
+    double mTextHeight = 0;
+    double mLastLeading = 0;
+};
+
+}  // namespace platform::text
