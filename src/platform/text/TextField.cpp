@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Error.h"
+#include "platform/Text16.h"
 
 namespace platform::text {
 
@@ -12,34 +13,8 @@ namespace {
 std::u32string decodeUtf8(const std::string& s) {
     std::u32string out;
     out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        size_t j = i + 1;
-        for (; j < s.size() && j <= i + extra; ++j) cp = (cp << 6) | (s[j] & 0x3F);
-        out.push_back(c >= 0x80 && c < 0xC0 ? U'\uFFFD' : cp);
-        i = j;
-    }
+    for (size_t i = 0; i < s.size();) out.push_back(nextCodePoint(s, i));
     return out;
-}
-
-void encodeUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 // The character that holds UTF-16 code unit `unit` (the length for one past the end).
@@ -204,7 +179,7 @@ std::string TextField::getLineText(int32_t line) const {
         throw RangeError("Error #2006: The supplied index is out of bounds.", 2006);
     std::string out;
     size_t start = mLayout.lineOffset(line);
-    for (size_t i = start; i < start + mLayout.lineLength(line); ++i) encodeUtf8(mChars[i], out);
+    for (size_t i = start; i < start + mLayout.lineLength(line); ++i) appendUtf8(out, mChars[i]);
     return out;
 }
 
