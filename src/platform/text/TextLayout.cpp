@@ -29,7 +29,7 @@ bool noBreakBefore(char32_t c) {
 
 // Whether a line may end between a and b.
 bool canBreakBetween(char32_t a, char32_t b) {
-    if (noBreakBefore(b)) return false;
+    if (noBreakBefore(b) || isSpace(b)) return false;
     return isSpace(a) || isCjk(a) || isCjk(b);
 }
 

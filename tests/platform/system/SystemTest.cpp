@@ -13,5 +13,6 @@ TEST(System, TotalMemoryCountsWhatTheProgramTouches) {
     std::vector<char> block(64 << 20);
     std::memset(block.data(), 1, block.size());
     EXPECT_GT(System::totalMemoryNumber(), before + (32 << 20));
-    EXPECT_EQ(System::totalMemory(), static_cast<uint32_t>(System::totalMemoryNumber()));
+    // The two readings are moments apart; the program may touch a page in between.
+    EXPECT_NEAR(System::totalMemory(), System::totalMemoryNumber(), 1 << 20);
 }
