@@ -20,15 +20,7 @@ namespace {
 
 }  // namespace
 
-Stage::Stage(int32_t width, int32_t height)
-    : mStageWidth(width), mStageHeight(height), mEnterFrame(make<events::Event>("enterFrame")) {
-    mFrameListener = Function::weak(this, &Stage::onFrame);
-    MainLoop::current().addFrameListener(mFrameListener);
-}
-
-Stage::~Stage() {
-    MainLoop::current().removeFrameListener(mFrameListener);
-}
+Stage::Stage(int32_t width, int32_t height) : mStageWidth(width), mStageHeight(height) {}
 
 void Stage::setColor(uint32_t color) {
     mColor = color & 0xFFFFFF;
