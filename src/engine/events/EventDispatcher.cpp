@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/events/Event.h"
 #include "platform/Error.h"
@@ -21,7 +22,10 @@ std::vector<Chain>& bubbleChains() {
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher() = default;
+EventDispatcher::~EventDispatcher() {
+    // Listeners go before the map does: one may own an object that removes another.
+    auto listeners = std::move(mEventListeners);
+}
 
 EventDispatcher::Entry* EventDispatcher::findEntry(std::string_view type) const {
     if (!mEventListeners) return nullptr;
@@ -58,17 +62,25 @@ void EventDispatcher::removeEventListener(std::string_view type,
                                           const platform::Function& listener) {
     Entry* entry = findEntry(type);
     if (!entry || entry->listeners->empty()) return;
-    const ListenerList& list = *entry->listeners;
-    if (std::find(list.begin(), list.end(), listener) == list.end()) return;
-    std::erase(writableList(*entry), listener);
+    const ListenerList& current = *entry->listeners;
+    if (std::find(current.begin(), current.end(), listener) == current.end()) return;
+    ListenerList& list = writableList(*entry);
+    auto it = std::find(list.begin(), list.end(), listener);
+    // Released after the erase: the listener may own an object that changes this list.
+    const platform::Function removed = std::move(*it);
+    list.erase(it);
 }
 
 void EventDispatcher::removeEventListeners(std::string_view type) {
+    // What goes is released once the map is consistent again.
     if (type.empty() || !mEventListeners) {
-        mEventListeners.reset();
+        auto all = std::move(mEventListeners);
         return;
     }
-    std::erase_if(*mEventListeners, [&](const Entry& e) { return e.type == type; });
+    Entry* entry = findEntry(type);
+    if (!entry) return;
+    const std::shared_ptr<ListenerList> removed = std::move(entry->listeners);
+    mEventListeners->erase(mEventListeners->begin() + (entry - mEventListeners->data()));
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {

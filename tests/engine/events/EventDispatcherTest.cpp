@@ -158,6 +158,33 @@ TEST_F(EventDispatcherTest, DispatcherDroppedInsideItsHandlerLivesUntilTheEnd) {
     EXPECT_EQ(d, nullptr);
 }
 
+TEST_F(EventDispatcherTest, ReleasedListenerMayChangeTheListsAgain) {
+    // Held only by its own listener; going away, it removes another listener.
+    struct Remover : platform::Object {
+        Dispatcher* d = nullptr;
+        Function other;
+        void run() {}
+        ~Remover() override { d->removeEventListener("x", other); }
+    };
+    const Function other = record("other");
+    auto addRemover = [&](const char* type) {
+        auto remover = make<Remover>();
+        remover->d = d.get();
+        remover->other = other;
+        d->addEventListener(type, Function::bind(remover, &Remover::run));
+        return Function::weak(remover.get(), &Remover::run);
+    };
+    const Function removerListener = addRemover("x");
+    d->addEventListener("x", other);
+    d->removeEventListener("x", removerListener);
+    EXPECT_FALSE(d->hasEventListener("x"));
+
+    addRemover("x");
+    d->addEventListener("x", other);
+    d->removeEventListeners();
+    EXPECT_FALSE(d->hasEventListener("x"));
+}
+
 TEST(EventPool, ReturnsTheSameEventReset) {
     Ref<Event> e = Event::fromPool("a", true, 1);
     e->stopImmediatePropagation();

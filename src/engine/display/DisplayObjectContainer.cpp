@@ -1,0 +1,296 @@
+#include "engine/display/DisplayObjectContainer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "engine/events/Event.h"
+#include "engine/utils/MatrixUtil.h"
+#include "platform/Error.h"
+
+namespace engine::display {
+
+using events::Event;
+using platform::Ref;
+using platform::geom::Matrix;
+using platform::geom::Point;
+using platform::geom::Rectangle;
+
+namespace {
+const char* const INVALID_INDEX = "Invalid child index";
+const char* const NOT_A_CHILD = "Not a child of this container";
+
+// The receivers of all broadcasts in progress; a nested broadcast works behind the outer one's
+// part and cuts the list back when it ends.
+DisplayObjectContainer::ChildList& broadcastListeners() {
+    static DisplayObjectContainer::ChildList listeners;
+    return listeners;
+}
+
+DisplayObjectContainer::ChildList& sortBuffer() {
+    static DisplayObjectContainer::ChildList buffer;
+    return buffer;
+}
+
+void mergeSort(DisplayObjectContainer::ChildList& input,
+               const DisplayObjectContainer::Comparator& compare, size_t startIndex, size_t length,
+               DisplayObjectContainer::ChildList& buffer) {
+    if (length <= 1) return;
+    const size_t endIndex = startIndex + length;
+    const size_t halfLength = length / 2;
+    mergeSort(input, compare, startIndex, halfLength, buffer);
+    mergeSort(input, compare, startIndex + halfLength, length - halfLength, buffer);
+    size_t left = startIndex;
+    size_t right = startIndex + halfLength;
+    const size_t leftEnd = right;
+    for (size_t i = 0; i < length; ++i) {
+        // A comparison that is not a number takes the right element.
+        const bool takeLeft =
+            left < leftEnd && (right == endIndex || compare(input[left], input[right]) <= 0.0);
+        buffer[i] = takeLeft ? input[left++] : input[right++];
+    }
+    for (size_t i = 0; i < length; ++i) input[startIndex + i] = std::move(buffer[i]);
+}
+}  // namespace
+
+DisplayObjectContainer::DisplayObjectContainer() = default;
+
+DisplayObjectContainer::~DisplayObjectContainer() {
+    // Children that outlive the container must not point at it.
+    for (const Ref<DisplayObject>& child : mChildren) {
+        if (child->mParent == this) child->mParent = nullptr;
+    }
+}
+
+void DisplayObjectContainer::dispose() {
+    for (size_t i = mChildren.size(); i-- > 0;) {
+        if (i < mChildren.size()) Ref<DisplayObject>(mChildren[i])->dispose();
+    }
+    DisplayObject::dispose();
+}
+
+DisplayObject* DisplayObjectContainer::addChild(DisplayObject* child) {
+    return addChildAt(child, numChildren());
+}
+
+DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int32_t index) {
+    if (index < 0 || index > numChildren()) throw platform::RangeError(INVALID_INDEX);
+    if (!child) throw platform::NullReferenceError();
+    if (child->mParent == this) {
+        setChildIndex(child, index);
+        return child;
+    }
+    child->refuseCycle(this);
+    const Ref<DisplayObject> keep(child);
+    child->removeFromParent(false);
+    // The old parent's handlers may have changed this list meanwhile.
+    const size_t at = std::min(static_cast<size_t>(index), mChildren.size());
+    mChildren.insert(mChildren.begin() + static_cast<ptrdiff_t>(at), keep);
+    child->setParent(this);
+    child->dispatchEventWith(Event::ADDED, true);
+    if (stage()) {
+        if (auto* container = dynamic_cast<DisplayObjectContainer*>(child)) {
+            container->broadcastEventWith(Event::ADDED_TO_STAGE);
+        } else {
+            child->dispatchEventWith(Event::ADDED_TO_STAGE);
+        }
+    }
+    return child;
+}
+
+Ref<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child, bool dispose) {
+    const int32_t index = getChildIndex(child);
+    if (index != -1) removeChildAt(index, dispose);
+    return Ref<DisplayObject>(child);
+}
+
+Ref<DisplayObject> DisplayObjectContainer::removeChildAt(int32_t index, bool dispose) {
+    if (index < 0 || index >= numChildren()) throw platform::RangeError(INVALID_INDEX);
+    Ref<DisplayObject> child = mChildren[static_cast<size_t>(index)];
+    child->dispatchEventWith(Event::REMOVED, true);
+    if (stage()) {
+        if (auto* container = dynamic_cast<DisplayObjectContainer*>(child.get())) {
+            container->broadcastEventWith(Event::REMOVED_FROM_STAGE);
+        } else {
+            child->dispatchEventWith(Event::REMOVED_FROM_STAGE);
+        }
+    }
+    // A handler that already moved the child into another container keeps that link.
+    if (child->mParent == this) child->setParent(nullptr);
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it != mChildren.end()) mChildren.erase(it);
+    if (dispose) child->dispose();
+    return child;
+}
+
+void DisplayObjectContainer::removeChildren(int32_t beginIndex, int32_t endIndex, bool dispose) {
+    if (endIndex < 0 || endIndex >= numChildren()) endIndex = numChildren() - 1;
+    for (int32_t i = beginIndex; i <= endIndex; ++i) removeChildAt(beginIndex, dispose);
+}
+
+DisplayObject* DisplayObjectContainer::getChildAt(int32_t index) const {
+    if (index < 0 || index >= numChildren()) throw platform::RangeError(INVALID_INDEX);
+    return mChildren[static_cast<size_t>(index)];
+}
+
+DisplayObject* DisplayObjectContainer::getChildByName(std::string_view name) const {
+    for (const Ref<DisplayObject>& child : mChildren) {
+        if (child->name() == name) return child;
+    }
+    return nullptr;
+}
+
+int32_t DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        if (mChildren[i] == child) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void DisplayObjectContainer::setChildIndex(DisplayObject* child, int32_t index) {
+    const int32_t old = getChildIndex(child);
+    if (old == index) return;
+    if (old == -1) throw platform::ArgumentError(NOT_A_CHILD);
+    Ref<DisplayObject> keep = std::move(mChildren[static_cast<size_t>(old)]);
+    mChildren.erase(mChildren.begin() + old);
+    const auto size = static_cast<int32_t>(mChildren.size());
+    const int32_t at = index < 0 ? std::max(0, size + index) : std::min(index, size);
+    mChildren.insert(mChildren.begin() + at, std::move(keep));
+}
+
+void DisplayObjectContainer::swapChildren(DisplayObject* child1, DisplayObject* child2) {
+    const int32_t index1 = getChildIndex(child1);
+    const int32_t index2 = getChildIndex(child2);
+    if (index1 == -1 || index2 == -1) throw platform::ArgumentError(NOT_A_CHILD);
+    swapChildrenAt(index1, index2);
+}
+
+void DisplayObjectContainer::swapChildrenAt(int32_t index1, int32_t index2) {
+    getChildAt(index1);
+    getChildAt(index2);
+    std::swap(mChildren[static_cast<size_t>(index1)], mChildren[static_cast<size_t>(index2)]);
+}
+
+void DisplayObjectContainer::sortChildren(const Comparator& compareFunction) {
+    ChildList& buffer = sortBuffer();
+    buffer.resize(mChildren.size());
+    struct Empty {
+        ChildList& buffer;
+        ~Empty() { buffer.clear(); }
+    } empty{buffer};
+    mergeSort(mChildren, compareFunction, 0, mChildren.size(), buffer);
+}
+
+bool DisplayObjectContainer::contains(const DisplayObject* child) const {
+    for (const DisplayObject* o = child; o; o = o->parent()) {
+        if (o == this) return true;
+    }
+    return false;
+}
+
+Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace,
+                                            Rectangle* resultRect) const {
+    Rectangle result;
+    if (mChildren.empty()) {
+        const Point origin =
+            utils::MatrixUtil::transformCoords(getTransformationMatrix(targetSpace), 0.0, 0.0);
+        result.setTo(origin.x, origin.y, 0.0, 0.0);
+    } else if (mChildren.size() == 1) {
+        result = mChildren[0]->getBounds(targetSpace);
+    } else {
+        constexpr double MAX = std::numeric_limits<double>::max();
+        double minX = MAX, maxX = -MAX, minY = MAX, maxY = -MAX;
+        for (const Ref<DisplayObject>& child : mChildren) {
+            const Rectangle r = child->getBounds(targetSpace);
+            minX = std::min(minX, r.x);
+            maxX = std::max(maxX, r.right());
+            minY = std::min(minY, r.y);
+            maxY = std::max(maxY, r.bottom());
+        }
+        result.setTo(minX, minY, maxX - minX, maxY - minY);
+    }
+    if (resultRect) *resultRect = result;
+    return result;
+}
+
+DisplayObject* DisplayObjectContainer::hitTest(const Point& localPoint, bool forTouch) {
+    if (forTouch && (!visible() || !touchable())) return nullptr;
+    const double localX = localPoint.x;
+    const double localY = localPoint.y;
+    for (size_t i = mChildren.size(); i-- > 0;) {
+        DisplayObject* child = mChildren[i];
+        const Point p =
+            utils::MatrixUtil::transformCoords(getTransformationMatrix(child), localX, localY);
+        if (DisplayObject* target = child->hitTest(p, forTouch)) {
+            return forTouch && mTouchGroup ? this : target;
+        }
+    }
+    return nullptr;
+}
+
+void DisplayObjectContainer::broadcastEvent(Event* event) {
+    if (event->bubbles()) {
+        throw platform::ArgumentError("Broadcast of bubbling events is prohibited");
+    }
+    ChildList& listeners = broadcastListeners();
+    const size_t fromIndex = listeners.size();
+    struct CutBack {
+        ChildList& listeners;
+        size_t fromIndex;
+        // One at a time: releasing a receiver may start another broadcast.
+        ~CutBack() {
+            while (listeners.size() > fromIndex) {
+                const Ref<DisplayObject> released = std::move(listeners.back());
+                listeners.pop_back();
+            }
+        }
+    } cutBack{listeners, fromIndex};
+    getChildEventListeners(this, event->type(), listeners);
+    const size_t toIndex = listeners.size();
+    for (size_t i = fromIndex; i < toIndex; ++i) {
+        // A nested broadcast may grow (and so move) the shared list.
+        const Ref<DisplayObject> receiver = listeners[i];
+        receiver->dispatchEvent(event);
+    }
+}
+
+void DisplayObjectContainer::broadcastEventWith(std::string_view type,
+                                                const platform::Value& data) {
+    const Ref<Event> event = Event::fromPool(type, false, data);
+    broadcastEvent(event);
+    Event::toPool(event);
+}
+
+void DisplayObjectContainer::getChildEventListeners(DisplayObject* object,
+                                                    std::string_view eventType,
+                                                    ChildList& listeners) {
+    if (object->hasEventListener(eventType)) listeners.emplace_back(object);
+    if (auto* container = dynamic_cast<DisplayObjectContainer*>(object)) {
+        for (const Ref<DisplayObject>& child : container->mChildren) {
+            getChildEventListeners(child, eventType, listeners);
+        }
+    }
+}
+
+void DisplayObjectContainer::addQuiackChild(DisplayObject* child) {
+    const Ref<DisplayObject> keep(child);
+    if (child->mParent) child->mParent->removeQuickChild(child);
+    mChildren.push_back(keep);
+    child->mParent = this;
+}
+
+void DisplayObjectContainer::removeQuickChild(DisplayObject* child) {
+    auto it = std::find(mChildren.begin(), mChildren.end(), child);
+    if (it == mChildren.end()) return;
+    child->mParent = nullptr;
+    const Ref<DisplayObject> released = std::move(*it);
+    mChildren.erase(it);
+}
+
+void DisplayObjectContainer::clearChild() {
+    for (const Ref<DisplayObject>& child : mChildren) child->mParent = nullptr;
+    const ChildList released = std::exchange(mChildren, {});
+}
+
+}  // namespace engine::display
