@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gpu/ConstantBank.h"
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuResourceCounts.h"
+#include "platform/gpu/LinkedProgram.h"
+
+namespace platform::gpu {
+
+// What a GpuContext shares with the objects it creates: the device, the shadow constants, the
+// caches of linked programs and sampler objects, and the counts of live objects. Objects keep it
+// (not the context) so that a context can go away before them; once destroyed, their dispose
+// has nothing left to release.
+class ContextCore {
+public:
+    // Texture unit used for uploads, above every unit a program samples from.
+    static constexpr uint32_t UPLOAD_UNIT = 16;
+    static constexpr uint32_t MAX_PROGRAM_UNITS = 16;
+
+    explicit ContextCore(std::unique_ptr<GpuDevice> device);
+    ~ContextCore();
+    ContextCore(const ContextCore&) = delete;
+    ContextCore& operator=(const ContextCore&) = delete;
+
+    bool alive() const { return mDevice != nullptr; }
+    // Makes the GL context current; false once the context is destroyed.
+    bool makeCurrent();
+    // Releases the GL context and with it every GL object of this context.
+    void destroy();
+    GpuDevice& device() { return *mDevice; }
+
+    const std::string& driverInfo() const { return mDriverInfo; }
+    int32_t maxTextureSize() const { return mMaxTextureSize; }
+
+    // With error checking on, throws Error when GL reports one after `operation`.
+    bool errorChecking = false;
+    void check(const char* operation) const;
+
+    // The linked program for these bytes, from the cache or checked, translated and linked now.
+    // Bad byte code throws Error before anything reaches the driver.
+    std::shared_ptr<LinkedProgram> program(std::span<const uint8_t> vertex,
+                                           std::span<const uint8_t> fragment);
+    size_t compiledProgramCount() const { return mPrograms.size(); }
+    // A sampler object for the filter, mipmap and wrap fields of a sampler flags word.
+    uint32_t sampler(uint32_t flags);
+    // Makes the program current and uploads the constants it has not seen yet.
+    void useProgram(LinkedProgram& program);
+
+    GpuResourceCounts counts;
+    ConstantBank vertexConstants{128};
+    ConstantBank fragmentConstants{28};
+    // Reused for pixel conversions on upload and read-back.
+    std::vector<uint8_t> scratch;
+
+private:
+    std::unique_ptr<GpuDevice> mDevice;
+    std::string mDriverInfo;
+    int32_t mMaxTextureSize = 0;
+    uint32_t mVertexArray = 0;
+    uint32_t mCurrentProgram = 0;
+    std::unordered_map<std::string, std::shared_ptr<LinkedProgram>> mPrograms;
+    std::unordered_map<uint32_t, uint32_t> mSamplers;
+};
+
+}  // namespace platform::gpu

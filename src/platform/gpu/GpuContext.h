@@ -1,0 +1,158 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Object.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/geom/Matrix3D.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/gpu/GpuContextClearMask.h"
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuResourceCounts.h"
+
+namespace platform::display {
+class BitmapData;
+class GpuStage;
+}  // namespace platform::display
+
+namespace platform::gpu {
+
+class ContextCore;
+class GpuIndexBuffer;
+class GpuProgram;
+class GpuVertexBuffer;
+namespace textures {
+class RectangleTexture;
+class Texture;
+class TextureBase;
+}  // namespace textures
+
+// The GPU as the engine draws with it, on OpenGL 3.3 core. The back buffer is a framebuffer
+// object; every target (back buffer, textures) and every read-back has its top row first, and
+// only a window's present flips. Program constants are context state (a shadow uploaded at
+// draw). Names are the strings of the GpuContext* constant classes; a wrong one throws
+// ArgumentError. Once disposed, drawing throws Error and driverInfo is "Disposed".
+class GpuContext : public events::EventDispatcher {
+public:
+    static constexpr const char* DISPOSED = "Disposed";
+    static constexpr int32_t MAX_VERTEX_CONSTANTS = 128;
+    static constexpr int32_t MAX_FRAGMENT_CONSTANTS = 28;
+    static constexpr int32_t MAX_ATTRIBUTES = 8;
+    static constexpr int32_t MAX_SAMPLERS = 8;
+
+    GpuContext(std::unique_ptr<GpuDevice> device, std::string profile);
+    ~GpuContext() override;
+    PLATFORM_CLASS_NAME("platform.gpu::GpuContext")
+
+    // "OpenGL <version> (<renderer>)", or "Disposed".
+    const std::string& driverInfo() const;
+    const std::string& profile() const { return mProfile; }
+    bool enableErrorChecking() const;
+    // When on, each call checks the driver for errors and throws Error on one.
+    void setEnableErrorChecking(bool value);
+    int32_t backBufferWidth() const { return mBackWidth; }
+    int32_t backBufferHeight() const { return mBackHeight; }
+    int32_t maxTextureSize() const;
+    // Whether the context has the named operation (code that probes for optional operations
+    // such as "createRectangleTexture" asks this).
+    bool offers(std::string_view operation) const;
+
+    // Sizes from 1 to maxTextureSize(); ArgumentError otherwise. Anti-aliasing is not offered
+    // and is ignored; depth and stencil buffers exist only when asked for.
+    void configureBackBuffer(int32_t width, int32_t height, int32_t antiAlias,
+                             bool enableDepthAndStencil = true, bool wantsBestResolution = false);
+    // Clears the whole target, whatever the scissor rectangle.
+    void clear(double red = 0.0, double green = 0.0, double blue = 0.0, double alpha = 1.0,
+               double depth = 1.0, uint32_t stencil = 0, uint32_t mask = GpuContextClearMask::ALL);
+    void present();
+    // Copies the back buffer into the picture from its top left (straight alpha for a
+    // transparent picture, opaque colours otherwise).
+    void drawToBitmapData(display::BitmapData* destination);
+    // Releases the GPU. With recreate, the GpuStage makes a new context and announces it with
+    // "gpuContextCreate" on a later turn of the loop.
+    void dispose(bool recreate = true);
+
+    void setBlendFactors(std::string_view sourceFactor, std::string_view destinationFactor);
+    void setColorMask(bool red, bool green, bool blue, bool alpha);
+    void setDepthTest(bool depthMask, std::string_view passCompareMode);
+    void setCulling(std::string_view triangleFaceToCull);
+    // In pixels of the current target from its top left; nullptr draws everywhere. Edges are
+    // rounded to whole pixels.
+    void setScissorRectangle(const geom::Rectangle* rectangle);
+    void setRenderToTexture(textures::TextureBase* texture, bool enableDepthAndStencil = false,
+                            int32_t antiAlias = 0, int32_t surfaceSelector = 0,
+                            int32_t colorOutputIndex = 0);
+    void setRenderToBackBuffer();
+
+    Ref<GpuProgram> createProgram();
+    Ref<GpuVertexBuffer> createVertexBuffer(int32_t numVertices, int32_t data32PerVertex,
+                                            std::string_view bufferUsage = "staticDraw");
+    Ref<GpuIndexBuffer> createIndexBuffer(int32_t numIndices,
+                                          std::string_view bufferUsage = "staticDraw");
+    // Sides must be powers of two up to maxTextureSize() (ArgumentError otherwise).
+    Ref<textures::Texture> createTexture(int32_t width, int32_t height, std::string_view format,
+                                         bool optimizeForRenderToTexture,
+                                         int32_t streamingLevels = 0);
+    Ref<textures::RectangleTexture> createRectangleTexture(int32_t width, int32_t height,
+                                                           std::string_view format,
+                                                           bool optimizeForRenderToTexture);
+
+    void setProgram(GpuProgram* program);
+    // numRegisters -1 takes the whole vector, whose length must then be a multiple of 4.
+    // RangeError when the registers pass the end of the bank or the data is too short.
+    void setProgramConstantsFromVector(std::string_view programType, int32_t firstRegister,
+                                       std::span<const double> data, int32_t numRegisters = -1);
+    // Four registers. Transposed, register first + i receives row i, so that m44 computes the
+    // matrix times the vector; otherwise it receives column i.
+    void setProgramConstantsFromMatrix(std::string_view programType, int32_t firstRegister,
+                                       const geom::Matrix3D& matrix, bool transposedMatrix = false);
+    // bufferOffset counts 32-bit values into each vertex; a null buffer clears the attribute.
+    void setVertexBufferAt(int32_t index, GpuVertexBuffer* buffer, int32_t bufferOffset = 0,
+                           std::string_view format = "float4");
+    void setTextureAt(int32_t sampler, textures::TextureBase* texture);
+    // Checks the draw first (program, attributes, textures, index ranges) and throws Error or
+    // RangeError instead of handing the driver anything it could read out of bounds.
+    void drawTriangles(GpuIndexBuffer* indexBuffer, int32_t firstIndex = 0,
+                       int32_t numTriangles = -1);
+
+    GpuResourceCounts resourceCounts() const;
+    // Distinct programs translated and linked so far (uploads of the same bytes share one).
+    size_t compiledProgramCount() const;
+
+private:
+    friend class display::GpuStage;
+    struct Attribute {
+        Ref<GpuVertexBuffer> buffer;
+        int32_t offset = 0;
+        int32_t components = 0;
+    };
+    void requireLive() const;
+    void bindTarget();
+    void checkDraw(GpuIndexBuffer* indexBuffer, int32_t firstIndex, int32_t count) const;
+    void bindTextures();
+    float* constants(std::string_view programType, int32_t firstRegister, int32_t numRegisters);
+
+    std::shared_ptr<ContextCore> mCore;
+    std::string mProfile;
+    WeakRef<display::GpuStage> mStage;
+    int32_t mBackWidth = 0;
+    int32_t mBackHeight = 0;
+    uint32_t mBackFramebuffer = 0;
+    uint32_t mBackColor = 0;
+    uint32_t mBackDepth = 0;
+    uint32_t mTextureFramebuffer = 0;
+    uint32_t mTextureDepth = 0;
+    int32_t mTextureDepthWidth = 0;
+    int32_t mTextureDepthHeight = 0;
+    Ref<textures::TextureBase> mRenderTarget;
+    Ref<GpuProgram> mProgram;
+    std::array<Attribute, MAX_ATTRIBUTES> mAttributes;
+    std::array<Ref<textures::TextureBase>, MAX_SAMPLERS> mTextures;
+};
+
+}  // namespace platform::gpu

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/events/EventDispatcher.h"
+
+namespace platform::display {
+class BitmapData;
+}
+namespace platform::utils {
+class ByteArray;
+}
+
+namespace platform::gpu {
+class ContextCore;
+class GpuContext;
+}  // namespace platform::gpu
+
+namespace platform::gpu::textures {
+
+// A texture on the GPU, stored top row first. The levels up to the highest one uploaded are
+// allocated and sampled, so a texture with one level never samples black under a sampler with
+// mip-mapping.
+class TextureBase : public events::EventDispatcher {
+public:
+    ~TextureBase() override;
+    PLATFORM_CLASS_NAME("platform.gpu.textures::TextureBase")
+
+    // Releases the GPU texture; safe to call twice.
+    void dispose();
+    bool disposed() const { return mDisposed; }
+
+    int32_t width() const { return mWidth; }
+    int32_t height() const { return mHeight; }
+    const std::string& format() const { return mFormat; }
+    bool optimizeForRenderToTexture() const { return mOptimizeForRenderToTexture; }
+    // Levels allocated on the GPU (1 until a smaller level is uploaded).
+    int32_t levels() const { return mLevels; }
+    uint32_t glName() const { return mName; }
+    const ContextCore* core() const { return mCore.get(); }
+
+protected:
+    TextureBase(std::shared_ptr<ContextCore> core, int32_t width, int32_t height,
+                std::string format, bool optimizeForRenderToTexture);
+    // Uploads the picture, premultiplied, as mip level `level`. ArgumentError when its size is
+    // not the level's.
+    void uploadBitmap(const display::BitmapData* source, uint32_t level);
+    // Uploads raw BGRA bytes from offset as mip level `level`.
+    void uploadBytes(utils::ByteArray* data, uint32_t offset, uint32_t level);
+
+private:
+    void checkLive() const;
+    void bindForUpload(uint32_t level);
+    int32_t levelWidth(uint32_t level) const;
+    int32_t levelHeight(uint32_t level) const;
+
+    std::shared_ptr<ContextCore> mCore;
+    uint32_t mName = 0;
+    int32_t mWidth;
+    int32_t mHeight;
+    std::string mFormat;
+    bool mOptimizeForRenderToTexture;
+    int32_t mLevels = 1;
+    bool mDisposed = false;
+};
+
+}  // namespace platform::gpu::textures
