@@ -86,6 +86,11 @@ std::span<const uint32_t> BitmapData::pixels() const {
     return mPixels;
 }
 
+RasterTarget BitmapData::raster() {
+    checkLive();
+    return RasterTarget{mPixels.data(), mWidth, mHeight, mWidth};
+}
+
 BitmapData::Span BitmapData::clip(const geom::Rectangle& r) const {
     return {edge(r.x, mWidth), edge(r.y, mHeight), edge(r.x + r.width, mWidth),
             edge(r.y + r.height, mHeight)};

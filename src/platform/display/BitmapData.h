@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/display/RasterTarget.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -65,6 +66,8 @@ public:
 
     // All pixels, row by row (for uploads to the GPU).
     std::span<const uint32_t> pixels() const;
+    // The pixels as a target that shapes and text rasterise into.
+    RasterTarget raster();
 
 private:
     struct Span {

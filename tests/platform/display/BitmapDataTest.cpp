@@ -158,6 +158,13 @@ TEST(BitmapData, PixelsTravelThroughByteArraysAndVectors) {
     EXPECT_THROW(copy.setVector(area, std::vector<uint32_t>{1}), platform::RangeError);
 }
 
+TEST(BitmapData, ShapesRasteriseIntoThePixels) {
+    BitmapData b(2, 2, true, 0);
+    b.raster().blend(1, 0, 0xFF8000, 255);
+    EXPECT_EQ(b.getPixel32(1, 0), 0xFFFF8000u);
+    EXPECT_EQ(b.getPixel32(0, 0), 0u);
+}
+
 TEST(BitmapData, DisposedPicturesRefuseUse) {
     auto b = make<BitmapData>(2, 2);
     auto copy = b->clone();
