@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/gpu/GpuContextTextureFormat.h"
 #include "platform/gpu/GpuFixture.h"
 #include "platform/gpu/textures/RectangleTexture.h"
 #include "platform/gpu/textures/Texture.h"
@@ -34,6 +35,9 @@ TEST_F(GpuContextRules, TextureSizesAndFormatsAreChecked) {
         EXPECT_THROW(context->createTexture(w, h, "bgra", false), ArgumentError) << w << "x" << h;
     }
     EXPECT_THROW(context->createTexture(4, 4, "rgb", false), ArgumentError);
+    using Format = platform::gpu::GpuContextTextureFormat;
+    EXPECT_TRUE(Format::hasEntry("BGRA_PACKED"));
+    EXPECT_FALSE(Format::hasEntry("bgraPacked4444"));
     EXPECT_NO_THROW(context->createTexture(1, max, "compressedAlpha", false));
     EXPECT_NO_THROW(context->createRectangleTexture(3, 5, "bgra", true));
     EXPECT_THROW(context->createRectangleTexture(0, 5, "bgra", true), ArgumentError);
