@@ -67,6 +67,13 @@ public:
         return *this;
     }
 
+    // Adds a property whose accessors are written by hand (values that are not plain numbers,
+    // strings or objects, such as callbacks).
+    PropertyTable& add(std::string name, Property property) {
+        mProps[std::move(name)] = std::move(property);
+        return *this;
+    }
+
 private:
     struct Hash {
         using is_transparent = void;

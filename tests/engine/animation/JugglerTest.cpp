@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,21 @@ TEST_F(JugglerPass, HoldsItsAnimatablesAndOneThatDropsItselfSurvivesItsStep) {
     };
     EXPECT_EQ(pass(), (Names{"A"}));
     EXPECT_FALSE(juggler->contains(raw));
+}
+
+TEST_F(JugglerPass, AnErrorPassesThroughAndTheNextPassAdvancesEveryone) {
+    recorder("A");
+    auto b = recorder("B");
+    auto c = recorder("C");
+    recorder("D");
+    b->action = [&] {
+        juggler->remove(c);
+        b->action = nullptr;
+        throw std::runtime_error("step failed");
+    };
+    EXPECT_THROW(pass(), std::runtime_error);
+    EXPECT_EQ(pass(), (Names{"A", "B", "D"}));
+    EXPECT_EQ(juggler->objects().size(), 3u);
 }
 
 TEST_F(JugglerPass, AJugglerCanBeAnAnimatableOfAnother) {

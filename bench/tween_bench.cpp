@@ -1,0 +1,104 @@
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/animation/Juggler.h"
+#include "platform/Object.h"
+#include "platform/PropertyTable.h"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+// A tween target shaped like a display object: virtual setters reached through its table.
+class Target : public platform::Object {
+public:
+    virtual double x() const { return mX; }
+    virtual void setX(double v) { mX = v; }
+    virtual double alpha() const { return mAlpha; }
+    virtual void setAlpha(double v) { mAlpha = v; }
+
+    const platform::PropertyTable* properties() const override {
+        static const platform::PropertyTable table = [] {
+            platform::PropertyTable t;
+            t.add<Target>("x", &Target::x, &Target::setX)
+                .add<Target>("alpha", &Target::alpha, &Target::setAlpha);
+            return t;
+        }();
+        return &table;
+    }
+
+private:
+    double mX = 0;
+    double mAlpha = 1;
+};
+
+constexpr int kTweens = 1000;
+constexpr double kFrame = 1.0 / 60.0;
+
+// 1,000 endless tweens of x and alpha with an easing transition, advanced one frame per iteration.
+void BM_RunningTweens(benchmark::State& state) {
+    auto juggler = platform::make<engine::animation::Juggler>();
+    std::vector<platform::Ref<Target>> targets;
+    for (int i = 0; i < kTweens; ++i) {
+        auto target = platform::make<Target>();
+        juggler->tween(target, 0.5 + i % 7 * 0.1,
+                       {{"x", 100 + i},
+                        {"alpha", 0},
+                        {"transition", "easeInOut"},
+                        {"repeatCount", 0},
+                        {"reverse", true}});
+        targets.push_back(target);
+    }
+    juggler->advanceTime(kFrame);
+
+    const long before = gAllocations.load();
+    for (auto _ : state) juggler->advanceTime(kFrame);
+    const long allocations = gAllocations.load() - before;
+
+    state.counters["tween_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kTweens,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RunningTweens);
+
+// Short pooled tweens that finish and are made again through the juggler in their completion
+// callbacks, so that the pool and the list keeping are part of the cost.
+void BM_PooledTweenChurn(benchmark::State& state) {
+    auto juggler = platform::make<engine::animation::Juggler>();
+    std::vector<platform::Ref<Target>> targets;
+    std::function<void(Target*)> start = [&](Target* target) {
+        juggler->tween(target, 0.1,
+                       {{"x", 50}, {"onComplete", [&start, target] { start(target); }}});
+    };
+    for (int i = 0; i < kTweens; ++i) {
+        targets.push_back(platform::make<Target>());
+        start(targets.back());
+    }
+    for (auto _ : state) juggler->advanceTime(kFrame);
+    state.counters["tween_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kTweens,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PooledTweenChurn);
+
+}  // namespace
+
+// Counts every allocation, so that the run shows whether a frame allocates.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
