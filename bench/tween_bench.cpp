@@ -6,35 +6,16 @@
 #include <vector>
 
 #include "engine/animation/Juggler.h"
+#include "engine/display/DisplayObject.h"
 #include "platform/Object.h"
-#include "platform/PropertyTable.h"
 
 namespace {
 
 std::atomic<long> gAllocations{0};
 
-// A tween target shaped like a display object: virtual setters reached through its table.
-class Target : public platform::Object {
-public:
-    virtual double x() const { return mX; }
-    virtual void setX(double v) { mX = v; }
-    virtual double alpha() const { return mAlpha; }
-    virtual void setAlpha(double v) { mAlpha = v; }
-
-    const platform::PropertyTable* properties() const override {
-        static const platform::PropertyTable table = [] {
-            platform::PropertyTable t;
-            t.add<Target>("x", &Target::x, &Target::setX)
-                .add<Target>("alpha", &Target::alpha, &Target::setAlpha);
-            return t;
-        }();
-        return &table;
-    }
-
-private:
-    double mX = 0;
-    double mAlpha = 1;
-};
+// A display object that draws nothing: the tweens write its x and alpha through the display
+// object's own property table and virtual setters.
+class Target : public engine::display::DisplayObject {};
 
 constexpr int kTweens = 1000;
 constexpr double kFrame = 1.0 / 60.0;
