@@ -238,6 +238,16 @@ void ShaderAssembler::initregmap(uint32_t version, bool ignorelimits) {
     for (const auto& [alias, target] : kAliases) map[alias] = map[target];
 }
 
+platform::Ref<platform::gpu::GpuProgram> ShaderAssembler::assemble2(
+    platform::gpu::GpuContext* ctx3d, uint32_t version, std::string_view vertexsrc,
+    std::string_view fragmentsrc) {
+    Ref<ByteArray> vertex = assemble("vertex", vertexsrc, version, false);
+    Ref<ByteArray> fragment = assemble("fragment", fragmentsrc, version, false);
+    platform::Ref<platform::gpu::GpuProgram> program = ctx3d->createProgram();
+    program->upload(vertex.get(), fragment.get());
+    return program;
+}
+
 Ref<ByteArray> ShaderAssembler::assemble(const std::string& mode, std::string_view source,
                                          uint32_t version, bool ignorelimits) {
     int32_t start = platform::utils::getTimer();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/gpu/GpuContext.h"
+#include "platform/gpu/GpuProgram.h"
 #include "platform/utils/ByteArray.h"
 
 namespace engine::shaders {
@@ -125,6 +127,12 @@ public:
     const std::string& error() const { return _error; }
     // The array of the last call (null before the first).
     const platform::Ref<platform::utils::ByteArray>& bytecode() const { return _bytecode; }
+
+    // Assembles both programs and uploads them into a new program of the context. A failed
+    // assembly uploads an empty array, which the upload refuses.
+    platform::Ref<platform::gpu::GpuProgram> assemble2(platform::gpu::GpuContext* ctx3d,
+                                                       uint32_t version, std::string_view vertexsrc,
+                                                       std::string_view fragmentsrc);
 
     // Assembles one program ("vertex" or "fragment") into a new array, which also becomes
     // `bytecode()`. A failed call leaves the array empty.

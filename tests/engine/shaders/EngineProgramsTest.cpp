@@ -80,3 +80,23 @@ TEST(EnginePrograms, EveryImageProgramAssemblesWithItsSamplerState) {
 }
 
 }  // namespace
+
+#include "platform/Error.h"
+#include "platform/gpu/GpuContext.h"
+#include "platform/gpu/HeadlessGpuDevice.h"
+
+TEST(EnginePrograms, AssembleAndLinkOnTheGpu) {
+    auto context = platform::make<platform::gpu::GpuContext>(
+        platform::gpu::HeadlessGpuDevice::create(), "baseline");
+    ShaderAssembler assembler;
+    auto programs = engine_programs::fixedPrograms();
+    for (const auto& image : engine_programs::imagePrograms()) programs.push_back(image.source);
+    for (const auto& p : programs) {
+        auto program = assembler.assemble2(context.get(), 1, p.vertex, p.fragment);
+        EXPECT_TRUE(program) << p.name;
+    }
+    // A failed assembly hands the upload an empty array, which it refuses.
+    EXPECT_THROW(assembler.assemble2(context.get(), 1, "mov op, va99", "mov oc, v0"),
+                 platform::Error);
+    context->dispose(false);
+}
