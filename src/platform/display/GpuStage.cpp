@@ -58,7 +58,7 @@ void GpuStage::create(const std::string& profile) {
             return;
         }
     }
-    dispatchEvent(make<events::Event>(events::Event::CONTEXT3D_CREATE));
+    dispatchEvent(make<events::Event>(events::Event::GPU_CONTEXT_CREATE));
 }
 
 void GpuStage::simulateContextLoss() {
