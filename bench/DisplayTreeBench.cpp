@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "support/CountAllocations.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,24 +12,6 @@
 #include "engine/utils/MatrixUtil.h"
 #include "platform/Function.h"
 
-// Counts heap allocations so that the figures show what a warm dispatch allocates. GCC cannot
-// tell that the replaced new and delete below belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "support/CountAllocations.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,8 +12,6 @@
 #include "platform/Object.h"
 
 namespace {
-
-std::atomic<long> gAllocations{0};
 
 // A display object that draws nothing: the tweens write its x and alpha through the display
 // object's own property table and virtual setters.
@@ -70,16 +70,3 @@ BENCHMARK(BM_PooledTweenChurn);
 
 }  // namespace
 
-// Counts every allocation, so that the run shows whether a frame allocates.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
