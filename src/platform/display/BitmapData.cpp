@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Error.h"
+#include "platform/display/DisplayObject.h"
 #include "platform/utils/ByteArray.h"
 
 namespace platform::display {
@@ -155,6 +156,25 @@ void BitmapData::copyPixels(const BitmapData* source, const geom::Rectangle& sou
             at(x, y) = opaque(mergeAlpha ? over(Premultiplied::of(p), at(x, y)) : p);
         }
     }
+}
+
+void BitmapData::draw(const DisplayObject* source, const geom::Matrix* matrix,
+                      const geom::Rectangle* clipRect, bool) {
+    if (!source) throw TypeError("Parameter source must be non-null.", 2007);
+    checkLive();
+    const Span s = clip(clipRect ? *clipRect : rect());
+    if (s.empty()) return;
+    RasterTarget target{&at(s.x0, s.y0), s.x1 - s.x0, s.y1 - s.y0, mWidth};
+    RasterTransform t;
+    if (matrix) {
+        t.scaleX = matrix->a;
+        t.scaleY = matrix->d;
+        t.tx = matrix->tx;
+        t.ty = matrix->ty;
+    }
+    t.tx -= s.x0;
+    t.ty -= s.y0;
+    source->rasterizeAsSource(target, t);
 }
 
 void BitmapData::draw(const BitmapData* source, const geom::Matrix* matrix,

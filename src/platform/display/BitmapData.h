@@ -16,6 +16,8 @@ class ByteArray;
 
 namespace platform::display {
 
+class DisplayObject;
+
 // A picture in memory: 32-bit 0xAARRGGBB pixels with straight (not premultiplied) alpha, row by
 // row from the top. An opaque picture (transparent false) keeps every alpha at 0xFF. Rectangles
 // select the pixels whose centres they contain; reads outside the picture give 0 and writes
@@ -49,6 +51,10 @@ public:
     // Draws source through matrix (identity when null) over this picture, limited to clipRect;
     // with smoothing the source is sampled bilinearly, else the nearest pixel is taken.
     void draw(const BitmapData* source, const geom::Matrix* matrix = nullptr,
+              const geom::Rectangle* clipRect = nullptr, bool smoothing = false);
+    // Draws a native display object (a Shape, a TextField...) in its own coordinates, through
+    // the scale and translation of matrix, over this picture, limited to clipRect.
+    void draw(const DisplayObject* source, const geom::Matrix* matrix = nullptr,
               const geom::Rectangle* clipRect = nullptr, bool smoothing = false);
 
     // The pixels of rect, row by row, read as unsigned ints from the array's position (in its

@@ -111,11 +111,15 @@ Stage* DisplayObject::stage() const {
 
 void DisplayObject::rasterize(const RasterTarget& target, const RasterTransform& parent) const {
     if (!mVisible || !(mAlpha > 0)) return;
-    RasterTransform t = parent.child(mX, mY, mScaleX, mScaleY, mAlpha);
+    rasterizeAsSource(target, parent.child(mX, mY, mScaleX, mScaleY, mAlpha));
+}
+
+void DisplayObject::rasterizeAsSource(const RasterTarget& target,
+                                      const RasterTransform& transform) const {
     if (mFilters.empty()) {
-        rasterizeContent(target, t);
+        rasterizeContent(target, transform);
     } else {
-        rasterizeFiltered(target, t);
+        rasterizeFiltered(target, transform);
     }
 }
 

@@ -67,6 +67,9 @@ public:
 
     // Draws the object (when visible) into the target; `parent` places the object's parent.
     void rasterize(const RasterTarget& target, const RasterTransform& parent) const;
+    // Draws the object in its own coordinates through `transform`, without its own position,
+    // scale, alpha and visibility, as drawing an object into a bitmap wants.
+    void rasterizeAsSource(const RasterTarget& target, const RasterTransform& transform) const;
 
     // Grows with every visible change anywhere in native display lists, so a cached picture of
     // one knows when it is stale.

@@ -20,7 +20,8 @@ namespace {
 
 }  // namespace
 
-Stage::Stage(int32_t width, int32_t height) : mStageWidth(width), mStageHeight(height) {}
+Stage::Stage(int32_t width, int32_t height)
+    : mStageWidth(width), mStageHeight(height), mGpuStages{make<GpuStage>()} {}
 
 void Stage::setColor(uint32_t color) {
     mColor = color & 0xFFFFFF;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/GpuStage.h"
 
 namespace platform::display {
 
@@ -27,6 +28,9 @@ public:
     int32_t stageHeight() const { return mStageHeight; }
     // Device pixels per stage pixel.
     double contentsScaleFactor() const { return 1.0; }
+
+    // The stage's GPU surfaces (one), shown beneath the overlay.
+    const std::vector<Ref<GpuStage>>& gpuStages() const { return mGpuStages; }
 
     uint32_t color() const { return mColor; }
     void setColor(uint32_t color);
@@ -72,6 +76,7 @@ private:
     uint32_t mColor = 0xFFFFFF;
     std::string mScaleMode = SHOW_ALL;
     std::string mAlign;
+    std::vector<Ref<GpuStage>> mGpuStages;
 };
 
 }  // namespace platform::display

@@ -1,0 +1,227 @@
+#include "platform/desktop/NativeWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/MainLoop.h"
+#include "platform/desktop/NativeApplication.h"
+#include "platform/display/GpuStage.h"
+#include "platform/display/Shape.h"
+#include "platform/events/MouseEvent.h"
+#include "platform/gpu/GpuContext.h"
+#include "platform/ui/Mouse.h"
+#include "support/LoopFixture.h"
+
+using platform::Function;
+using platform::make;
+using platform::Ref;
+using platform::desktop::NativeApplication;
+using platform::desktop::NativeWindow;
+using platform::events::Event;
+
+namespace {
+
+class NativeWindowHeadless : public testing_support::LoopFixture {
+protected:
+    void TearDown() override {
+        NativeApplication::resetForTesting();
+        LoopFixture::TearDown();
+    }
+    static Ref<NativeWindow> open() {
+        NativeWindow::Options o;
+        o.mode = NativeWindow::Mode::Headless;
+        o.width = 320;
+        o.height = 480;
+        return make<NativeWindow>(o);
+    }
+};
+
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : mName(name) {
+        if (const char* v = std::getenv(name)) mOld = v, mHad = true;
+    }
+    ~ScopedEnv() {
+        if (mHad)
+            setenv(mName, mOld.c_str(), 1);
+        else
+            unsetenv(mName);
+    }
+
+private:
+    const char* mName;
+    std::string mOld;
+    bool mHad = false;
+};
+
+TEST_F(NativeWindowHeadless, AutoModeIsHeadlessWithoutADisplay) {
+    ScopedEnv display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(NativeWindow::resolveMode(NativeWindow::Mode::Auto), NativeWindow::Mode::Headless);
+    EXPECT_EQ(NativeWindow::resolveMode(NativeWindow::Mode::Windowed),
+              NativeWindow::Mode::Windowed);
+    setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+    EXPECT_EQ(NativeWindow::resolveMode(NativeWindow::Mode::Auto), NativeWindow::Mode::Windowed);
+    NativeWindow::Options o;  // Auto
+    unsetenv("WAYLAND_DISPLAY");
+    auto window = make<NativeWindow>(o);
+    EXPECT_TRUE(window->headless());
+    EXPECT_EQ(window->stage()->stageWidth(), 640);
+    EXPECT_FALSE(platform::ui::Mouse::supportsCursor());
+}
+
+TEST_F(NativeWindowHeadless, ResizeIsReportedByTheStageLater) {
+    auto window = open();
+    std::vector<int> widths;
+    window->stage()->addEventListener(
+        "resize", Function([&] { widths.push_back(window->stage()->stageWidth()); }));
+    window->resize(768, 1024);
+    EXPECT_TRUE(widths.empty());
+    loop().runPosted();
+    EXPECT_EQ(widths, std::vector<int>{768});
+    EXPECT_EQ(window->stage()->stageHeight(), 1024);
+}
+
+TEST_F(NativeWindowHeadless, CloseQuitsTheLoopOnce) {
+    auto window = open();
+    loop().post([&] { window->close(); });
+    loop().run();
+    EXPECT_TRUE(window->closed());
+    window->close();
+}
+
+TEST_F(NativeWindowHeadless, GpuContextsAreMadeWithoutASurface) {
+    auto window = open();
+    auto* gpu = window->stage()->gpuStages().front().get();
+    int created = 0;
+    gpu->addEventListener("gpuContextCreate", Function([&] { ++created; }));
+    gpu->requestGpuContext("auto", "baseline");
+    loop().runPosted();
+    ASSERT_EQ(created, 1);
+    auto* context = gpu->gpuContext();
+    context->configureBackBuffer(64, 64, 0, false);
+    context->clear(1, 0, 0, 1);
+    context->present();
+}
+
+TEST_F(NativeWindowHeadless, ActivityChangesAreDeliveredLaterOncePerChange) {
+    std::vector<std::string> seen;
+    auto* app = NativeApplication::nativeApplication();
+    for (const char* type : {"activate", "deactivate"})
+        app->addEventListener(type, Function([&](Event* e) { seen.push_back(e->type()); }));
+    NativeWindow::reportActive(false);
+    EXPECT_TRUE(seen.empty());
+    NativeWindow::reportActive(false);
+    NativeWindow::reportActive(true);
+    loop().runPosted();
+    EXPECT_EQ(seen, (std::vector<std::string>{"deactivate", "activate"}));
+}
+
+// A real window, where a display exists (the suite also runs these under a virtual display).
+class NativeWindowWindowed : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (NativeWindow::resolveMode(NativeWindow::Mode::Auto) != NativeWindow::Mode::Windowed)
+            GTEST_SKIP() << "no display";
+        loop().reset();
+        NativeWindow::Options o;
+        o.mode = NativeWindow::Mode::Windowed;
+        o.width = 320;
+        o.height = 480;
+        o.title = "Native window test";
+        try {
+            window = make<NativeWindow>(o);
+        } catch (const platform::Error& e) {
+            GTEST_SKIP() << e.message();
+        }
+    }
+    void TearDown() override {
+        if (window) window->close();
+        window.reset();
+        loop().reset();
+    }
+    static platform::MainLoop& loop() { return platform::MainLoop::current(); }
+    // Runs the real loop until `done` or a guard of a few seconds; false when the guard ended it.
+    bool runUntil(const std::function<bool()>& done) {
+        bool timedOut = false;
+        uint32_t guard = loop().schedule(5000, 0, [&] {
+            timedOut = true;
+            loop().quit();
+        });
+        uint32_t poll = loop().schedule(0, 5, [&] {
+            if (done()) loop().quit();
+        });
+        loop().run();
+        loop().cancel(guard);
+        loop().cancel(poll);
+        return !timedOut;
+    }
+    Ref<NativeWindow> window;
+};
+
+TEST_F(NativeWindowWindowed, PresentsTheBackBufferAtItsPlaceAndTheOverlayOnTop) {
+    auto* stage = window->stage();
+    EXPECT_FALSE(window->headless());
+    EXPECT_TRUE(platform::ui::Mouse::supportsCursor());
+    platform::ui::Mouse::setCursor(platform::ui::Mouse::HAND);
+    stage->setColor(0x0000FF);
+    auto* gpu = stage->gpuStages().front().get();
+    gpu->requestGpuContext("auto", "baseline");
+    runUntil([&] { return gpu->gpuContext() != nullptr; });
+    ASSERT_NE(gpu->gpuContext(), nullptr);
+    auto shape = make<platform::display::Shape>();
+    shape->graphics()->beginFill(0x00FF00);
+    shape->graphics()->drawRect(0, 0, 20, 20);
+    stage->addChild(shape);
+
+    window->setFrameCapture(true);
+    gpu->setX(100);
+    gpu->setY(50);
+    auto* context = gpu->gpuContext();
+    context->configureBackBuffer(100, 200, 0, false);
+    context->clear(1, 0, 0, 1);
+    context->present();
+    int w = window->capturedWidth();
+    const auto& px = window->capturedFrame();
+    ASSERT_EQ(w, stage->stageWidth());
+    ASSERT_EQ(window->capturedHeight(), stage->stageHeight());
+    auto at = [&](int x, int y) { return px[size_t(y) * w + x] & 0xFFFFFF; };
+    EXPECT_EQ(at(150, 60), 0xFF0000u) << "back buffer at the GpuStage's place, not flipped";
+    EXPECT_EQ(at(150, 240), 0xFF0000u);
+    EXPECT_EQ(at(150, 260), 0x0000FFu) << "stage colour below it";
+    EXPECT_EQ(at(90, 100), 0x0000FFu) << "stage colour beside it";
+    EXPECT_EQ(at(5, 5), 0x00FF00u) << "the overlay on top, top left";
+}
+
+TEST_F(NativeWindowWindowed, ResizesAndReportsWindowInputAndClosing) {
+    auto* stage = window->stage();
+    int width = 0;
+    stage->addEventListener("resize", Function([&] { width = stage->stageWidth(); }));
+    window->resize(400, 300);
+    runUntil([&] { return width == 400; });
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(stage->stageHeight(), 300);
+
+    std::vector<std::string> mouse;
+    stage->addEventListener("mouseDown", Function([&](platform::events::MouseEvent* e) {
+                                mouse.push_back(std::to_string(int(e->stageX())) + "," +
+                                                std::to_string(int(e->stageY())));
+                            }));
+    int rc = std::system(
+        "xdotool search --sync --name 'Native window test' mousemove --window %1 30 40 "
+        "click 1 >/dev/null 2>&1");
+    if (std::system("command -v xdotool >/dev/null 2>&1") == 0) {
+        ASSERT_EQ(rc, 0) << "xdotool could not click into the window";
+        runUntil([&] { return !mouse.empty(); });
+        EXPECT_EQ(mouse, std::vector<std::string>{"30,40"});
+    }
+
+    window->requestClose();
+    EXPECT_TRUE(runUntil([] { return false; })) << "the close request ends the loop";
+}
+
+}  // namespace
