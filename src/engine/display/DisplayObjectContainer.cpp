@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "engine/core/RenderSupport.h"
+#include "engine/display/BlendMode.h"
 #include "engine/events/Event.h"
 #include "engine/utils/MatrixUtil.h"
 #include "platform/Error.h"
@@ -291,6 +293,24 @@ void DisplayObjectContainer::removeQuickChild(DisplayObject* child) {
 void DisplayObjectContainer::clearChild() {
     for (const Ref<DisplayObject>& child : mChildren) child->mParent = nullptr;
     const ChildList released = std::exchange(mChildren, {});
+}
+
+void DisplayObjectContainer::render(core::RenderSupport& support, double parentAlpha) {
+    const double alpha = parentAlpha * this->alpha();
+    const int32_t numChildren = this->numChildren();
+    // A blend mode name fits the string's own buffer: saving it allocates nothing.
+    const std::string blendMode = support.blendMode();
+    for (int32_t i = 0; i < numChildren; ++i) {
+        DisplayObject* child = mChildren[i].get();
+        if (!child->hasVisibleArea()) continue;
+        support.pushMatrix();
+        support.transformMatrix(*child);
+        // Writing "auto" would keep the mode in force anyway.
+        if (child->blendMode() != BlendMode::AUTO) support.setBlendMode(child->blendMode());
+        child->render(support, alpha);
+        support.setBlendMode(blendMode);
+        support.popMatrix();
+    }
 }
 
 }  // namespace engine::display

@@ -31,6 +31,9 @@ public:
         platform::geom::Rectangle* resultRect = nullptr) const override;
     // The topmost child hit; with `touchGroup` a touch on any descendant hits this container.
     DisplayObject* hitTest(const platform::geom::Point& localPoint, bool forTouch = false) override;
+    // Draws the children in list order, each under its own placement and blend mode, with this
+    // container's alpha; children without a visible area are skipped. Nothing is flushed here.
+    void render(core::RenderSupport& support, double parentAlpha) override;
 
     virtual DisplayObject* addChild(DisplayObject* child);
     // Throws RangeError "Invalid child index" unless 0 <= index <= numChildren.

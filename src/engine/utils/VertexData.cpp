@@ -26,25 +26,8 @@ VertexData::VertexData(int numVertices, bool premultipliedAlpha)
     setNumVertices(numVertices);
 }
 
-int VertexData::clampCount(int vertexID, int numVertices) const {
-    if (vertexID < 0 || vertexID > mNumVertices) {
-        throw platform::RangeError("Vertex index out of range: " + std::to_string(vertexID));
-    }
-    if (numVertices < 0 || vertexID + numVertices > mNumVertices) {
-        numVertices = mNumVertices - vertexID;
-    }
-    return numVertices;
-}
-
-void VertexData::checkRange(int vertexID, int count) const {
-    checkRange(*this, vertexID, count);
-}
-
-void VertexData::checkRange(const VertexData& data, int vertexID, int count) {
-    if (vertexID < 0 || count < 0 || vertexID + count > data.mNumVertices) {
-        throw platform::RangeError("Vertex index out of range: " +
-                                   std::to_string(vertexID + count - 1));
-    }
+void VertexData::outOfRange(int vertexID) {
+    throw platform::RangeError("Vertex index out of range: " + std::to_string(vertexID));
 }
 
 void VertexData::setNumVertices(int value) {
@@ -76,19 +59,27 @@ void VertexData::copyTransformedTo(VertexData& targetData, int targetVertexID,
     numVertices = clampCount(vertexID, numVertices);
     checkRange(targetData, targetVertexID, numVertices);
     const double* src = mRawData.data() + vertexID * EPV;
-    const double* end = src + numVertices * EPV;
     double* dst = targetData.mRawData.data() + targetVertexID * EPV;
     if (!matrix) {
-        std::copy(src, end, dst);
+        std::copy(src, src + numVertices * EPV, dst);
         return;
     }
-    const platform::geom::Matrix& m = *matrix;
-    for (; src != end; src += EPV, dst += EPV) {
+    // Runs for every quad of every frame: plain loads and stores, no library calls.
+    const double a = matrix->a, b = matrix->b, c = matrix->c, d = matrix->d;
+    const double tx = matrix->tx, ty = matrix->ty;
+    for (int i = 0; i < numVertices; ++i, src += EPV, dst += EPV) {
         const double x = src[0];
         const double y = src[1];
-        dst[0] = m.a * x + m.c * y + m.tx;
-        dst[1] = m.d * y + m.b * x + m.ty;
-        std::copy(src + 2, src + EPV, dst + 2);
+        const double red = src[2], green = src[3], blue = src[4], alpha = src[5];
+        const double u = src[6], v = src[7];
+        dst[0] = a * x + c * y + tx;
+        dst[1] = d * y + b * x + ty;
+        dst[2] = red;
+        dst[3] = green;
+        dst[4] = blue;
+        dst[5] = alpha;
+        dst[6] = u;
+        dst[7] = v;
     }
 }
 

@@ -72,10 +72,22 @@ public:
     std::span<const double> rawData() const { return mRawData; }
 
 private:
-    int clampCount(int vertexID, int numVertices) const;
+    // The run operations' count: -1, or one reaching past the end, means up to the last vertex.
+    int clampCount(int vertexID, int numVertices) const {
+        if (vertexID < 0 || vertexID > mNumVertices) outOfRange(vertexID);
+        if (numVertices < 0 || vertexID + numVertices > mNumVertices) {
+            numVertices = mNumVertices - vertexID;
+        }
+        return numVertices;
+    }
     // Throws RangeError unless vertices vertexID ... vertexID + count - 1 exist.
-    void checkRange(int vertexID, int count = 1) const;
-    static void checkRange(const VertexData& data, int vertexID, int count);
+    void checkRange(int vertexID, int count = 1) const { checkRange(*this, vertexID, count); }
+    static void checkRange(const VertexData& data, int vertexID, int count) {
+        if (vertexID < 0 || count < 0 || vertexID + count > data.mNumVertices) {
+            outOfRange(vertexID + count - 1);
+        }
+    }
+    [[noreturn, gnu::cold]] static void outOfRange(int vertexID);
 
     std::vector<double> mRawData;
     bool mPremultipliedAlpha;

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RenderSupport.h"
+#include "engine/display/QuadBatch.h"
+
 // The engine's own shader programs, as the quad batch, the fragment filter and the blur and
-// colour-matrix filters will register them. They live here until those classes exist; the
-// classes take their texts from this table and these tests then read them from the classes.
+// colour-matrix filters register them. The quad batch's texts, names and sampling options are
+// read from the class; the filters' stay here until those classes exist.
 namespace engine_programs {
 
 struct ProgramSource {
@@ -14,14 +17,13 @@ struct ProgramSource {
     std::string fragment;
 };
 
-inline const std::string QUAD_VERTEX = "m44 op, va0, vc1 \nmul v0, va1, vc0 \n";
-inline const std::string QUAD_FRAGMENT = "mov oc, v0       \n";
-inline const std::string IMAGE_TINTED_VERTEX =
-    "m44 op, va0, vc1 \nmul v0, va1, vc0 \nmov v1, va2      \n";
-inline const std::string IMAGE_TINTED_FRAGMENT =
-    "tex ft1,  v1, fs0 <???> \nmul  oc, ft1,  v0       \n";
-inline const std::string IMAGE_VERTEX = "m44 op, va0, vc1 \nmov v1, va2      \n";
-inline const std::string IMAGE_FRAGMENT = "tex  oc,  v1, fs0 <???> \n";
+using engine::display::QuadBatch;
+inline const std::string QUAD_VERTEX = QuadBatch::QUAD_VERTEX_SHADER;
+inline const std::string QUAD_FRAGMENT = QuadBatch::QUAD_FRAGMENT_SHADER;
+inline const std::string IMAGE_TINTED_VERTEX = QuadBatch::IMAGE_TINTED_VERTEX_SHADER;
+inline const std::string IMAGE_TINTED_FRAGMENT = QuadBatch::IMAGE_TINTED_FRAGMENT_SHADER;
+inline const std::string IMAGE_VERTEX = QuadBatch::IMAGE_VERTEX_SHADER;
+inline const std::string IMAGE_FRAGMENT = QuadBatch::IMAGE_FRAGMENT_SHADER;
 
 // A textured quad batch program: the state of its texture and the name it is registered under.
 struct ImageProgram {
@@ -36,39 +38,13 @@ struct ImageProgram {
 // The sampler options of a texture lookup, in angle brackets.
 inline std::string textureLookupFlags(const std::string& format, bool mipMapping, bool repeat,
                                       const std::string& smoothing) {
-    std::string options = repeat ? "2d,repeat" : "2d,clamp";
-    if (format == "compressed") options += ",dxt1";
-    if (format == "compressedAlpha") options += ",dxt5";
-    if (smoothing == "none")
-        options += mipMapping ? ",nearest,mipnearest" : ",nearest,mipnone";
-    else if (smoothing == "bilinear")
-        options += mipMapping ? ",linear,mipnearest" : ",linear,mipnone";
-    else
-        options += mipMapping ? ",linear,miplinear" : ",linear,mipnone";
-    return "<" + options + ">";
+    return engine::core::RenderSupport::getTextureLookupFlags(format, mipMapping, repeat,
+                                                              smoothing);
 }
 
 inline std::string imageProgramName(bool tinted, bool mipMap, bool repeat,
                                     const std::string& format, const std::string& smoothing) {
-    unsigned bits = 0;
-    if (tinted) bits |= 0x01;
-    if (mipMap) bits |= 0x02;
-    if (repeat) bits |= 0x04;
-    if (smoothing == "none")
-        bits |= 0x08;
-    else if (smoothing == "trilinear")
-        bits |= 0x10;
-    if (format == "compressed")
-        bits |= 0x20;
-    else if (format == "compressedAlpha")
-        bits |= 0x40;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    do {
-        hex.insert(hex.begin(), kHex[bits & 15]);
-        bits >>= 4;
-    } while (bits);
-    return "QB_i." + hex;
+    return QuadBatch::getImageProgramName(tinted, mipMap, repeat, format, smoothing);
 }
 
 // Every textured program: tinted or not, mip-mapped or not, repeating or not, each smoothing

@@ -1,0 +1,95 @@
+#include "engine/display/Image.h"
+
+#include "engine/core/RenderSupport.h"
+#include "engine/textures/TextureSmoothing.h"
+#include "platform/Error.h"
+
+namespace engine::display {
+
+using platform::geom::Point;
+using platform::geom::Rectangle;
+
+namespace {
+
+textures::Texture* requireTexture(textures::Texture* texture) {
+    if (!texture) throw platform::ArgumentError("Texture cannot be null");
+    return texture;
+}
+
+// The size an image of that texture has: its frame's, else its own.
+Point frameSize(const textures::Texture& texture) {
+    if (const auto frame = texture.frame()) return Point(frame->width, frame->height);
+    return Point(texture.width(), texture.height());
+}
+
+}  // namespace
+
+Image::Image(textures::Texture* texture)
+    : Quad(frameSize(*requireTexture(texture)).x, frameSize(*requireTexture(texture)).y, 0xFFFFFF,
+           requireTexture(texture)->premultipliedAlpha()),
+      mTexture(texture),
+      mSmoothing(textures::TextureSmoothing::BILINEAR),
+      mVertexDataCache(4, texture->premultipliedAlpha()) {
+    mVertexData.setTexCoords(0, 0.0, 0.0);
+    mVertexData.setTexCoords(1, 1.0, 0.0);
+    mVertexData.setTexCoords(2, 0.0, 1.0);
+    mVertexData.setTexCoords(3, 1.0, 1.0);
+}
+
+void Image::render(core::RenderSupport& support, double parentAlpha) {
+    support.batchQuad(*this, parentAlpha, mTexture.get(), mSmoothing);
+}
+
+void Image::readjustSize() {
+    const Point size = frameSize(*mTexture);
+    setVertexPositions(size.x, size.y);
+    onVertexDataChanged();
+}
+
+void Image::setTexCoords(int vertexID, const Point& coords) {
+    setTexCoordsTo(vertexID, coords.x, coords.y);
+}
+
+void Image::setTexCoordsTo(int vertexID, double u, double v) {
+    mVertexData.setTexCoords(vertexID, u, v);
+    onVertexDataChanged();
+}
+
+Point Image::getTexCoords(int vertexID, Point* resultPoint) const {
+    Point coords;
+    mVertexData.getTexCoords(vertexID, coords);
+    if (resultPoint) *resultPoint = coords;
+    return coords;
+}
+
+void Image::copyVertexDataTo(utils::VertexData& targetData, int targetVertexID) {
+    copyVertexDataTransformedTo(targetData, targetVertexID, nullptr);
+}
+
+void Image::copyVertexDataTransformedTo(utils::VertexData& targetData, int targetVertexID,
+                                        const platform::geom::Matrix* matrix) {
+    if (mVertexDataCacheInvalid) {
+        mVertexDataCacheInvalid = false;
+        mVertexData.copyTo(mVertexDataCache);
+        mTexture->adjustVertexData(mVertexDataCache, 0, 4);
+    }
+    mVertexDataCache.copyTransformedTo(targetData, targetVertexID, matrix, 0, 4);
+}
+
+void Image::setTexture(textures::Texture* value) {
+    requireTexture(value);
+    if (value == mTexture.get()) return;
+    mTexture = value;
+    mVertexData.setPremultipliedAlpha(value->premultipliedAlpha());
+    mVertexDataCache.setPremultipliedAlpha(value->premultipliedAlpha(), false);
+    onVertexDataChanged();
+}
+
+void Image::setSmoothing(std::string_view value) {
+    if (!textures::TextureSmoothing::isValid(value)) {
+        throw platform::ArgumentError("Invalid smoothing mode: " + std::string(value));
+    }
+    mSmoothing = value;
+}
+
+}  // namespace engine::display

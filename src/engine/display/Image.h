@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/display/Quad.h"
+#include "engine/textures/Texture.h"
+
+namespace engine::display {
+
+// A quad that shows a texture, sized to the texture's frame, smoothing "bilinear", untinted.
+// The vertices the batches copy are the quad's own after the texture has adjusted them (frame
+// offsets, coordinates inside the root texture); that adjustment is cached and redone only
+// after a change.
+class Image : public Quad {
+public:
+    // ArgumentError "Texture cannot be null".
+    explicit Image(textures::Texture* texture);
+    PLATFORM_CLASS_NAME("engine.display::Image")
+
+    void render(core::RenderSupport& support, double parentAlpha) override;
+    void copyVertexDataTo(utils::VertexData& targetData, int targetVertexID = 0) override;
+    void copyVertexDataTransformedTo(utils::VertexData& targetData, int targetVertexID = 0,
+                                     const platform::geom::Matrix* matrix = nullptr) override;
+
+    // Back to the current texture's frame size; colours and texture coordinates stay.
+    void readjustSize();
+    void setTexCoords(int vertexID, const platform::geom::Point& coords);
+    void setTexCoordsTo(int vertexID, double u, double v);
+    // The coordinates as set, not as adjusted by the texture.
+    platform::geom::Point getTexCoords(int vertexID,
+                                       platform::geom::Point* resultPoint = nullptr) const;
+
+    textures::Texture* texture() const { return mTexture.get(); }
+    // Keeps the image's size (see readjustSize). ArgumentError "Texture cannot be null".
+    void setTexture(textures::Texture* value);
+    const std::string& smoothing() const { return mSmoothing; }
+    // "none", "bilinear" or "trilinear"; ArgumentError "Invalid smoothing mode: " otherwise.
+    void setSmoothing(std::string_view value);
+
+protected:
+    void onVertexDataChanged() override { mVertexDataCacheInvalid = true; }
+
+private:
+    platform::Ref<textures::Texture> mTexture;
+    std::string mSmoothing;
+    utils::VertexData mVertexDataCache;
+    bool mVertexDataCacheInvalid = true;
+};
+
+}  // namespace engine::display

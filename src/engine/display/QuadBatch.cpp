@@ -1,0 +1,473 @@
+#include "engine/display/QuadBatch.h"
+
+#include <array>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/RenderSupport.h"
+#include "engine/display/BlendMode.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Image.h"
+#include "engine/display/Quad.h"
+#include "engine/errors/MissingContextError.h"
+#include "engine/textures/TextureSmoothing.h"
+#include "engine/utils/MatrixUtil.h"
+#include "platform/Error.h"
+#include "platform/display/GpuStage.h"
+#include "platform/events/Event.h"
+#include "platform/gpu/GpuContext.h"
+#include "platform/gpu/GpuIndexBuffer.h"
+#include "platform/gpu/GpuProgram.h"
+#include "platform/gpu/GpuVertexBuffer.h"
+
+namespace engine::display {
+
+using platform::geom::Matrix;
+using platform::geom::Rectangle;
+using utils::VertexData;
+
+namespace {
+
+constexpr int EPV = VertexData::ELEMENTS_PER_VERTEX;
+
+std::array<double, 4> sRenderAlpha = {1.0, 1.0, 1.0, 1.0};
+platform::geom::Matrix3D sRenderMatrix;
+
+}  // namespace
+
+QuadBatch::QuadBatch() : mVertexData(0, true) {
+    // A lost context takes the buffers with it; they are rebuilt from the vertices kept here
+    // once the engine (priority 10) has taken the new context.
+    if (core::Engine* engine = core::Engine::current()) {
+        if (platform::display::GpuStage* stage = engine->gpuStage()) {
+            mGpuStage = stage;
+            mContextListener = platform::Function::weak(this, &QuadBatch::onContextCreated);
+            stage->addEventListener(platform::events::Event::GPU_CONTEXT_CREATE, mContextListener,
+                                    false, 0, true);
+        }
+    }
+}
+
+QuadBatch::~QuadBatch() {
+    if (auto stage = mGpuStage.lock()) {
+        stage->removeEventListener(platform::events::Event::GPU_CONTEXT_CREATE, mContextListener);
+    }
+}
+
+void QuadBatch::dispose() {
+    if (auto stage = mGpuStage.lock()) {
+        stage->removeEventListener(platform::events::Event::GPU_CONTEXT_CREATE, mContextListener);
+    }
+    mGpuStage = nullptr;
+    destroyBuffers();
+    mVertexData.setNumVertices(0);
+    mIndexData.clear();
+    mNumQuads = 0;
+    DisplayObject::dispose();
+}
+
+void QuadBatch::onContextCreated() {
+    createBuffers();
+}
+
+platform::Ref<QuadBatch> QuadBatch::clone() const {
+    auto clone = platform::make<QuadBatch>();
+    clone->mVertexData = mVertexData.clone(0, mNumQuads * 4);
+    clone->mIndexData.assign(mIndexData.begin(), mIndexData.begin() + mNumQuads * 6);
+    clone->mNumQuads = mNumQuads;
+    clone->mTinted = mTinted;
+    clone->mTexture = mTexture;
+    clone->mSmoothing = mSmoothing;
+    clone->mSyncRequired = true;
+    clone->setBlendMode(blendMode());
+    clone->setAlpha(alpha());
+    return clone;
+}
+
+void QuadBatch::expand() {
+    const int32_t oldCapacity = capacity();
+    setCapacity(oldCapacity < 8 ? 16 : oldCapacity * 2);
+}
+
+void QuadBatch::setCapacity(int32_t value) {
+    const int32_t oldCapacity = capacity();
+    if (value == oldCapacity) return;
+    if (value <= 0) throw platform::Error("Capacity must be > 0");
+    if (value > MAX_NUM_QUADS) value = MAX_NUM_QUADS;
+    if (mNumQuads > value) mNumQuads = value;
+    mVertexData.setNumVertices(value * 4);
+    mIndexData.resize(static_cast<size_t>(value) * 6);
+    for (int32_t i = oldCapacity; i < value; ++i) {
+        const auto v = static_cast<uint16_t>(i * 4);
+        uint16_t* index = mIndexData.data() + i * 6;
+        index[0] = v;
+        index[1] = v + 1;
+        index[2] = v + 2;
+        index[3] = v + 1;
+        index[4] = v + 3;
+        index[5] = v + 2;
+    }
+    destroyBuffers();
+    mSyncRequired = true;
+}
+
+void QuadBatch::createBuffers() {
+    destroyBuffers();
+    const int32_t numVertices = mVertexData.numVertices();
+    const auto numIndices = static_cast<int32_t>(mIndexData.size());
+    if (numVertices == 0) return;
+    platform::gpu::GpuContext* context = core::Engine::currentContext();
+    if (!context) throw errors::MissingContextError();
+    mVertexBuffer = context->createVertexBuffer(numVertices, EPV, "staticDraw");
+    mVertexBuffer->uploadFromVector(mVertexData.rawData(), 0, numVertices);
+    mIndexBuffer = context->createIndexBuffer(numIndices, "staticDraw");
+    mIndexBuffer->uploadFromVector(std::span<const uint16_t>(mIndexData), 0, numIndices);
+    mSyncRequired = false;
+}
+
+void QuadBatch::destroyBuffers() {
+    if (mVertexBuffer) {
+        mVertexBuffer->dispose();
+        mVertexBuffer = nullptr;
+    }
+    if (mIndexBuffer) {
+        mIndexBuffer->dispose();
+        mIndexBuffer = nullptr;
+    }
+}
+
+void QuadBatch::syncBuffers() {
+    if (!mVertexBuffer) {
+        createBuffers();
+    } else {
+        // Only the quads in use: the vertices beyond them are never drawn.
+        mVertexBuffer->uploadFromVector(mVertexData.rawData(), 0, mNumQuads * 4);
+        mSyncRequired = false;
+    }
+}
+
+void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
+                             std::string_view blendMode) {
+    if (mNumQuads == 0) return;
+    platform::gpu::GpuContext* context = core::Engine::currentContext();
+    if (!context) throw errors::MissingContextError();
+    if (mSyncRequired) syncBuffers();
+
+    const bool pma = mVertexData.premultipliedAlpha();
+    const bool tinted = mTinted || parentAlpha != 1.0;
+    const double a = pma ? parentAlpha : 1.0;
+    sRenderAlpha = {a, a, a, parentAlpha};
+    utils::MatrixUtil::convertTo3D(mvpMatrix, &sRenderMatrix);
+    core::RenderSupport::setBlendFactors(pma, blendMode.empty() ? this->blendMode() : blendMode);
+
+    context->setProgram(getProgram(tinted));
+    context->setProgramConstantsFromVector("vertex", 0, sRenderAlpha, 1);
+    context->setProgramConstantsFromMatrix("vertex", 1, sRenderMatrix, true);
+    context->setVertexBufferAt(0, mVertexBuffer, 0, "float2");
+    if (!mTexture || tinted) context->setVertexBufferAt(1, mVertexBuffer, 2, "float4");
+    if (mTexture) {
+        context->setTextureAt(0, mTexture->base());
+        context->setVertexBufferAt(2, mVertexBuffer, 6, "float2");
+    }
+    context->drawTriangles(mIndexBuffer, 0, mNumQuads * 2);
+    if (mTexture) {
+        context->setTextureAt(0, nullptr);
+        context->setVertexBufferAt(2, nullptr);
+    }
+    context->setVertexBufferAt(1, nullptr);
+    context->setVertexBufferAt(0, nullptr);
+}
+
+void QuadBatch::reset() {
+    mNumQuads = 0;
+    mTexture = nullptr;
+    mSmoothing.clear();
+    mSyncRequired = true;
+}
+
+void QuadBatch::addImage(Image& image, double parentAlpha, const Matrix* modelViewMatrix,
+                         std::string_view blendMode) {
+    addQuad(image, parentAlpha, image.texture(), image.smoothing(), modelViewMatrix, blendMode);
+}
+
+void QuadBatch::addQuad(Quad& quad, double parentAlpha, textures::Texture* texture,
+                        std::string_view smoothing, const Matrix* modelViewMatrix,
+                        std::string_view blendMode) {
+    if (mNumQuads + 1 > MAX_NUM_QUADS) throw platform::RangeError("The quad batch is full");
+    if (!modelViewMatrix) modelViewMatrix = &quad.transformationMatrix();
+    const double alpha = quad.alpha() * parentAlpha;
+    const int vertexID = mNumQuads * 4;
+    if (mNumQuads + 1 > capacity()) expand();
+    if (mNumQuads == 0) {
+        setBlendMode(
+            std::string(blendMode.empty() ? std::string_view(quad.blendMode()) : blendMode));
+        mTexture = texture;
+        mTinted = texture ? (quad.tinted() || parentAlpha != 1.0) : false;
+        mSmoothing = smoothing;
+        mVertexData.setPremultipliedAlpha(quad.premultipliedAlpha(), false);
+    }
+    quad.copyVertexDataTransformedTo(mVertexData, vertexID, modelViewMatrix);
+    if (quad.premultipliedAlpha() != mVertexData.premultipliedAlpha()) {
+        convertAlphaForm(vertexID, 4, quad.premultipliedAlpha());
+    }
+    if (alpha != 1.0) mVertexData.scaleAlpha(vertexID, alpha, 4);
+    mSyncRequired = true;
+    ++mNumQuads;
+}
+
+void QuadBatch::addQuadBatch(QuadBatch& quadBatch, double parentAlpha,
+                             const Matrix* modelViewMatrix, std::string_view blendMode) {
+    const int32_t numQuads = quadBatch.mNumQuads;
+    if (mNumQuads + numQuads > MAX_NUM_QUADS) throw platform::RangeError("The quad batch is full");
+    if (!modelViewMatrix) modelViewMatrix = &quadBatch.transformationMatrix();
+    const bool tinted = quadBatch.mTinted || parentAlpha != 1.0;
+    const double alpha = quadBatch.alpha() * parentAlpha;
+    const int vertexID = mNumQuads * 4;
+    if (mNumQuads + numQuads > capacity()) setCapacity(mNumQuads + numQuads);
+    if (mNumQuads == 0) {
+        setBlendMode(
+            std::string(blendMode.empty() ? std::string_view(quadBatch.blendMode()) : blendMode));
+        mTexture = quadBatch.mTexture;
+        mTinted = tinted;
+        mSmoothing = quadBatch.mSmoothing;
+        mVertexData.setPremultipliedAlpha(quadBatch.premultipliedAlpha(), false);
+    }
+    quadBatch.mVertexData.copyTransformedTo(mVertexData, vertexID, modelViewMatrix, 0,
+                                            numQuads * 4);
+    if (quadBatch.premultipliedAlpha() != mVertexData.premultipliedAlpha()) {
+        convertAlphaForm(vertexID, numQuads * 4, quadBatch.premultipliedAlpha());
+    }
+    if (alpha != 1.0) mVertexData.scaleAlpha(vertexID, alpha, numQuads * 4);
+    mSyncRequired = true;
+    mNumQuads += numQuads;
+}
+
+void QuadBatch::convertAlphaForm(int vertexID, int numVertices, bool fromPremultiplied) {
+    std::span<double> raw = mVertexData.rawData();
+    for (int i = vertexID; i < vertexID + numVertices; ++i) {
+        double* v = raw.data() + i * EPV + VertexData::COLOR_OFFSET;
+        const double a = v[3];
+        if (fromPremultiplied) {
+            if (a == 0.0) continue;
+            for (int c = 0; c < 3; ++c) v[c] /= a;
+        } else {
+            for (int c = 0; c < 3; ++c) v[c] *= a;
+        }
+    }
+}
+
+bool QuadBatch::isStateChange(bool tinted, double parentAlpha, textures::Texture* texture,
+                              std::string_view smoothing, std::string_view blendMode, int numQuads,
+                              bool premultipliedAlpha) const {
+    if (mNumQuads == 0) return false;
+    if (mNumQuads + numQuads > MAX_NUM_QUADS) return true;
+    // Colours of the other alpha form would be drawn too bright or too dark.
+    if (premultipliedAlpha != mVertexData.premultipliedAlpha()) return true;
+    if (!mTexture && !texture) return this->blendMode() != blendMode;
+    if (mTexture && texture) {
+        // The same texture object has the same GPU texture and wrapping.
+        if (mTexture.get() != texture &&
+            (mTexture->base() != texture->base() || mTexture->repeat() != texture->repeat())) {
+            return true;
+        }
+        return mSmoothing != smoothing || mTinted != (tinted || parentAlpha != 1.0) ||
+               this->blendMode() != blendMode;
+    }
+    return true;
+}
+
+void QuadBatch::transformQuad(int quadID, const Matrix& matrix) {
+    mVertexData.transformVertex(quadID * 4, matrix, 4);
+    mSyncRequired = true;
+}
+
+uint32_t QuadBatch::getVertexColor(int quadID, int vertexID) const {
+    return mVertexData.getColor(quadID * 4 + vertexID);
+}
+
+void QuadBatch::setVertexColor(int quadID, int vertexID, uint32_t color) {
+    mVertexData.setColor(quadID * 4 + vertexID, color);
+    mSyncRequired = true;
+}
+
+double QuadBatch::getVertexAlpha(int quadID, int vertexID) const {
+    return mVertexData.getAlpha(quadID * 4 + vertexID);
+}
+
+void QuadBatch::setVertexAlpha(int quadID, int vertexID, double alpha) {
+    mVertexData.setAlpha(quadID * 4 + vertexID, alpha);
+    mSyncRequired = true;
+}
+
+uint32_t QuadBatch::getQuadColor(int quadID) const {
+    return mVertexData.getColor(quadID * 4);
+}
+
+void QuadBatch::setQuadColor(int quadID, uint32_t color) {
+    for (int i = 0; i < 4; ++i) mVertexData.setColor(quadID * 4 + i, color);
+    mSyncRequired = true;
+}
+
+double QuadBatch::getQuadAlpha(int quadID) const {
+    return mVertexData.getAlpha(quadID * 4);
+}
+
+void QuadBatch::setQuadAlpha(int quadID, double alpha) {
+    for (int i = 0; i < 4; ++i) mVertexData.setAlpha(quadID * 4 + i, alpha);
+    mSyncRequired = true;
+}
+
+Rectangle QuadBatch::getQuadBounds(int quadID, const Matrix* transformationMatrix,
+                                   Rectangle* resultRect) const {
+    return mVertexData.getBounds(transformationMatrix, quadID * 4, 4, resultRect);
+}
+
+Rectangle QuadBatch::getBounds(const DisplayObject* targetSpace, Rectangle* resultRect) const {
+    if (targetSpace == this) return mVertexData.getBounds(nullptr, 0, mNumQuads * 4, resultRect);
+    const Matrix matrix = getTransformationMatrix(targetSpace);
+    return mVertexData.getBounds(&matrix, 0, mNumQuads * 4, resultRect);
+}
+
+void QuadBatch::render(core::RenderSupport& support, double parentAlpha) {
+    if (mNumQuads == 0) return;
+    if (mBatchable) {
+        support.batchQuadBatch(*this, parentAlpha);
+    } else {
+        support.finishQuadBatch();
+        support.raiseDrawCount();
+        renderCustom(support.mvpMatrix(), alpha() * parentAlpha, support.blendMode());
+    }
+}
+
+void QuadBatch::compile(DisplayObject& object, std::vector<platform::Ref<QuadBatch>>& quadBatches) {
+    compileObject(object, quadBatches, -1, Matrix(), 1.0, {});
+}
+
+int QuadBatch::compileObject(DisplayObject& object,
+                             std::vector<platform::Ref<QuadBatch>>& quadBatches, int quadBatchID,
+                             const Matrix& transformationMatrix, double alpha,
+                             std::string_view blendMode) {
+    const bool isRootObject = quadBatchID == -1;
+    double objectAlpha = object.alpha();
+    if (isRootObject) {
+        // The root's own placement, alpha and blend mode are left to whoever draws the batches.
+        quadBatchID = 0;
+        objectAlpha = 1.0;
+        blendMode = object.blendMode();
+        if (quadBatches.empty()) {
+            quadBatches.push_back(platform::make<QuadBatch>());
+        } else {
+            quadBatches[0]->reset();
+        }
+    }
+
+    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+        const double childAlpha = alpha * objectAlpha;
+        Matrix childMatrix;
+        const int numChildren = container->numChildren();
+        for (int i = 0; i < numChildren; ++i) {
+            DisplayObject& child = *container->getChildAt(i);
+            if (!child.hasVisibleArea()) continue;
+            const std::string_view childBlendMode =
+                child.blendMode() == BlendMode::AUTO ? blendMode : child.blendMode();
+            childMatrix = transformationMatrix;
+            core::RenderSupport::transformMatrixForObject(childMatrix, child);
+            quadBatchID = compileObject(child, quadBatches, quadBatchID, childMatrix, childAlpha,
+                                        childBlendMode);
+        }
+    } else if (dynamic_cast<Quad*>(&object) || dynamic_cast<QuadBatch*>(&object)) {
+        auto* quad = dynamic_cast<Quad*>(&object);
+        auto* batch = dynamic_cast<QuadBatch*>(&object);
+        auto* image = dynamic_cast<Image*>(&object);
+        textures::Texture* texture = batch   ? batch->mTexture.get()
+                                     : image ? image->texture()
+                                             : nullptr;
+        static const std::string noSmoothing;
+        const std::string& smoothing = batch   ? batch->mSmoothing
+                                       : image ? image->smoothing()
+                                               : noSmoothing;
+        const bool tinted = batch ? batch->mTinted : quad->tinted();
+        const int numQuads = batch ? batch->mNumQuads : 1;
+        const bool pma = batch ? batch->premultipliedAlpha() : quad->premultipliedAlpha();
+
+        QuadBatch* current = quadBatches[quadBatchID].get();
+        if (current->isStateChange(tinted, alpha * objectAlpha, texture, smoothing, blendMode,
+                                   numQuads, pma)) {
+            ++quadBatchID;
+            if (static_cast<int>(quadBatches.size()) <= quadBatchID) {
+                quadBatches.push_back(platform::make<QuadBatch>());
+            }
+            current = quadBatches[quadBatchID].get();
+            current->reset();
+        }
+        if (quad) {
+            current->addQuad(*quad, alpha, texture, smoothing, &transformationMatrix, blendMode);
+        } else {
+            current->addQuadBatch(*batch, alpha, &transformationMatrix, blendMode);
+        }
+    } else {
+        throw platform::Error("Unsupported display object: " + object.className());
+    }
+
+    if (isRootObject) {
+        while (static_cast<int>(quadBatches.size()) - 1 > quadBatchID) {
+            platform::Ref<QuadBatch> surplus = quadBatches.back();
+            quadBatches.pop_back();
+            surplus->dispose();
+        }
+    }
+    return quadBatchID;
+}
+
+platform::gpu::GpuProgram* QuadBatch::getProgram(bool tinted) {
+    static const std::string quadProgramName = QUAD_PROGRAM_NAME;
+    core::Engine* engine = core::Engine::current();
+    const std::string& name =
+        mTexture ? getImageProgramName(tinted, mTexture->mipMapping(), mTexture->repeat(),
+                                       mTexture->format(), mSmoothing)
+                 : quadProgramName;
+    if (platform::gpu::GpuProgram* program = engine->getProgram(name)) return program;
+    std::string vertexShader, fragmentShader;
+    if (!mTexture) {
+        vertexShader = QUAD_VERTEX_SHADER;
+        fragmentShader = QUAD_FRAGMENT_SHADER;
+    } else {
+        vertexShader = tinted ? IMAGE_TINTED_VERTEX_SHADER : IMAGE_VERTEX_SHADER;
+        fragmentShader = tinted ? IMAGE_TINTED_FRAGMENT_SHADER : IMAGE_FRAGMENT_SHADER;
+        fragmentShader.replace(
+            fragmentShader.find("<???>"), 5,
+            core::RenderSupport::getTextureLookupFlags(mTexture->format(), mTexture->mipMapping(),
+                                                       mTexture->repeat(), mSmoothing));
+    }
+    return engine->registerProgramFromSource(name, vertexShader, fragmentShader).get();
+}
+
+const std::string& QuadBatch::getImageProgramName(bool tinted, bool mipMap, bool repeat,
+                                                  std::string_view format,
+                                                  std::string_view smoothing) {
+    unsigned flags = 0;
+    if (tinted) flags |= 0x01;
+    if (mipMap) flags |= 0x02;
+    if (repeat) flags |= 0x04;
+    if (smoothing == textures::TextureSmoothing::NONE) {
+        flags |= 0x08;
+    } else if (smoothing == textures::TextureSmoothing::TRILINEAR) {
+        flags |= 0x10;
+    }
+    if (format == "compressed") {
+        flags |= 0x20;
+    } else if (format == "compressedAlpha") {
+        flags |= 0x40;
+    }
+    // Each name is built once per run.
+    static std::array<std::string, 0x80> sProgramNameCache;
+    std::string& name = sProgramNameCache[flags];
+    if (name.empty()) {
+        char text[16];
+        std::snprintf(text, sizeof text, "QB_i.%x", flags);
+        name = text;
+    }
+    return name;
+}
+
+}  // namespace engine::display

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/textures/Texture.h"
+#include "engine/utils/VertexData.h"
+
+namespace platform::display {
+class GpuStage;
+}
+namespace platform::gpu {
+class GpuIndexBuffer;
+class GpuProgram;
+class GpuVertexBuffer;
+}  // namespace platform::gpu
+
+namespace engine::display {
+
+class Image;
+class Quad;
+
+// Up to 16383 quads that share one texture (or none), smoothing, blend mode, tint state and
+// alpha form, drawn with one draw call. The render support fills its batches each frame; a
+// subtree can be compiled into batches once; a batch filled by hand is a display object too.
+// Capacity grows by doubling and survives reset(), so a batch reused every frame allocates
+// nothing once warm.
+class QuadBatch : public DisplayObject {
+public:
+    static constexpr int32_t MAX_NUM_QUADS = 16383;
+    static constexpr const char* QUAD_PROGRAM_NAME = "QB_q";
+
+    // The program texts: positions through vc1..vc4; an untextured quad outputs its colour times
+    // vc0, a tinted textured one the sample times that colour, an untinted one the sample alone.
+    // "<???>" stands for the texture's sampling options.
+    static constexpr const char* QUAD_VERTEX_SHADER = "m44 op, va0, vc1 \nmul v0, va1, vc0 \n";
+    static constexpr const char* QUAD_FRAGMENT_SHADER = "mov oc, v0       \n";
+    static constexpr const char* IMAGE_TINTED_VERTEX_SHADER =
+        "m44 op, va0, vc1 \nmul v0, va1, vc0 \nmov v1, va2      \n";
+    static constexpr const char* IMAGE_TINTED_FRAGMENT_SHADER =
+        "tex ft1,  v1, fs0 <???> \nmul  oc, ft1,  v0       \n";
+    static constexpr const char* IMAGE_VERTEX_SHADER = "m44 op, va0, vc1 \nmov v1, va2      \n";
+    static constexpr const char* IMAGE_FRAGMENT_SHADER = "tex  oc,  v1, fs0 <???> \n";
+
+    QuadBatch();
+    ~QuadBatch() override;
+    PLATFORM_CLASS_NAME("engine.display::QuadBatch")
+
+    // Releases the GPU buffers and the vertices.
+    void dispose() override;
+    platform::geom::Rectangle getBounds(
+        const DisplayObject* targetSpace,
+        platform::geom::Rectangle* resultRect = nullptr) const override;
+    void render(core::RenderSupport& support, double parentAlpha) override;
+
+    // A copy holding exactly its quads, without GPU buffers or placement.
+    platform::Ref<QuadBatch> clone() const;
+    // Draws every quad with one draw call: the batch's own blend mode unless one is given.
+    // Needs a context (MissingContextError).
+    void renderCustom(const platform::geom::Matrix& mvpMatrix, double parentAlpha = 1.0,
+                      std::string_view blendMode = {});
+    // Empties the batch; capacity and buffers stay, the next quad sets the state anew.
+    void reset();
+    void addImage(Image& image, double parentAlpha = 1.0,
+                  const platform::geom::Matrix* modelViewMatrix = nullptr,
+                  std::string_view blendMode = {});
+    // Positions go through modelViewMatrix, or through the quad's own placement without one;
+    // the alpha is the quad's times parentAlpha. A quad of the other alpha form is converted.
+    // RangeError beyond MAX_NUM_QUADS, leaving the quads as they were.
+    void addQuad(Quad& quad, double parentAlpha = 1.0, textures::Texture* texture = nullptr,
+                 std::string_view smoothing = {},
+                 const platform::geom::Matrix* modelViewMatrix = nullptr,
+                 std::string_view blendMode = {});
+    void addQuadBatch(QuadBatch& quadBatch, double parentAlpha = 1.0,
+                      const platform::geom::Matrix* modelViewMatrix = nullptr,
+                      std::string_view blendMode = {});
+    // Whether numQuads quads of that state must go into another batch: when they would not fit,
+    // or texture (its GPU texture and repeat), smoothing, tint, blend mode or alpha form
+    // differ. An empty batch takes anything.
+    bool isStateChange(bool tinted, double parentAlpha, textures::Texture* texture,
+                       std::string_view smoothing, std::string_view blendMode, int numQuads = 1,
+                       bool premultipliedAlpha = true) const;
+    void transformQuad(int quadID, const platform::geom::Matrix& matrix);
+    uint32_t getVertexColor(int quadID, int vertexID) const;
+    void setVertexColor(int quadID, int vertexID, uint32_t color);
+    double getVertexAlpha(int quadID, int vertexID) const;
+    void setVertexAlpha(int quadID, int vertexID, double alpha);
+    uint32_t getQuadColor(int quadID) const;
+    void setQuadColor(int quadID, uint32_t color);
+    double getQuadAlpha(int quadID) const;
+    void setQuadAlpha(int quadID, double alpha);
+    platform::geom::Rectangle getQuadBounds(
+        int quadID, const platform::geom::Matrix* transformationMatrix = nullptr,
+        platform::geom::Rectangle* resultRect = nullptr) const;
+
+    int32_t numQuads() const { return mNumQuads; }
+    bool tinted() const { return mTinted; }
+    textures::Texture* texture() const { return mTexture.get(); }
+    // Empty while untextured.
+    const std::string& smoothing() const { return mSmoothing; }
+    bool premultipliedAlpha() const { return mVertexData.premultipliedAlpha(); }
+    // When true, render() merges the batch into the support's batching instead of drawing it.
+    bool batchable() const { return mBatchable; }
+    void setBatchable(bool value) { mBatchable = value; }
+    int32_t capacity() const { return mVertexData.numVertices() / 4; }
+    // At most MAX_NUM_QUADS; quads beyond a smaller capacity are dropped. Error "Capacity must
+    // be > 0" for 0.
+    void setCapacity(int32_t value);
+
+    // Fills quadBatches with batches that draw the object's subtree in its own space (its own
+    // placement, alpha and filter are left to whoever draws the batches). Batches already in
+    // the vector are reused; surplus ones are disposed.
+    static void compile(DisplayObject& object, std::vector<platform::Ref<QuadBatch>>& quadBatches);
+    // The name a textured program of that state is registered under: "QB_i." and the state's
+    // flags in hexadecimal.
+    static const std::string& getImageProgramName(bool tinted, bool mipMap = true,
+                                                  bool repeat = false,
+                                                  std::string_view format = "bgra",
+                                                  std::string_view smoothing = "bilinear");
+
+protected:
+    void onVertexDataChanged() { mSyncRequired = true; }
+
+    utils::VertexData mVertexData;
+
+private:
+    static int compileObject(DisplayObject& object,
+                             std::vector<platform::Ref<QuadBatch>>& quadBatches, int quadBatchID,
+                             const platform::geom::Matrix& transformationMatrix, double alpha = 1.0,
+                             std::string_view blendMode = {});
+    void onContextCreated();
+    void expand();
+    void createBuffers();
+    void destroyBuffers();
+    void syncBuffers();
+    platform::gpu::GpuProgram* getProgram(bool tinted);
+    // Brings vertices copied from data of the other alpha form into this batch's form.
+    void convertAlphaForm(int vertexID, int numVertices, bool fromPremultiplied);
+
+    int32_t mNumQuads = 0;
+    bool mSyncRequired = false;
+    bool mBatchable = false;
+    bool mTinted = false;
+    platform::Ref<textures::Texture> mTexture;
+    std::string mSmoothing;
+    platform::Ref<platform::gpu::GpuVertexBuffer> mVertexBuffer;
+    std::vector<uint16_t> mIndexData;
+    platform::Ref<platform::gpu::GpuIndexBuffer> mIndexBuffer;
+    platform::WeakRef<platform::display::GpuStage> mGpuStage;
+    platform::Function mContextListener;
+};
+
+}  // namespace engine::display

@@ -1,0 +1,150 @@
+#include "engine/textures/ConcreteTexture.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/RenderSupport.h"
+#include "engine/errors/MissingContextError.h"
+#include "engine/events/Event.h"
+#include "platform/Error.h"
+#include "platform/display/BitmapData.h"
+#include "platform/gpu/GpuContext.h"
+#include "platform/gpu/textures/RectangleTexture.h"
+#include "platform/gpu/textures/Texture.h"
+
+namespace engine::textures {
+
+using platform::display::BitmapData;
+using platform::geom::Matrix;
+using platform::geom::Point;
+using platform::geom::Rectangle;
+
+ConcreteTexture::ConcreteTexture(platform::Ref<platform::gpu::textures::TextureBase> base,
+                                 std::string format, int32_t width, int32_t height, bool mipMapping,
+                                 bool premultipliedAlpha, bool optimizedForRenderTexture,
+                                 double scale, bool repeat)
+    : mBase(std::move(base)),
+      mFormat(std::move(format)),
+      mWidth(width),
+      mHeight(height),
+      mMipMapping(mipMapping),
+      mPremultipliedAlpha(premultipliedAlpha),
+      mOptimizedForRenderTexture(optimizedForRenderTexture),
+      mScale(scale > 0 ? scale : 1.0),
+      mRepeat(repeat) {}
+
+ConcreteTexture::~ConcreteTexture() {
+    stopListening();
+}
+
+void ConcreteTexture::dispose() {
+    if (mBase) mBase->dispose();
+    setOnRestore(nullptr);
+    Texture::dispose();
+}
+
+void ConcreteTexture::uploadBitmapData(BitmapData* data) {
+    if (!data) throw platform::NullReferenceError();
+    platform::Ref<BitmapData> padded;
+    if (data->width() != mWidth || data->height() != mHeight) {
+        padded = platform::make<BitmapData>(mWidth, mHeight, true, 0);
+        padded->copyPixels(data, data->rect(), Point(0, 0));
+        data = padded.get();
+    }
+
+    if (auto* texture = dynamic_cast<platform::gpu::textures::Texture*>(mBase.get())) {
+        texture->uploadFromBitmapData(data, 0);
+        if (mMipMapping && data->width() > 1 && data->height() > 1) {
+            int32_t currentWidth = data->width() >> 1;
+            int32_t currentHeight = data->height() >> 1;
+            uint32_t level = 1;
+            auto canvas = platform::make<BitmapData>(currentWidth, currentHeight, true, 0);
+            Matrix transform;
+            transform.scale(0.5, 0.5);
+            Rectangle bounds;
+            // Each level is drawn from the full picture, never from the level above it.
+            while (currentWidth >= 1 || currentHeight >= 1) {
+                bounds.width = currentWidth;
+                bounds.height = currentHeight;
+                canvas->fillRect(bounds, 0);
+                canvas->draw(data, &transform, nullptr, true);
+                const int32_t levelWidth = std::max(1, data->width() >> level);
+                const int32_t levelHeight = std::max(1, data->height() >> level);
+                auto levelData = platform::make<BitmapData>(levelWidth, levelHeight, true, 0);
+                levelData->copyPixels(canvas, Rectangle(0, 0, levelWidth, levelHeight),
+                                      Point(0, 0));
+                texture->uploadFromBitmapData(levelData, level);
+                levelData->dispose();
+                ++level;
+                transform.scale(0.5, 0.5);
+                currentWidth >>= 1;
+                currentHeight >>= 1;
+            }
+            canvas->dispose();
+        }
+    } else if (auto* rectangle =
+                   dynamic_cast<platform::gpu::textures::RectangleTexture*>(mBase.get())) {
+        rectangle->uploadFromBitmapData(data);
+    }
+
+    if (padded) padded->dispose();
+    mDataUploaded = true;
+}
+
+void ConcreteTexture::clear(uint32_t color, double alpha) {
+    platform::gpu::GpuContext* context = core::Engine::currentContext();
+    if (!context) throw errors::MissingContextError();
+    if (mPremultipliedAlpha && alpha < 1.0) {
+        const auto red = static_cast<uint32_t>(((color >> 16) & 0xFF) * alpha);
+        const auto green = static_cast<uint32_t>(((color >> 8) & 0xFF) * alpha);
+        const auto blue = static_cast<uint32_t>((color & 0xFF) * alpha);
+        color = red << 16 | green << 8 | blue;
+    }
+    context->setRenderToTexture(mBase, false, 0, 0, 0);
+    try {
+        core::RenderSupport::clear(color, alpha);
+    } catch (const platform::Error&) {
+        // A clear the driver refuses leaves the texture as it was; the target is reset anyway.
+    }
+    context->setRenderToBackBuffer();
+    mDataUploaded = true;
+}
+
+void ConcreteTexture::createBase() {
+    platform::gpu::GpuContext* context = core::Engine::currentContext();
+    if (!context) throw errors::MissingContextError();
+    if (dynamic_cast<platform::gpu::textures::RectangleTexture*>(mBase.get())) {
+        mBase =
+            context->createRectangleTexture(mWidth, mHeight, mFormat, mOptimizedForRenderTexture);
+    } else {
+        mBase = context->createTexture(mWidth, mHeight, mFormat, mOptimizedForRenderTexture, 0);
+    }
+    mDataUploaded = false;
+}
+
+void ConcreteTexture::setOnRestore(platform::Function callback) {
+    stopListening();
+    core::Engine* engine = core::Engine::current();
+    if (core::Engine::handleLostContext() && callback && engine) {
+        mOnRestore = std::move(callback);
+        mRestoreEngine = engine;
+        mContextListener = platform::Function::weak(this, &ConcreteTexture::onContextCreated);
+        engine->addEventListener(events::Event::GPU_CONTEXT_CREATE, mContextListener);
+    } else {
+        mOnRestore = nullptr;
+    }
+}
+
+void ConcreteTexture::stopListening() {
+    if (core::Engine* engine = mRestoreEngine.get()) {
+        engine->removeEventListener(events::Event::GPU_CONTEXT_CREATE, mContextListener);
+    }
+    mRestoreEngine = nullptr;
+    mContextListener = nullptr;
+}
+
+void ConcreteTexture::onContextCreated() {
+    createBase();
+    mOnRestore();
+    if (!mDataUploaded) clear();
+}
+
+}  // namespace engine::textures

@@ -1,0 +1,160 @@
+#include "engine/textures/Texture.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/errors/MissingContextError.h"
+#include "engine/textures/ConcreteTexture.h"
+#include "engine/textures/SubTexture.h"
+#include "engine/textures/TextureOptions.h"
+#include "engine/utils/getNextPowerOfTwo.h"
+#include "platform/Error.h"
+#include "platform/display/BitmapData.h"
+#include "platform/gpu/GpuContext.h"
+#include "platform/gpu/GpuContextProfile.h"
+#include "platform/gpu/textures/RectangleTexture.h"
+#include "platform/gpu/textures/Texture.h"
+#include "platform/utils/ByteArray.h"
+
+namespace engine::textures {
+
+using platform::Ref;
+using platform::geom::Rectangle;
+
+namespace {
+
+platform::gpu::GpuContext& requireContext() {
+    platform::gpu::GpuContext* context = core::Engine::currentContext();
+    if (!context) throw errors::MissingContextError();
+    return *context;
+}
+
+// Points times scale, truncated to whole pixels. A product that misses a whole number only by
+// rounding (a 29-pixel picture at scale 1.1 gives 28.999999999999996) counts as that number,
+// so that a picture always fits the texture made for it.
+int32_t toPixels(double points, double scale) {
+    const double pixels = points * scale;
+    const double nearest = std::round(pixels);
+    if (std::abs(pixels - nearest) < 1e-9 * std::max(1.0, nearest)) {
+        return static_cast<int32_t>(nearest);
+    }
+    return static_cast<int32_t>(pixels);
+}
+
+// The runtime's qualified class name of a value ("String", "int", "platform.display::BitmapData").
+std::string qualifiedClassName(const platform::Value& value) {
+    if (platform::Object* object = value.asObject()) return object->className();
+    if (value.isString()) return "String";
+    if (value.isBool()) return "Boolean";
+    if (value.isNumber()) {
+        const double n = value.asNumber();
+        return n == std::trunc(n) && std::abs(n) <= 2147483647.0 ? "int" : "Number";
+    }
+    if (value.isNull()) return "null";
+    if (value.isUndefined()) return "void";
+    return "Object";
+}
+
+}  // namespace
+
+const std::string& Texture::format() const {
+    static const std::string bgra = "bgra";
+    return bgra;
+}
+
+Ref<Texture> Texture::empty(double width, double height, bool premultipliedAlpha, bool mipMapping,
+                            bool optimizeForRenderToTexture, double scale, std::string_view format,
+                            bool repeat) {
+    if (scale <= 0) scale = core::Engine::currentContentScaleFactor();
+    platform::gpu::GpuContext& context = requireContext();
+    const int32_t origWidth = toPixels(width, scale);
+    const int32_t origHeight = toPixels(height, scale);
+    const int32_t potWidth = utils::getNextPowerOfTwo(origWidth);
+    const int32_t potHeight = utils::getNextPowerOfTwo(origHeight);
+    const bool isPot = potWidth == origWidth && potHeight == origHeight;
+    const bool useRectTexture = !mipMapping && !repeat &&
+                                core::Engine::current()->profile() !=
+                                    platform::gpu::GpuContextProfile::BASELINE_CONSTRAINED &&
+                                context.offers("createRectangleTexture") &&
+                                format.find("compressed") == std::string_view::npos;
+
+    Ref<platform::gpu::textures::TextureBase> base;
+    int32_t nativeWidth, nativeHeight;
+    if (useRectTexture) {
+        base = context.createRectangleTexture(origWidth, origHeight, format,
+                                              optimizeForRenderToTexture);
+        nativeWidth = origWidth;
+        nativeHeight = origHeight;
+    } else {
+        base = context.createTexture(potWidth, potHeight, format, optimizeForRenderToTexture, 0);
+        nativeWidth = potWidth;
+        nativeHeight = potHeight;
+    }
+
+    auto concrete = platform::make<ConcreteTexture>(base, std::string(format), nativeWidth,
+                                                    nativeHeight, mipMapping, premultipliedAlpha,
+                                                    optimizeForRenderToTexture, scale, repeat);
+    concrete->setOnRestore(platform::Function::weak(concrete.get(), &ConcreteTexture::clear));
+
+    if (isPot || useRectTexture) return concrete;
+    return platform::make<SubTexture>(concrete, Rectangle(0, 0, width, height), true);
+}
+
+Ref<Texture> Texture::fromBitmapData(platform::display::BitmapData* data, bool generateMipMaps,
+                                     bool optimizeForRenderToTexture, double scale,
+                                     std::string_view format, bool repeat) {
+    if (!data) throw platform::NullReferenceError();
+    Ref<Texture> texture =
+        empty(data->width() / scale, data->height() / scale, true, generateMipMaps,
+              optimizeForRenderToTexture, scale, format, repeat);
+    ConcreteTexture* root = texture->root();
+    root->uploadBitmapData(data);
+    // The callback lives in the root, so the root outlives every call of it.
+    Ref<platform::display::BitmapData> picture(data);
+    root->setOnRestore([root, picture] { root->uploadBitmapData(picture); });
+    return texture;
+}
+
+Ref<Texture> Texture::fromCtfData(platform::utils::ByteArray* data, double scale, bool useMipMaps,
+                                  platform::Function async, bool repeat) {
+    requireContext();
+    throw platform::IllegalOperationError("Compressed texture files are not supported yet");
+}
+
+Ref<Texture> Texture::fromColor(double width, double height, uint32_t color,
+                                bool optimizeForRenderToTexture, double scale,
+                                std::string_view format) {
+    Ref<Texture> texture =
+        empty(width, height, true, false, optimizeForRenderToTexture, scale, format, false);
+    ConcreteTexture* root = texture->root();
+    const double alpha = (color >> 24) / 255.0;
+    root->clear(color, alpha);
+    root->setOnRestore([root, color, alpha] { root->clear(color, alpha); });
+    return texture;
+}
+
+Ref<Texture> Texture::fromTexture(Texture* texture, std::optional<Rectangle> region,
+                                  std::optional<Rectangle> frame, bool rotated) {
+    return platform::make<SubTexture>(texture, region, false, frame, rotated);
+}
+
+Ref<Texture> Texture::fromData(const platform::Value& data, const TextureOptions* options) {
+    Ref<TextureOptions> defaults;
+    if (!options) {
+        defaults = platform::make<TextureOptions>(1.0, false, "bgra", false);
+        options = defaults.get();
+    }
+    platform::Object* object = data.asObject();
+    if (auto* bitmapData = dynamic_cast<platform::display::BitmapData*>(object)) {
+        return fromBitmapData(bitmapData, options->mipMapping(),
+                              options->optimizeForRenderToTexture(), options->scale(),
+                              options->format(), options->repeat());
+    }
+    if (auto* bytes = dynamic_cast<platform::utils::ByteArray*>(object)) {
+        return fromCtfData(bytes, options->scale(), options->mipMapping(), options->onReady(),
+                           options->repeat());
+    }
+    throw platform::ArgumentError("Unsupported 'data' type: " + qualifiedClassName(data));
+}
+
+}  // namespace engine::textures

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/EngineFixture.h"
+#include "engine/display/Image.h"
+#include "engine/display/Quad.h"
+#include "engine/display/QuadBatch.h"
+#include "engine/textures/Texture.h"
+
+using namespace engine_test;
+using engine::display::Image;
+using engine::display::Quad;
+using engine::display::QuadBatch;
+using engine::textures::Texture;
+using platform::geom::Matrix;
+using platform::geom::Rectangle;
+
+namespace {
+
+using QuadBatchTest = EngineFixture;
+
+}  // namespace
+
+TEST_F(QuadBatchTest, CapacityDoublesUpToTheLimit) {
+    auto batch = make<QuadBatch>();
+    EXPECT_EQ(batch->capacity(), 0);
+    Quad quad(1, 1);
+    std::vector<int> seen;
+    for (int i = 0; i < 40; ++i) {
+        batch->addQuad(quad);
+        if (seen.empty() || seen.back() != batch->capacity()) seen.push_back(batch->capacity());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{16, 32, 64}));
+
+    batch->setCapacity(8192);
+    while (batch->numQuads() < 8193) batch->addQuad(quad);
+    EXPECT_EQ(batch->capacity(), 16383);
+    while (batch->numQuads() < 16383) batch->addQuad(quad);
+    EXPECT_THROW(batch->addQuad(quad), platform::RangeError);
+    EXPECT_EQ(batch->numQuads(), 16383);
+
+    batch->setCapacity(10);
+    EXPECT_EQ(batch->numQuads(), 10);
+    batch->setCapacity(100000);
+    EXPECT_EQ(batch->capacity(), 16383);
+    try {
+        batch->setCapacity(0);
+        ADD_FAILURE();
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.message(), "Capacity must be > 0");
+    }
+}
+
+TEST_F(QuadBatchTest, StateChangeRules) {
+    auto atlas = Texture::fromColor(16, 16, 0xFFFFFFFF, false, 1);
+    auto regionA = Texture::fromTexture(atlas, Rectangle(0, 0, 8, 8));
+    auto regionB = Texture::fromTexture(atlas, Rectangle(8, 8, 8, 8));
+    auto otherTexture = Texture::fromColor(16, 16, 0xFFFFFFFF, false, 1);
+
+    QuadBatch empty;
+    EXPECT_FALSE(empty.isStateChange(true, 0.5, otherTexture, "none", "add", 16383));
+
+    Image image(regionA);
+    QuadBatch textured;
+    textured.addQuad(image, 1.0, regionA, "bilinear", nullptr, "normal");
+    struct Case {
+        const char* what;
+        bool tinted;
+        double alpha;
+        Texture* texture;
+        const char* smoothing;
+        const char* blendMode;
+        int numQuads;
+        bool pma;
+        bool change;
+    };
+    const Case cases[] = {
+        {"same atlas", false, 1.0, regionB, "bilinear", "normal", 1, true, false},
+        {"smoothing", false, 1.0, regionB, "none", "normal", 1, true, true},
+        {"tint", true, 1.0, regionB, "bilinear", "normal", 1, true, true},
+        {"alpha tints", false, 0.5, regionB, "bilinear", "normal", 1, true, true},
+        {"blend mode", false, 1.0, regionB, "bilinear", "add", 1, true, true},
+        {"other texture", false, 1.0, otherTexture, "bilinear", "normal", 1, true, true},
+        {"untextured", false, 1.0, nullptr, "", "normal", 1, true, true},
+        {"full", false, 1.0, regionB, "bilinear", "normal", 16383, true, true},
+        {"just fits", false, 1.0, regionB, "bilinear", "normal", 16382, true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textured.isStateChange(c.tinted, c.alpha, c.texture, c.smoothing, c.blendMode,
+                                         c.numQuads, c.pma),
+                  c.change)
+            << c.what;
+    }
+
+    // A batch made tinted by a parent alpha refuses untinted quads at full alpha.
+    QuadBatch halfAlpha;
+    halfAlpha.addQuad(image, 0.5, regionA, "bilinear", nullptr, "normal");
+    EXPECT_TRUE(halfAlpha.tinted());
+    EXPECT_TRUE(halfAlpha.isStateChange(false, 1.0, regionB, "bilinear", "normal"));
+
+    // Untextured quads of different colours share a batch; the alpha form must match.
+    Quad red(1, 1, 0xFF0000);
+    QuadBatch coloured;
+    coloured.addQuad(red, 1.0, nullptr, "", nullptr, "normal");
+    EXPECT_FALSE(coloured.isStateChange(true, 1.0, nullptr, "", "normal", 1, true));
+    EXPECT_TRUE(coloured.isStateChange(true, 1.0, nullptr, "", "normal", 1, false));
+    EXPECT_TRUE(coloured.isStateChange(true, 1.0, nullptr, "", "add", 1, true));
+    EXPECT_TRUE(coloured.isStateChange(false, 1.0, regionA, "bilinear", "normal", 1, true));
+}
+
+TEST_F(QuadBatchTest, QuadsOfTheOtherAlphaFormAreDrawnInTheirOwnBatch) {
+    // Premultiplied white, then straight red at half alpha: drawn apart, each with its own
+    // blend factors, the red lands at half strength over black.
+    auto white = make<Quad>(4, 4, 0xFFFFFF, true);
+    auto red = make<Quad>(4, 4, 0xFF0000, false);
+    red->setX(8);
+    red->setAlpha(0.5);
+    auto group = make<Group>();
+    group->addChild(white);
+    group->addChild(red);
+    renderFrame(*group);
+    EXPECT_EQ(support->drawCount(), 2);
+    EXPECT_EQ(rawPixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_TRUE(colourNear(rawPixel(9, 1), 0xBF800000, 1));
+
+    // Added by hand, a quad of the other form is converted (unconverted, its red would be full).
+    QuadBatch batch;
+    batch.addQuad(*white);
+    batch.addQuad(*red);
+    batch.setBlendMode("normal");
+    support->nextFrame();
+    engine::core::RenderSupport::clear(0, 1);
+    batch.renderCustom(support->mvpMatrix());
+    EXPECT_TRUE(colourNear(rawPixel(9, 1), 0xFF800000, 1));
+}
+
+TEST_F(QuadBatchTest, ProgramsAreNamedAfterTheirState) {
+    auto mipped = Texture::fromBitmapData(make<platform::display::BitmapData>(4, 4, true, ~0u));
+    auto plain =
+        Texture::fromBitmapData(make<platform::display::BitmapData>(4, 4, true, ~0u), false);
+    auto tintedTrilinear = make<Image>(mipped);
+    tintedTrilinear->setSmoothing("trilinear");
+    tintedTrilinear->setColor(0x808080);
+    auto untinted = make<Image>(plain);
+    auto quad = make<Quad>(2, 2, 0x00FF00);
+    renderFrame(*tintedTrilinear);
+    renderFrame(*untinted);
+    renderFrame(*quad);
+    EXPECT_TRUE(engineObject->hasProgram("QB_i.13"));
+    EXPECT_TRUE(engineObject->hasProgram("QB_i.0"));
+    EXPECT_TRUE(engineObject->hasProgram("QB_q"));
+    EXPECT_FALSE(engineObject->hasProgram("QB_i.1"));
+}
+
+TEST_F(QuadBatchTest, RenderCustomUsesItsOwnBlendModeUnlessGivenOne) {
+    QuadBatch batch;
+    Quad grey(W, H, 0x404040);
+    batch.addQuad(grey, 1.0, nullptr, "", nullptr, "add");
+    for (auto [given, want] : {std::pair{"", 0xFF808080u}, {"normal", 0xFF404040u}}) {
+        support->nextFrame();
+        engine::core::RenderSupport::clear(0x404040, 1);
+        batch.renderCustom(support->mvpMatrix(), 1.0, given);
+        EXPECT_TRUE(colourNear(rawPixel(3, 3), want, 1)) << given;
+    }
+    // An empty batch draws nothing.
+    QuadBatch empty;
+    empty.renderCustom(support->mvpMatrix());
+}
+
+TEST_F(QuadBatchTest, BatchesDrawThemselvesOrJoinTheSupportsBatch) {
+    auto batch = make<QuadBatch>();
+    Quad a(4, 4, 0xFF0000), b(4, 4, 0xFF0000);
+    b.setX(4);
+    batch->addQuad(a);
+    batch->addQuad(b);
+    batch->setX(2);
+    renderFrame(*batch);
+    EXPECT_EQ(support->drawCount(), 1);
+    EXPECT_EQ(pixel(2, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixel(9, 3), 0xFFFF0000u);
+    EXPECT_EQ(pixel(10, 0), 0xFF000000u);
+
+    batch->setBatchable(true);
+    auto group = make<Group>();
+    auto quad = make<Quad>(2, 2, 0x00FF00);
+    quad->setY(8);
+    group->addChild(quad);
+    group->addChild(batch);
+    renderFrame(*group);
+    EXPECT_EQ(support->drawCount(), 1);
+    EXPECT_EQ(pixel(2, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixel(1, 9), 0xFF00FF00u);
+
+    auto copy = batch->clone();
+    EXPECT_EQ(copy->capacity(), 2);
+    EXPECT_EQ(copy->numQuads(), 2);
+    EXPECT_FALSE(copy->batchable());
+    EXPECT_EQ(copy->x(), 0);
+    EXPECT_EQ(copy->getBounds(copy), Rectangle(0, 0, 8, 4));
+}
+
+TEST_F(QuadBatchTest, CompilesASubtreeReusingItsBatches) {
+    auto texture = Texture::fromColor(4, 4, 0xFFFFFFFF, false, 1);
+    auto other = Texture::fromColor(4, 4, 0xFFFFFFFF, false, 1);
+    auto sprite = make<Group>();
+    sprite->setAlpha(0.5);
+    sprite->setX(100);  // the root's own placement stays out of the batches
+    auto image = make<Image>(texture);
+    image->setAlpha(0.5);
+    image->setX(3);
+    sprite->addChild(image);
+    auto inner = make<Group>();
+    inner->setY(5);
+    inner->setBlendMode("add");
+    inner->addChild(make<Image>(texture));
+    sprite->addChild(inner);
+    auto hidden = make<Quad>(1, 1);
+    hidden->setVisible(false);
+    sprite->addChild(hidden);
+    sprite->addChild(make<Image>(other));
+
+    std::vector<Ref<QuadBatch>> batches;
+    for (int i = 0; i < 5; ++i) batches.push_back(make<QuadBatch>());
+    Ref<QuadBatch> surplus = batches[4];
+    QuadBatch::compile(*sprite, batches);
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches[0]->numQuads(), 1);
+    EXPECT_EQ(batches[0]->getVertexAlpha(0, 0), 0.5);
+    EXPECT_EQ(batches[0]->getQuadBounds(0), Rectangle(3, 0, 4, 4));
+    EXPECT_EQ(batches[1]->blendMode(), "add");
+    EXPECT_EQ(batches[1]->getQuadBounds(0), Rectangle(0, 5, 4, 4));
+    EXPECT_EQ(batches[2]->texture(), other.get());
+    EXPECT_EQ(surplus->capacity(), 0);  // disposed
+
+    struct Stranger : engine::display::DisplayObject {
+        PLATFORM_CLASS_NAME("game::Stranger")
+    };
+    sprite->addChild(make<Stranger>());
+    try {
+        QuadBatch::compile(*sprite, batches);
+        ADD_FAILURE();
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.message(), "Unsupported display object: game::Stranger");
+    }
+}
+
+TEST_F(QuadBatchTest, DrawsAgainAfterALostContextWithoutBeingRefilled) {
+    stopEngine();
+    engine::core::Engine::setHandleLostContext(true);
+    startEngine("baseline");
+    auto batch = make<QuadBatch>();
+    Quad quad(4, 4, 0x00FF00);
+    batch->addQuad(quad);
+    renderFrame(*batch);
+    EXPECT_EQ(pixel(1, 1), 0xFF00FF00u);
+
+    gpuStage->simulateContextLoss();
+    loop().runPosted();
+    context = gpuStage->gpuContext();
+    context->configureBackBuffer(W, H, 0, false);
+    renderFrame(*batch);
+    EXPECT_EQ(pixel(1, 1), 0xFF00FF00u);
+}
