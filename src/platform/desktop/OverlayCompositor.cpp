@@ -114,6 +114,12 @@ void OverlayCompositor::draw(const display::Stage& stage, int32_t width, int32_t
         mWidth = width;
         mHeight = height;
         mRevision = display::DisplayObject::revision();
+        // Text drawn elsewhere (into bitmaps) also moves the revision; an overlay with nothing
+        // to draw, such as an empty layer sprite, is recognised without touching pixels.
+        if (stage.localBounds().empty()) {
+            mEmpty = true;
+            return;
+        }
         mPixels.assign(static_cast<size_t>(width) * height, 0);
         display::RasterTarget target{mPixels.data(), width, height, width};
         stage.rasterize(target, display::RasterTransform{});
