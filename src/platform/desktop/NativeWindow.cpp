@@ -73,6 +73,10 @@ void NativeWindow::close() {
     MainLoop::current().quit();
 }
 
+uint64_t NativeWindow::nativeWindowId() const {
+    return mSurface ? mSurface->nativeId() : 0;
+}
+
 void NativeWindow::setFrameCapture(bool on) {
     if (mSurface) mSurface->capture = on;
 }

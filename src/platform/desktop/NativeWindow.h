@@ -53,6 +53,10 @@ public:
     void close();
     bool closed() const { return mClosed; }
 
+    // The window system's id of the window (X11), for tools that drive or capture it; 0 when
+    // headless or unknown.
+    uint64_t nativeWindowId() const;
+
     // Keeps a copy of each presented picture (windowed mode; for tests and screenshots).
     void setFrameCapture(bool on);
     // The last captured picture as 0xAARRGGBB pixels, top row first, and its size.

@@ -3,9 +3,11 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Error.h"
 #include "platform/MainLoop.h"
@@ -32,6 +34,10 @@ namespace {
 WindowSurface::WindowSurface(display::Stage* stage, int32_t width, int32_t height,
                              const std::string& title)
     : mStage(stage) {
+    // Only a driver that shows a window will do; SDL would otherwise fall back to drawing
+    // off screen when the display cannot be reached.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail("no video");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -77,8 +83,6 @@ WindowSurface::~WindowSurface() {
     for (auto& [name, cursor] : mCursors) SDL_FreeCursor(cursor);
     if (mWindow) SDL_DestroyWindow(mWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    // With nothing else of SDL in use (no sound), let it release its system connections too.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void WindowSurface::attach() {
@@ -121,6 +125,16 @@ double WindowSurface::toStageY(double y) const {
     SDL_GetWindowSize(mWindow, &ww, &wh);
     SDL_GL_GetDrawableSize(mWindow, &dw, &dh);
     return wh > 0 ? y * dh / wh : y;
+}
+
+uint64_t WindowSurface::nativeId() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(mWindow, &info)) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) return static_cast<uint64_t>(info.info.x11.window);
+#endif
+    return 0;
 }
 
 void WindowSurface::requestClose() {

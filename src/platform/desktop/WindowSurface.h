@@ -32,6 +32,8 @@ public:
     void present(uint32_t framebuffer, int32_t width, int32_t height);
     void resize(int32_t width, int32_t height);
     void requestClose();
+    // The X11 window id (0 elsewhere).
+    uint64_t nativeId() const;
     void pump(double maxWaitMs);
 
     bool capture = false;

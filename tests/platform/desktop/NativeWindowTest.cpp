@@ -211,9 +211,10 @@ TEST_F(NativeWindowWindowed, ResizesAndReportsWindowInputAndClosing) {
                                 mouse.push_back(std::to_string(int(e->stageX())) + "," +
                                                 std::to_string(int(e->stageY())));
                             }));
-    int rc = std::system(
-        "xdotool search --sync --name 'Native window test' mousemove --window %1 30 40 "
-        "click 1 >/dev/null 2>&1");
+    ASSERT_NE(window->nativeWindowId(), 0u);
+    std::string click = "timeout 20 xdotool mousemove --window " +
+                        std::to_string(window->nativeWindowId()) + " 30 40 click 1 >/dev/null 2>&1";
+    int rc = std::system(click.c_str());
     if (std::system("command -v xdotool >/dev/null 2>&1") == 0) {
         ASSERT_EQ(rc, 0) << "xdotool could not click into the window";
         runUntil([&] { return !mouse.empty(); });
