@@ -36,6 +36,12 @@ Image::Image(textures::Texture* texture)
     mVertexData.setTexCoords(3, 1.0, 1.0);
 }
 
+platform::Ref<Image> Image::fromBitmap(platform::display::Bitmap* bitmap, bool generateMipMaps,
+                                       double scale) {
+    return platform::make<Image>(
+        textures::Texture::fromBitmap(bitmap, generateMipMaps, false, scale, "bgra", false));
+}
+
 void Image::render(core::RenderSupport& support, double parentAlpha) {
     support.batchQuad(*this, parentAlpha, mTexture.get(), mSmoothing);
 }

@@ -6,6 +6,10 @@
 #include "engine/display/Quad.h"
 #include "engine/textures/Texture.h"
 
+namespace platform::display {
+class Bitmap;
+}
+
 namespace engine::display {
 
 // A quad that shows a texture, sized to the texture's frame, smoothing "bilinear", untinted.
@@ -17,6 +21,10 @@ public:
     // ArgumentError "Texture cannot be null".
     explicit Image(textures::Texture* texture);
     PLATFORM_CLASS_NAME("engine.display::Image")
+
+    // An image of a new texture of the bitmap's picture ("bgra", not repeating).
+    static platform::Ref<Image> fromBitmap(platform::display::Bitmap* bitmap,
+                                           bool generateMipMaps = true, double scale = 1);
 
     void render(core::RenderSupport& support, double parentAlpha) override;
     void copyVertexDataTo(utils::VertexData& targetData, int targetVertexID = 0) override;

@@ -5,6 +5,7 @@
 #include "engine/errors/MissingContextError.h"
 #include "engine/events/Event.h"
 #include "platform/Error.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/gpu/GpuContext.h"
 #include "platform/gpu/textures/RectangleTexture.h"
@@ -39,6 +40,11 @@ void ConcreteTexture::dispose() {
     if (mBase) mBase->dispose();
     setOnRestore(nullptr);
     Texture::dispose();
+}
+
+void ConcreteTexture::uploadBitmap(platform::display::Bitmap* bitmap) {
+    if (!bitmap) throw platform::NullReferenceError();
+    uploadBitmapData(bitmap->bitmapData());
 }
 
 void ConcreteTexture::uploadBitmapData(BitmapData* data) {

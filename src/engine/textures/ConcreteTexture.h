@@ -30,6 +30,8 @@ public:
 
     // Releases the GPU texture and forgets the restore callback.
     void dispose() override;
+    // The picture a bitmap shows.
+    void uploadBitmap(platform::display::Bitmap* bitmap);
     // Level 0 and, for a power-of-two texture with mip maps and a picture wider and taller than
     // one pixel, every smaller level down to 1 x 1. A picture of another size than the native
     // one is placed at the top left of a transparent one of that size first.

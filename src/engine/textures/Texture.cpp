@@ -9,6 +9,7 @@
 #include "engine/textures/TextureOptions.h"
 #include "engine/utils/getNextPowerOfTwo.h"
 #include "platform/Error.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/gpu/GpuContext.h"
 #include "platform/gpu/GpuContextProfile.h"
@@ -115,6 +116,14 @@ Ref<Texture> Texture::fromBitmapData(platform::display::BitmapData* data, bool g
     return texture;
 }
 
+Ref<Texture> Texture::fromBitmap(platform::display::Bitmap* bitmap, bool generateMipMaps,
+                                 bool optimizeForRenderToTexture, double scale,
+                                 std::string_view format, bool repeat) {
+    if (!bitmap) throw platform::NullReferenceError();
+    return fromBitmapData(bitmap->bitmapData(), generateMipMaps, optimizeForRenderToTexture, scale,
+                          format, repeat);
+}
+
 Ref<Texture> Texture::fromCtfData(platform::utils::ByteArray* data, double scale, bool useMipMaps,
                                   platform::Function async, bool repeat) {
     requireContext();
@@ -145,6 +154,9 @@ Ref<Texture> Texture::fromData(const platform::Value& data, const TextureOptions
         options = defaults.get();
     }
     platform::Object* object = data.asObject();
+    if (auto* bitmap = dynamic_cast<platform::display::Bitmap*>(object)) {
+        object = bitmap->bitmapData();
+    }
     if (auto* bitmapData = dynamic_cast<platform::display::BitmapData*>(object)) {
         return fromBitmapData(bitmapData, options->mipMapping(),
                               options->optimizeForRenderToTexture(), options->scale(),

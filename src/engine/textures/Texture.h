@@ -10,8 +10,9 @@
 #include "platform/geom/Rectangle.h"
 
 namespace platform::display {
+class Bitmap;
 class BitmapData;
-}
+}  // namespace platform::display
 namespace platform::gpu::textures {
 class TextureBase;
 }
@@ -83,6 +84,12 @@ public:
                                                  bool optimizeForRenderToTexture = false,
                                                  double scale = 1, std::string_view format = "bgra",
                                                  bool repeat = false);
+    // The same for the picture a bitmap shows.
+    static platform::Ref<Texture> fromBitmap(platform::display::Bitmap* bitmap,
+                                             bool generateMipMaps = true,
+                                             bool optimizeForRenderToTexture = false,
+                                             double scale = 1, std::string_view format = "bgra",
+                                             bool repeat = false);
     // Compressed texture files are not read yet: refuses with IllegalOperationError (after the
     // context check).
     static platform::Ref<Texture> fromCtfData(platform::utils::ByteArray* data, double scale = 1,
@@ -98,7 +105,7 @@ public:
     static platform::Ref<Texture> fromTexture(
         Texture* texture, std::optional<platform::geom::Rectangle> region = std::nullopt,
         std::optional<platform::geom::Rectangle> frame = std::nullopt, bool rotated = false);
-    // Picture data or CTF bytes; options null means scale 1, no mip maps, "bgra", no repeat.
+    // A picture, a bitmap or CTF bytes; options null means scale 1, no mip maps, "bgra", no repeat.
     // ArgumentError "Unsupported 'data' type: " followed by the class name otherwise.
     static platform::Ref<Texture> fromData(const platform::Value& data,
                                            const TextureOptions* options = nullptr);

@@ -10,6 +10,7 @@
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureOptions.h"
 #include "engine/utils/VertexData.h"
+#include "platform/display/Bitmap.h"
 #include "platform/gpu/textures/RectangleTexture.h"
 #include "platform/gpu/textures/Texture.h"
 #include "support/GeomExpect.h"
@@ -99,6 +100,12 @@ TEST_F(TextureFactoryTest, GenericFactoryTakesPicturesAndRefusesOtherValues) {
     auto fromPicture = Texture::fromData(make<BitmapData>(8, 8, true, 0));
     EXPECT_FALSE(fromPicture->mipMapping());
     EXPECT_EQ(fromPicture->scale(), 1.0);
+
+    auto shown = make<platform::display::Bitmap>(make<BitmapData>(6, 4, true, 0));
+    auto fromBitmap = Texture::fromData(shown);
+    EXPECT_EQ(fromBitmap->width(), 6);
+    EXPECT_FALSE(fromBitmap->mipMapping());
+    EXPECT_EQ(engine::display::Image::fromBitmap(shown, false, 2)->width(), 3);
 
     auto options = make<TextureOptions>(2.0, true);
     auto scaled = Texture::fromData(make<BitmapData>(8, 8, true, 0), options);
