@@ -8,6 +8,7 @@
 #include "engine/core/RenderSupport.h"
 #include "engine/display/BlendMode.h"
 #include "engine/events/Event.h"
+#include "engine/filters/FragmentFilter.h"
 #include "engine/utils/MatrixUtil.h"
 #include "platform/Error.h"
 
@@ -307,7 +308,10 @@ void DisplayObjectContainer::render(core::RenderSupport& support, double parentA
         support.transformMatrix(*child);
         // Writing "auto" would keep the mode in force anyway.
         if (child->blendMode() != BlendMode::AUTO) support.setBlendMode(child->blendMode());
-        child->render(support, alpha);
+        if (filters::FragmentFilter* filter = child->filter())
+            filter->render(*child, support, alpha);
+        else
+            child->render(support, alpha);
         support.setBlendMode(blendMode);
         support.popMatrix();
     }

@@ -10,6 +10,8 @@
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/errors/MissingContextError.h"
+#include "engine/filters/FragmentFilter.h"
+#include "engine/filters/FragmentFilterMode.h"
 #include "engine/textures/TextureSmoothing.h"
 #include "engine/utils/MatrixUtil.h"
 #include "platform/Error.h"
@@ -339,21 +341,26 @@ void QuadBatch::render(core::RenderSupport& support, double parentAlpha) {
     }
 }
 
-void QuadBatch::compile(DisplayObject& object, std::vector<platform::Ref<QuadBatch>>& quadBatches) {
-    compileObject(object, quadBatches, -1, Matrix(), 1.0, {});
+void QuadBatch::compile(DisplayObject& object, std::vector<platform::Ref<QuadBatch>>& quadBatches,
+                        std::vector<platform::Ref<textures::Texture>>* madeTextures) {
+    compileObject(object, quadBatches, -1, Matrix(), 1.0, {}, false, madeTextures);
 }
 
 int QuadBatch::compileObject(DisplayObject& object,
                              std::vector<platform::Ref<QuadBatch>>& quadBatches, int quadBatchID,
                              const Matrix& transformationMatrix, double alpha,
-                             std::string_view blendMode) {
+                             std::string_view blendMode, bool ignoreCurrentFilter,
+                             std::vector<platform::Ref<textures::Texture>>* madeTextures) {
     const bool isRootObject = quadBatchID == -1;
     double objectAlpha = object.alpha();
+    filters::FragmentFilter* filter = object.filter();
     if (isRootObject) {
-        // The root's own placement, alpha and blend mode are left to whoever draws the batches.
+        // The root's own placement, alpha, blend mode and filter are left to whoever draws the
+        // batches.
         quadBatchID = 0;
         objectAlpha = 1.0;
         blendMode = object.blendMode();
+        ignoreCurrentFilter = true;
         if (quadBatches.empty()) {
             quadBatches.push_back(platform::make<QuadBatch>());
         } else {
@@ -361,7 +368,20 @@ int QuadBatch::compileObject(DisplayObject& object,
         }
     }
 
-    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+    if (filter && !ignoreCurrentFilter) {
+        const std::string& mode = filter->mode();
+        if (mode == filters::FragmentFilterMode::ABOVE) {
+            quadBatchID = compileObject(object, quadBatches, quadBatchID, transformationMatrix,
+                                        alpha, blendMode, true, madeTextures);
+        }
+        quadBatchID =
+            compileObject(*filter->compile(object, madeTextures), quadBatches, quadBatchID,
+                          transformationMatrix, alpha, blendMode, false, madeTextures);
+        if (mode == filters::FragmentFilterMode::BELOW) {
+            quadBatchID = compileObject(object, quadBatches, quadBatchID, transformationMatrix,
+                                        alpha, blendMode, true, madeTextures);
+        }
+    } else if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
         const double childAlpha = alpha * objectAlpha;
         Matrix childMatrix;
         const int numChildren = container->numChildren();
@@ -373,7 +393,7 @@ int QuadBatch::compileObject(DisplayObject& object,
             childMatrix = transformationMatrix;
             core::RenderSupport::transformMatrixForObject(childMatrix, child);
             quadBatchID = compileObject(child, quadBatches, quadBatchID, childMatrix, childAlpha,
-                                        childBlendMode);
+                                        childBlendMode, false, madeTextures);
         }
     } else if (dynamic_cast<Quad*>(&object) || dynamic_cast<QuadBatch*>(&object)) {
         auto* quad = dynamic_cast<Quad*>(&object);

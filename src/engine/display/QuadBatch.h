@@ -112,8 +112,11 @@ public:
 
     // Fills quadBatches with batches that draw the object's subtree in its own space (its own
     // placement, alpha and filter are left to whoever draws the batches). Batches already in
-    // the vector are reused; surplus ones are disposed.
-    static void compile(DisplayObject& object, std::vector<platform::Ref<QuadBatch>>& quadBatches);
+    // the vector are reused; surplus ones are disposed. The filters of the subtree are baked
+    // in: the textures made for them are appended to madeTextures, which the caller disposes
+    // once it no longer draws the batches.
+    static void compile(DisplayObject& object, std::vector<platform::Ref<QuadBatch>>& quadBatches,
+                        std::vector<platform::Ref<textures::Texture>>* madeTextures = nullptr);
     // The name a textured program of that state is registered under: "QB_i." and the state's
     // flags in hexadecimal.
     static const std::string& getImageProgramName(bool tinted, bool mipMap = true,
@@ -130,7 +133,8 @@ private:
     static int compileObject(DisplayObject& object,
                              std::vector<platform::Ref<QuadBatch>>& quadBatches, int quadBatchID,
                              const platform::geom::Matrix& transformationMatrix, double alpha = 1.0,
-                             std::string_view blendMode = {});
+                             std::string_view blendMode = {}, bool ignoreCurrentFilter = false,
+                             std::vector<platform::Ref<textures::Texture>>* madeTextures = nullptr);
     void onContextCreated();
     void expand();
     void createBuffers();

@@ -5,10 +5,12 @@
 
 #include "engine/core/RenderSupport.h"
 #include "engine/display/QuadBatch.h"
+#include "engine/filters/BlurFilter.h"
+#include "engine/filters/ColorMatrixFilter.h"
+#include "engine/filters/FragmentFilter.h"
 
 // The engine's own shader programs, as the quad batch, the fragment filter and the blur and
-// colour-matrix filters register them. The quad batch's texts, names and sampling options are
-// read from the class; the filters' stay here until those classes exist.
+// colour-matrix filters register them, read from those classes.
 namespace engine_programs {
 
 struct ProgramSource {
@@ -71,50 +73,13 @@ inline std::vector<ImageProgram> imagePrograms() {
     return programs;
 }
 
-inline const std::string STD_VERTEX_SHADER =
-    "m44 op, va0, vc0  \n"
-    "mov v0, va1       \n";
-inline const std::string STD_FRAGMENT_SHADER = "tex oc, v0, fs0 <2d, clamp, linear, mipnone>  \n";
-
-inline const std::string BLUR_VERTEX =
-    "m44 op, va0, vc0       \n"
-    "mov v0, va1            \n"
-    "sub v1, va1, vc4.zwxx  \n"
-    "sub v2, va1, vc4.xyxx  \n"
-    "add v3, va1, vc4.xyxx  \n"
-    "add v4, va1, vc4.zwxx  \n";
-
-inline const std::string BLUR_FRAGMENT_COMMON =
-    "tex ft0,  v0, fs0 <2d, clamp, linear, mipnone>  \n"
-    "mul ft5, ft0, fc0.xxxx                          \n"
-    "tex ft1,  v1, fs0 <2d, clamp, linear, mipnone>  \n"
-    "mul ft1, ft1, fc0.zzzz                          \n"
-    "add ft5, ft5, ft1                               \n"
-    "tex ft2,  v2, fs0 <2d, clamp, linear, mipnone>  \n"
-    "mul ft2, ft2, fc0.yyyy                          \n"
-    "add ft5, ft5, ft2                               \n"
-    "tex ft3,  v3, fs0 <2d, clamp, linear, mipnone>  \n"
-    "mul ft3, ft3, fc0.yyyy                          \n"
-    "add ft5, ft5, ft3                               \n"
-    "tex ft4,  v4, fs0 <2d, clamp, linear, mipnone>  \n"
-    "mul ft4, ft4, fc0.zzzz                          \n";
-
-inline const std::string BLUR_FRAGMENT_NORMAL =
-    BLUR_FRAGMENT_COMMON + "add  oc, ft5, ft4                               \n";
-inline const std::string BLUR_FRAGMENT_TINTED =
-    BLUR_FRAGMENT_COMMON +
-    "add ft5, ft5, ft4                               \n"
-    "mul ft5.xyz, fc1.xyz, ft5.www                   \n"
-    "mul oc, ft5, fc1.wwww                           \n";
-
+inline const std::string STD_VERTEX_SHADER = engine::filters::FragmentFilter::STD_VERTEX_SHADER;
+inline const std::string STD_FRAGMENT_SHADER = engine::filters::FragmentFilter::STD_FRAGMENT_SHADER;
+inline const std::string BLUR_VERTEX = engine::filters::BlurFilter::VERTEX_SHADER;
+inline const std::string BLUR_FRAGMENT_NORMAL = engine::filters::BlurFilter::fragmentShader(false);
+inline const std::string BLUR_FRAGMENT_TINTED = engine::filters::BlurFilter::fragmentShader(true);
 inline const std::string COLOR_MATRIX_FRAGMENT =
-    "tex ft0, v0,  fs0 <2d, clamp, linear, mipnone>  \n"
-    "max ft0, ft0, fc5                               \n"
-    "div ft0.xyz, ft0.xyz, ft0.www                   \n"
-    "m44 ft0, ft0, fc0                               \n"
-    "add ft0, ft0, fc4                               \n"
-    "mul ft0.xyz, ft0.xyz, ft0.www                   \n"
-    "mov oc, ft0                                     \n";
+    engine::filters::ColorMatrixFilter::FRAGMENT_SHADER;
 
 // The untextured quad program, the filters' standard programs and the filter programs.
 inline std::vector<ProgramSource> fixedPrograms() {
