@@ -97,12 +97,29 @@ TEST_F(BlurFilterTest, ADropShadowLiesAtItsDistanceAndAngle) {
         }
         shadow->dispose();
     }
+}
 
-    auto defaults = BlurFilter::createDropShadow();
-    EXPECT_NEAR(defaults->offsetX(), 2.83, 0.005);
-    EXPECT_NEAR(defaults->offsetY(), 2.83, 0.005);
-    EXPECT_DOUBLE_EQ(defaults->resolution(), 0.5);
-    defaults->dispose();
+TEST_F(BlurFilterTest, TheDefaultDropShadowDarkensBelowAndRightAtHalfResolution) {
+    auto quad = addQuad(16, 16, 16, 16, 0xFFFFFF);
+    auto shadow = BlurFilter::createDropShadow();
+    EXPECT_NEAR(shadow->offsetX(), 2.83, 0.005);
+    EXPECT_NEAR(shadow->offsetY(), 2.83, 0.005);
+    EXPECT_DOUBLE_EQ(shadow->resolution(), 0.5);
+    quad->setFilter(shadow);
+    renderStage(0x808080);
+    EXPECT_EQ(colour(24, 24), 0xFFFFFFu);
+    EXPECT_EQ(colour(6, 6), 0x808080u);
+    EXPECT_EQ(colour(44, 44), 0x808080u);
+    // Black at half alpha: at most half the grey where the shadow is full.
+    const auto below = rgb(colour(24, 33));
+    const auto right = rgb(colour(33, 24));
+    EXPECT_LT(below[0], 0x60);
+    EXPECT_NEAR(below[0], right[0], 2);
+    EXPECT_EQ(below[0], below[2]);
+    EXPECT_GE(below[0], 0x3E);
+    // Above and left of the square the shadow hardly reaches.
+    EXPECT_GT(rgb(colour(24, 14))[0], below[0]);
+    shadow->dispose();
 }
 
 TEST_F(BlurFilterTest, AGlowSurroundsTheSquareInItsColour) {
