@@ -12,6 +12,7 @@
 #include "platform/MainLoop.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/GpuStage.h"
+#include "platform/display/Stage.h"
 #include "platform/gpu/GpuContext.h"
 
 namespace {
@@ -34,7 +35,11 @@ struct Scene {
         gpuStage->requestGpuContext("auto", "baseline");
         platform::MainLoop::current().runPosted();
         gpuStage->gpuContext()->configureBackBuffer(kWidth, kHeight, 0, false);
-        engineObject = make<Engine>(gpuStage, nullptr, "baseline");
+        nativeStage = make<platform::display::Stage>(kWidth, kHeight);
+        engineObject = make<Engine>(Engine::RootClass::of<Layer>("Layer"), nativeStage.get(),
+                                    nullptr, gpuStage.get(), "auto", "baseline");
+        // A shared context is taken up on a 1 ms timer.
+        while (!engineObject->context()) platform::MainLoop::current().turn();
         support = make<RenderSupport>();
         texture = engine::textures::Texture::fromBitmapData(
             make<platform::display::BitmapData>(8, 8, true, 0xFF3080C0), false);
@@ -81,6 +86,7 @@ struct Scene {
     // Waits until the driver has drawn everything, so that its threads leave the timed part alone.
     void finish() { gpuStage->gpuContext()->drawToBitmapData(pixel); }
 
+    Ref<platform::display::Stage> nativeStage;
     Ref<platform::display::GpuStage> gpuStage;
     Ref<platform::display::BitmapData> pixel = make<platform::display::BitmapData>(1, 1, true, 0);
     Ref<Engine> engineObject;

@@ -77,6 +77,7 @@ platform::Ref<Touch> Touch::clone() const {
     copy->mPressure = mPressure;
     copy->mWidth = mWidth;
     copy->mHeight = mHeight;
+    copy->mCancelled = mCancelled;
     copy->setTarget(mTarget);
     return copy;
 }

@@ -66,6 +66,10 @@ public:
     void setWidth(double value) { mWidth = value; }
     double height() const { return mHeight; }
     void setHeight(double value) { mHeight = value; }
+    // An ended touch that the player did not end (the application went to the background):
+    // listeners must not take it as a release.
+    bool cancelled() const { return mCancelled; }
+    void setCancelled(bool value) { mCancelled = value; }
 
     // For the events package: sends the event along the bubble chain (nothing without target).
     void dispatchEvent(TouchEvent* event) const;
@@ -89,6 +93,7 @@ private:
     double mPressure = 1.0;
     double mWidth = 1.0;
     double mHeight = 1.0;
+    bool mCancelled = false;
     Chain mBubbleChain;
 };
 

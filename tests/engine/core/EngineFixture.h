@@ -12,6 +12,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/GpuStage.h"
+#include "platform/display/Stage.h"
 #include "platform/gpu/GpuContext.h"
 #include "support/LoopFixture.h"
 
@@ -35,6 +36,7 @@ protected:
     void SetUp() override {
         LoopFixture::SetUp();
         engine::core::Engine::resetForTesting();
+        nativeStage = make<platform::display::Stage>(W, H);
         gpuStage = make<platform::display::GpuStage>();
         gpuStage->requestGpuContext("auto", "baseline");
         loop().runPosted();
@@ -52,16 +54,29 @@ protected:
         if (context) context->dispose(false);
         context = nullptr;
         gpuStage = nullptr;
+        nativeStage = nullptr;
         engine::core::Engine::resetForTesting();
         engine::display::BlendMode::resetForTesting();
         LoopFixture::TearDown();
     }
 
-    // A new engine object on the same GpuStage (the old one is disposed).
+    // A new engine object sharing the GpuStage's context (the old one is disposed); a shared
+    // context is taken up on a 1 ms timer. A sharing engine takes the context's own profile, so
+    // another profile needs a new context.
     void startEngine(const std::string& profile,
                      const platform::geom::Rectangle* viewPort = nullptr) {
         stopEngine();
-        engineObject = make<engine::core::Engine>(gpuStage, viewPort, profile);
+        if (context->profile() != profile) {
+            context->dispose(false);
+            gpuStage->requestGpuContext("auto", profile);
+            loop().runPosted();
+            context = gpuStage->gpuContext();
+            context->configureBackBuffer(W, H, 0, false);
+        }
+        engineObject =
+            make<engine::core::Engine>(engine::core::Engine::RootClass::of<Group>("Group"),
+                                       nativeStage, viewPort, gpuStage, "auto", profile);
+        loop().advance(1);
     }
     void stopEngine() {
         if (engineObject) engineObject->dispose();
@@ -115,6 +130,7 @@ protected:
         return s;
     }
 
+    Ref<platform::display::Stage> nativeStage;
     Ref<platform::display::GpuStage> gpuStage;
     Ref<platform::gpu::GpuContext> context;
     Ref<engine::core::Engine> engineObject;

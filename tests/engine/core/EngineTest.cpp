@@ -35,7 +35,8 @@ TEST_F(EngineTest, ClassLevelStateFollowsTheCurrentEngine) {
     EXPECT_EQ(Engine::currentContentScaleFactor(), 1.0);
     EXPECT_TRUE(Engine::all().empty());
     EXPECT_NE(context->driverInfo(), "Disposed");  // shared: it stays alive
-    EXPECT_THROW(make<Engine>(nullptr, nullptr, "baseline"), platform::ArgumentError);
+    EXPECT_THROW(make<Engine>(Engine::RootClass::of<Group>("Group"), nullptr),
+                 platform::ArgumentError);
 }
 
 TEST_F(EngineTest, KeepsProgramsByNameForItsGpuStage) {
@@ -50,7 +51,9 @@ TEST_F(EngineTest, KeepsProgramsByNameForItsGpuStage) {
     EXPECT_EQ(engineObject->getProgram("p"), second.get());
 
     // Engines on one GpuStage share one table, which a new engine starts afresh.
-    auto sibling = make<Engine>(gpuStage, nullptr, "baseline");
+    auto sibling = make<Engine>(Engine::RootClass::of<Group>("Group"), nativeStage, nullptr,
+                                gpuStage, "auto", "baseline");
+    loop().advance(1);
     EXPECT_FALSE(engineObject->hasProgram("p"));
     sibling->registerProgramFromSource("q", "m44 op, va0, vc0 \n", "mov oc, fc0 \n");
     EXPECT_TRUE(engineObject->hasProgram("q"));

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "platform/Object.h"
+#include "platform/desktop/NativeWindow.h"
+#include "platform/geom/Rectangle.h"
+
+namespace platform::events {
+class Event;
+}
+
+namespace app {
+
+// The program: a window (or a headless stage) whose client area shows the application's
+// 640 x 960 portrait stage fitted by the "showAll" rule, centred and letterboxed, at 60 frames
+// a second; the fit is redone whenever the window changes size.
+class Application : public platform::Object {
+public:
+    static constexpr int32_t STAGE_WIDTH = 640;
+    static constexpr int32_t STAGE_HEIGHT = 960;
+    static constexpr uint32_t STAGE_COLOR = 0x1B2838;
+    static constexpr uint32_t LETTERBOX_COLOR = 0x000000;
+    static constexpr double FRAME_RATE = 60;
+
+    struct Options {
+        platform::desktop::NativeWindow::Mode mode = platform::desktop::NativeWindow::Mode::Auto;
+        // Quit after this many frames (negative: when the window closes).
+        long frames = -1;
+        // Report the time from start-up to the first drawn frame.
+        bool timing = false;
+        // Report the window's pixels at its corners and centre when quitting.
+        bool probe = false;
+        engine::core::Engine::RootClass rootClass;
+    };
+
+    explicit Application(Options options);
+    ~Application() override;
+    PLATFORM_CLASS_NAME("app::Application")
+
+    // Runs the loop until the window closes (or the frame count is reached).
+    void run();
+
+    // The stage's rectangle in a window of that size: as large as fits, centred, whole pixels.
+    static platform::geom::Rectangle fitViewPort(int32_t windowWidth, int32_t windowHeight);
+
+private:
+    void onResize(platform::events::Event* event);
+    void onFrameDrawn(platform::events::Event* event);
+    void reportProbes() const;
+
+    Options mOptions;
+    std::chrono::steady_clock::time_point mStart;
+    platform::Ref<platform::desktop::NativeWindow> mWindow;
+    platform::Ref<engine::core::Engine> mEngine;
+    long mFrames = 0;
+    bool mFirstFrameReported = false;
+};
+
+}  // namespace app

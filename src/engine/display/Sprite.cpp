@@ -1,0 +1,111 @@
+#include "engine/display/Sprite.h"
+
+#include "engine/core/RenderSupport.h"
+#include "engine/display/BlendMode.h"
+#include "engine/display/QuadBatch.h"
+#include "engine/events/Event.h"
+#include "engine/utils/MatrixUtil.h"
+#include "engine/utils/RectangleUtil.h"
+
+namespace engine::display {
+
+Sprite::Sprite() = default;
+
+Sprite::~Sprite() = default;
+
+void Sprite::dispose() {
+    disposeFlattenedContents();
+    DisplayObjectContainer::dispose();
+}
+
+void Sprite::disposeFlattenedContents() {
+    if (!mFlattenedContents) return;
+    for (auto& batch : *mFlattenedContents) batch->dispose();
+    mFlattenedContents.reset();
+}
+
+void Sprite::flatten() {
+    mFlattenRequested = true;
+    broadcastEventWith(events::Event::FLATTEN);
+}
+
+void Sprite::unflatten() {
+    mFlattenRequested = false;
+    disposeFlattenedContents();
+}
+
+bool Sprite::isFlattened() const {
+    return mFlattenedContents.has_value() || mFlattenRequested;
+}
+
+const platform::geom::Rectangle* Sprite::clipRect() const {
+    return mClipRect ? &*mClipRect : nullptr;
+}
+
+void Sprite::setClipRect(const platform::geom::Rectangle* value) {
+    if (value) {
+        mClipRect = *value;
+    } else {
+        mClipRect.reset();
+    }
+}
+
+std::optional<platform::geom::Rectangle> Sprite::getClipRect(
+    const DisplayObject* targetSpace, platform::geom::Rectangle* resultRect) const {
+    if (!mClipRect) return std::nullopt;
+    // A rotated sprite clips to the axis-aligned box around its rotated clip rectangle.
+    platform::geom::Matrix matrix = getTransformationMatrix(targetSpace);
+    utils::MatrixUtil::prependTranslation(matrix, mClipRect->x, mClipRect->y);
+    const platform::geom::Rectangle result = utils::RectangleUtil::getBounds(*mClipRect, matrix);
+    if (resultRect) *resultRect = result;
+    return result;
+}
+
+platform::geom::Rectangle Sprite::getBounds(const DisplayObject* targetSpace,
+                                            platform::geom::Rectangle* resultRect) const {
+    platform::geom::Rectangle bounds = DisplayObjectContainer::getBounds(targetSpace);
+    if (auto clip = getClipRect(targetSpace))
+        utils::RectangleUtil::intersect(bounds, *clip, &bounds);
+    if (resultRect) *resultRect = bounds;
+    return bounds;
+}
+
+DisplayObject* Sprite::hitTest(const platform::geom::Point& localPoint, bool forTouch) {
+    if (mClipRect && !mClipRect->containsPoint(localPoint)) return nullptr;
+    return DisplayObjectContainer::hitTest(localPoint, forTouch);
+}
+
+void Sprite::render(core::RenderSupport& support, double parentAlpha) {
+    if (mClipRect) {
+        const platform::geom::Rectangle stored = support.pushClipRect(*getClipRect(stage()));
+        if (stored.isEmpty()) {
+            // Nothing is drawn, and a pending flatten request stays pending.
+            support.popClipRect();
+            return;
+        }
+    }
+
+    if (!mFlattenedContents && !mFlattenRequested) {
+        DisplayObjectContainer::render(support, parentAlpha);
+    } else {
+        if (!mFlattenedContents) mFlattenedContents.emplace();
+        if (mFlattenRequested) {
+            QuadBatch::compile(*this, *mFlattenedContents);
+            support.applyClipRect();
+            mFlattenRequested = false;
+        }
+        const double alpha = parentAlpha * this->alpha();
+        const platform::geom::Matrix mvpMatrix = support.mvpMatrix();
+        support.finishQuadBatch();
+        support.raiseDrawCount(static_cast<uint32_t>(mFlattenedContents->size()));
+        for (auto& batch : *mFlattenedContents) {
+            const std::string& blendMode =
+                batch->blendMode() == BlendMode::AUTO ? support.blendMode() : batch->blendMode();
+            batch->renderCustom(mvpMatrix, alpha, blendMode);
+        }
+    }
+
+    if (mClipRect) support.popClipRect();
+}
+
+}  // namespace engine::display

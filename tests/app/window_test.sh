@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs the program in a real window on the X display it is given (a virtual one under ctest):
+# the letterboxed stage refits when the window is resized, a click on the demo button triggers
+# it once (a click on the letterbox does nothing), and closing the window ends the program.
+# Exits 77 (skipped) where there is no display or no xdotool.
+set -u
+game=$1
+[ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null || exit 77
+xdotool getdisplaygeometry >/dev/null 2>&1 || exit 77
+
+log=$(mktemp)
+trap 'rm -f "$log"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+"$game" --window --button-demo --probe >"$log" 2>&1 &
+pid=$!
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output:"
+    cat "$log"
+    exit 1
+}
+
+# Waits (up to 30 s) until the command succeeds.
+await() {
+    for _ in $(seq 1 300); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+logged() { grep -q -- "$1" "$log"; }
+count() { grep -c -- "$1" "$log"; }
+
+window=""
+find_window() { window=$(xdotool search --name '^Card Battle$' 2>/dev/null | head -1); [ -n "$window" ]; }
+await find_window || fail "no window"
+await logged "Initialization complete" || fail "no GPU context"
+
+xdotool windowsize "$window" 900 600
+await logged "viewport 250 0 400 600" || fail "the stage did not refit to 900 x 600"
+
+xdotool mousemove --window "$window" 40 300 click 1    # on the letterbox
+xdotool mousemove --window "$window" 450 300 click 1   # on the button in the middle
+await logged "triggered" || fail "the button was not triggered"
+[ "$(count triggered)" -eq 1 ] || fail "triggered $(count triggered) times"
+
+# As a window manager closes it; without Python the window is destroyed instead, which ends the
+# program too, though not cleanly.
+clean_close=1
+if command -v python3 >/dev/null; then
+    python3 "$(dirname "$0")/close_window.py" "$window" || fail "could not ask the window to close"
+else
+    clean_close=0
+    xdotool windowclose "$window"
+fi
+exited() { ! kill -0 "$pid" 2>/dev/null; }
+await exited || fail "closing the window did not end the program"
+wait "$pid"
+status=$?
+pid=""
+if [ "$clean_close" -eq 1 ]; then
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    grep -q "^probe 0 0 000000$" "$log" || fail "no letterbox at the window's corner"
+    grep -q "^probe 450 300 000000$" "$log" && fail "the stage is not in the window's middle"
+fi
+echo "window test passed"
