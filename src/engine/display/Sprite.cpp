@@ -4,6 +4,7 @@
 #include "engine/display/BlendMode.h"
 #include "engine/display/QuadBatch.h"
 #include "engine/events/Event.h"
+#include "engine/textures/Texture.h"
 #include "engine/utils/MatrixUtil.h"
 #include "engine/utils/RectangleUtil.h"
 
@@ -19,9 +20,15 @@ void Sprite::dispose() {
 }
 
 void Sprite::disposeFlattenedContents() {
+    disposeTextures(mFlattenedTextures);
     if (!mFlattenedContents) return;
     for (auto& batch : *mFlattenedContents) batch->dispose();
     mFlattenedContents.reset();
+}
+
+void Sprite::disposeTextures(std::vector<platform::Ref<textures::Texture>>& textures) {
+    for (auto& texture : textures) texture->dispose();
+    textures.clear();
 }
 
 void Sprite::flatten() {
@@ -90,7 +97,11 @@ void Sprite::render(core::RenderSupport& support, double parentAlpha) {
     } else {
         if (!mFlattenedContents) mFlattenedContents.emplace();
         if (mFlattenRequested) {
-            QuadBatch::compile(*this, *mFlattenedContents);
+            // The filter textures of the previous compilation go once the new one is made.
+            std::vector<platform::Ref<textures::Texture>> previous;
+            previous.swap(mFlattenedTextures);
+            QuadBatch::compile(*this, *mFlattenedContents, &mFlattenedTextures);
+            disposeTextures(previous);
             support.applyClipRect();
             mFlattenRequested = false;
         }

@@ -5,6 +5,10 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 
+namespace engine::textures {
+class Texture;
+}
+
 namespace engine::display {
 
 class QuadBatch;
@@ -44,8 +48,11 @@ public:
 
 private:
     void disposeFlattenedContents();
+    static void disposeTextures(std::vector<platform::Ref<textures::Texture>>& textures);
 
     std::optional<std::vector<platform::Ref<QuadBatch>>> mFlattenedContents;
+    // The textures the compilation made for filters of the subtree; the batches draw them.
+    std::vector<platform::Ref<textures::Texture>> mFlattenedTextures;
     bool mFlattenRequested = false;
     std::optional<platform::geom::Rectangle> mClipRect;
 };

@@ -36,7 +36,6 @@ protected:
     void SetUp() override {
         LoopFixture::SetUp();
         engine::core::Engine::resetForTesting();
-        nativeStage = make<platform::display::Stage>(W, H);
         gpuStage = make<platform::display::GpuStage>();
         gpuStage->requestGpuContext("auto", "baseline");
         loop().runPosted();
@@ -60,19 +59,23 @@ protected:
         LoopFixture::TearDown();
     }
 
-    // A new engine object sharing the GpuStage's context (the old one is disposed); a shared
-    // context is taken up on a 1 ms timer. A sharing engine takes the context's own profile, so
-    // another profile needs a new context.
+    // A new engine object sharing the GpuStage's context (the old one is disposed), on a native
+    // stage of the back buffer's size; a shared context is taken up on a 1 ms timer. A sharing
+    // engine takes the context's own profile, so another profile needs a new context.
     void startEngine(const std::string& profile,
                      const platform::geom::Rectangle* viewPort = nullptr) {
         stopEngine();
         if (context->profile() != profile) {
+            const int32_t width = context->backBufferWidth();
+            const int32_t height = context->backBufferHeight();
             context->dispose(false);
             gpuStage->requestGpuContext("auto", profile);
             loop().runPosted();
             context = gpuStage->gpuContext();
-            context->configureBackBuffer(W, H, 0, false);
+            context->configureBackBuffer(width, height, 0, false);
         }
+        nativeStage = make<platform::display::Stage>(context->backBufferWidth(),
+                                                     context->backBufferHeight());
         engineObject =
             make<engine::core::Engine>(engine::core::Engine::RootClass::of<Group>("Group"),
                                        nativeStage, viewPort, gpuStage, "auto", profile);
