@@ -289,3 +289,25 @@ TEST_F(EngineFrameTest, KeepsStageAndTouchSettingsPerEngine) {
         EXPECT_EQ(e.message(), "'multitouchEnabled' must be set before Engine instance is created");
     }
 }
+
+TEST_F(EngineFrameTest, TurnsNativeTouchesIntoTouchesWithTheirIds) {
+    engine::core::Engine::setMultitouchEnabled(true);
+    createEngine(64, 32);
+    std::vector<std::string> seen;
+    engineObject->stage()->addEventListener(
+        engine::events::TouchEvent::TOUCH, [&](engine::events::TouchEvent* e) {
+            std::string line;
+            for (const auto& touch : e->touches()) {
+                line += std::to_string(touch->id()) + ":" + touch->phase() + " ";
+            }
+            seen.push_back(line);
+        });
+    engineObject->start();
+    nativeStage->injectTouch("touchBegin", 4, 10, 10, 0.5);
+    nativeStage->injectTouch("touchBegin", 7, 40, 20);
+    loop().runFrames(1);
+    nativeStage->injectTouch("touchEnd", 4, 12, 10);
+    loop().runFrames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"4:began 7:began ", "4:ended 7:stationary "}));
+    EXPECT_EQ(engineObject->touchProcessor()->numCurrentTouches(), 1);
+}
