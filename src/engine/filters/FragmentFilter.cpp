@@ -9,6 +9,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
 #include "engine/display/QuadBatch.h"
+#include "engine/display/Stage.h"
 #include "engine/errors/MissingContextError.h"
 #include "engine/filters/FragmentFilterMode.h"
 #include "engine/textures/Texture.h"
@@ -248,11 +249,13 @@ bool FragmentFilter::calculateBounds(display::DisplayObject& object, display::Di
                                      double scale, bool intersectWithStage, Rectangle& resultRect,
                                      Rectangle& resultPotRect) {
     core::Engine* engine = core::Engine::current();
-    const double stageWidth = engine->stageWidth();
-    const double stageHeight = engine->stageHeight();
+    // A tree rooted elsewhere than in a display::Stage is measured by the engine's stage.
+    const auto* realStage = dynamic_cast<const display::Stage*>(&stage);
+    const double stageWidth = realStage ? realStage->stageWidth() : engine->stageWidth();
+    const double stageHeight = realStage ? realStage->stageHeight() : engine->stageHeight();
     double marginX = mMarginX;
     double marginY = mMarginY;
-    if (&object == &stage) {
+    if (&object == &stage || &object == engine->root()) {
         resultRect.setTo(0, 0, stageWidth, stageHeight);
         marginX = 0;
         marginY = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/core/EngineFixture.h"
 #include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TreeDoubles.h"
 
 namespace filter_test {
@@ -16,8 +17,8 @@ using engine_test::colourNear;
 using platform::make;
 using platform::Ref;
 
-// The engine fixture with a W x H back buffer (one pixel a point) and a stage to put filtered
-// objects on: filters draw only what is on the stage.
+// The engine fixture with a W x H back buffer and stage (one pixel a point): filters draw only
+// what is on the stage.
 class FilterFixture : public engine_test::EngineFixture {
 public:
     static constexpr int W = 64;
@@ -29,10 +30,9 @@ protected:
         context->configureBackBuffer(W, H, 0, false);
         startEngine("baseline");
         support->setOrthographicProjection(0, 0, W, H);
-        stage = make<tree_doubles::TestStage>();
+        stage = engineObject->stage();
     }
     void TearDown() override {
-        stage->dispose();
         stage = nullptr;
         EngineFixture::TearDown();
     }
@@ -72,7 +72,7 @@ protected:
         return s;
     }
 
-    Ref<tree_doubles::TestStage> stage;
+    Ref<engine::display::Stage> stage;
 };
 
 // Channels of 0xRRGGBB.

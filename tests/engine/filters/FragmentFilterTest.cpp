@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/display/QuadBatch.h"
+#include "engine/display/Sprite.h"
 #include "engine/errors/MissingContextError.h"
+#include "engine/filters/BlurFilter.h"
 #include "engine/filters/ColorMatrixFilter.h"
 #include "engine/filters/FilterFixture.h"
 #include "engine/filters/FragmentFilterMode.h"
@@ -15,6 +17,7 @@
 using engine::filters::ColorMatrixFilter;
 using engine::filters::FragmentFilter;
 using filter_test::FilterFixture;
+using filter_test::rgb;
 using platform::make;
 using platform::Ref;
 
@@ -312,6 +315,37 @@ TEST_F(FilterCompileTest, CompilingBakesTheOutputWithTheObjectAndLeaksNothing) {
     EXPECT_EQ(picture(0x0000FF, 8, 15, 28, 16), "..??????????#####...\n");
     filter->dispose();
     for (const auto& texture : made) texture->dispose();
+}
+
+TEST_F(FilterCompileTest, ReflatteningASpriteWithAFilteredChildLeaksNothing) {
+    auto sprite = make<engine::display::Sprite>();
+    stage->addChild(sprite);
+    auto quad = make<engine::display::Quad>(10, 10, 0x00FF00);
+    quad->setX(20);
+    quad->setY(20);
+    sprite->addChild(quad);
+    auto glow = engine::filters::BlurFilter::createGlow(0xFF0000, 1.0, 1.0, 1.0);
+    quad->setFilter(glow);
+
+    sprite->flatten();
+    renderStage();
+    const auto flattened = context->resourceCounts();
+    for (int i = 0; i < 100; ++i) {
+        sprite->flatten();
+        renderStage();
+    }
+    EXPECT_EQ(context->resourceCounts(), flattened);
+    EXPECT_EQ(colour(25, 25), 0x00FF00u);
+    EXPECT_GT(rgb(colour(19, 25))[0], 40);
+
+    // The baked texture goes with the batches.
+    sprite->unflatten();
+    EXPECT_EQ(context->resourceCounts().textures, flattened.textures - 1);
+    sprite->flatten();
+    renderStage();
+    sprite->dispose();
+    EXPECT_EQ(context->resourceCounts().textures, flattened.textures - 1);
+    glow->dispose();
 }
 
 }  // namespace
