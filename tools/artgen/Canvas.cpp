@@ -113,30 +113,37 @@ void Canvas::disc(double cx, double cy, double radius, Rgba centre, Rgba rim) {
 }
 
 void Canvas::polygon(const std::vector<double>& xy, Rgba c) {
+    // Scanlines at 4 sub-rows a pixel: the spans between pairs of edge crossings (even-odd) add
+    // their 4 sub-columns a pixel to the row's coverage.
     size_t n = xy.size() / 2;
     if (n < 3) return;
-    double minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+    double minY = xy[1], maxY = xy[1];
     for (size_t k = 0; k < n; ++k) {
-        minX = std::min(minX, xy[2 * k]);
-        maxX = std::max(maxX, xy[2 * k]);
         minY = std::min(minY, xy[2 * k + 1]);
         maxY = std::max(maxY, xy[2 * k + 1]);
     }
-    auto inside = [&](double px, double py) {
-        bool in = false;
-        for (size_t a = 0, b = n - 1; a < n; b = a++) {
-            double ax = xy[2 * a], ay = xy[2 * a + 1], bx = xy[2 * b], by = xy[2 * b + 1];
-            if ((ay > py) != (by > py) && px < (bx - ax) * (py - ay) / (by - ay) + ax) in = !in;
+    std::vector<int> hits(size_t(mWidth), 0);
+    std::vector<double> cross;
+    for (int j = std::max(0, int(std::floor(minY))); j <= std::min(mHeight - 1, int(maxY)); ++j) {
+        std::fill(hits.begin(), hits.end(), 0);
+        for (int s = 0; s < 4; ++s) {
+            double py = j + (s + 0.5) / 4;
+            cross.clear();
+            for (size_t a = 0, b = n - 1; a < n; b = a++) {
+                double ax = xy[2 * a], ay = xy[2 * a + 1], bx = xy[2 * b], by = xy[2 * b + 1];
+                if ((ay > py) != (by > py)) cross.push_back((bx - ax) * (py - ay) / (by - ay) + ax);
+            }
+            std::sort(cross.begin(), cross.end());
+            for (size_t k = 0; k + 1 < cross.size(); k += 2) {
+                // Sub-columns at x = (m + 0.5) / 4 inside [x0, x1).
+                int m0 = std::max(0, int(std::ceil(cross[k] * 4 - 0.5)));
+                int m1 = std::min(mWidth * 4, int(std::ceil(cross[k + 1] * 4 - 0.5)));
+                for (int m = m0; m < m1; ++m) ++hits[size_t(m / 4)];
+            }
         }
-        return in;
-    };
-    for (int j = int(std::floor(minY)); j <= int(std::ceil(maxY)); ++j)
-        for (int i = int(std::floor(minX)); i <= int(std::ceil(maxX)); ++i) {
-            int hits = 0;
-            for (int s = 0; s < 16; ++s)
-                hits += inside(i + (s % 4 + 0.5) / 4, j + (s / 4 + 0.5) / 4);
-            if (hits) blend(i, j, c, hits * 255 / 16);
-        }
+        for (int i = 0; i < mWidth; ++i)
+            if (hits[size_t(i)]) blend(i, j, c, hits[size_t(i)] * 255 / 16);
+    }
 }
 
 void Canvas::copyFrom(const Canvas& src, int x, int y) {

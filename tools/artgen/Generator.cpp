@@ -1,11 +1,18 @@
 #include "Generator.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "AnimationBuilder.h"
 #include "AtlasBuilder.h"
@@ -38,6 +45,37 @@ bool safeName(const std::string& name) {
 
 Rgba folderColour(const std::string& folder) {
     return TextureArt::familyColour(folder);
+}
+
+// A renderer for questions only (which characters a font can draw).
+GlyphRenderer& probe() {
+    static GlyphRenderer glyphs;
+    return glyphs;
+}
+
+// Runs the jobs on up to four threads, each with its renderer; rethrows the first error.
+void runJobs(const std::vector<std::function<void(GlyphRenderer&)>>& jobs) {
+    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::unique_ptr<GlyphRenderer>> renderers;
+    for (unsigned i = 0; i < workers; ++i) renderers.push_back(std::make_unique<GlyphRenderer>());
+    std::atomic<size_t> next{0};
+    std::mutex errorLock;
+    std::exception_ptr error;
+    auto work = [&](GlyphRenderer& glyphs) {
+        for (size_t i; (i = next++) < jobs.size();) {
+            try {
+                jobs[i](glyphs);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(errorLock);
+                if (!error) error = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work, std::ref(*renderers[i]));
+    work(*renderers[0]);
+    for (std::thread& t : threads) t.join();
+    if (error) std::rethrow_exception(error);
 }
 }  // namespace
 
@@ -85,51 +123,67 @@ Generator::Counts Generator::run(const Options& o) {
     const fs::path out(o.out);
     const fs::path embedded = out / "assets" / "embedded";
     fs::create_directories(embedded);
-    Counts n;
-    GlyphRenderer glyphs;
+    for (const Manifest::Animation& a : m.animations)
+        fs::create_directories(out / "assets" / "animation" / a.folder);
+    for (const Manifest::PictureFolder& f : m.pictureFolders)
+        fs::create_directories(out / "assets" / f.folder);
 
+    // Every asset is drawn on its own: the jobs run on a few threads, each with its own
+    // renderer (a font library serves one thread).
+    std::vector<std::function<void(GlyphRenderer&)>> jobs;
+    Counts n;
+    // The fonts take longest: they start first.
+    for (const Manifest::Font& f : m.fonts) {
+        std::u32string chars = FontBuilder::glyphSet(f.glyphs, texts, probe());
+        jobs.push_back([&f, chars, dir = embedded.string()](GlyphRenderer& glyphs) {
+            FontBuilder::write(f, chars, glyphs, dir);
+        });
+        ++n.fonts;
+        n.glyphs += int(chars.size());
+    }
     for (const Manifest::Atlas& atlas : m.atlases) {
-        Rgba family = TextureArt::familyColour(atlas.name);
-        AtlasBuilder::Pictures pictures;
-        for (const Manifest::Texture& t : atlas.textures)
-            pictures.emplace_back(t.name, TextureArt::draw(t, family, glyphs));
-        AtlasBuilder::write(pictures, embedded.string(), atlas.name);
+        jobs.push_back([&atlas, dir = embedded.string()](GlyphRenderer& glyphs) {
+            Rgba family = TextureArt::familyColour(atlas.name);
+            AtlasBuilder::Pictures pictures;
+            for (const Manifest::Texture& t : atlas.textures)
+                pictures.emplace_back(t.name, TextureArt::draw(t, family, glyphs));
+            AtlasBuilder::write(pictures, dir, atlas.name);
+        });
         ++n.atlases;
         n.textures += int(atlas.textures.size());
     }
     for (const Manifest::Picture& p : m.pictures) {
-        Canvas c = TextureArt::picture(p.name, p.width, p.height, folderColour(p.name), glyphs);
-        std::string path = (embedded / (p.name + "." + p.kind)).string();
-        p.kind == "jpg" ? ImageFile::writeJpeg(c, path) : ImageFile::writePng(c, path);
+        jobs.push_back([&p, path = (embedded / (p.name + "." + p.kind)).string()](
+                           GlyphRenderer& glyphs) {
+            Canvas c = TextureArt::picture(p.name, p.width, p.height, folderColour(p.name), glyphs);
+            p.kind == "jpg" ? ImageFile::writeJpeg(c, path) : ImageFile::writePng(c, path);
+        });
         ++n.pictures;
     }
     for (const Manifest::Sound& s : m.sounds) {
-        SoundSynth::write(s, (embedded / (s.name + ".wav")).string());
+        jobs.push_back([&s, path = (embedded / (s.name + ".wav")).string()](GlyphRenderer&) {
+            SoundSynth::write(s, path);
+        });
         ++n.sounds;
     }
-    for (const Manifest::Font& f : m.fonts) {
-        std::u32string chars = FontBuilder::glyphSet(f.glyphs, texts, glyphs);
-        FontBuilder::write(f, chars, glyphs, embedded.string());
-        ++n.fonts;
-        n.glyphs += int(chars.size());
-    }
     for (const Manifest::Animation& a : m.animations) {
-        fs::path dir = out / "assets" / "animation" / a.folder;
-        fs::create_directories(dir);
-        AnimationBuilder::write(a, glyphs, dir.string());
+        jobs.push_back([&a, dir = (out / "assets" / "animation" / a.folder).string()](
+                           GlyphRenderer& glyphs) { AnimationBuilder::write(a, glyphs, dir); });
         ++n.animations;
     }
     std::set<std::string> done;
     for (const PictureRequest& r : requests) {
         if (!done.insert(r.folder + r.name).second) continue;
         const Manifest::PictureFolder* f = m.pictureFolder(r.folder);
-        fs::path dir = out / "assets" / r.folder;
-        fs::create_directories(dir);
-        Canvas c =
-            TextureArt::picture(r.label, f->width, f->height, folderColour(r.folder), glyphs);
-        ImageFile::writePng(c, (dir / (r.name + ".png")).string());
+        jobs.push_back([f, r, path = (out / "assets" / r.folder / (r.name + ".png")).string()](
+                           GlyphRenderer& glyphs) {
+            ImageFile::writePng(
+                TextureArt::picture(r.label, f->width, f->height, folderColour(r.folder), glyphs),
+                path);
+        });
         ++n.pictures;
     }
+    runJobs(jobs);
     return n;
 }
 
