@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "AnimationBuilder.h"
 #include "AtlasBuilder.h"
 #include "FontBuilder.h"
@@ -104,11 +106,47 @@ std::vector<Generator::PictureRequest> Generator::readPictureList(const std::str
     return out;
 }
 
+std::vector<Generator::PictureRequest> Generator::configPictures(const Manifest& manifest,
+                                                                 const std::string& configDir) {
+    std::vector<PictureRequest> out;
+    for (const Manifest::PictureFolder& f : manifest.pictureFolders) {
+        if (f.from == "-" || f.from == "fixed" || f.from.empty()) continue;
+        std::string path = (fs::path(configDir) / (f.from + ".txt")).string();
+        nlohmann::ordered_json table;
+        try {
+            table = nlohmann::ordered_json::parse(readFile(path));
+        } catch (const nlohmann::json::exception& e) {
+            throw std::runtime_error(path + ": " + e.what());
+        }
+        if (!table.is_object()) throw std::runtime_error(path + ": not a table of rows");
+        for (const auto& [key, row] : table.items()) {
+            if (!row.is_object() || !row.contains("id")) continue;
+            const auto& id = row["id"];
+            std::string text = id.is_string() ? id.get<std::string>() : id.dump();
+            std::string name = f.prefix + text;
+            if (!safeName(name))
+                throw std::runtime_error(path + ": row '" + key + "' names no picture");
+            std::string label = text;
+            if (row.contains("name") && row["name"].is_string())
+                label += " " + row["name"].get<std::string>();
+            out.push_back({f.folder, name, label});
+        }
+    }
+    return out;
+}
+
 Generator::Counts Generator::run(const Options& o) {
     Manifest m = Manifest::load(o.manifest);
     m.validate();
     std::string texts;
     for (const std::string& f : o.textFiles) texts += readFile(f);
+    if (!o.configDir.empty()) {
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(o.configDir))
+            if (e.path().extension() == ".txt") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) texts += readFile(f.string());
+    }
     std::vector<PictureRequest> requests;
     for (const PictureRequest& r : [&] {
              std::vector<PictureRequest> fixed;
@@ -119,6 +157,8 @@ Generator::Counts Generator::run(const Options& o) {
         requests.push_back(r);
     for (const std::string& f : o.pictureLists)
         for (PictureRequest& r : readPictureList(readFile(f), m)) requests.push_back(r);
+    if (!o.configDir.empty())
+        for (PictureRequest& r : configPictures(m, o.configDir)) requests.push_back(r);
 
     const fs::path out(o.out);
     const fs::path embedded = out / "assets" / "embedded";
@@ -175,11 +215,14 @@ Generator::Counts Generator::run(const Options& o) {
     for (const PictureRequest& r : requests) {
         if (!done.insert(r.folder + r.name).second) continue;
         const Manifest::PictureFolder* f = m.pictureFolder(r.folder);
-        jobs.push_back([f, r, path = (out / "assets" / r.folder / (r.name + ".png")).string()](
-                           GlyphRenderer& glyphs) {
+        fs::path file = fs::path(r.folder) / (r.name + ".png");
+        fs::path copy = o.cdnDir.empty() ? fs::path() : fs::path(o.cdnDir) / file;
+        if (!copy.empty()) fs::create_directories(copy.parent_path());
+        jobs.push_back([f, r, path = out / "assets" / file, copy](GlyphRenderer& glyphs) {
             ImageFile::writePng(
                 TextureArt::picture(r.label, f->width, f->height, folderColour(r.folder), glyphs),
-                path);
+                path.string());
+            if (!copy.empty()) fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
         });
         ++n.pictures;
     }

@@ -18,6 +18,11 @@ public:
         std::string out;                        // the application folder
         std::vector<std::string> textFiles;     // UTF-8 files whose characters the fonts cover
         std::vector<std::string> pictureLists;  // lines "<folder> <name> [label]"
+        // The generated configuration (<name>.txt files): its rows name pictures, its texts
+        // join the fonts' glyphs. Empty for none.
+        std::string configDir;
+        // Where the local server serves "/cdn/" from: pictures by name are copied there too.
+        std::string cdnDir;
     };
     struct Counts {
         int atlases = 0, textures = 0, fonts = 0, glyphs = 0, sounds = 0, animations = 0,
@@ -33,6 +38,10 @@ public:
     };
     static std::vector<PictureRequest> readPictureList(const std::string& text,
                                                        const Manifest& manifest);
+    // One picture per row of each folder's configuration table: name = prefix + id, label =
+    // id and name. Throws std::runtime_error for a table that is missing or not JSON rows.
+    static std::vector<PictureRequest> configPictures(const Manifest& manifest,
+                                                      const std::string& configDir);
 };
 
 }  // namespace tools::artgen

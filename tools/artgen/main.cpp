@@ -1,5 +1,6 @@
 // artgen: draws the game's placeholder art from docs/assets.md into an application folder.
 //   artgen --manifest docs/assets.md --out build/app [--texts FILE]... [--pictures FILE]...
+//          [--config DIR] [--cdn DIR]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
             o.textFiles.push_back(value());
         else if (!std::strcmp(argv[i], "--pictures"))
             o.pictureLists.push_back(value());
+        else if (!std::strcmp(argv[i], "--config"))
+            o.configDir = value();
+        else if (!std::strcmp(argv[i], "--cdn"))
+            o.cdnDir = value();
         else {
             std::fprintf(stderr, "artgen: unknown argument %s\n", argv[i]);
             return 2;
@@ -34,7 +39,7 @@ int main(int argc, char** argv) {
     if (o.manifest.empty() || o.out.empty()) {
         std::fprintf(stderr,
                      "usage: artgen --manifest FILE --out DIR [--texts FILE]... "
-                     "[--pictures FILE]...\n");
+                     "[--pictures FILE]... [--config DIR] [--cdn DIR]\n");
         return 2;
     }
     auto start = std::chrono::steady_clock::now();
