@@ -36,13 +36,14 @@ AtlasBuilder::Sheet AtlasBuilder::compose(const Pictures& pictures, const std::s
     return sheet;
 }
 
-void AtlasBuilder::write(const Pictures& pictures, const std::string& dir,
-                         const std::string& base) {
+Canvas AtlasBuilder::write(const Pictures& pictures, const std::string& dir,
+                           const std::string& base) {
     Sheet sheet = compose(pictures, base);
     ImageFile::writePng(sheet.canvas, dir + "/" + base + ".png");
     std::ofstream xml(dir + "/" + base + ".xml", std::ios::binary);
     xml << sheet.xml;
     if (!xml) throw std::runtime_error("cannot write " + dir + "/" + base + ".xml");
+    return std::move(sheet.canvas);
 }
 
 }  // namespace tools::artgen

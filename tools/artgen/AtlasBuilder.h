@@ -21,7 +21,8 @@ public:
     };
 
     static Sheet compose(const Pictures& pictures, const std::string& base);
-    static void write(const Pictures& pictures, const std::string& dir, const std::string& base);
+    // Returns the sheet written.
+    static Canvas write(const Pictures& pictures, const std::string& dir, const std::string& base);
 };
 
 }  // namespace tools::artgen

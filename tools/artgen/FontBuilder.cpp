@@ -119,13 +119,14 @@ FontBuilder::Result FontBuilder::build(const Manifest::Font& font, const std::u3
     return result;
 }
 
-void FontBuilder::write(const Manifest::Font& font, const std::u32string& chars,
-                        GlyphRenderer& glyphs, const std::string& dir) {
+Canvas FontBuilder::write(const Manifest::Font& font, const std::u32string& chars,
+                          GlyphRenderer& glyphs, const std::string& dir) {
     Result r = build(font, chars, glyphs);
     ImageFile::writePng(r.page, dir + "/" + font.name + ".png");
     std::ofstream f(dir + "/" + font.name + ".fnt", std::ios::binary);
     f << r.xml;
     if (!f) throw std::runtime_error("cannot write " + dir + "/" + font.name + ".fnt");
+    return std::move(r.page);
 }
 
 }  // namespace tools::artgen

@@ -27,9 +27,9 @@ public:
 
     static Result build(const Manifest::Font& font, const std::u32string& chars,
                         GlyphRenderer& glyphs);
-    // Writes `<dir>/<font>.png` and `<dir>/<font>.fnt`.
-    static void write(const Manifest::Font& font, const std::u32string& chars,
-                      GlyphRenderer& glyphs, const std::string& dir);
+    // Writes `<dir>/<font>.png` and `<dir>/<font>.fnt`; returns the page.
+    static Canvas write(const Manifest::Font& font, const std::u32string& chars,
+                        GlyphRenderer& glyphs, const std::string& dir);
 };
 
 }  // namespace tools::artgen
