@@ -47,6 +47,13 @@ void Canvas::set(int x, int y, Rgba c) {
 void Canvas::blend(int x, int y, Rgba c, int coverage) {
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight || coverage <= 0) return;
     uint8_t* p = &mPixels[(size_t(y) * mWidth + x) * 4];
+    if (c.a == 255 && coverage >= 255) {  // opaque: the colour replaces the pixel
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = 255;
+        return;
+    }
     double sa = c.a / 255.0 * std::min(coverage, 255) / 255.0;
     double da = p[3] / 255.0;
     double oa = sa + da * (1 - sa);

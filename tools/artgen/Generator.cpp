@@ -128,7 +128,7 @@ std::vector<Generator::PictureRequest> Generator::configPictures(const Manifest&
                 throw std::runtime_error(path + ": row '" + key + "' names no picture");
             std::string label = text;
             if (row.contains("name") && row["name"].is_string())
-                label += " " + row["name"].get<std::string>();
+                label.append(" ").append(row["name"].get_ref<const std::string&>());
             out.push_back({f.folder, name, label});
         }
     }
@@ -181,14 +181,17 @@ Generator::Counts Generator::run(const Options& o) {
         ++n.fonts;
         n.glyphs += int(chars.size());
     }
-    for (const Manifest::Atlas& atlas : m.atlases) {
-        jobs.push_back([&atlas, dir = embedded.string()](GlyphRenderer& glyphs) {
-            Rgba family = TextureArt::familyColour(atlas.name);
-            AtlasBuilder::Pictures pictures;
-            for (const Manifest::Texture& t : atlas.textures)
-                pictures.emplace_back(t.name, TextureArt::draw(t, family, glyphs));
-            AtlasBuilder::write(pictures, dir, atlas.name);
-        });
+    // Atlas textures are drawn one a job; each atlas is laid out once all are drawn.
+    std::vector<AtlasBuilder::Pictures> drawn(m.atlases.size());
+    for (size_t a = 0; a < m.atlases.size(); ++a) {
+        const Manifest::Atlas& atlas = m.atlases[a];
+        drawn[a].resize(atlas.textures.size());
+        for (size_t t = 0; t < atlas.textures.size(); ++t)
+            jobs.push_back([&atlas, &slot = drawn[a][t],
+                            &texture = atlas.textures[t]](GlyphRenderer& glyphs) {
+                slot = {texture.name,
+                        TextureArt::draw(texture, TextureArt::familyColour(atlas.name), glyphs)};
+            });
         ++n.atlases;
         n.textures += int(atlas.textures.size());
     }
@@ -226,6 +229,13 @@ Generator::Counts Generator::run(const Options& o) {
         });
         ++n.pictures;
     }
+    runJobs(jobs);
+
+    jobs.clear();
+    for (size_t a = 0; a < m.atlases.size(); ++a)
+        jobs.push_back([&, a](GlyphRenderer&) {
+            AtlasBuilder::write(drawn[a], embedded.string(), m.atlases[a].name);
+        });
     runJobs(jobs);
     return n;
 }

@@ -3,6 +3,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -25,13 +26,28 @@ File open(const std::string& path, const char* mode) {
 
 void ImageFile::writePng(const Canvas& canvas, const std::string& path) {
     File f = open(path, "wb");
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(canvas.width());
-    image.height = png_uint_32(canvas.height());
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_stdio(&image, f.get(), 0, canvas.pixels().data(), 0, nullptr))
-        throw std::runtime_error("cannot write " + path + ": " + image.message);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw std::runtime_error("cannot write " + path);
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("cannot write " + path);
+    }
+    png_init_io(png, f.get());
+    // The build reads these back at once: speed over size.
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, png_uint_32(canvas.width()), png_uint_32(canvas.height()), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const uint8_t* row = canvas.pixels().data();
+    for (int y = 0; y < canvas.height(); ++y, row += size_t(canvas.width()) * 4)
+        png_write_row(png, const_cast<png_bytep>(row));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
 }
 
 Canvas ImageFile::readPng(const std::string& path) {
