@@ -102,9 +102,6 @@ protected:
     const std::string& scrollPositionAlign() const { return mScrollPositionAlign; }
     void setScrollPositionAlign(std::string value) { mScrollPositionAlign = std::move(value); }
 
-    // The size cache by data index (NaN: not measured).
-    const std::vector<double>& sizeCache() const { return mSizeCache; }
-
 private:
     struct AxisBounds {
         double start;
