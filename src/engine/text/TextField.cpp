@@ -85,14 +85,14 @@ TextField::TextField(int32_t width, int32_t height, std::string text, std::strin
       mBold(bold),
       mHitArea(0, 0, width, height) {
     setFontName(std::move(fontName));
-    mFlattenListener = platform::Function::weak(this, &TextField::onFlatten);
-    addEventListener(events::Event::FLATTEN, mFlattenListener);
+    addEventListener(events::Event::FLATTEN, platform::Function::bind(this, &TextField::onFlatten));
 }
 
 TextField::~TextField() = default;
 
 void TextField::dispose() {
-    removeEventListener(events::Event::FLATTEN, mFlattenListener);
+    removeEventListener(events::Event::FLATTEN,
+                        platform::Function::bind(this, &TextField::onFlatten));
     if (mImage && mImage->texture()) mImage->texture()->dispose();
     DisplayObjectContainer::dispose();
 }

@@ -156,7 +156,6 @@ private:
     platform::Ref<display::Sprite> mBorder;
     platform::Ref<display::Image> mImage;
     platform::Ref<display::QuadBatch> mQuadBatch;
-    platform::Function mFlattenListener;
 };
 
 }  // namespace engine::text
