@@ -396,9 +396,7 @@ platform::geom::Rectangle TextField::textBounds() {
 }
 
 void TextField::setText(std::string value) {
-    if (value == mText) return;
-    mText = std::move(value);
-    markOutOfDate();
+    change(mText, std::move(value));
 }
 
 void TextField::setFontName(std::string value) {
@@ -412,33 +410,25 @@ void TextField::setFontName(std::string value) {
 }
 
 void TextField::setFontSize(double value) {
-    if (value == mFontSize) return;
-    mFontSize = value;
-    markOutOfDate();
+    change(mFontSize, std::move(value));
 }
 
 void TextField::setColor(uint32_t value) {
-    if (value == mColor) return;
-    mColor = value;
-    markOutOfDate();
+    change(mColor, std::move(value));
 }
 
 void TextField::setHAlign(std::string value) {
     if (!utils::HAlign::isValid(value)) {
         throw platform::ArgumentError("Invalid horizontal align: " + value);
     }
-    if (value == mHAlign) return;
-    mHAlign = std::move(value);
-    markOutOfDate();
+    change(mHAlign, std::move(value));
 }
 
 void TextField::setVAlign(std::string value) {
     if (!utils::VAlign::isValid(value)) {
         throw platform::ArgumentError("Invalid vertical align: " + value);
     }
-    if (value == mVAlign) return;
-    mVAlign = std::move(value);
-    markOutOfDate();
+    change(mVAlign, std::move(value));
 }
 
 void TextField::setBorder(bool value) {
@@ -456,39 +446,27 @@ void TextField::setBorder(bool value) {
 }
 
 void TextField::setBold(bool value) {
-    if (value == mBold) return;
-    mBold = value;
-    markOutOfDate();
+    change(mBold, std::move(value));
 }
 
 void TextField::setItalic(bool value) {
-    if (value == mItalic) return;
-    mItalic = value;
-    markOutOfDate();
+    change(mItalic, std::move(value));
 }
 
 void TextField::setUnderline(bool value) {
-    if (value == mUnderline) return;
-    mUnderline = value;
-    markOutOfDate();
+    change(mUnderline, std::move(value));
 }
 
 void TextField::setKerning(bool value) {
-    if (value == mKerning) return;
-    mKerning = value;
-    markOutOfDate();
+    change(mKerning, std::move(value));
 }
 
 void TextField::setAutoScale(bool value) {
-    if (value == mAutoScale) return;
-    mAutoScale = value;
-    markOutOfDate();
+    change(mAutoScale, std::move(value));
 }
 
 void TextField::setAutoSize(std::string value) {
-    if (value == mAutoSize) return;
-    mAutoSize = std::move(value);
-    markOutOfDate();
+    change(mAutoSize, std::move(value));
 }
 
 void TextField::setBatchable(bool value) {

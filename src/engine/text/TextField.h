@@ -134,6 +134,13 @@ private:
     bool isHorizontalAutoSize() const;
     bool isVerticalAutoSize() const;
     void markOutOfDate() { mRequiresRedraw = true; }
+    // Stores a different value and marks the field out of date.
+    template <class T>
+    void change(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        markOutOfDate();
+    }
 
     double mFontSize;
     uint32_t mColor;

@@ -174,6 +174,25 @@ TEST_F(TextFieldTest, ChangesAreTypesetOncePerRedraw) {
     EXPECT_EQ(field->text(), "");
 }
 
+TEST_F(TextFieldTest, NativeTextTakesTheContentScaleAndFlatteningRedraws) {
+    engineObject->setStageSize(W / 2.0, H / 2.0);  // two pixels a point
+    auto field = make<CountingField>(100, 20, "a");
+    auto* image = childOf<engine::display::Image>(*field);
+    EXPECT_EQ(image, nullptr);
+    EXPECT_DOUBLE_EQ(field->width(), 100);
+    image = childOf<engine::display::Image>(*field);
+    ASSERT_NE(image, nullptr);
+    EXPECT_DOUBLE_EQ(image->texture()->nativeWidth(), 200);
+    EXPECT_DOUBLE_EQ(image->texture()->nativeHeight(), 40);
+    EXPECT_DOUBLE_EQ(image->width(), 100);
+
+    auto sprite = make<engine::display::Sprite>();
+    sprite->addChild(field.get());
+    field->setText("b");
+    sprite->flatten();
+    EXPECT_EQ(field->typeset, 2);  // at the flattening, not at the next render
+}
+
 TEST_F(TextFieldTest, MiniFontRegistersOnFirstUseAndTakesTheComposedPath) {
     engine::text::TextField::unregisterBitmapFont("mini");
     auto field = make<CountingField>(100, 20, "Hi!", "mini");
