@@ -3,8 +3,8 @@
 namespace engine::utils {
 
 std::string cleanMasterString(std::optional<std::string_view> str) {
-    const std::string joined = "_" + (str ? std::string(*str) : std::string("null"));
-    return joined.substr(1);
+    // "_" + str without its first character is str itself, in storage of its own.
+    return str ? std::string(*str) : std::string("null");
 }
 
 }  // namespace engine::utils

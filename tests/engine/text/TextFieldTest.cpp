@@ -117,6 +117,7 @@ protected:
         auto field = make<platform::text::TextField>();
         auto format =
             make<platform::text::TextFormat>("Verdana", size, 0u, false, false, false, "left");
+        format->kerning = true;  // as the field's default
         field->setDefaultTextFormat(format.get());
         field->setWidth(2147483647);
         field->setHeight(2147483647);
