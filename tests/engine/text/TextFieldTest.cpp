@@ -362,5 +362,27 @@ TEST_F(TextFieldTest, DrawsChineseAndLatinText) {
     EXPECT_EQ(picture->getPixel(BW - 1, BH - 1), 0u);
 }
 
+TEST_F(TextFieldTest, TextComesBackAfterALostContext) {
+    stopEngine();
+    engine::core::Engine::setHandleLostContext(true);
+    startEngine("baseline");
+    auto native = make<TextField>(BW, BH / 2, "Text 文字", "Verdana", 20, 0xFFFFFF);
+    auto mini = make<TextField>(BW, BH / 2, "MINI", "mini", 16, 0xFFFFFF);
+    mini->setY(BH / 2);
+    auto both = make<engine::display::Sprite>();
+    both->addChild(native.get());
+    both->addChild(mini.get());
+    const auto before = drawn(*both);
+
+    gpuStage->simulateContextLoss();
+    loop().runPosted();
+    context = gpuStage->gpuContext();
+    ASSERT_TRUE(engineObject->contextValid());
+    context->configureBackBuffer(BW, BH, 0, false);
+    const auto after = drawn(*both);
+    EXPECT_GT(litPixels(*after, 0, BW), 200);
+    EXPECT_EQ(after->getVector(after->rect()), before->getVector(before->rect()));
+}
+
 }  // namespace
 }  // namespace engine_test
