@@ -79,10 +79,9 @@ TEST_F(MiniBitmapFontTest, PictureAndTableAgree) {
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 128; ++x) {
             const uint32_t p = picture->getPixel32(x, y);
-            if (!covered[y * 128 + x])
-                EXPECT_EQ(p, 0u) << x << "," << y;
-            else if (p != 0)
-                EXPECT_EQ(p, 0xFFFFFFFFu) << x << "," << y;
+            // Outside the glyphs nothing; inside, white or nothing.
+            const bool expected = covered[y * 128 + x] ? (p == 0 || p == 0xFFFFFFFFu) : p == 0;
+            EXPECT_TRUE(expected) << std::hex << p << " at " << std::dec << x << "," << y;
         }
     }
 }
