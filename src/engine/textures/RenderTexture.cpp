@@ -37,7 +37,8 @@ bool probeNonPotSupport() {
     if (!target) throw platform::NullReferenceError();
     auto& data = target->contextData();
     auto stored = data.find(RenderTexture::CONTEXT_POT_SUPPORT_KEY);
-    if (stored != data.end() && !stored->second.isNullish()) return platform::toBoolean(stored->second);
+    if (stored != data.end() && !stored->second.isNullish())
+        return platform::toBoolean(stored->second);
 
     bool support = false;
     platform::gpu::GpuContext* context = core::Engine::currentContext();

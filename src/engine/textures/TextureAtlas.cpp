@@ -20,10 +20,9 @@ char lower(char c) {
 }
 
 bool lessIgnoringCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) {
-                                            return uint8_t(lower(x)) < uint8_t(lower(y));
-                                        });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return uint8_t(lower(x)) < uint8_t(lower(y));
+    });
 }
 
 double number(const pugi::xml_node& element, const char* attribute) {
@@ -47,7 +46,8 @@ void TextureAtlas::parseAtlasXml(const pugi::xml_node& atlasXml) {
     if (!mAtlasTexture) throw platform::NullReferenceError();
     pugi::xml_node root = atlasXml;
     if (root.type() == pugi::node_document) {
-        root = root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
+        root =
+            root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
     }
     const double scale = mAtlasTexture->scale();
     for (const pugi::xml_node sub : root.children("SubTexture")) {

@@ -29,15 +29,24 @@ platform::Ref<Image>& helperImage() {
 
 Texture* cellTexture(const textures::Scale9Textures& t, size_t cell) {
     switch (cell) {
-        case 0: return t.topLeft();
-        case 1: return t.topCenter();
-        case 2: return t.topRight();
-        case 3: return t.middleLeft();
-        case 4: return t.middleCenter();
-        case 5: return t.middleRight();
-        case 6: return t.bottomLeft();
-        case 7: return t.bottomCenter();
-        default: return t.bottomRight();
+        case 0:
+            return t.topLeft();
+        case 1:
+            return t.topCenter();
+        case 2:
+            return t.topRight();
+        case 3:
+            return t.middleLeft();
+        case 4:
+            return t.middleCenter();
+        case 5:
+            return t.middleRight();
+        case 6:
+            return t.bottomLeft();
+        case 7:
+            return t.bottomCenter();
+        default:
+            return t.bottomRight();
     }
 }
 
@@ -55,6 +64,10 @@ Scale9Image::Scale9Image(textures::Scale9Textures* textures, double textureScale
 }
 
 Scale9Image::~Scale9Image() = default;
+
+void Scale9Image::resetForTesting() {
+    helperImage() = nullptr;
+}
 
 void Scale9Image::setTextures(textures::Scale9Textures* value) {
     if (!value) throw platform::IllegalOperationError("Scale9Image textures cannot be null.");
@@ -122,8 +135,7 @@ Rectangle Scale9Image::getBounds(const DisplayObject* targetSpace, Rectangle* re
                                  {a.x + a.width, a.y},
                                  {a.x + a.width, a.y + a.height}};
         for (const Point& corner : corners) {
-            const Point p =
-                engine::utils::MatrixUtil::transformCoords(matrix, corner.x, corner.y);
+            const Point p = engine::utils::MatrixUtil::transformCoords(matrix, corner.x, corner.y);
             minX = std::min(minX, p.x);
             maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y);
@@ -166,13 +178,13 @@ void Scale9Image::refreshImages() {
     if (!mRenderingChanged || mUseSeparateBatch) return;
     for (size_t cell = 0; cell < mImages.size(); ++cell) {
         Texture* texture = cellTexture(*mTextures, cell);
-        if (mImages[cell]) {
-            mImages[cell]->setTexture(texture);
-            mImages[cell]->readjustSize();
-        } else {
-            mImages[cell] = platform::make<Image>(texture);
-            addChild(mImages[cell].get());
-        }
+        const bool made = !mImages[cell];
+        // A cell of a grid with an empty column or row has no size, which an image cannot be
+        // made with: it is made with the whole texture and then shows the cell.
+        if (made) mImages[cell] = platform::make<Image>(mTextures->texture());
+        mImages[cell]->setTexture(texture);
+        mImages[cell]->readjustSize();
+        if (made) addChild(mImages[cell].get());
     }
 }
 
@@ -190,7 +202,9 @@ void Scale9Image::refreshBatch() {
         }
         mBatch->reset();
         platform::Ref<Image>& helper = helperImage();
-        if (!helper) helper = platform::make<Image>(mTextures->topLeft());
+        // Made with the whole texture, which has a size even where the top left cell has none;
+        // it shows each cell's texture before it is used.
+        if (!helper) helper = platform::make<Image>(mTextures->texture());
         helper->setSmoothing(mSmoothing);
         helper->setColor(mColor);
     } else if (mBatch) {
@@ -230,12 +244,8 @@ void Scale9Image::layout() {
             Image* image = cellImage(row * 3 + column);
             image->setScaleY(s);
             image->setScaleX(s);
-            image->setX(column == 0   ? left - image->width()
-                        : column == 1 ? left
-                                      : mWidth - right);
-            image->setY(row == 0   ? top - image->height()
-                        : row == 1 ? top
-                                   : mHeight - bottom);
+            image->setX(column == 0 ? left - image->width() : column == 1 ? left : mWidth - right);
+            image->setY(row == 0 ? top - image->height() : row == 1 ? top : mHeight - bottom);
             if (column == 1) image->setWidth(centre);
             if (row == 1) image->setHeight(middle);
             if (mUseSeparateBatch && columns[column] > 0) mBatch->addImage(*image, 1.0);

@@ -65,6 +65,8 @@ public:
     void readjustSize();
     // Applies what changed: rebuilds the batch or the images and lays the cells out.
     void validate();
+    // For tests: the shared image that fills the batches is made afresh by the next batch.
+    static void resetForTesting();
 
 protected:
     void refreshImages();

@@ -31,8 +31,8 @@ Ref<ByteArray> bytes(std::vector<uint8_t> b) {
 // A picture of four colour bands, one for each quarter of its rows.
 Picture bands(int32_t width, int32_t height) {
     Picture p{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
-    const uint8_t colours[4][4] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255},
-                                   {255, 255, 255, 255}};
+    const uint8_t colours[4][4] = {
+        {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}};
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             std::copy(colours[y * 4 / height], colours[y * 4 / height] + 4, p.pixel(x, y));
@@ -65,8 +65,8 @@ TEST(CtfData, ReadsTheHeaderOfBothLayouts) {
         return std::vector<uint8_t>{'C', 'T', 'F', 0, 0, byte5, format, w, h, count};
     };
     auto longHeader = [](uint8_t format, uint8_t w, uint8_t h, uint8_t count, uint8_t byte5) {
-        return std::vector<uint8_t>{'C', 'T', 'F', 0,      0, byte5, 0xFF, 0,
-                                    0,   0,   0,   0,      format, w, h,  count};
+        return std::vector<uint8_t>{'C', 'T', 'F', 0, 0,      byte5, 0xFF, 0,
+                                    0,   0,   0,   0, format, w,     h,    count};
     };
     const Case cases[] = {
         {"short 0", shortHeader(0, 3, 2, 1), "bgra", 8, 4, 1},
@@ -123,9 +123,9 @@ TEST_F(CtfTextureTest, MakesATextureOfTheFilesSizeAndFormatAndShowsIt) {
         CtfEncoder::Encoding encoding;
         const char* format;
     };
-    for (const Case c : {Case{CtfEncoder::Encoding::Bgra, "bgra"},
-                         Case{CtfEncoder::Encoding::Bc1, "compressed"},
-                         Case{CtfEncoder::Encoding::Bc3, "compressedAlpha"}}) {
+    for (const Case c :
+         {Case{CtfEncoder::Encoding::Bgra, "bgra"}, Case{CtfEncoder::Encoding::Bc1, "compressed"},
+          Case{CtfEncoder::Encoding::Bc3, "compressedAlpha"}}) {
         SCOPED_TRACE(c.format);
         auto texture = Texture::fromCtfData(ctf(bands(16, 16), c.encoding, true), 2);
         auto* concrete = dynamic_cast<ConcreteTexture*>(texture.get());
@@ -152,11 +152,10 @@ TEST_F(CtfTextureTest, MakesATextureOfTheFilesSizeAndFormatAndShowsIt) {
     }
 
     // One level, or mip maps not asked for: no mip mapping.
-    EXPECT_FALSE(Texture::fromCtfData(ctf(bands(8, 8), CtfEncoder::Encoding::Bgra, false))
-                     ->mipMapping());
     EXPECT_FALSE(
-        Texture::fromCtfData(ctf(bands(8, 8), CtfEncoder::Encoding::Bgra, true), 1, false)
-            ->mipMapping());
+        Texture::fromCtfData(ctf(bands(8, 8), CtfEncoder::Encoding::Bgra, false))->mipMapping());
+    EXPECT_FALSE(Texture::fromCtfData(ctf(bands(8, 8), CtfEncoder::Encoding::Bgra, true), 1, false)
+                     ->mipMapping());
     // The generic factory takes any byte array as CTF data, without mip maps by default.
     auto generic = Texture::fromData(ctf(bands(8, 8), CtfEncoder::Encoding::Bc1, true));
     EXPECT_EQ(generic->format(), "compressed");
@@ -191,10 +190,9 @@ TEST_F(CtfTextureTest, AsynchronousUploadsReportOnALaterTurn) {
 TEST_F(CtfTextureTest, RefusedDataLeavesNothingBehind) {
     const auto before = context->resourceCounts().textures;
     auto good = CtfEncoder::encode(bands(8, 8), {CtfEncoder::Encoding::Bc1, true});
-    auto cut = good;
-    cut.resize(cut.size() - 3);
-    auto grown = good;
-    grown.insert(grown.end(), 5, 0);
+    const std::vector<uint8_t> cut(good.begin(), good.end() - 3);
+    std::vector<uint8_t> grown = good;
+    for (int i = 0; i < 5; ++i) grown.push_back(0);
     int called = 0;
     for (const auto& bad : {cut, grown}) {
         try {

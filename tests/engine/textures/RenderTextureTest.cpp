@@ -113,8 +113,8 @@ TEST_F(RenderTextureTest, ABundleDrawsEveryObjectOnceAndMatricesReplaceTheObject
 
     // A block that declares parameters gets null, null and 1.
     platform::Value received[3];
-    texture->drawBundled(platform::Function(
-        [&](platform::Value a, platform::Value b, platform::Value c) {
+    texture->drawBundled(
+        platform::Function([&](platform::Value a, platform::Value b, platform::Value c) {
             received[0] = a;
             received[1] = b;
             received[2] = c;

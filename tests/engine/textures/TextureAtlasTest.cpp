@@ -64,8 +64,8 @@ TEST_F(TextureAtlasTest, ReadsRegionsFramesAndRotationInPoints) {
     for (const double scale : {1.0, 2.0}) {
         SCOPED_TRACE(scale);
         auto a = atlas(xml, scale);
-        EXPECT_EQ(a->getNames(), (std::vector<std::string>{"", "btn", "dup", "flat", "odd",
-                                                           "trimmed"}));
+        EXPECT_EQ(a->getNames(),
+                  (std::vector<std::string>{"", "btn", "dup", "flat", "odd", "trimmed"}));
         expectRect(a->getRegion("btn"), 10 / scale, 20 / scale, 30 / scale, 40 / scale);
         EXPECT_EQ(a->getFrame("btn"), nullptr);
         EXPECT_FALSE(a->getRotation("btn"));
@@ -155,9 +155,14 @@ TEST_F(TextureAtlasTest, MutatedHugeAndDeepXmlIsReadSafely) {
         for (int n = 1 + int(random() % 6); n > 0; --n) {
             const size_t at = random() % text.size();
             switch (random() % 3) {
-                case 0: text[at] = char(random()); break;
-                case 1: text.erase(at, 1 + random() % 8); break;
-                default: text.insert(at, std::string(1 + random() % 4, "<>\"=/ -9e."[random() % 10]));
+                case 0:
+                    text[at] = char(random());
+                    break;
+                case 1:
+                    text.erase(at, 1 + random() % 8);
+                    break;
+                default:
+                    text.insert(at, std::string(1 + random() % 4, "<>\"=/ -9e."[random() % 10]));
             }
         }
         pugi::xml_document document;

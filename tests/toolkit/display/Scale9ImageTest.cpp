@@ -52,28 +52,73 @@ TEST_F(Scale9ImageTest, LaysOutColumnsAndRowsForTheSize) {
         std::vector<Rectangle> cells;  // in batch order
     };
     const Case cases[] = {
-        {"stretched", 1, 1, 200, 60,
-         {{0, 0, 20, 20}, {20, 0, 160, 20}, {180, 0, 20, 20},
-          {0, 20, 20, 20}, {20, 20, 160, 20}, {180, 20, 20, 20},
-          {0, 40, 20, 20}, {20, 40, 160, 20}, {180, 40, 20, 20}}},
-        {"texture scale 2", 2, 1, 200, 100,
-         {{0, 0, 40, 40}, {40, 0, 120, 40}, {160, 0, 40, 40},
-          {0, 40, 40, 20}, {40, 40, 120, 20}, {160, 40, 40, 20},
-          {0, 60, 40, 40}, {40, 60, 120, 40}, {160, 60, 40, 40}}},
+        {"stretched",
+         1,
+         1,
+         200,
+         60,
+         {{0, 0, 20, 20},
+          {20, 0, 160, 20},
+          {180, 0, 20, 20},
+          {0, 20, 20, 20},
+          {20, 20, 160, 20},
+          {180, 20, 20, 20},
+          {0, 40, 20, 20},
+          {20, 40, 160, 20},
+          {180, 40, 20, 20}}},
+        {"texture scale 2",
+         2,
+         1,
+         200,
+         100,
+         {{0, 0, 40, 40},
+          {40, 0, 120, 40},
+          {160, 0, 40, 40},
+          {0, 40, 40, 20},
+          {40, 40, 120, 20},
+          {160, 40, 40, 20},
+          {0, 60, 40, 40},
+          {40, 60, 120, 40},
+          {160, 60, 40, 40}}},
         // A texture of scale 2 has the same size in points: the layout is the same.
-        {"texture of scale 2", 1, 2, 200, 60,
-         {{0, 0, 20, 20}, {20, 0, 160, 20}, {180, 0, 20, 20},
-          {0, 20, 20, 20}, {20, 20, 160, 20}, {180, 20, 20, 20},
-          {0, 40, 20, 20}, {20, 40, 160, 20}, {180, 40, 20, 20}}},
+        {"texture of scale 2",
+         1,
+         2,
+         200,
+         60,
+         {{0, 0, 20, 20},
+          {20, 0, 160, 20},
+          {180, 0, 20, 20},
+          {0, 20, 20, 20},
+          {20, 20, 160, 20},
+          {180, 20, 20, 20},
+          {0, 40, 20, 20},
+          {20, 40, 160, 20},
+          {180, 40, 20, 20}}},
         // The middle row has no height: skipped.
-        {"no middle row", 1, 1, 100, 40,
-         {{0, 0, 20, 20}, {20, 0, 60, 20}, {80, 0, 20, 20},
-          {0, 20, 20, 20}, {20, 20, 60, 20}, {80, 20, 20, 20}}},
+        {"no middle row",
+         1,
+         1,
+         100,
+         40,
+         {{0, 0, 20, 20},
+          {20, 0, 60, 20},
+          {80, 0, 20, 20},
+          {0, 20, 20, 20},
+          {20, 20, 60, 20},
+          {80, 20, 20, 20}}},
         // Narrower than both corners: the centre column is left out, the right overlaps.
-        {"too narrow", 1, 1, 30, 60,
-         {{0, 0, 20, 20}, {10, 0, 20, 20},
-          {0, 20, 20, 20}, {10, 20, 20, 20},
-          {0, 40, 20, 20}, {10, 40, 20, 20}}},
+        {"too narrow",
+         1,
+         1,
+         30,
+         60,
+         {{0, 0, 20, 20},
+          {10, 0, 20, 20},
+          {0, 20, 20, 20},
+          {10, 20, 20, 20},
+          {0, 40, 20, 20},
+          {10, 40, 20, 20}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,6 +143,16 @@ TEST_F(Scale9ImageTest, LaysOutColumnsAndRowsForTheSize) {
 }
 
 TEST_F(Scale9ImageTest, DegenerateRowsAndColumnsAreSkipped) {
+    // An image of a grid without a left column can be the first to fill a batch, and can keep
+    // nine images: the empty cells are images of no size.
+    auto first = image(100, 60, Rectangle(0, 20, 80, 20));
+    Scale9Image::resetForTesting();
+    first->validate();
+    first->setUseSeparateBatch(false);
+    first->validate();
+    EXPECT_EQ(first->numChildren(), 9);
+    EXPECT_EQ(first->getChildAt(0)->width(), 0);
+
     // No left column (grid x 0): the centre starts at 0 and only two columns are batched.
     auto noLeft = image(100, 60, Rectangle(0, 20, 80, 20));
     noLeft->setWidth(150);
@@ -170,7 +225,8 @@ TEST_F(Scale9ImageTest, BuildsOnlyWhenDrawnOrFlattenedAndOnlyAfterAChange) {
     renderFrame(*s);
     EXPECT_EQ(batch->numQuads(), 0);
     // Another texture set keeps the size until readjusted.
-    auto other = make<Scale9Textures>(Texture::empty(40, 40, true, false), Rectangle(10, 10, 20, 20));
+    auto other =
+        make<Scale9Textures>(Texture::empty(40, 40, true, false), Rectangle(10, 10, 20, 20));
     s->setTextures(other);
     EXPECT_EQ(s->width(), 150);
     s->readjustSize();

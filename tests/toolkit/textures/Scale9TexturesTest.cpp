@@ -18,15 +18,14 @@ using Scale9TexturesTest = EngineFixture;
 TEST_F(Scale9TexturesTest, CutsNineRegionsByTheGrid) {
     auto texture = Texture::empty(100, 60);
     auto textures = make<Scale9Textures>(texture, Rectangle(20, 20, 60, 20));
-    const Texture* cells[] = {textures->topLeft(),      textures->topCenter(),
-                              textures->topRight(),     textures->middleLeft(),
-                              textures->middleCenter(), textures->middleRight(),
-                              textures->bottomLeft(),   textures->bottomCenter(),
-                              textures->bottomRight()};
+    const Texture* cells[] = {
+        textures->topLeft(),    textures->topCenter(),    textures->topRight(),
+        textures->middleLeft(), textures->middleCenter(), textures->middleRight(),
+        textures->bottomLeft(), textures->bottomCenter(), textures->bottomRight()};
     const double sizes[][2] = {{20, 20}, {60, 20}, {20, 20}, {20, 20}, {60, 20},
                                {20, 20}, {20, 20}, {60, 20}, {20, 20}};
-    const double origins[][2] = {{0, 0},   {20, 0},  {80, 0},  {0, 20}, {20, 20},
-                                 {80, 20}, {0, 40},  {20, 40}, {80, 40}};
+    const double origins[][2] = {{0, 0},   {20, 0}, {80, 0},  {0, 20}, {20, 20},
+                                 {80, 20}, {0, 40}, {20, 40}, {80, 40}};
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         auto* sub = dynamic_cast<const SubTexture*>(cells[i]);

@@ -12,7 +12,8 @@ namespace {
 using Palette = std::array<std::array<uint8_t, 4>, 4>;  // B, G, R, A
 
 std::array<uint8_t, 4> expand565(uint16_t c) {
-    const uint8_t r = uint8_t((c >> 11) & 0x1F), g = uint8_t((c >> 5) & 0x3F), b = uint8_t(c & 0x1F);
+    const uint8_t r = uint8_t((c >> 11) & 0x1F), g = uint8_t((c >> 5) & 0x3F),
+                  b = uint8_t(c & 0x1F);
     return {uint8_t(b << 3 | b >> 2), uint8_t(g << 2 | g >> 4), uint8_t(r << 3 | r >> 2), 255};
 }
 

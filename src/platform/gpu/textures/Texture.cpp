@@ -25,8 +25,8 @@ void Texture::uploadFromByteArray(utils::ByteArray* data, uint32_t byteArrayOffs
     uploadBytes(data, byteArrayOffset, miplevel);
 }
 
-void Texture::uploadCompressedTextureFromByteArray(utils::ByteArray* data,
-                                                   uint32_t byteArrayOffset, bool async) {
+void Texture::uploadCompressedTextureFromByteArray(utils::ByteArray* data, uint32_t byteArrayOffset,
+                                                   bool async) {
     if (!data) throw TypeError("Parameter data must be non-null.", 2007);
     if (byteArrayOffset > data->length()) throw RangeError("The offset is past the data.");
     uploadCtf(CtfFile(data->bytes().subspan(byteArrayOffset)));

@@ -35,12 +35,13 @@ protected:
         std::vector<uint8_t> file{'C', 'T', 'F', 0, 0, 0, format, uint8_t(log2W), uint8_t(log2H)};
         const int count = std::max(log2W, log2H) + 1;
         file.push_back(uint8_t(count));
-        const auto encoding = format < 2 ? CtfFile::Encoding::Bgra
+        const auto encoding = format < 2   ? CtfFile::Encoding::Bgra
                               : format < 4 ? CtfFile::Encoding::Bc1
                                            : CtfFile::Encoding::Bc3;
         for (int level = 0; level < count; ++level) {
-            std::vector<uint8_t> data(CtfFile::levelSize(
-                encoding, CtfFile::levelSide(1 << log2W, level), CtfFile::levelSide(1 << log2H, level)));
+            std::vector<uint8_t> data(CtfFile::levelSize(encoding,
+                                                         CtfFile::levelSide(1 << log2W, level),
+                                                         CtfFile::levelSide(1 << log2H, level)));
             for (uint8_t& b : data) b = uint8_t(random());
             for (int b = 0; b < 4; ++b) file.push_back(uint8_t(data.size() >> (8 * b)));
             file.insert(file.end(), data.begin(), data.end());
@@ -82,7 +83,8 @@ TEST_F(CompressedUploadTest, ReadBackEqualsTheSoftwareDecoder) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i) {
             for (int shift = 0; shift < 32; shift += 8) {
-                if (std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)) > 1) return false;
+                if (std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)) > 1)
+                    return false;
             }
         }
         return true;
@@ -119,7 +121,8 @@ TEST_F(CompressedUploadTest, RefusesFilesOfAnotherSizeOrFormatAndReportsAsyncUpl
     auto wrongSize = context->createTexture(16, 8, "compressed", false);
     EXPECT_THROW(wrongSize->uploadCompressedTextureFromByteArray(file, 0), platform::ArgumentError);
     auto wrongFormat = context->createTexture(8, 8, "bgra", false);
-    EXPECT_THROW(wrongFormat->uploadCompressedTextureFromByteArray(file, 0), platform::ArgumentError);
+    EXPECT_THROW(wrongFormat->uploadCompressedTextureFromByteArray(file, 0),
+                 platform::ArgumentError);
     EXPECT_THROW(wrongFormat->uploadCompressedTextureFromByteArray(file, file->length() + 1),
                  platform::RangeError);
 

@@ -21,9 +21,10 @@ std::vector<uint8_t> ctfFile(uint8_t format, int log2Width, int log2Height, int 
                              uint8_t fill = 0x5A) {
     std::vector<uint8_t> file{'C', 'T', 'F', 0, 0, countOverride};
     if (longLayout) file.insert(file.end(), {0xFF, 0, 0, 0, 0, 0});
-    file.insert(file.end(),
-                {format, uint8_t(log2Width), uint8_t(log2Height), uint8_t(count)});
-    const Encoding encoding = format < 2 ? Encoding::Bgra : format < 4 ? Encoding::Bc1 : Encoding::Bc3;
+    file.insert(file.end(), {format, uint8_t(log2Width), uint8_t(log2Height), uint8_t(count)});
+    const Encoding encoding = format < 2   ? Encoding::Bgra
+                              : format < 4 ? Encoding::Bc1
+                                           : Encoding::Bc3;
     int levels = count;
     if (longLayout && countOverride) levels = (countOverride & 1) ? 1 : countOverride >> 1;
     for (int level = 0; level < levels; ++level) {
@@ -61,11 +62,23 @@ TEST(CtfFile, ReadsBothLayoutsWithTheirLevels) {
     const Case cases[] = {
         {"short bgra 4 x 2, 3 levels", ctfFile(1, 2, 1, 3), Encoding::Bgra, 4, 2, {32, 8, 4}},
         {"short bc1 8 x 8, 4 levels", ctfFile(2, 3, 3, 4), Encoding::Bc1, 8, 8, {32, 8, 8, 8}},
-        {"long bc3 1024 x 512", ctfFile(5, 10, 9, 1, true), Encoding::Bc3, 1024, 512,
+        {"long bc3 1024 x 512",
+         ctfFile(5, 10, 9, 1, true),
+         Encoding::Bc3,
+         1024,
+         512,
          {256 * 128 * 16}},
-        {"long, override 0x01 beats count 4", ctfFile(3, 3, 3, 4, true, 0x01), Encoding::Bc1, 8,
-         8, {32}},
-        {"long, override 0x0A gives 5", ctfFile(0, 4, 4, 1, true, 0x0A), Encoding::Bgra, 16, 16,
+        {"long, override 0x01 beats count 4",
+         ctfFile(3, 3, 3, 4, true, 0x01),
+         Encoding::Bc1,
+         8,
+         8,
+         {32}},
+        {"long, override 0x0A gives 5",
+         ctfFile(0, 4, 4, 1, true, 0x0A),
+         Encoding::Bgra,
+         16,
+         16,
          {1024, 256, 64, 16, 4}},
         {"short ignores byte 5", ctfFile(0, 1, 1, 1, false, 0x0A), Encoding::Bgra, 2, 2, {16}},
     };
@@ -174,7 +187,7 @@ TEST(BlockDecoder, ReadsBothColourFormsAndBothAlphaForms) {
     const std::vector<uint8_t> four = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4};
     std::vector<uint8_t> out(4 * 4 * 4);
     BlockDecoder::decodeBc1(four, 4, 4, out);
-    const std::vector<uint8_t> firstRow = {0, 0, 255, 255, 255, 0, 0, 255,
+    const std::vector<uint8_t> firstRow = {0,  0, 255, 255, 255, 0, 0,  255,
                                            84, 0, 170, 255, 169, 0, 85, 255};
     EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 16), firstRow);
     // Swapped: three colours, the mean, then transparent black.
