@@ -15,6 +15,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/gpu/GpuContext.h"
 #include "platform/gpu/GpuContextProfile.h"
+#include "platform/gpu/textures/CtfFile.h"
 #include "platform/gpu/textures/RectangleTexture.h"
 #include "platform/gpu/textures/Texture.h"
 #include "platform/utils/ByteArray.h"
@@ -130,6 +131,8 @@ Ref<Texture> Texture::fromCtfData(platform::utils::ByteArray* data, double scale
                                   platform::Function async, bool repeat) {
     platform::gpu::GpuContext& context = requireContext();
     const auto header = platform::make<CtfData>(data);
+    // The whole file is checked before a GPU texture of the size its header claims is made.
+    platform::gpu::textures::CtfFile(data->bytes());
     auto concrete = platform::make<ConcreteTexture>(
         context.createTexture(header->width(), header->height(), header->format(), false, 0),
         header->format(), header->width(), header->height(),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "CtfEncoder.h"
@@ -218,4 +219,36 @@ TEST_F(CtfTextureTest, RefusedDataLeavesNothingBehind) {
     }
     stopEngine();
     EXPECT_THROW(Texture::fromCtfData(bytes(good)), engine::errors::MissingContextError);
+}
+
+// Damaged files through the whole path, header reader and upload: each either makes a texture
+// or throws the runtime's error, and a refused one leaves no GPU texture behind.
+TEST_F(CtfTextureTest, MutatedFilesMakeATextureOrAnErrorAndLeakNothing) {
+    const std::vector<std::vector<uint8_t>> seeds = {
+        CtfEncoder::encode(bands(8, 4), {CtfEncoder::Encoding::Bgra, true}),
+        CtfEncoder::encode(bands(8, 8), {CtfEncoder::Encoding::Bc1, true, true}),
+        CtfEncoder::encode(bands(4, 8), {CtfEncoder::Encoding::Bc3, false, true, 0x01})};
+    std::mt19937 random(7);
+    const auto before = context->resourceCounts().textures;
+    int made = 0;
+    // A header that claims the largest texture with nothing behind it makes no texture at all.
+    EXPECT_THROW(Texture::fromCtfData(bytes({'C', 'T', 'F', 0, 0, 0, 0, 14, 14, 1, 0, 0, 0, 0})),
+                 platform::Error);
+    for (int i = 0; i < 400; ++i) {
+        std::vector<uint8_t> bytes = seeds[random() % seeds.size()];
+        if (random() % 2) {
+            bytes.resize(random() % bytes.size());
+        } else {
+            for (int n = 1 + int(random() % 3); n > 0; --n) {
+                bytes[random() % std::min<size_t>(bytes.size(), 24)] = uint8_t(random());
+            }
+        }
+        try {
+            Texture::fromCtfData(make<ByteArray>(bytes))->dispose();
+            ++made;
+        } catch (const platform::Error&) {
+        }
+    }
+    EXPECT_GT(made, 10);
+    EXPECT_EQ(context->resourceCounts().textures, before);
 }
