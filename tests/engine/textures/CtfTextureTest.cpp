@@ -157,6 +157,11 @@ TEST_F(CtfTextureTest, MakesATextureOfTheFilesSizeAndFormatAndShowsIt) {
         Texture::fromCtfData(ctf(bands(8, 8), CtfEncoder::Encoding::Bgra, false))->mipMapping());
     EXPECT_FALSE(Texture::fromCtfData(ctf(bands(8, 8), CtfEncoder::Encoding::Bgra, true), 1, false)
                      ->mipMapping());
+    // A long header whose override byte has bit 0 set counts one level whatever else it says.
+    auto single = Texture::fromCtfData(
+        bytes(CtfEncoder::encode(bands(8, 8), {CtfEncoder::Encoding::Bgra, false, true, 0x01})));
+    EXPECT_FALSE(single->mipMapping());
+    EXPECT_EQ(single->base()->levels(), 1);
     // The generic factory takes any byte array as CTF data, without mip maps by default.
     auto generic = Texture::fromData(ctf(bands(8, 8), CtfEncoder::Encoding::Bc1, true));
     EXPECT_EQ(generic->format(), "compressed");

@@ -125,6 +125,21 @@ TEST_F(RenderTextureTest, ABundleDrawsEveryObjectOnceAndMatricesReplaceTheObject
     texture->draw(nullptr);
 }
 
+TEST_F(RenderTextureTest, ABundleInsideABundleIsADrawingOfItsOwn) {
+    // Not persistent: each drawing starts empty. The inner bundle does not join the outer one,
+    // and the outer block's later draw opens a drawing of its own.
+    auto texture = make<RenderTexture>(16, 8, false);
+    texture->drawBundled([&] {
+        texture->draw(quad(0, 0, 0xFF0000));
+        texture->drawBundled([&] { texture->draw(quad(4, 0, 0x00FF00)); });
+        texture->draw(quad(8, 0, 0x0000FF));
+    });
+    show(*texture);
+    EXPECT_EQ(pixel(1, 1), NONE);
+    EXPECT_EQ(pixel(5, 1), NONE);
+    EXPECT_EQ(pixel(9, 1), BLUE);
+}
+
 TEST_F(RenderTextureTest, AClearCountsAsContentsOfAPersistentTexture) {
     // Before the first drawing: the fill stays under the first object.
     auto texture = make<RenderTexture>(16, 8);
