@@ -18,6 +18,7 @@
 
 #include "AnimationBuilder.h"
 #include "AtlasBuilder.h"
+#include "CtfExport.h"
 #include "FontBuilder.h"
 #include "GlyphRenderer.h"
 #include "ImageFile.h"
@@ -176,7 +177,8 @@ Generator::Counts Generator::run(const Options& o) {
     for (const Manifest::Font& f : m.fonts) {
         std::u32string chars = FontBuilder::glyphSet(f.glyphs, texts, probe());
         jobs.push_back([&f, chars, dir = embedded.string()](GlyphRenderer& glyphs) {
-            FontBuilder::write(f, chars, glyphs, dir);
+            CtfExport::write(FontBuilder::write(f, chars, glyphs, dir),
+                             dir + "/" + f.name + ".ctf");
         });
         ++n.fonts;
         n.glyphs += int(chars.size());
@@ -234,7 +236,8 @@ Generator::Counts Generator::run(const Options& o) {
     jobs.clear();
     for (size_t a = 0; a < m.atlases.size(); ++a)
         jobs.push_back([&, a](GlyphRenderer&) {
-            AtlasBuilder::write(drawn[a], embedded.string(), m.atlases[a].name);
+            Canvas sheet = AtlasBuilder::write(drawn[a], embedded.string(), m.atlases[a].name);
+            CtfExport::write(sheet, (embedded / (m.atlases[a].name + ".ctf")).string());
         });
     runJobs(jobs);
     return n;

@@ -8,7 +8,8 @@
 namespace tools::artgen {
 
 // Writes the whole application folder of placeholder art from the asset list:
-//   <out>/assets/embedded/       atlases (PNG + XML), fonts (PNG + FNT), sounds (WAV), pictures
+//   <out>/assets/embedded/       atlases (CTF + XML, and the PNG), fonts (CTF + FNT + PNG),
+//                                sounds (WAV), pictures
 //   <out>/assets/animation/anim/ and skill/   animation descriptions with their atlases
 //   <out>/assets/<folder>/       pictures by name
 class Generator {
