@@ -80,6 +80,7 @@ struct GameServer::Impl {
     void setUp() {
         http.set_payload_max_length(options.maxBodyBytes);
         http.set_read_timeout(5, 0);
+        http.set_tcp_nodelay(true);  // a reply is written in pieces: no waiting on delayed ACKs
         http.set_write_timeout(5, 0);
         http.Post("/qz/index.php",
                   [this](const httplib::Request& req, httplib::Response& res) { game(req, res); });

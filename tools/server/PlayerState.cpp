@@ -36,7 +36,8 @@ void recoverOne(Json& state, const Resource& r, int64_t now) {
     Json& info = state["user_info"];
     int64_t value = integer(info, r.value);
     int64_t since = integer(state, r.since);
-    if (value >= r.max || since <= 0 || since > now) {
+    if (value >= r.max) return;  // full: the clock starts when a point is spent
+    if (since <= 0 || since > now) {
         state[r.since] = now;
         return;
     }
@@ -51,6 +52,17 @@ void recoverOne(Json& state, const Resource& r, int64_t now) {
 void PlayerState::recover(Json& state, int64_t now) {
     recoverOne(state, resourceOf("energy"), now);
     recoverOne(state, resourceOf("power"), now);
+}
+
+bool PlayerState::spend(Json& state, const std::string& resource, int32_t amount, int64_t now) {
+    recover(state, now);
+    const Resource r = resourceOf(resource);
+    Json& info = state["user_info"];
+    const int64_t value = integer(info, r.value);
+    if (amount < 0 || value < amount) return false;
+    if (value >= r.max && value - amount < r.max) state[r.since] = now;
+    info[r.value] = value - amount;
+    return true;
 }
 
 Json PlayerState::userInfoBlock(const Json& state) {

@@ -20,6 +20,9 @@ public:
 
     // Adds the points recovered since the last computation, up to the maxima.
     static void recover(Json& state, int64_t now);
+    // Takes amount points of "energy" or "power" when the player has them; the recovery clock
+    // starts when the value drops below its maximum.
+    static bool spend(Json& state, const std::string& resource, int32_t amount, int64_t now);
     // The player's changed values as replies carry them ("coin", "money", "exp", "energy",
     // "power", "level", "vipLevel").
     static Json userInfoBlock(const Json& state);

@@ -132,6 +132,12 @@ bool Routes::open(const FormParams& params, bool player, Session& session, Reply
     return true;
 }
 
+void Routes::recoverAndSave(Session& session, int64_t now) {
+    const Json before = session.state;
+    PlayerState::recover(session.state, now);
+    if (session.state != before) _store.savePlayer(session.userId, session.state);
+}
+
 Routes::Reply Routes::qzUserLogin(const FormParams& params, int64_t, Session& session) {
     const std::string token = params.getOr("tokenkey", "");
     if (token.empty() || token.size() > maxTokenBytes) return fail("a sign-in token is needed");

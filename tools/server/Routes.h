@@ -52,6 +52,8 @@ private:
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
 
+    // Applies the energy and power recovered by now, saving the state when it changed.
+    void recoverAndSave(Session& session, int64_t now);
     static Reply fail(std::string error);
 
     PlayerStore& _store;

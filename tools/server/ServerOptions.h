@@ -16,7 +16,7 @@ struct ServerOptions {
     std::filesystem::path contentDir;  // holds config/ and cdn/
     std::filesystem::path logFile;     // empty: standard output
     uint64_t seed = 1;                 // makes new players' starting data
-    size_t maxBodyBytes = 64 * 1024;
+    size_t maxBodyBytes = 8 * 1024;  // form bodies above 8 KiB are refused by the HTTP library too
 
     // The options of the command line (without the program name); nothing when they are wrong,
     // with the reason in error.
