@@ -120,7 +120,10 @@ struct GameServer::Impl {
                             params.addEncoded(req.body);
         const std::string controller = params.getOr("c", "");
         const std::string method = params.getOr("m", "");
-        if (!parsed) {
+        if (req.get_header_value("Content-Type").rfind("application/json", 0) == 0) {
+            errnoValue = -1;
+            error = "malformed request: send the parameters form-encoded, not as JSON";
+        } else if (!parsed) {
             errnoValue = -1;
             error = "malformed request: the parameters are not form-encoded";
         } else if (!plainName(controller) || !plainName(method)) {

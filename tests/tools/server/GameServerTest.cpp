@@ -225,6 +225,8 @@ TEST_F(GameServerTest, MalformedOversizedAndMisdirectedRequestsGetAnErrorEnvelop
           "no route");
     check(_client->Post("/qz/index.php?c=../etc&m=passwd", "", "text/plain"), "odd route");
     check(postRaw("user", "login", std::string(9 * 1024, 'a')), "oversized body");
+    check(_client->Post("/qz/index.php?c=user&m=login", "{\"openId\": [1,", "application/json"),
+          "JSON body");
     check(_client->Get("/qz/index.php?c=user&m=login"), "not a POST");
     check(_client->Get("/elsewhere"), "unknown path");
     check(_client->Get("/cdn/../config/cards.txt"), "path out of the pictures");
