@@ -274,3 +274,41 @@ TEST_F(GameServerTest, TheLogHasOneLineARequestAndNoToken) {
 
 }  // namespace
 }  // namespace tools_testing
+
+namespace tools_testing {
+namespace {
+
+class PictureServer : public ServerFixture {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(PictureServer, PicturesComeFromTheContentFolderAndNothingOutsideIt) {
+    const auto content = _folder.path() / "content";
+    std::filesystem::create_directories(content / "cdn" / "cards");
+    std::filesystem::copy(std::filesystem::path(GAMEDATA_DIR) / "server" / "config",
+                          content / "config");
+    const std::string png("\x89PNG\r\n\x1a\nfake", 12);
+    std::ofstream(content / "cdn" / "cards" / "card_1001.png", std::ios::binary) << png;
+    std::ofstream(_folder.path() / "secret.txt") << "secret";
+    auto o = options();
+    o.contentDir = content;
+    startServer(o);
+
+    auto res = _client->Get("/cdn/cards/card_1001.png");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, png);
+    for (const char* path : {"/cdn/cards/card_9999.png", "/cdn/../config/cards.txt",
+                             "/cdn/../../secret.txt", "/cdn/%2e%2e/%2e%2e/secret.txt"}) {
+        res = _client->Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_NE(res->status, 200) << path;
+        EXPECT_EQ(res->body.find("secret"), std::string::npos) << path;
+        EXPECT_EQ(Json::parse(res->body, nullptr, false)["errno"], -1) << path;
+    }
+    EXPECT_NE(readLog().find("/cdn/cards/card_1001.png player=- errno=0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tools_testing
