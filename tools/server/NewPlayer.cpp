@@ -1,6 +1,8 @@
 #include "NewPlayer.h"
 
+#include "JsonFields.h"
 #include "PlayerState.h"
+#include "tools/gamedata/ConfigBuilder.h"
 #include "tools/gamedata/Rng.h"
 
 #include <algorithm>
@@ -11,19 +13,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 using tools::gamedata::Rng;
 
-int64_t integer(const Json& row, const char* key) {
-    if (!row.is_object()) return 0;
-    auto it = row.find(key);
-    if (it == row.end()) return 0;
-    if (it->is_number()) return it->get<int64_t>();
-    if (it->is_string()) {
-        try {
-            return std::stoll(it->get<std::string>());
-        } catch (const std::exception&) {
-            return 0;
-        }
-    }
-    return 0;
+int64_t integer(const Json& object, const char* key) {
+    return JsonFields::integer(object, key);
 }
 
 const Json& row(const Json& table, int64_t id) {
@@ -34,18 +25,10 @@ const Json& row(const Json& table, int64_t id) {
 
 std::string letterOf(const Json& rarity) {
     if (rarity.is_string()) return rarity.get<std::string>();
-    switch (rarity.is_number() ? rarity.get<int>() : 0) {
-        case 1:
-            return "D";
-        case 2:
-            return "C";
-        case 3:
-            return "B";
-        case 4:
-            return "A";
-        default:
-            return "";
-    }
+    const int64_t code = JsonFields::toInteger(rarity);
+    return code >= 1 && code <= 4
+               ? tools::gamedata::ConfigBuilder::rarityLetter(static_cast<int>(code))
+               : std::string();
 }
 
 Json card(const Json& cards, int64_t cid, int64_t userId, int32_t cardId, int64_t now) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "JsonFields.h"
+
 namespace tools::server {
 namespace {
 
@@ -18,17 +20,12 @@ Resource resourceOf(const std::string& name) {
     return {"energy", "energy_since", PlayerState::maxEnergy, PlayerState::energySeconds};
 }
 
-// A member of an object, or null when the value is no object or lacks it.
 const Json& member(const Json& object, const char* key) {
-    static const Json none;
-    if (!object.is_object()) return none;
-    auto it = object.find(key);
-    return it == object.end() ? none : *it;
+    return JsonFields::member(object, key);
 }
 
 int64_t integer(const Json& object, const char* key) {
-    const Json& value = member(object, key);
-    return value.is_number() ? value.get<int64_t>() : 0;
+    return JsonFields::integer(object, key);
 }
 
 void recoverOne(Json& state, const Resource& r, int64_t now) {

@@ -1,5 +1,6 @@
 #include "Routes.h"
 
+#include "JsonFields.h"
 #include "NewPlayer.h"
 #include "PlayerState.h"
 #include "TokenDigest.h"
@@ -61,9 +62,15 @@ std::optional<size_t> utf16Length(const std::string& text) {
 }
 
 int64_t integer(const Json& object, const char* key) {
-    if (!object.is_object()) return 0;
-    auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<int64_t>() : 0;
+    return JsonFields::integer(object, key);
+}
+
+// The highest level a player can have, whatever the level table says.
+constexpr int64_t maxLevel = 1000000;
+
+int64_t addClamped(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
 }
 
 }  // namespace
@@ -203,18 +210,20 @@ Routes::Reply Routes::levelUp(const FormParams&, int64_t now, Session& session) 
     Json& info = session.state["user_info"];
     const int64_t level = integer(info, "level");
     const Json& levels = _config.table("levelConfig");
+    if (level < 0 || level >= maxLevel) return fail("the highest level is reached");
     auto need = levels.find(std::to_string(level));
     if (need == levels.end() || !need->is_number() ||
         levels.find(std::to_string(level + 1)) == levels.end())
         return fail("the highest level is reached");
+    const int64_t needed = JsonFields::toInteger(*need);
     const int64_t exp = integer(info, "exp");
-    if (exp < need->get<int64_t>()) return fail("not enough experience for the next level");
+    if (needed < 0 || exp < needed) return fail("not enough experience for the next level");
     const int64_t money = 500 * (level + 1);
     const int64_t coin = 5;
     info["level"] = level + 1;
-    info["exp"] = exp - need->get<int64_t>();
-    info["money"] = integer(info, "money") + money;
-    info["coin"] = integer(info, "coin") + coin;
+    info["exp"] = exp - needed;
+    info["money"] = addClamped(integer(info, "money"), money);
+    info["coin"] = addClamped(integer(info, "coin"), coin);
     _store.savePlayer(session.userId, session.state);
     Reply reply;
     reply.data["receive"] = Json{{"money", money}, {"coin", coin}};
