@@ -263,6 +263,7 @@ TEST_F(GameServerTest, TheLogHasOneLineARequestAndNoToken) {
     const std::string id = newPlayer("secret-token-value", "logged");
     post("user", "login", body("", id));
     post("nothing", "here", "");
+    stopServer();  // a line is written once its answer is out: all are there when it stops
     const std::string log = readLog();
     EXPECT_THAT(log, HasSubstr("/gamecenter/QzUserLogin player=" + id + " errno=0"));
     EXPECT_THAT(log, HasSubstr("/user/createuser player=" + id + " errno=0"));
@@ -307,6 +308,7 @@ TEST_F(PictureServer, PicturesComeFromTheContentFolderAndNothingOutsideIt) {
         EXPECT_EQ(res->body.find("secret"), std::string::npos) << path;
         EXPECT_EQ(Json::parse(res->body, nullptr, false)["errno"], -1) << path;
     }
+    stopServer();
     EXPECT_NE(readLog().find("/cdn/cards/card_1001.png player=- errno=0"), std::string::npos);
 }
 
