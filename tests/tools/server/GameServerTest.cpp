@@ -314,3 +314,57 @@ TEST_F(PictureServer, PicturesComeFromTheContentFolderAndNothingOutsideIt) {
 
 }  // namespace
 }  // namespace tools_testing
+
+namespace tools_testing {
+namespace {
+
+// The keys in double quotes of one text, in order.
+std::vector<std::string> quotedKeys(const std::string& text) {
+    std::vector<std::string> keys;
+    for (size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at)) {
+        const size_t end = text.find('"', at + 1);
+        if (end == std::string::npos) break;
+        keys.push_back(text.substr(at + 1, end - at - 1));
+        at = end + 1;
+    }
+    return keys;
+}
+
+class ProtocolDocument : public ServerFixture {};
+
+// The login reply carries every key that the protocol document's login table lists.
+TEST_F(ProtocolDocument, TheLoginReplyHasEveryKeyOfTheDocumentsTable) {
+    std::ifstream in(SERVER_PROTOCOL_DOC);
+    std::string line;
+    bool inLogin = false;
+    std::vector<std::pair<std::string, std::string>> rows;  // first cell, second cell
+    while (std::getline(in, line)) {
+        if (line.rfind("- `/user/login`", 0) == 0) inLogin = true;
+        if (line.rfind("- `/user/countdown`", 0) == 0) break;
+        if (!inLogin) continue;
+        const size_t first = line.find("| \"");
+        if (first == std::string::npos) continue;
+        const size_t second = line.find(" | ", first + 2);
+        rows.emplace_back(line.substr(first + 2, second - first - 2), line.substr(second + 3));
+    }
+    ASSERT_GE(rows.size(), 10u);
+
+    const std::string id = newPlayer("documented", "documented");
+    const Json data = post("user", "login", body("", id))["data"];
+    for (const auto& [keys, content] : rows) {
+        for (const std::string& key : quotedKeys(keys)) {
+            EXPECT_TRUE(data.contains(key)) << key;
+            if (key == "user_info") {
+                for (const std::string& field : quotedKeys(content))
+                    EXPECT_TRUE(data[key].contains(field)) << field;
+            }
+            if (key == "deck_info") {
+                for (const char* place : {"cardId1", "cardId8"})
+                    EXPECT_TRUE(data[key].contains(place)) << place;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tools_testing
