@@ -127,6 +127,37 @@ TEST(GeneratedAppTest, FontsCoverTheirGlyphSetsInsideTheirPages) {
     }
 }
 
+TEST(GeneratedAppTest, TextFontsShowEveryCharacterOfTheConfiguration) {
+    fs::path config = fs::path(artgen_test::appDir()) / "config_file";
+    ASSERT_TRUE(fs::is_directory(config));
+    std::set<char32_t> needed;
+    for (const auto& e : fs::directory_iterator(config))
+        for (char32_t c : GlyphRenderer::decodeUtf8(readText(e.path())))
+            if (c > 127 && c < 0x10000) needed.insert(c);
+    EXPECT_GT(needed.size(), 20u);  // the configuration was read
+    for (const Manifest::Font& font : assets().fonts) {
+        if (font.glyphs != "texts") continue;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((embedded() / (font.name + ".fnt")).c_str()));
+        std::set<char32_t> ids;
+        for (pugi::xml_node c : doc.child("font").child("chars").children("char"))
+            ids.insert(char32_t(c.attribute("id").as_uint()));
+        int missing = 0;
+        for (char32_t c : needed) missing += !ids.count(c);
+        EXPECT_EQ(missing, 0) << font.name;
+    }
+    // Every card of the configuration has its picture and head.
+    std::string cards = readText(config / "cards.txt");
+    auto table = nlohmann::ordered_json::parse(cards);
+    for (const auto& [key, row] : table.items()) {
+        if (!row.is_object()) continue;
+        std::string id = row["id"].dump();
+        fs::path assets = fs::path(artgen_test::appDir()) / "assets";
+        EXPECT_TRUE(fs::exists(assets / "cards" / ("card_" + id + ".png"))) << id;
+        EXPECT_TRUE(fs::exists(assets / "cardHead" / ("cardHead_" + id + ".png"))) << id;
+    }
+}
+
 TEST(GeneratedAppTest, AnimationsPlayTheirClipsFromTheirOwnPictures) {
     for (const Manifest::Animation& a : assets().animations) {
         SCOPED_TRACE(a.name);
