@@ -60,6 +60,7 @@ std::vector<Engine*>& allEngines() {
 struct ContextData {
     platform::WeakRef<platform::display::GpuStage> gpuStage;
     std::shared_ptr<void> programs;
+    std::shared_ptr<Engine::ContextDataTable> data;
 };
 
 std::vector<ContextData>& contextData() {
@@ -73,7 +74,7 @@ ContextData& contextDataFor(platform::display::GpuStage* gpuStage) {
     for (ContextData& d : data) {
         if (d.gpuStage.get() == gpuStage) return d;
     }
-    return data.emplace_back(ContextData{gpuStage, nullptr});
+    return data.emplace_back(ContextData{gpuStage, nullptr, nullptr});
 }
 
 double platformSeconds() {
@@ -190,7 +191,9 @@ void Engine::registerEngine(const platform::geom::Rectangle* viewPort,
     mLastFrameTimestamp = platformSeconds();
     mSupport = platform::make<RenderSupport>();
 
-    contextDataFor(gpuStage).programs = std::make_shared<ProgramTable>();
+    ContextData& data = contextDataFor(gpuStage);
+    data.programs = std::make_shared<ProgramTable>();
+    data.data = std::make_shared<ContextDataTable>();
 
     mNativeStage->setScaleMode(platform::display::Stage::NO_SCALE);
     mNativeStage->setAlign("TL");
@@ -624,6 +627,13 @@ void Engine::dispatchResize(int32_t width, int32_t height) {
 
 void Engine::onMouseLeave(platform::events::Event*) {
     mTouchProcessor->enqueueMouseLeftStage();
+}
+
+Engine::ContextDataTable* Engine::contextData() const {
+    for (ContextData& d : ::engine::core::contextData()) {
+        if (d.gpuStage.get() == mGpuStage.get() && d.gpuStage.alive()) return d.data.get();
+    }
+    return nullptr;
 }
 
 Engine::ProgramTable& Engine::programs() const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,24 @@ TEST_F(TouchProcessorTest, ATapWithinOneFrameGivesTwoEvents) {
 
     processor->advanceTime(0.016);  // nothing queued: nothing sent
     EXPECT_EQ(seen.events, 2);
+}
+
+TEST_F(TouchProcessorTest, AListenerThatThrowsDoesNotGetTheBatchAgain) {
+    Seen seen;
+    watch(button.get(), seen);
+    bool fail = true;
+    button->addEventListener(TouchEvent::TOUCH, [&fail] {
+        if (fail) {
+            fail = false;
+            throw std::runtime_error("listener failed");
+        }
+    });
+    processor->enqueue(1, TouchPhase::BEGAN, 10, 10);
+    EXPECT_THROW(processor->advanceTime(0.016), std::runtime_error);
+    processor->enqueue(2, TouchPhase::BEGAN, 50, 50);
+    processor->advanceTime(0.016);
+    // One event for the new finger, in which the first one stands still.
+    EXPECT_EQ(seen.phases, (std::vector<std::string>{"1:began ", "1:stationary 2:began "}));
 }
 
 TEST_F(TouchProcessorTest, FingersOfOneFrameShareOneEvent) {
