@@ -280,11 +280,12 @@ TEST(Convert, TextOfDeeplyNestedJsonNeedsNoDeepStack) {
 }
 
 TEST(Convert, HexadecimalTextIsRoundedOnce) {
-    EXPECT_EQ(toNumber("0x200000000000011"), 144115188075855904.0);
-    EXPECT_EQ(toNumber("0x0000000000000000000001"), 1.0);
-    EXPECT_EQ(toNumber("0x" + std::string(300, 'f')), kInf);
-    EXPECT_EQ(toNumber("0x1" + std::string(256, '0')), kInf);
-    EXPECT_EQ(toNumber("0x1" + std::string(255, '0').substr(1)), std::ldexp(1.0, 1016));
+    auto number = [](std::string_view text) { return toNumber(text); };
+    EXPECT_EQ(number("0x200000000000011"), 144115188075855904.0);
+    EXPECT_EQ(number("0x0000000000000000000001"), 1.0);
+    EXPECT_EQ(number("0x" + std::string(300, 'f')), kInf);
+    EXPECT_EQ(number("0x1" + std::string(256, '0')), kInf);
+    EXPECT_EQ(number("0x1" + std::string(255, '0').substr(1)), std::ldexp(1.0, 1016));
     // Against the compiler's correctly rounded conversion of 128-bit integers.
     uint64_t state = 12345;
     auto next = [&] { return state = state * 6364136223846793005ULL + 1442695040888963407ULL; };
@@ -299,7 +300,7 @@ TEST(Convert, HexadecimalTextIsRoundedOnce) {
             text += "0123456789abcdef"[digit];
             value = value * 16 + static_cast<unsigned>(digit);
         }
-        ASSERT_EQ(toNumber(text), static_cast<double>(value)) << text;
+        ASSERT_EQ(number(text), static_cast<double>(value)) << text;
     }
 }
 

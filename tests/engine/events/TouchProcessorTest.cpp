@@ -99,10 +99,14 @@ TEST_F(TouchProcessorTest, AListenerThatThrowsDoesNotGetTheBatchAgain) {
     });
     processor->enqueue(1, TouchPhase::BEGAN, 10, 10);
     EXPECT_THROW(processor->advanceTime(0.016), std::runtime_error);
-    processor->enqueue(2, TouchPhase::BEGAN, 50, 50);
+    // A new finger beside the button: the button hears nothing more, and the stage hears of
+    // the new finger with the first one standing still.
+    Seen onStage;
+    watch(stage.get(), onStage);
+    processor->enqueue(2, TouchPhase::BEGAN, 300, 200);
     processor->advanceTime(0.016);
-    // One event for the new finger, in which the first one stands still.
-    EXPECT_EQ(seen.phases, (std::vector<std::string>{"1:began ", "1:stationary 2:began "}));
+    EXPECT_EQ(seen.phases, (std::vector<std::string>{"1:began "}));
+    EXPECT_EQ(onStage.phases, (std::vector<std::string>{"1:stationary 2:began "}));
 }
 
 TEST_F(TouchProcessorTest, FingersOfOneFrameShareOneEvent) {
