@@ -55,6 +55,12 @@ void fillUnits(const std::string& text, std::u16string& out) {
     }
 }
 
+// A glyph without an area (a space, as fonts usually describe it) moves the pen but shows
+// nothing; an image of it could not even be made.
+bool hasArea(const BitmapChar& glyph) {
+    return glyph.width() > 0 && glyph.height() > 0;
+}
+
 double kerningOf(const BitmapChar& glyph, bool kerning, int32_t previous) {
     return kerning && previous != kNoCode ? glyph.getKerning(previous) : 0.0;
 }
@@ -579,6 +585,7 @@ void BitmapFontTextRenderer::addBufferToBatch(size_t skipCount) {
 
 void BitmapFontTextRenderer::addCharacterToBatch(BitmapChar* glyph, double x, double y,
                                                  double scale) {
+    if (!hasArea(*glyph)) return;
     platform::Ref<Image>& stamp = shared().helperImage;
     if (!stamp) {
         stamp = platform::make<Image>(glyph->texture());
@@ -596,6 +603,10 @@ void BitmapFontTextRenderer::addCharacterToBatch(BitmapChar* glyph, double x, do
 }
 
 void BitmapFontTextRenderer::addLocation(std::unique_ptr<CharLocation> location) {
+    if (!hasArea(*location->glyph)) {
+        returnToPool(std::move(location));
+        return;
+    }
     platform::Ref<Image> image;
     if (mNextCachedImage < mImageCache.size()) {
         image = std::move(mImageCache[mNextCachedImage++]);
