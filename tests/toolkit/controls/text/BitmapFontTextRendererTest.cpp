@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -9,8 +13,11 @@
 #include "engine/display/Image.h"
 #include "engine/display/QuadBatch.h"
 #include "engine/text/BitmapChar.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/MiniBitmapFont.h"
 #include "platform/PropertyTable.h"
 #include "platform/Trace.h"
+#include "platform/display/BitmapData.h"
 #include "toolkit/text/TextRendererFixture.h"
 
 namespace toolkit_test {
@@ -409,6 +416,114 @@ TEST_F(BitmapFontTextRendererTest, IsTheDefaultTextRendererAndTakesStylesByName)
     EXPECT_EQ(renderer->textFormat(), format.get());
     EXPECT_TRUE(renderer->wordWrap());
     EXPECT_EQ(platform::getProperty(*renderer, "baseline"), platform::Value(10.0));
+}
+
+// The mini font's glyphs at twice their size, drawn by the renderer and, as a reference, copied
+// pixel by pixel from the font's picture at the places its table gives for the lines expected.
+class BitmapFontTextRendererPictureTest : public BitmapFontTextRendererTest {
+protected:
+    struct Line {
+        double x, y;
+        std::string text;
+    };
+
+    // The glyph table row of a character: x, y, width, height, xoffset, yoffset, xadvance.
+    static std::array<int, 7> row(char c) {
+        const pugi::xml_node node =
+            engine::text::MiniBitmapFont::xml()
+                .child("font")
+                .child("chars")
+                .find_child_by_attribute("char", "id", std::to_string(c).c_str());
+        std::array<int, 7> r{};
+        const char* names[] = {"x", "y", "width", "height", "xoffset", "yoffset", "xadvance"};
+        for (int i = 0; i < 7; ++i) r[i] = node.attribute(names[i]).as_int();
+        return r;
+    }
+    static double advance(const std::string& text) {
+        double width = 0;
+        for (const char c : text) width += row(c)[6] * 2;
+        return width;
+    }
+    // Which pixels the lines light, glyph pixels doubled.
+    std::vector<bool> reference(const std::vector<Line>& lines) const {
+        const auto picture = engine::text::MiniBitmapFont::getBitmapData();
+        std::vector<bool> lit(static_cast<size_t>(stageWidth * stageHeight), false);
+        for (const Line& line : lines) {
+            double pen = line.x;
+            for (const char c : line.text) {
+                const auto r = row(c);
+                for (int v = 0; v < r[3] * 2; ++v) {
+                    for (int u = 0; u < r[2] * 2; ++u) {
+                        if ((picture->getPixel32(r[0] + u / 2, r[1] + v / 2) >> 24) < 128) {
+                            continue;
+                        }
+                        const int px = static_cast<int>(pen) + r[4] * 2 + u;
+                        const int py = static_cast<int>(line.y) + r[5] * 2 + v;
+                        if (px >= 0 && py >= 0 && px < stageWidth && py < stageHeight) {
+                            lit[static_cast<size_t>(py * stageWidth + px)] = true;
+                        }
+                    }
+                }
+                pen += r[6] * 2;
+            }
+        }
+        return lit;
+    }
+};
+
+TEST_F(BitmapFontTextRendererPictureTest, WrappedTruncatedAndRightAlignedLabels) {
+    auto mini = platform::make<engine::text::BitmapFont>();
+    auto format = platform::make<Format>(mini.get(), 16);
+    auto make = [&](const std::string& text, double x, double y) {
+        auto renderer = platform::make<Renderer>();
+        renderer->setTextFormat(format.get());
+        renderer->setSmoothing("none");
+        renderer->setText(text);
+        renderer->setX(x);
+        renderer->setY(y);
+        root()->addChild(renderer.get());
+        return renderer;
+    };
+    auto wrapped = make("WRAP THESE WORDS", 2, 2);
+    wrapped->setWordWrap(true);
+    wrapped->setMaxWidth(100);
+    auto truncated = make("TRUNCATED LABEL", 2, 60.4);  // drawn at 60
+    truncated->setMaxWidth(90);
+    auto right = make("RIGHT", 130.3, 2);  // drawn at 130
+    right->setWidth(120);
+    auto rightFormat = platform::make<Format>(mini.get(), 16, 0xFFFFFF, "right");
+    right->setTextFormat(rightFormat.get());
+    frame();
+    engineObject->render();
+
+    const std::vector<Line> expected = {
+        {2, 2, "WRAP"},
+        {2, 18, "THESE"},
+        {2, 34, "WORDS"},
+        {2, 60, "TRUNCA..."},
+        {130 + 120 - advance("RIGHT"), 2, "RIGHT"},
+    };
+    const std::vector<bool> lit = reference(expected);
+    const auto picture = backBuffer();
+    int litCount = 0;
+    int mismatches = 0;
+    for (int y = 0; y < stageHeight; ++y) {
+        for (int x = 0; x < stageWidth; ++x) {
+            const bool want = lit[static_cast<size_t>(y * stageWidth + x)];
+            const bool got = (picture->getPixel(x, y) & 0xFF) >= 128;
+            litCount += want;
+            mismatches += want != got;
+        }
+    }
+    EXPECT_GT(litCount, 300);
+    EXPECT_LE(mismatches, std::max(4, litCount / 50)) << "of " << litCount << " lit pixels";
+
+    // Measuring gives what the drawing took.
+    EXPECT_EQ(wrapped->measureText(), platform::geom::Point(wrapped->width(), wrapped->height()));
+    EXPECT_EQ(wrapped->measureText(), platform::geom::Point(advance("THESE"), 48));
+    EXPECT_DOUBLE_EQ(truncated->width(), advance("TRUNCA..."));
+    EXPECT_EQ(truncated->measureText(), platform::geom::Point(advance("TRUNCATED LABEL"), 16));
+    EXPECT_EQ(right->measureText(), platform::geom::Point(advance("RIGHT"), 16));
 }
 
 }  // namespace
