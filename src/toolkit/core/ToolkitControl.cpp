@@ -74,6 +74,7 @@ void ToolkitControl::resetForTesting() {
     queueSlot() = platform::make<ValidationQueue>();
     defaultTextRendererFactory = makeBitmapFontTextRenderer;
     defaultTextEditorFactory = nullptr;
+    controls::text::BitmapFontTextRenderer::resetForTesting();
 }
 
 ToolkitControl::ToolkitControl()

@@ -164,8 +164,8 @@ public:
     virtual void initialize_addedToStageHandler(engine::events::Event* event);
     virtual void layoutData_changeHandler(engine::events::Event* event);
 
-    // For tests: a new, empty queue (the old one leaves its juggler) and the default factories
-    // as they start (the bitmap-font renderer; no editor).
+    // For tests: a new, empty queue (the old one leaves its juggler), the default factories as
+    // they start (the bitmap-font renderer; no editor) and the text renderers' shared state.
     static void resetForTesting();
 
 protected:

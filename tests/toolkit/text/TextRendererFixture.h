@@ -40,7 +40,7 @@ inline std::string rendererFontXml(const std::string& kernings = "") {
 }
 
 // A running engine (not started) whose root is on the stage, a fresh validation queue and glyph
-// pool, and the test font registered as "TestFont".
+// pool (the control's reset), and the test font registered as "TestFont".
 class TextRendererFixture : public engine_test::RunningEngineFixture {
 protected:
     using Renderer = toolkit::controls::text::BitmapFontTextRenderer;
@@ -49,7 +49,6 @@ protected:
     void SetUp() override {
         RunningEngineFixture::SetUp();
         toolkit::core::ToolkitControl::resetForTesting();
-        Renderer::resetForTesting();
         createEngine(stageWidth, stageHeight);
         ASSERT_NE(root(), nullptr);
         font = makeFont(rendererFontXml("<kerning first=\"65\" second=\"86\" amount=\"-2\"/>"));
@@ -59,7 +58,6 @@ protected:
         if (engineObject && root()) root()->removeChildren(0, -1, true);
         engine::text::TextField::unregisterBitmapFont("TestFont", false);
         font = nullptr;
-        Renderer::resetForTesting();
         toolkit::core::ToolkitControl::resetForTesting();
         RunningEngineFixture::TearDown();
     }
