@@ -1,0 +1,28 @@
+#include "game/tools/Config.h"
+
+namespace game::tools {
+
+Config& Config::gi() {
+    static Config instance;
+    return instance;
+}
+
+Config::Json* Config::table(std::string_view fileName) {
+    if (fileName == "baseConfig") return &baseConfig;
+    if (fileName == "levelConfig") return &levelConfig;
+    if (fileName == "cards") return &cards;
+    if (fileName == "cards_partner") return &cards_partner;
+    if (fileName == "equipments") return &equipments;
+    if (fileName == "skill") return &skill;
+    if (fileName == "items") return &items;
+    if (fileName == "skill_level") return &skill_level;
+    if (fileName == "duplicate") return &duplicate;
+    if (fileName == "annex") return &annex;
+    if (fileName == "card_merge") return &card_merge;
+    if (fileName == "equipmentMerge") return &equipmentMerge;
+    if (fileName == "activity_clogin") return &activity_clogin;
+    if (fileName == "lang" || fileName == "langConfig") return &langConfig;
+    return nullptr;
+}
+
+}  // namespace game::tools
