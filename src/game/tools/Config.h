@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/Value.h"
 
 namespace game::tools {
@@ -10,6 +12,8 @@ namespace game::tools {
 class Config {
 public:
     using Json = platform::Json;
+    // The deepest nesting of arrays and objects a configuration file may have.
+    static constexpr int MAX_DEPTH = 64;
 
     static Config& gi();
 
@@ -31,6 +35,9 @@ public:
     // The table of a configuration file by its name ("lang" and "langConfig" both name
     // `langConfig`), or nullptr for a name that is no table.
     Json* table(std::string_view fileName);
+    // Parses the text of a configuration file into its table. Text that is not a JSON object,
+    // or a name that is no table, leaves the table as it was and gives false.
+    bool fillFromText(std::string_view fileName, std::string_view text);
 
 private:
     Config() = default;
