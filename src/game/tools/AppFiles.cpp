@@ -9,8 +9,8 @@ namespace game::tools {
 
 std::string AppFiles::applicationDirectory() {
     if (const char* dir = std::getenv("GAME_APP_DIR"); dir && *dir) return dir;
-#ifdef GAME_PACKAGE_DIR
-    return GAME_PACKAGE_DIR;
+#ifdef GAME_APPLICATION_DIR
+    return GAME_APPLICATION_DIR;
 #else
     return ".";
 #endif

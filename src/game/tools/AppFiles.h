@@ -12,8 +12,8 @@ class AppFiles {
 public:
     AppFiles() = delete;
 
-    // The application folder: GAME_APP_DIR from the environment when set, else the generated
-    // package folder of the build.
+    // The application folder: GAME_APP_DIR from the environment when set, else the one the
+    // build assembles.
     static std::string applicationDirectory();
     // The whole file at the relative path, or no value when it cannot be read. Paths that
     // leave the application folder ("..", absolute) are refused.
