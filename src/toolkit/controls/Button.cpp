@@ -15,8 +15,12 @@
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/core/TokenList.h"
 #include "toolkit/skins/StateWithToggleValueSelector.h"
+#include "toolkit/utils/minMax.h"
 
 namespace toolkit::controls {
+
+using toolkit::utils::maxOf;
+using toolkit::utils::minOf;
 
 using engine::display::DisplayObject;
 using engine::events::Event;
@@ -38,15 +42,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr uint32_t kEscape = 27;
 constexpr uint32_t kSpace = 32;
-
-// The runtime's Math.min and Math.max: NaN wins.
-double minOf(double a, double b) {
-    return std::isnan(a) || std::isnan(b) ? kNaN : std::min(a, b);
-}
-
-double maxOf(double a, double b) {
-    return std::isnan(a) || std::isnan(b) ? kNaN : std::max(a, b);
-}
 
 bool sameNumber(double a, double b) {
     return a == b;  // NaN never counts as equal: setting NaN always invalidates
