@@ -64,6 +64,7 @@ std::vector<Engine*>& allEngines() {
 struct ContextData {
     platform::WeakRef<platform::display::GpuStage> gpuStage;
     std::shared_ptr<void> programs;
+    std::map<std::string, platform::Value, std::less<>> values;
 };
 
 std::vector<ContextData>& contextData() {
@@ -77,7 +78,7 @@ ContextData& contextDataFor(platform::display::GpuStage* gpuStage) {
     for (ContextData& d : data) {
         if (d.gpuStage.get() == gpuStage) return d;
     }
-    return data.emplace_back(ContextData{gpuStage, nullptr});
+    return data.emplace_back(ContextData{gpuStage, nullptr, {}});
 }
 
 double platformSeconds() {
@@ -683,6 +684,10 @@ void Engine::dispatchResize(int32_t width, int32_t height) {
 
 void Engine::onMouseLeave(platform::events::Event*) {
     mTouchProcessor->enqueueMouseLeftStage();
+}
+
+std::map<std::string, platform::Value, std::less<>>& Engine::contextData() const {
+    return contextDataFor(mGpuStage.get()).values;
 }
 
 Engine::ProgramTable& Engine::programs() const {

@@ -140,6 +140,9 @@ public:
     platform::display::Stage* nativeStage() const { return mNativeStage.get(); }
     display::DisplayObject* root() const { return mRoot.get(); }
     const std::string& profile() const { return mProfile; }
+    // Data that belongs to the GpuStage, shared by every engine on it; it outlives a lost
+    // context (the programs are kept apart and renewed with each context).
+    std::map<std::string, platform::Value, std::less<>>& contextData() const;
     bool shareContext() const { return mShareContext; }
     void setShareContext(bool value) { mShareContext = value; }
     events::TouchProcessor* touchProcessor() const { return mTouchProcessor.get(); }
