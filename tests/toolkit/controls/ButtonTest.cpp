@@ -10,6 +10,7 @@
 #include "engine/events/TouchPhase.h"
 #include "platform/Error.h"
 #include "platform/PropertyTable.h"
+#include "platform/events/MouseEvent.h"
 #include "toolkit/controls/ButtonFixture.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/core/TokenList.h"
@@ -246,6 +247,26 @@ TEST_F(ButtonTest, ATappedToggleTriggersBeforeItFlips) {
     touch(4, TouchPhase::BEGAN, 10, 10);
     touch(4, TouchPhase::ENDED, 10, 10);
     EXPECT_EQ(events, (Strings{"MOUSEDOWN:up:on", "triggered:up:on"}));
+}
+
+TEST_F(ButtonTest, TheNativeMouseTapsAButtonOnARunningEngine) {
+    button->setSize(40, 20);
+    button->setX(10);
+    button->setY(10);
+    show();
+    engineObject->start();
+    const auto mouse = [this](const char* type, double x, double y, bool down) {
+        nativeStage->injectMouse(type, x, y, down);
+        loop().runFrames(1);
+    };
+    mouse(platform::events::MouseEvent::MOUSE_DOWN, 20, 15, true);
+    EXPECT_EQ(button->currentState(), Button::STATE_DOWN);
+    mouse(platform::events::MouseEvent::MOUSE_UP, 20, 15, false);
+    EXPECT_EQ(events, (Strings{"MOUSEDOWN:up:off", "triggered:up:off"}));
+    mouse(platform::events::MouseEvent::MOUSE_MOVE, 22, 15, false);
+    EXPECT_EQ(button->currentState(), Button::STATE_HOVER);
+    mouse(platform::events::MouseEvent::MOUSE_MOVE, 60, 60, false);
+    EXPECT_EQ(button->currentState(), Button::STATE_UP);
 }
 
 TEST_F(ButtonTest, APressDraggedOffTheButtonDoesNotTrigger) {
