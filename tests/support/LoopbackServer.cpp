@@ -5,6 +5,8 @@
 namespace testing_support {
 
 LoopbackServer::LoopbackServer() : mServer(std::make_unique<httplib::Server>()) {
+    // One request a connection: a kept-alive connection would hold stop() until it times out.
+    mServer->set_keep_alive_max_count(1);
     mPort = mServer->bind_to_any_port("127.0.0.1");
     mThread = std::thread([this] { mServer->listen_after_bind(); });
     // A stop() before the accept loop runs would be lost.
