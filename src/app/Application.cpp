@@ -40,6 +40,7 @@ Application::Application(Options options)
     nativeStage->addEventListener(platform::events::Event::RESIZE,
                                   platform::Function::weak(this, &Application::onResize));
     mEngine->start();
+    mEngine->setShowStats(true);
 }
 
 Application::~Application() {

@@ -96,6 +96,33 @@ double toNumber(std::string_view input) {
     return negative ? -v : v;
 }
 
+double parseFloat(std::string_view input) {
+    const std::string_view s = trim(input);
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (s.substr(i).starts_with("Infinity")) return toNumber(s.substr(0, i + 8));
+    size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        size_t j = i + 1;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++digits;
+        // "5." is the number 5; a lone "." is none.
+        i = digits > 0 ? j : i;
+    }
+    if (digits == 0) return kNaN;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        const size_t expStart = j;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+        if (j > expStart) i = j;
+    }
+    std::string_view number = s.substr(0, i);
+    // toNumber reads "5." as well; a trailing "." with no digit after it is dropped for it.
+    if (number.ends_with('.')) number.remove_suffix(1);
+    return toNumber(number);
+}
+
 double toNumber(const Value& v) {
     return std::visit(
         [](const auto& x) -> double {

@@ -22,6 +22,10 @@ double toNumber(const Value& v);
 // JSON null -> 0, arrays and objects -> NaN (an array of one element converts that element).
 double toNumber(const Json& j);
 
+// parseFloat: the longest decimal number (sign, digits, fraction, exponent, or "Infinity") at the
+// start of the text after leading white space; what follows is ignored; NaN without one.
+double parseFloat(std::string_view s);
+
 // ToInt32 / ToUint32: modulo 2^32 after truncation; NaN and infinities give 0.
 int32_t toInt32(double d);
 uint32_t toUint32(double d);

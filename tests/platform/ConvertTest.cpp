@@ -289,3 +289,16 @@ TEST(Convert, JsonAndValuesRoundTrip) {
     EXPECT_TRUE(toJson(Value(make<Thing>())).is_null());
     EXPECT_EQ(toJson(Value("t")), Json("t"));
 }
+
+TEST(Convert, ParseFloatReadsTheNumberAtTheStart) {
+    const std::pair<const char*, double> cases[] = {
+        {"12", 12},    {"  -2.5px", -2.5}, {"+.5", 0.5},
+        {"5.", 5},     {"1e3x", 1000},     {"1e", 1},
+        {"2E-1", 0.2}, {"0x1F", 0},        {"-Infinity!", -std::numeric_limits<double>::infinity()},
+        {"\n7 8", 7},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(platform::parseFloat(text), value) << text;
+    for (const char* none : {"", "px", ".", "-", "e5", "Inf", " . 5"}) {
+        EXPECT_TRUE(std::isnan(platform::parseFloat(none))) << none;
+    }
+}

@@ -1,11 +1,13 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/FrameSkipOption.h"
 #include "engine/animation/Juggler.h"
 #include "engine/core/RenderSupport.h"
+#include "engine/core/StatsDisplay.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Stage.h"
 #include "engine/events/Event.h"
@@ -13,8 +15,10 @@
 #include "engine/events/ResizeEvent.h"
 #include "engine/events/TouchPhase.h"
 #include "engine/events/TouchProcessor.h"
+#include "engine/utils/HAlign.h"
 #include "engine/utils/RectangleUtil.h"
 #include "engine/utils/SystemUtil.h"
+#include "engine/utils/VAlign.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/Error.h"
@@ -60,6 +64,7 @@ std::vector<Engine*>& allEngines() {
 struct ContextData {
     platform::WeakRef<platform::display::GpuStage> gpuStage;
     std::shared_ptr<void> programs;
+    std::map<std::string, platform::Value, std::less<>> values;
 };
 
 std::vector<ContextData>& contextData() {
@@ -73,7 +78,7 @@ ContextData& contextDataFor(platform::display::GpuStage* gpuStage) {
     for (ContextData& d : data) {
         if (d.gpuStage.get() == gpuStage) return d;
     }
-    return data.emplace_back(ContextData{gpuStage, nullptr});
+    return data.emplace_back(ContextData{gpuStage, nullptr, {}});
 }
 
 double platformSeconds() {
@@ -292,6 +297,7 @@ void Engine::dispose() {
     stop(true);
     unregister();
     if (mStage) mStage->dispose();
+    if (mStatsDisplay) mStatsDisplay->dispose();
     if (mSupport) mSupport->dispose();
     if (mContext && !mShareContext) mContext->dispose(false);
 }
@@ -475,7 +481,61 @@ void Engine::render() {
     if (!mShareContext) RenderSupport::clear(mStage->color(), 1.0);
     mStage->render(*mSupport, 1.0);
     mSupport->finishQuadBatch();
+    if (mStatsDisplay) mStatsDisplay->setDrawCount(mSupport->drawCount());
     if (!mShareContext) mContext->present();
+}
+
+bool Engine::showStats() const {
+    return mStatsDisplay && mStatsDisplay->parent();
+}
+
+void Engine::setShowStats(bool value) {
+    if (value == showStats()) return;
+    if (!value) {
+        mStatsDisplay->removeFromParent();
+    } else if (mStatsDisplay) {
+        mStage->addChild(mStatsDisplay.get());
+    } else {
+        showStatsAt();
+    }
+}
+
+void Engine::showStatsAt(std::string hAlign, std::string vAlign, double scale) {
+    if (!mContext) {
+        mPendingStats = {std::move(hAlign), std::move(vAlign), scale};
+        addEventListener(events::Event::ROOT_CREATED,
+                         platform::Function::bind(this, &Engine::onRootCreatedShowStats));
+        return;
+    }
+    if (!mStatsDisplay) {
+        mStatsDisplay = platform::make<StatsDisplay>();
+        mStatsDisplay->setTouchable(false);
+        mStage->addChild(mStatsDisplay.get());
+    }
+    const auto stageWidth = static_cast<int32_t>(mStage->stageWidth());
+    const auto stageHeight = static_cast<int32_t>(mStage->stageHeight());
+    mStatsDisplay->setScaleX(scale);
+    mStatsDisplay->setScaleY(scale);
+    const double width = mStatsDisplay->width();
+    const double height = mStatsDisplay->height();
+    if (hAlign == utils::HAlign::LEFT)
+        mStatsDisplay->setX(0);
+    else if (hAlign == utils::HAlign::RIGHT)
+        mStatsDisplay->setX(stageWidth - width);
+    else
+        mStatsDisplay->setX(std::trunc((stageWidth - width) / 2));
+    if (vAlign == utils::VAlign::TOP)
+        mStatsDisplay->setY(0);
+    else if (vAlign == utils::VAlign::BOTTOM)
+        mStatsDisplay->setY(stageHeight - height);
+    else
+        mStatsDisplay->setY(std::trunc((stageHeight - height) / 2));
+}
+
+void Engine::onRootCreatedShowStats() {
+    removeEventListener(events::Event::ROOT_CREATED,
+                        platform::Function::bind(this, &Engine::onRootCreatedShowStats));
+    showStatsAt(mPendingStats.hAlign, mPendingStats.vAlign, mPendingStats.scale);
 }
 
 void Engine::updateViewPort(bool forceUpdate) {
@@ -624,6 +684,10 @@ void Engine::dispatchResize(int32_t width, int32_t height) {
 
 void Engine::onMouseLeave(platform::events::Event*) {
     mTouchProcessor->enqueueMouseLeftStage();
+}
+
+std::map<std::string, platform::Value, std::less<>>& Engine::contextData() const {
+    return contextDataFor(mGpuStage.get()).values;
 }
 
 Engine::ProgramTable& Engine::programs() const {

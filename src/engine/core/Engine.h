@@ -47,6 +47,7 @@ class TouchProcessor;
 namespace engine::core {
 
 class RenderSupport;
+class StatsDisplay;
 
 // The engine object: ties the native stage and its GPU surface (a GpuStage) to the engine's
 // display tree. It requests a GPU context (trying a list of profiles in turn) or shares the one a
@@ -139,6 +140,9 @@ public:
     platform::display::Stage* nativeStage() const { return mNativeStage.get(); }
     display::DisplayObject* root() const { return mRoot.get(); }
     const std::string& profile() const { return mProfile; }
+    // Data that belongs to the GpuStage, shared by every engine on it; it outlives a lost
+    // context (the programs are kept apart and renewed with each context).
+    std::map<std::string, platform::Value, std::less<>>& contextData() const;
     bool shareContext() const { return mShareContext; }
     void setShareContext(bool value) { mShareContext = value; }
     events::TouchProcessor* touchProcessor() const { return mTouchProcessor.get(); }
@@ -148,6 +152,14 @@ public:
     double stageWidth() const;
     double stageHeight() const;
     void setStageSize(double width, double height);
+    // The statistics panel (frame rate, memory, draw calls) is on the stage. Hiding it keeps it
+    // for later; showing it again keeps its placement.
+    bool showStats() const;
+    void setShowStats(bool value);
+    // Shows the panel (topmost, untouchable), scaled and placed at a side or the centre of the
+    // stage; before the context exists, once the root has been created.
+    void showStatsAt(std::string hAlign = "left", std::string vAlign = "top", double scale = 1);
+    StatsDisplay* statsDisplay() const { return mStatsDisplay.get(); }
 
     // Asked before each frame is drawn; null by default.
     platform::Ref<FrameSkipOption> frameSkipOption;
@@ -198,6 +210,7 @@ private:
     void onContextForPendingResizes();
     std::vector<const char*> touchEventTypes() const;
     ProgramTable& programs() const;
+    void onRootCreatedShowStats();
     void addNativeListeners();
     void removeNativeListeners();
 
@@ -239,6 +252,14 @@ private:
     // Resizes that arrived before the context, delivered in order once it exists.
     std::vector<std::pair<int32_t, int32_t>> mPendingResizes;
     platform::Function mPendingResizeListener;
+    platform::Ref<StatsDisplay> mStatsDisplay;
+    // Where showStatsAt, asked before the context existed, places the panel.
+    struct StatsPlacement {
+        std::string hAlign;
+        std::string vAlign;
+        double scale;
+    };
+    StatsPlacement mPendingStats;
 };
 
 }  // namespace engine::core

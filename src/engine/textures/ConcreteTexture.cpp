@@ -1,12 +1,16 @@
 #include "engine/textures/ConcreteTexture.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/RenderSupport.h"
 #include "engine/errors/MissingContextError.h"
 #include "engine/events/Event.h"
 #include "platform/Error.h"
+#include "platform/FunctionObject.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/events/Event.h"
 #include "platform/gpu/GpuContext.h"
 #include "platform/gpu/textures/RectangleTexture.h"
 #include "platform/gpu/textures/Texture.h"
@@ -34,6 +38,7 @@ ConcreteTexture::ConcreteTexture(platform::Ref<platform::gpu::textures::TextureB
 
 ConcreteTexture::~ConcreteTexture() {
     stopListening();
+    stopWaitingForUpload();
 }
 
 void ConcreteTexture::dispose() {
@@ -68,8 +73,10 @@ void ConcreteTexture::uploadBitmapData(BitmapData* data) {
             Rectangle bounds;
             // Each level is drawn from the full picture, never from the level above it.
             while (currentWidth >= 1 || currentHeight >= 1) {
-                bounds.width = currentWidth;
-                bounds.height = currentHeight;
+                // A side that has reached 0 still holds one pixel of the level: clearing
+                // nothing would leave the previous level's pixels under the new drawing.
+                bounds.width = std::max(1, currentWidth);
+                bounds.height = std::max(1, currentHeight);
                 canvas->fillRect(bounds, 0);
                 canvas->draw(data, &transform, nullptr, true);
                 const int32_t levelWidth = std::max(1, data->width() >> level);
@@ -93,6 +100,50 @@ void ConcreteTexture::uploadBitmapData(BitmapData* data) {
 
     if (padded) padded->dispose();
     mDataUploaded = true;
+}
+
+void ConcreteTexture::uploadCtfData(platform::utils::ByteArray* data, int32_t offset,
+                                    const platform::Value& async) {
+    const platform::Function callback = platform::toFunction(async);
+    const bool asynchronous = callback || (async.isBool() && async.asBool());
+    auto* texture = dynamic_cast<platform::gpu::textures::Texture*>(mBase.get());
+    if (!texture) throw platform::Error("This texture type does not support CTF data");
+    if (offset < 0) throw platform::RangeError("The offset is negative.");
+    if (callback) {
+        stopWaitingForUpload();
+        mUploadingBase = mBase;
+        mOnReady = callback;
+        mReadyListener = platform::Function::weak(this, &ConcreteTexture::onTextureReady);
+        texture->addEventListener(platform::events::Event::TEXTURE_READY, mReadyListener);
+    }
+    try {
+        texture->uploadCompressedTextureFromByteArray(data, uint32_t(offset), asynchronous);
+    } catch (...) {
+        // Refused data brings no "textureReady": the listener would wait for ever.
+        if (callback) stopWaitingForUpload();
+        throw;
+    }
+    mDataUploaded = true;
+}
+
+void ConcreteTexture::onTextureReady() {
+    const platform::Ref<ConcreteTexture> keep(this);
+    const platform::Function callback = mOnReady;
+    stopWaitingForUpload();
+    if (callback.length() == 1) {
+        callback(this);
+    } else {
+        callback();
+    }
+}
+
+void ConcreteTexture::stopWaitingForUpload() {
+    if (mUploadingBase) {
+        mUploadingBase->removeEventListener(platform::events::Event::TEXTURE_READY, mReadyListener);
+    }
+    mUploadingBase = nullptr;
+    mReadyListener = nullptr;
+    mOnReady = nullptr;
 }
 
 void ConcreteTexture::clear(uint32_t color, double alpha) {

@@ -5,6 +5,7 @@
 
 #include "engine/textures/Texture.h"
 #include "platform/Function.h"
+#include "platform/Value.h"
 
 namespace platform::events {
 class Event;
@@ -36,6 +37,13 @@ public:
     // one pixel, every smaller level down to 1 x 1. A picture of another size than the native
     // one is placed at the top left of a transparent one of that size first.
     void uploadBitmapData(platform::display::BitmapData* data);
+    // Uploads a compressed texture file from offset on into the power-of-two GPU texture
+    // (Error "This texture type does not support CTF data" for a rectangle texture). `async` a
+    // function or true: the upload completes on a later turn; a function is then called with
+    // this texture when it declares one parameter, else with none. Anything else: synchronous.
+    // Errors of the upload reach the caller.
+    void uploadCtfData(platform::utils::ByteArray* data, int32_t offset = 0,
+                       const platform::Value& async = nullptr);
     // Fills the texture with one colour (premultiplied here when the texture is). Needs a
     // context (MissingContextError).
     void clear(uint32_t color = 0, double alpha = 0.0);
@@ -63,6 +71,8 @@ public:
 
 private:
     void onContextCreated();
+    void onTextureReady();
+    void stopWaitingForUpload();
     void stopListening();
 
     platform::Ref<platform::gpu::textures::TextureBase> mBase;
@@ -79,6 +89,11 @@ private:
     // The engine whose "gpuContextCreate" this texture listens to, while it does.
     platform::WeakRef<core::Engine> mRestoreEngine;
     platform::Function mContextListener;
+    // While an asynchronous upload with a callback runs: the GPU texture listened to, the
+    // listener and the callback.
+    platform::Ref<platform::gpu::textures::TextureBase> mUploadingBase;
+    platform::Function mReadyListener;
+    platform::Function mOnReady;
 };
 
 }  // namespace engine::textures

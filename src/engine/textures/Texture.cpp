@@ -5,14 +5,17 @@
 #include "engine/core/Engine.h"
 #include "engine/errors/MissingContextError.h"
 #include "engine/textures/ConcreteTexture.h"
+#include "engine/textures/CtfData.h"
 #include "engine/textures/SubTexture.h"
 #include "engine/textures/TextureOptions.h"
 #include "engine/utils/getNextPowerOfTwo.h"
 #include "platform/Error.h"
+#include "platform/FunctionObject.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/gpu/GpuContext.h"
 #include "platform/gpu/GpuContextProfile.h"
+#include "platform/gpu/textures/CtfFile.h"
 #include "platform/gpu/textures/RectangleTexture.h"
 #include "platform/gpu/textures/Texture.h"
 #include "platform/utils/ByteArray.h"
@@ -126,8 +129,24 @@ Ref<Texture> Texture::fromBitmap(platform::display::Bitmap* bitmap, bool generat
 
 Ref<Texture> Texture::fromCtfData(platform::utils::ByteArray* data, double scale, bool useMipMaps,
                                   platform::Function async, bool repeat) {
-    requireContext();
-    throw platform::IllegalOperationError("Compressed texture files are not supported yet");
+    platform::gpu::GpuContext& context = requireContext();
+    const auto header = platform::make<CtfData>(data);
+    // The whole file is checked before a GPU texture of the size its header claims is made.
+    platform::gpu::textures::CtfFile(data->bytes());
+    auto concrete = platform::make<ConcreteTexture>(
+        context.createTexture(header->width(), header->height(), header->format(), false, 0),
+        header->format(), header->width(), header->height(),
+        useMipMaps && header->numTextures() > 1, false, false, scale, repeat);
+    try {
+        concrete->uploadCtfData(data, 0, platform::functionValue(async));
+    } catch (...) {
+        concrete->dispose();
+        throw;
+    }
+    ConcreteTexture* root = concrete.get();
+    const Ref<platform::utils::ByteArray> bytes(data);
+    root->setOnRestore([root, bytes] { root->uploadCtfData(bytes, 0); });
+    return concrete;
 }
 
 Ref<Texture> Texture::fromColor(double width, double height, uint32_t color,

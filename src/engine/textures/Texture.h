@@ -90,8 +90,11 @@ public:
                                              bool optimizeForRenderToTexture = false,
                                              double scale = 1, std::string_view format = "bgra",
                                              bool repeat = false);
-    // Compressed texture files are not read yet: refuses with IllegalOperationError (after the
-    // context check).
+    // A texture of a compressed texture file's size and format (CtfData reads the header;
+    // its errors pass on), mip-mapped when asked and the file has more than one level, not
+    // premultiplied. With a callback the upload completes on a later turn and calls it (see
+    // ConcreteTexture::uploadCtfData). The whole file is checked before the GPU texture is made
+    // (Error "Invalid CTF data: ..."); errors of the upload dispose the texture and pass on.
     static platform::Ref<Texture> fromCtfData(platform::utils::ByteArray* data, double scale = 1,
                                               bool useMipMaps = true,
                                               platform::Function async = nullptr,

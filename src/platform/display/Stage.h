@@ -26,6 +26,17 @@ public:
 
     int32_t stageWidth() const { return mStageWidth; }
     int32_t stageHeight() const { return mStageHeight; }
+    // The whole screen's size in pixels: the stage's size unless the host reports the screen's.
+    int32_t fullScreenWidth() const {
+        return mFullScreenWidth < 0 ? mStageWidth : mFullScreenWidth;
+    }
+    int32_t fullScreenHeight() const {
+        return mFullScreenHeight < 0 ? mStageHeight : mFullScreenHeight;
+    }
+    void setFullScreenSize(int32_t width, int32_t height) {
+        mFullScreenWidth = width;
+        mFullScreenHeight = height;
+    }
     // Device pixels per stage pixel.
     double contentsScaleFactor() const { return 1.0; }
 
@@ -73,6 +84,8 @@ private:
 
     int32_t mStageWidth;
     int32_t mStageHeight;
+    int32_t mFullScreenWidth = -1;
+    int32_t mFullScreenHeight = -1;
     uint32_t mColor = 0xFFFFFF;
     std::string mScaleMode = SHOW_ALL;
     std::string mAlign;

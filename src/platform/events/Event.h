@@ -18,6 +18,7 @@ public:
     static constexpr const char* COMPLETE = "complete";
     static constexpr const char* MOUSE_LEAVE = "mouseLeave";
     static constexpr const char* GPU_CONTEXT_CREATE = "gpuContextCreate";
+    static constexpr const char* TEXTURE_READY = "textureReady";
 
     explicit Event(std::string type, bool bubbles = false, bool cancelable = false)
         : mType(std::move(type)), mBubbles(bubbles), mCancelable(cancelable) {}

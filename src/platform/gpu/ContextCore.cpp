@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "platform/Error.h"
 #include "platform/gpu/ShaderByteCodeReader.h"
@@ -63,6 +64,16 @@ ContextCore::ContextCore(std::unique_ptr<GpuDevice> device) : mDevice(std::move(
     mDevice->makeCurrent();
     mDriverInfo = "OpenGL " + glString(GL_VERSION) + " (" + glString(GL_RENDERER) + ")";
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &mMaxTextureSize);
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions; ++i) {
+        const GLubyte* name = glGetStringi(GL_EXTENSIONS, GLuint(i));
+        if (name && std::string_view(reinterpret_cast<const char*>(name)) ==
+                        "GL_EXT_texture_compression_s3tc") {
+            driverBlockCompression = true;
+        }
+    }
+    blockCompression = driverBlockCompression;
     // Core profiles draw nothing without a vertex array object; one stays bound for good.
     glGenVertexArrays(1, &mVertexArray);
     glBindVertexArray(mVertexArray);

@@ -38,6 +38,10 @@ public:
 
     const std::string& driverInfo() const { return mDriverInfo; }
     int32_t maxTextureSize() const { return mMaxTextureSize; }
+    // Whether block-compressed (S3TC) data goes to the driver as it is; otherwise it is decoded
+    // in software first.
+    bool blockCompression = false;
+    bool driverBlockCompression = false;
 
     // With error checking on, throws Error when GL reports one after `operation`.
     bool errorChecking = false;

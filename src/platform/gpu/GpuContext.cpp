@@ -562,6 +562,14 @@ void GpuContext::drawTriangles(GpuIndexBuffer* indexBuffer, int32_t firstIndex,
     mCore->check("drawTriangles");
 }
 
+bool GpuContext::blockCompression() const {
+    return mCore->blockCompression;
+}
+
+void GpuContext::setBlockCompressionForTesting(bool value) {
+    mCore->blockCompression = value && mCore->driverBlockCompression;
+}
+
 GpuResourceCounts GpuContext::resourceCounts() const {
     return mCore->counts;
 }

@@ -120,6 +120,11 @@ public:
     void drawTriangles(GpuIndexBuffer* indexBuffer, int32_t firstIndex = 0,
                        int32_t numTriangles = -1);
 
+    // Whether block-compressed textures go to the driver as they are (else they are decoded in
+    // software on upload); tests switch it off to take the software path.
+    bool blockCompression() const;
+    void setBlockCompressionForTesting(bool value);
+
     GpuResourceCounts resourceCounts() const;
     // Distinct programs translated and linked so far (uploads of the same bytes share one).
     size_t compiledProgramCount() const;

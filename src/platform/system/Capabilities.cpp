@@ -5,6 +5,7 @@ namespace platform::system {
 namespace {
 
 constexpr const char* kVersion = "LNX 1,0,0,0";
+constexpr double kScreenDPI = 326;
 #ifdef NDEBUG
 constexpr bool kDebugger = false;
 #else
@@ -21,6 +22,11 @@ bool& debugger() {
     return value;
 }
 
+double& screenDpi() {
+    static double value = kScreenDPI;
+    return value;
+}
+
 }  // namespace
 
 const std::string& Capabilities::version() {
@@ -29,6 +35,14 @@ const std::string& Capabilities::version() {
 
 bool Capabilities::isDebugger() {
     return debugger();
+}
+
+double Capabilities::screenDPI() {
+    return screenDpi();
+}
+
+void Capabilities::setScreenDPI(double dpi) {
+    screenDpi() = dpi;
 }
 
 void Capabilities::setVersionForTesting(std::string version) {
@@ -42,6 +56,7 @@ void Capabilities::setDebuggerForTesting(bool isDebugger) {
 void Capabilities::resetForTesting() {
     versionText() = kVersion;
     debugger() = kDebugger;
+    screenDpi() = kScreenDPI;
 }
 
 }  // namespace platform::system

@@ -14,8 +14,12 @@ public:
     // True in builds with assertions, which stand for the runtime's debugging version.
     static bool isDebugger();
     static std::string playerType() { return "Desktop"; }
+    // The screen's resolution in dots per inch: 326 unless the host sets the real one.
+    static double screenDPI();
+    static void setScreenDPI(double dpi);
 
-    // Test hooks: pretend to run on another platform or runtime version; reset restores the facts.
+    // Test hooks: pretend to run on another platform or runtime version; reset restores the facts
+    // (the screen resolution included).
     static void setVersionForTesting(std::string version);
     static void setDebuggerForTesting(bool isDebugger);
     static void resetForTesting();

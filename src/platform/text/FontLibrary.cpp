@@ -157,6 +157,17 @@ FontLibrary::Metrics FontLibrary::metrics(Face* face, double size) {
     return Metrics{m.ascender / 64.0, -m.descender / 64.0};
 }
 
+double FontLibrary::kerning(Face* face, double size, char32_t left, char32_t right) {
+    if (!face || !FT_HAS_KERNING(face->ft)) return 0;
+    const FT_UInt leftIndex = FT_Get_Char_Index(face->ft, left);
+    const FT_UInt rightIndex = FT_Get_Char_Index(face->ft, right);
+    if (leftIndex == 0 || rightIndex == 0) return 0;
+    mImpl->setSize(face, to26_6(size));
+    FT_Vector delta{};
+    if (FT_Get_Kerning(face->ft, leftIndex, rightIndex, FT_KERNING_DEFAULT, &delta) != 0) return 0;
+    return delta.x / 64.0;
+}
+
 const FontLibrary::Glyph& FontLibrary::glyph(Face* face, double size, char32_t ch) {
     static const Glyph kEmpty;
     if (!face) return kEmpty;

@@ -37,6 +37,9 @@ public:
     Metrics metrics(Face* face, double size);
     // The glyph of a character at a size in pixels, from the face or its fallbacks.
     const Glyph& glyph(Face* face, double size, char32_t ch);
+    // How much closer (negative) or further apart the pair is set, in pixels, from the face's
+    // kerning table; 0 when the face has none or either character comes from a fallback.
+    double kerning(Face* face, double size, char32_t left, char32_t right);
 
 private:
     FontLibrary();

@@ -201,6 +201,7 @@ void TextField::relayout() {
         s.indent = f.indent.value_or(0);
         s.leading = f.leading.value_or(0);
         s.letterSpacing = f.letterSpacing.value_or(0);
+        s.kerning = f.kerning.value_or(false);
     }
     mLayout.layout(mChars, mFormatOf, mStyles, mWidth, mWordWrap);
     if (mAutoSize != AUTO_SIZE_NONE) {

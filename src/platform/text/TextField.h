@@ -61,6 +61,9 @@ public:
     void setTextColor(uint32_t color);
     bool selectable() const { return mSelectable; }
     void setSelectable(bool v) { mSelectable = v; }
+    // "normal" or "advanced" (the rasteriser always draws anti-aliased glyphs).
+    const std::string& antiAliasType() const { return mAntiAliasType; }
+    void setAntiAliasType(const std::string& v) { mAntiAliasType = v; }
     bool embedFonts() const { return mEmbedFonts; }
     void setEmbedFonts(bool v) { mEmbedFonts = v; }
 
@@ -103,6 +106,7 @@ private:
     uint32_t mBorderColor = 0;
     bool mSelectable = true;
     bool mEmbedFonts = false;
+    std::string mAntiAliasType = "normal";
 };
 
 }  // namespace platform::text

@@ -33,6 +33,7 @@ void TextFormat::apply(const TextFormat& o) {
     if (o.indent) indent = o.indent;
     if (o.leading) leading = o.leading;
     if (o.letterSpacing) letterSpacing = o.letterSpacing;
+    if (o.kerning) kerning = o.kerning;
 }
 
 }  // namespace platform::text

@@ -38,6 +38,8 @@ public:
     std::optional<double> indent;
     std::optional<double> leading;
     std::optional<double> letterSpacing;
+    // Pairs of glyphs are moved by the font's kerning table.
+    std::optional<bool> kerning;
 
     // Copies every attribute that `other` sets.
     void apply(const TextFormat& other);
@@ -45,7 +47,7 @@ public:
         return font == o.font && size == o.size && color == o.color && bold == o.bold &&
                italic == o.italic && underline == o.underline && align == o.align &&
                leftMargin == o.leftMargin && rightMargin == o.rightMargin && indent == o.indent &&
-               leading == o.leading && letterSpacing == o.letterSpacing;
+               leading == o.leading && letterSpacing == o.letterSpacing && kerning == o.kerning;
     }
 };
 

@@ -11,6 +11,15 @@ bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
 }
 
+// The kerning of the pair that ends at character i, when both are set alike with kerning on.
+double pairKerning(FontLibrary& fonts, const std::u32string& text,
+                   const std::vector<uint16_t>& styleOf, const std::vector<TextStyle>& styles,
+                   size_t i) {
+    if (i == 0 || styleOf[i - 1] != styleOf[i]) return 0;
+    const TextStyle& s = styles[styleOf[i]];
+    return s.kerning ? fonts.kerning(s.face, s.size, text[i - 1], text[i]) : 0;
+}
+
 bool isBreak(char32_t c) {
     return c == U'\n' || c == U'\r';
 }
@@ -45,7 +54,8 @@ void TextLayout::layout(const std::u32string& text, const std::vector<uint16_t>&
     FontLibrary& fonts = FontLibrary::instance();
     auto advance = [&](size_t i) {
         const TextStyle& s = styles[styleOf[i]];
-        return fonts.glyph(s.face, s.size, text[i]).advance + s.letterSpacing;
+        return fonts.glyph(s.face, s.size, text[i]).advance + s.letterSpacing +
+               (i > 0 && !isBreak(text[i - 1]) ? pairKerning(fonts, text, styleOf, styles, i) : 0);
     };
     double top = GUTTER;
     size_t i = 0;
@@ -97,6 +107,7 @@ void TextLayout::addLine(const std::u32string& text, const std::vector<uint16_t>
         FontLibrary::Metrics m = fonts.metrics(s.face, s.size);
         line.ascent = std::max(line.ascent, m.ascent);
         line.descent = std::max(line.descent, m.descent);
+        if (k > start) x += pairKerning(fonts, text, styleOf, styles, k);
         mPlaced.push_back(Placed{k, x, lineIndex, styleOf[k]});
         x += fonts.glyph(s.face, s.size, text[k]).advance + s.letterSpacing;
         if (!isSpace(text[k])) visibleWidth = x;

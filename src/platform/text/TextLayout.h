@@ -21,6 +21,7 @@ struct TextStyle {
     double indent = 0;
     double leading = 0;
     double letterSpacing = 0;
+    bool kerning = false;
 };
 
 // Lines and glyph positions of a text field's text. Lines end at line breaks ("\n", "\r",

@@ -154,6 +154,27 @@ TEST_F(TextureFactoryTest, MipLevelsGoDownToOnePixel) {
     EXPECT_EQ(rect->base()->levels(), 1);
 }
 
+// The levels of a wide picture whose height has reached 0 are cleared (one pixel high) before
+// the picture is drawn into them, so nothing of the level above is left in them.
+TEST_F(TextureFactoryTest, SmallestLevelsOfAWidePictureHoldNothingOfTheLevelAbove) {
+    auto picture = make<BitmapData>(256, 64, true, 0xFFFF0000);
+    auto texture = Texture::fromBitmapData(picture);
+    ASSERT_EQ(texture->base()->levels(), 9);
+    for (const uint32_t level : {7u, 8u}) {
+        SCOPED_TRACE(level);
+        const int w = 256 >> level;
+        auto fresh = make<BitmapData>(w, 1, true, 0);
+        platform::geom::Matrix m;
+        m.scale(1.0 / (1 << level), 1.0 / (1 << level));
+        fresh->draw(picture, &m, nullptr, true);
+        const std::vector<uint32_t> stored = texture->base()->readLevel(level);
+        ASSERT_EQ(stored.size(), size_t(w));
+        for (int x = 0; x < w; ++x) {
+            EXPECT_NEAR(int(stored[x] >> 24), int(fresh->getPixel32(x, 0) >> 24), 1) << x;
+        }
+    }
+}
+
 TEST_F(TextureFactoryTest, MipLevelsShowThePictureWhenDrawnSmall) {
     // An 8 x 8 picture drawn into a 2 x 2 area samples level 2, made from the whole picture.
     auto picture = make<BitmapData>(8, 8, true, 0xFF0000FF);

@@ -201,3 +201,25 @@ TEST(TextField, ScaledTextIsRenderedAtTheDrawnSize) {
     EXPECT_NEAR(b.right - b.left, 3 * (s.right - s.left), 6);
     EXPECT_NEAR(b.bottom - b.top, 3 * (s.bottom - s.top), 6);
 }
+
+namespace {
+
+TEST(TextField, KerningSetsPairsOfTheFontCloser) {
+    auto kerned = field("AVAVAV");
+    TextFormat on;
+    on.kerning = true;
+    kerned->setTextFormat(&on);
+    const double plain = field("AVAVAV")->textWidth();
+    EXPECT_LT(kerned->textWidth(), plain - 2);
+    // Every line is kerned.
+    auto broken = field("AV\nVA");
+    broken->setMultiline(true);
+    const double before = broken->textWidth();
+    broken->setTextFormat(&on);
+    EXPECT_LT(broken->textWidth(), before);
+    EXPECT_NEAR(FontLibrary::instance().kerning(
+                    FontLibrary::instance().resolve("Verdana", false, false), 20, U'中', U'文'),
+                0, 1e-9);
+}
+
+}  // namespace

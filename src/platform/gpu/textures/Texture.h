@@ -16,6 +16,14 @@ public:
     void uploadFromByteArray(utils::ByteArray* data, uint32_t byteArrayOffset,
                              uint32_t miplevel = 0);
 
+    // Uploads a compressed texture file (docs/ctf.md) read from byteArrayOffset on: every level
+    // it holds, block-compressed data as it is where the driver takes it and decoded otherwise.
+    // The whole file is checked first (Error "Invalid CTF data: ..."); its size and format
+    // must be the texture's (ArgumentError). With async, "textureReady" follows on a later turn
+    // of the main loop.
+    void uploadCompressedTextureFromByteArray(utils::ByteArray* data, uint32_t byteArrayOffset,
+                                              bool async = false);
+
 private:
     friend class gpu::GpuContext;
     using TextureBase::TextureBase;

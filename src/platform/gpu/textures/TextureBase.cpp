@@ -10,6 +10,8 @@
 #include "platform/display/PremultipliedPixels.h"
 #include "platform/gpu/ContextCore.h"
 #include "platform/gpu/GpuContextTextureFormat.h"
+#include "platform/gpu/textures/BlockDecoder.h"
+#include "platform/gpu/textures/CtfFile.h"
 #include "platform/utils/ByteArray.h"
 
 namespace platform::gpu::textures {
@@ -108,6 +110,58 @@ void TextureBase::uploadBytes(utils::ByteArray* data, uint32_t offset, uint32_t 
     glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
                     data->data() + offset);
     mCore->check("uploadFromByteArray");
+}
+
+void TextureBase::uploadCtf(const CtfFile& file) {
+    checkLive();
+    if (file.width() != mWidth || file.height() != mHeight) {
+        throw ArgumentError("The CTF picture's size does not match the texture's.");
+    }
+    if (mFormat != file.format()) {
+        throw ArgumentError("The CTF data's format does not match the texture's.");
+    }
+    const auto& levels = file.levels();
+    mCore->makeCurrent();
+    glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
+    glBindTexture(GL_TEXTURE_2D, mName);
+    for (uint32_t level = 0; level < levels.size(); ++level) {
+        const int32_t w = levelWidth(level), h = levelHeight(level);
+        const std::span<const uint8_t> data = levels[level];
+        if (file.encoding() == CtfFile::Encoding::Bgra) {
+            glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         data.data());
+        } else if (mCore->blockCompression) {
+            const GLenum internal = file.encoding() == CtfFile::Encoding::Bc1
+                                        ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+                                        : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+            glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), internal, w, h, 0,
+                                   GLsizei(data.size()), data.data());
+        } else {
+            std::vector<uint8_t>& bgra = mCore->scratch;
+            bgra.resize(size_t(w) * size_t(h) * 4);
+            if (file.encoding() == CtfFile::Encoding::Bc1) {
+                BlockDecoder::decodeBc1(data, w, h, bgra);
+            } else {
+                BlockDecoder::decodeBc3(data, w, h, bgra);
+            }
+            glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         bgra.data());
+        }
+    }
+    mLevels = int32_t(levels.size());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
+    mCore->check("uploadCompressedTextureFromByteArray");
+}
+
+std::vector<uint32_t> TextureBase::readLevel(uint32_t level) const {
+    checkLive();
+    if (int32_t(level) >= mLevels) throw ArgumentError("The mip level is out of range.");
+    std::vector<uint32_t> pixels(size_t(levelWidth(level)) * size_t(levelHeight(level)));
+    mCore->makeCurrent();
+    glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
+    glBindTexture(GL_TEXTURE_2D, mName);
+    glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+    return pixels;
 }
 
 }  // namespace platform::gpu::textures

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/events/EventDispatcher.h"
 
@@ -19,6 +20,8 @@ class GpuContext;
 }  // namespace platform::gpu
 
 namespace platform::gpu::textures {
+
+class CtfFile;
 
 // A texture on the GPU, stored top row first. The levels up to the highest one uploaded are
 // allocated and sampled, so a texture with one level never samples black under a sampler with
@@ -40,6 +43,9 @@ public:
     int32_t levels() const { return mLevels; }
     uint32_t glName() const { return mName; }
     const ContextCore* core() const { return mCore.get(); }
+    // The pixels of a level as the GPU holds them, 0xAARRGGBB, top row first (for checks that
+    // compare what was uploaded).
+    std::vector<uint32_t> readLevel(uint32_t level = 0) const;
 
 protected:
     TextureBase(std::shared_ptr<ContextCore> core, int32_t width, int32_t height,
@@ -49,6 +55,9 @@ protected:
     void uploadBitmap(const display::BitmapData* source, uint32_t level);
     // Uploads raw BGRA bytes from offset as mip level `level`.
     void uploadBytes(utils::ByteArray* data, uint32_t offset, uint32_t level);
+    // Uploads every level of a compressed texture file whose size and format are the
+    // texture's (ArgumentError otherwise); the levels it holds are the levels sampled.
+    void uploadCtf(const CtfFile& file);
 
 private:
     void checkLive() const;

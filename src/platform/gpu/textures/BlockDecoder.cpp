@@ -1,0 +1,114 @@
+#include "platform/gpu/textures/BlockDecoder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/Error.h"
+
+namespace platform::gpu::textures {
+
+namespace {
+
+using Palette = std::array<std::array<uint8_t, 4>, 4>;  // B, G, R, A
+
+std::array<uint8_t, 4> expand565(uint16_t c) {
+    const uint8_t r = uint8_t((c >> 11) & 0x1F), g = uint8_t((c >> 5) & 0x3F),
+                  b = uint8_t(c & 0x1F);
+    return {uint8_t(b << 3 | b >> 2), uint8_t(g << 2 | g >> 4), uint8_t(r << 3 | r >> 2), 255};
+}
+
+// step k of n between a and b, with the weight k/n in 8 bits (255 * k / n).
+uint8_t lerp(int a, int b, int k, int n) {
+    return uint8_t(a + (((b - a) * (255 * k / n)) >> 8));
+}
+
+Palette colourPalette(const uint8_t* block, bool alwaysFour) {
+    const uint16_t c0 = uint16_t(block[0] | block[1] << 8);
+    const uint16_t c1 = uint16_t(block[2] | block[3] << 8);
+    Palette p{expand565(c0), expand565(c1), {}, {}};
+    if (alwaysFour || c0 > c1) {
+        for (int i = 0; i < 3; ++i) {
+            p[2][i] = lerp(p[0][i], p[1][i], 1, 3);
+            p[3][i] = lerp(p[0][i], p[1][i], 2, 3);
+        }
+        p[2][3] = p[3][3] = 255;
+    } else {
+        for (int i = 0; i < 3; ++i) p[2][i] = uint8_t((p[0][i] + p[1][i] + 1) >> 1);
+        p[2][3] = 255;
+        p[3] = {0, 0, 0, 0};
+    }
+    return p;
+}
+
+std::array<uint8_t, 8> alphaPalette(const uint8_t* block) {
+    const int a0 = block[0], a1 = block[1];
+    std::array<uint8_t, 8> a{uint8_t(a0), uint8_t(a1)};
+    if (a0 > a1) {
+        for (int i = 2; i < 8; ++i) a[i] = lerp(a0, a1, i - 1, 7);
+    } else {
+        for (int i = 2; i < 6; ++i) a[i] = lerp(a0, a1, i - 1, 5);
+        a[6] = 0;
+        a[7] = 255;
+    }
+    return a;
+}
+
+void check(std::span<const uint8_t> blocks, int32_t width, int32_t height, std::span<uint8_t> out,
+           size_t blockBytes) {
+    if (width < 1 || height < 1) throw ArgumentError("Invalid picture size.");
+    const size_t count = size_t((width + 3) / 4) * size_t((height + 3) / 4);
+    if (blocks.size() < count * blockBytes || out.size() < size_t(width) * size_t(height) * 4) {
+        throw ArgumentError("The block data does not match the picture size.");
+    }
+}
+
+template <class PixelOf>
+void decode(int32_t width, int32_t height, std::span<uint8_t> out, size_t blockBytes,
+            std::span<const uint8_t> blocks, PixelOf pixelOf) {
+    const int32_t across = (width + 3) / 4;
+    for (int32_t by = 0; by < (height + 3) / 4; ++by) {
+        for (int32_t bx = 0; bx < across; ++bx) {
+            const uint8_t* block = blocks.data() + (size_t(by) * across + bx) * blockBytes;
+            std::array<std::array<uint8_t, 4>, 16> pixels = pixelOf(block);
+            for (int i = 0; i < 16; ++i) {
+                const int32_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
+                if (x >= width || y >= height) continue;
+                std::copy(pixels[i].begin(), pixels[i].end(),
+                          out.data() + (size_t(y) * width + x) * 4);
+            }
+        }
+    }
+}
+
+std::array<std::array<uint8_t, 4>, 16> colourBlock(const uint8_t* block, bool alwaysFour) {
+    const Palette palette = colourPalette(block, alwaysFour);
+    const uint32_t indices = uint32_t(block[4]) | uint32_t(block[5]) << 8 |
+                             uint32_t(block[6]) << 16 | uint32_t(block[7]) << 24;
+    std::array<std::array<uint8_t, 4>, 16> pixels;
+    for (int i = 0; i < 16; ++i) pixels[i] = palette[(indices >> (2 * i)) & 3];
+    return pixels;
+}
+
+}  // namespace
+
+void BlockDecoder::decodeBc1(std::span<const uint8_t> blocks, int32_t width, int32_t height,
+                             std::span<uint8_t> out) {
+    check(blocks, width, height, out, 8);
+    decode(width, height, out, 8, blocks,
+           [](const uint8_t* block) { return colourBlock(block, false); });
+}
+
+void BlockDecoder::decodeBc3(std::span<const uint8_t> blocks, int32_t width, int32_t height,
+                             std::span<uint8_t> out) {
+    check(blocks, width, height, out, 16);
+    decode(width, height, out, 16, blocks, [](const uint8_t* block) {
+        const std::array<uint8_t, 8> alphas = alphaPalette(block);
+        uint64_t indices = 0;
+        for (int i = 0; i < 6; ++i) indices |= uint64_t(block[2 + i]) << (8 * i);
+        auto pixels = colourBlock(block + 8, true);
+        for (int i = 0; i < 16; ++i) pixels[i][3] = alphas[(indices >> (3 * i)) & 7];
+        return pixels;
+    });
+}
+
+}  // namespace platform::gpu::textures

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace platform::gpu::textures {
+
+// Decodes block-compressed pictures into BGRA bytes (4 a pixel, top row first, straight alpha),
+// for drivers without block-compression support. BC1: two 5:6:5 colours and 2-bit indices per
+// 4 x 4 block, four colours when the first colour is greater, else three and transparent black.
+// BC3: an alpha block (two alphas, 3-bit indices; eight steps when the first is greater, else
+// six and 0 and 255) before a BC1 colour block read always with four colours. Steps between
+// two values are a + ((b - a) x w >> 8) with the weight w = 255 x k / n, and the mean of two
+// colours rounds up: the rounding of the headless driver's own decoder, so that pictures are
+// the same whichever path they take.
+class BlockDecoder {
+public:
+    BlockDecoder() = delete;
+
+    // `blocks` must hold ceil(width / 4) x ceil(height / 4) blocks and `out` width x height x 4
+    // bytes (ArgumentError otherwise).
+    static void decodeBc1(std::span<const uint8_t> blocks, int32_t width, int32_t height,
+                          std::span<uint8_t> out);
+    static void decodeBc3(std::span<const uint8_t> blocks, int32_t width, int32_t height,
+                          std::span<uint8_t> out);
+};
+
+}  // namespace platform::gpu::textures

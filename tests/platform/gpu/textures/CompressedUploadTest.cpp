@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "platform/MainLoop.h"
+#include "platform/gpu/GpuFixture.h"
+#include "platform/gpu/textures/BlockDecoder.h"
+#include "platform/gpu/textures/CtfFile.h"
+#include "platform/gpu/textures/Texture.h"
+#include "platform/utils/ByteArray.h"
+
+using platform::gpu::textures::BlockDecoder;
+using platform::gpu::textures::CtfFile;
+using platform::utils::ByteArray;
+
+namespace {
+
+class CompressedUploadTest : public gpu_test::GpuFixture {
+protected:
+    void SetUp() override {
+        loop().reset(std::make_shared<platform::ManualClock>());
+        GpuFixture::SetUp();
+    }
+    void TearDown() override {
+        GpuFixture::TearDown();
+        loop().reset(std::make_shared<platform::ManualClock>());
+    }
+    static platform::MainLoop& loop() { return platform::MainLoop::current(); }
+
+    // A file of random level data (every block is valid data) with levels down to 1 x 1.
+    platform::Ref<ByteArray> randomFile(uint8_t format, int log2W, int log2H,
+                                        std::vector<std::vector<uint8_t>>* levels) {
+        std::vector<uint8_t> file{'C', 'T', 'F', 0, 0, 0, format, uint8_t(log2W), uint8_t(log2H)};
+        const int count = std::max(log2W, log2H) + 1;
+        file.push_back(uint8_t(count));
+        const auto encoding = format < 2   ? CtfFile::Encoding::Bgra
+                              : format < 4 ? CtfFile::Encoding::Bc1
+                                           : CtfFile::Encoding::Bc3;
+        for (int level = 0; level < count; ++level) {
+            std::vector<uint8_t> data(CtfFile::levelSize(encoding,
+                                                         CtfFile::levelSide(1 << log2W, level),
+                                                         CtfFile::levelSide(1 << log2H, level)));
+            for (uint8_t& b : data) b = uint8_t(random());
+            for (int b = 0; b < 4; ++b) file.push_back(uint8_t(data.size() >> (8 * b)));
+            file.insert(file.end(), data.begin(), data.end());
+            levels->push_back(std::move(data));
+        }
+        return platform::make<ByteArray>(std::move(file));
+    }
+
+    // The decoder's pixels as 0xAARRGGBB.
+    static std::vector<uint32_t> decoded(uint8_t format, const std::vector<uint8_t>& data, int w,
+                                         int h) {
+        std::vector<uint8_t> bgra(size_t(w) * h * 4);
+        if (format >= 4) {
+            BlockDecoder::decodeBc3(data, w, h, bgra);
+        } else if (format >= 2) {
+            BlockDecoder::decodeBc1(data, w, h, bgra);
+        } else {
+            bgra = data;
+        }
+        std::vector<uint32_t> argb(size_t(w) * h);
+        for (size_t i = 0; i < argb.size(); ++i) {
+            argb[i] = uint32_t(bgra[i * 4 + 3]) << 24 | uint32_t(bgra[i * 4 + 2]) << 16 |
+                      uint32_t(bgra[i * 4 + 1]) << 8 | bgra[i * 4];
+        }
+        return argb;
+    }
+
+    std::mt19937 random{42};
+};
+
+}  // namespace
+
+// What the GPU holds after an upload, read back level by level, is what the software decoder
+// makes of the same bytes. The software path and BGRA data agree exactly; the driver's own S3TC
+// decoding rounds some interpolated steps the other way (as the format allows), so there each
+// channel may differ by one.
+TEST_F(CompressedUploadTest, ReadBackEqualsTheSoftwareDecoder) {
+    auto near = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                if (std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)) > 1)
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (const bool s3tc : {true, false}) {
+        context->setBlockCompressionForTesting(s3tc);
+        if (s3tc && !context->blockCompression()) continue;  // a driver without S3TC
+        for (const auto& [format, name] : {std::pair<uint8_t, const char*>{0, "bgra"},
+                                           {2, "compressed"},
+                                           {5, "compressedAlpha"}}) {
+            SCOPED_TRACE(std::string(name) + (s3tc ? " on the driver" : " in software"));
+            std::vector<std::vector<uint8_t>> levels;
+            auto file = randomFile(format, 4, 3, &levels);
+            auto texture = context->createTexture(16, 8, name, false);
+            texture->uploadCompressedTextureFromByteArray(file, 0);
+            EXPECT_EQ(texture->levels(), 5);
+            for (uint32_t level = 0; level < levels.size(); ++level) {
+                const int w = CtfFile::levelSide(16, level), h = CtfFile::levelSide(8, level);
+                const std::vector<uint32_t> expected = decoded(format, levels[level], w, h);
+                if (s3tc && format != 0) {
+                    EXPECT_TRUE(near(texture->readLevel(level), expected)) << "level " << level;
+                } else {
+                    EXPECT_EQ(texture->readLevel(level), expected) << "level " << level;
+                }
+            }
+            texture->dispose();
+        }
+    }
+}
+
+TEST_F(CompressedUploadTest, RefusesFilesOfAnotherSizeOrFormatAndReportsAsyncUploadsLater) {
+    std::vector<std::vector<uint8_t>> levels;
+    auto file = randomFile(2, 3, 3, &levels);
+    auto wrongSize = context->createTexture(16, 8, "compressed", false);
+    EXPECT_THROW(wrongSize->uploadCompressedTextureFromByteArray(file, 0), platform::ArgumentError);
+    auto wrongFormat = context->createTexture(8, 8, "bgra", false);
+    EXPECT_THROW(wrongFormat->uploadCompressedTextureFromByteArray(file, 0),
+                 platform::ArgumentError);
+    EXPECT_THROW(wrongFormat->uploadCompressedTextureFromByteArray(file, file->length() + 1),
+                 platform::RangeError);
+
+    // A file placed after other bytes is read from the offset.
+    auto texture = context->createTexture(8, 8, "compressed", false);
+    auto shifted = platform::make<ByteArray>(std::vector<uint8_t>(3, 0xEE));
+    shifted->setPosition(3);
+    shifted->writeRaw(file->bytes());
+    int ready = 0;
+    texture->addEventListener("textureReady", [&] { ++ready; });
+    texture->uploadCompressedTextureFromByteArray(shifted, 3, true);
+    EXPECT_EQ(ready, 0);
+    loop().runPosted();
+    EXPECT_EQ(ready, 1);
+
+    // A texture disposed before the turn comes hears nothing.
+    texture->uploadCompressedTextureFromByteArray(file, 0, true);
+    texture->dispose();
+    loop().runPosted();
+    EXPECT_EQ(ready, 1);
+}
