@@ -6,7 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/TextField.h"
 #include "engine/textures/ConcreteTexture.h"
+#include "engine/textures/CtfData.h"
 #include "engine/utils/SystemUtil.h"
 #include "platform/Array.h"
 #include "platform/Error.h"
@@ -28,16 +31,6 @@
 #include "platform/utils/EmbeddedAssetBundle.h"
 #include "platform/utils/getQualifiedClassName.h"
 #include "platform/utils/timers.h"
-
-#if __has_include("engine/textures/CtfData.h")
-#include "engine/textures/CtfData.h"
-#define ENGINE_ASSETS_HAVE_CTF 1
-#endif
-#if __has_include("engine/text/BitmapFont.h")
-#include "engine/text/BitmapFont.h"
-#include "engine/text/TextField.h"
-#define ENGINE_ASSETS_HAVE_FONTS 1
-#endif
 
 namespace engine::utils {
 
@@ -205,12 +198,10 @@ void AssetManager::log(const std::string& message) const {
 
 // ---- stores
 
-textures::Texture* AssetManager::getTexture(const std::string& name) const {
-    if (auto it = mTextures.find(name); it != mTextures.end()) return it->second.get();
-#ifdef ENGINE_ASSETS_HAVE_ATLASES
+Ref<textures::Texture> AssetManager::getTexture(const std::string& name) const {
+    if (auto it = mTextures.find(name); it != mTextures.end()) return it->second;
     for (const auto& [atlasName, atlas] : mAtlases)
-        if (textures::Texture* texture = atlas->getTexture(name)) return texture;
-#endif
+        if (Ref<textures::Texture> texture = atlas->getTexture(name)) return texture;
     return nullptr;
 }
 
@@ -226,10 +217,9 @@ std::vector<Ref<textures::Texture>> AssetManager::getTextures(
 std::vector<std::string> AssetManager::getTextureNames(const std::string& prefix,
                                                        std::vector<std::string>* result) const {
     std::vector<std::string> names = getDictionaryKeys(namesOf(mTextures), prefix, result);
-#ifdef ENGINE_ASSETS_HAVE_ATLASES
-    for (const auto& [atlasName, atlas] : mAtlases) atlas->getNames(prefix, &names);
+    for (const auto& [atlasName, atlas] : mAtlases)
+        names = atlas->getNames(prefix, std::move(names));
     sortIgnoringCase(names);
-#endif
     if (result) *result = names;
     return names;
 }
@@ -380,7 +370,6 @@ void AssetManager::removeByteArray(const std::string& name, bool dispose) {
     if (dispose) bytes->clear();
 }
 
-#ifdef ENGINE_ASSETS_HAVE_ATLASES
 textures::TextureAtlas* AssetManager::getTextureAtlas(const std::string& name) const {
     auto it = mAtlases.find(name);
     return it == mAtlases.end() ? nullptr : it->second.get();
@@ -404,13 +393,10 @@ void AssetManager::removeTextureAtlas(const std::string& name, bool dispose) {
     mAtlases.erase(it);
     if (dispose) atlas->dispose();
 }
-#endif
 
 void AssetManager::dispose() {
     for (auto& [name, texture] : mTextures) texture->dispose();
-#ifdef ENGINE_ASSETS_HAVE_ATLASES
     for (auto& [name, atlas] : mAtlases) atlas->dispose();
-#endif
     for (auto& [name, xml] : mXmls) platform::system::System::disposeXML(xml.get());
     for (auto& [name, bytes] : mByteArrays) bytes->clear();
 }
@@ -437,10 +423,8 @@ void AssetManager::purge() {
     mXmls.clear();
     mObjects.clear();
     mByteArrays.clear();
-#ifdef ENGINE_ASSETS_HAVE_ATLASES
     auto atlases = std::move(mAtlases);
     mAtlases.clear();
-#endif
 }
 
 // ---- queue
@@ -582,43 +566,35 @@ void AssetManager::processXml(XML* xml) {
     std::string rootNode = xml->localName();
     if (rootNode == "TextureAtlas") {
         std::string name = getName(Value(std::string(xml->root().attribute("imagePath").value())));
-        textures::Texture* texture = getTexture(name);
+        Ref<textures::Texture> texture = getTexture(name);
         if (!texture) {
             log("Cannot create atlas: texture '" + name + "' is missing.");
             return;
         }
-#ifdef ENGINE_ASSETS_HAVE_ATLASES
-        pugi::xml_node root = xml->root();
-        addTextureAtlas(name, platform::make<textures::TextureAtlas>(texture, &root).get());
+        addTextureAtlas(name,
+                        platform::make<textures::TextureAtlas>(texture.get(), xml->root()).get());
         if (mKeepAtlasXmls)
             addXml(name, xml);
         else
             platform::system::System::disposeXML(xml);
-#else
-        log("Cannot create atlas '" + name + "': texture atlases are not available.");
-#endif
     } else if (rootNode == "font") {
         std::string file;
         for (pugi::xml_node page : xml->root().child("pages").children("page"))
             file += page.attribute("file").value();
         std::string name = getName(Value(file));
-        textures::Texture* texture = getTexture(name);
+        Ref<textures::Texture> texture = getTexture(name);
         if (!texture) {
             log("Cannot create bitmap font: texture '" + name + "' is missing.");
             return;
         }
         log("Adding bitmap font '" + name + "'");
-#ifdef ENGINE_ASSETS_HAVE_FONTS
         pugi::xml_node root = xml->root();
-        text::TextField::registerBitmapFont(platform::make<text::BitmapFont>(texture, &root).get(),
-                                            name);
+        text::TextField::registerBitmapFont(
+            platform::make<text::BitmapFont>(texture.get(), &root).get(), name);
         if (mKeepFontXmls)
             addXml(name, xml);
         else
             platform::system::System::disposeXML(xml);
-#else
-        log("Cannot create bitmap font '" + name + "': bitmap fonts are not available.");
-#endif
     } else {
         throw platform::Error("XML contents not recognized: " + rootNode);
     }
@@ -693,7 +669,6 @@ void AssetManager::processBytes(const std::shared_ptr<Entry>& entry, ByteArray* 
     Ref<ByteArray> keep(bytes);
     const std::string& name = entry->name;
     auto onComplete = [this, run = entry->run] { resume(run); };
-#ifdef ENGINE_ASSETS_HAVE_CTF
     if (textures::CtfData::isCtfData(bytes)) {
         Ref<AssetManager> self(this);
         auto run = entry->run;
@@ -717,7 +692,6 @@ void AssetManager::processBytes(const std::shared_ptr<Entry>& entry, ByteArray* 
         addTexture(name, texture.get());
         return;
     }
-#endif
     if (byteArrayStartsWith(*bytes, "{") || byteArrayStartsWith(*bytes, "[")) {
         try {
             bytes->setPosition(0);
@@ -783,11 +757,7 @@ void AssetManager::restoreTexture(textures::Texture* texture, const Value& rawAs
             try {
                 if (!root) throw platform::Error("the texture is gone");
                 if (compressed) {
-#ifdef ENGINE_ASSETS_HAVE_CTF
-                    root->uploadCtfData(asset.as<ByteArray>(), 0, true);
-#else
-                    throw platform::Error("compressed textures are not available");
-#endif
+                    root->uploadCtfData(asset.as<ByteArray>(), 0, Value(true));
                 } else {
                     root->uploadBitmap(asset.as<platform::display::Bitmap>());
                 }

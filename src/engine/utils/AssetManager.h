@@ -11,6 +11,7 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/textures/Texture.h"
+#include "engine/textures/TextureAtlas.h"
 #include "engine/textures/TextureOptions.h"
 #include "platform/Function.h"
 #include "platform/Value.h"
@@ -19,11 +20,6 @@
 #include "platform/media/SoundTransform.h"
 #include "platform/utils/ByteArray.h"
 #include "platform/xml/XML.h"
-
-#if __has_include("engine/textures/TextureAtlas.h")
-#include "engine/textures/TextureAtlas.h"
-#define ENGINE_ASSETS_HAVE_ATLASES 1
-#endif
 
 namespace engine::core {
 class Engine;
@@ -47,7 +43,7 @@ public:
     void dispose();
 
     // A stored texture, else a region of that name in one of the atlases, else null.
-    textures::Texture* getTexture(const std::string& name) const;
+    platform::Ref<textures::Texture> getTexture(const std::string& name) const;
     std::vector<platform::Ref<textures::Texture>> getTextures(
         const std::string& prefix = "",
         std::vector<platform::Ref<textures::Texture>>* result = nullptr) const;
@@ -83,11 +79,9 @@ public:
     void removeObject(const std::string& name);
     void removeByteArray(const std::string& name, bool dispose = true);
 
-#ifdef ENGINE_ASSETS_HAVE_ATLASES
     textures::TextureAtlas* getTextureAtlas(const std::string& name) const;
     void addTextureAtlas(const std::string& name, textures::TextureAtlas* atlas);
     void removeTextureAtlas(const std::string& name, bool dispose = true);
-#endif
 
     // Stops the run in progress ("cancel"), empties the queue.
     void purgeQueue();
@@ -109,52 +103,22 @@ public:
                                 const textures::TextureOptions* options = nullptr);
     // Starts loading the queue; onProgress (may be null) gets ratios from 0 to exactly one 1.
     void loadQueue(platform::Function onProgress);
-    int32_t numQueuedAssets() const {
-        return static_cast<int32_t>(mQueue.size());
-    }
+    int32_t numQueuedAssets() const { return static_cast<int32_t>(mQueue.size()); }
 
-    bool verbose() const {
-        return mVerbose;
-    }
-    void setVerbose(bool v) {
-        mVerbose = v;
-    }
-    bool useMipMaps() const {
-        return mDefaultOptions->mipMapping();
-    }
-    void setUseMipMaps(bool v) {
-        mDefaultOptions->setMipMapping(v);
-    }
-    double scaleFactor() const {
-        return mDefaultOptions->scale();
-    }
-    void setScaleFactor(double v) {
-        mDefaultOptions->setScale(v);
-    }
-    const std::string& textureFormat() const {
-        return mDefaultOptions->format();
-    }
-    void setTextureFormat(const std::string& v) {
-        mDefaultOptions->setFormat(v);
-    }
-    bool checkPolicyFile() const {
-        return mCheckPolicyFile;
-    }
-    void setCheckPolicyFile(bool v) {
-        mCheckPolicyFile = v;
-    }
-    bool keepAtlasXmls() const {
-        return mKeepAtlasXmls;
-    }
-    void setKeepAtlasXmls(bool v) {
-        mKeepAtlasXmls = v;
-    }
-    bool keepFontXmls() const {
-        return mKeepFontXmls;
-    }
-    void setKeepFontXmls(bool v) {
-        mKeepFontXmls = v;
-    }
+    bool verbose() const { return mVerbose; }
+    void setVerbose(bool v) { mVerbose = v; }
+    bool useMipMaps() const { return mDefaultOptions->mipMapping(); }
+    void setUseMipMaps(bool v) { mDefaultOptions->setMipMapping(v); }
+    double scaleFactor() const { return mDefaultOptions->scale(); }
+    void setScaleFactor(double v) { mDefaultOptions->setScale(v); }
+    const std::string& textureFormat() const { return mDefaultOptions->format(); }
+    void setTextureFormat(const std::string& v) { mDefaultOptions->setFormat(v); }
+    bool checkPolicyFile() const { return mCheckPolicyFile; }
+    void setCheckPolicyFile(bool v) { mCheckPolicyFile = v; }
+    bool keepAtlasXmls() const { return mKeepAtlasXmls; }
+    void setKeepAtlasXmls(bool v) { mKeepAtlasXmls = v; }
+    bool keepFontXmls() const { return mKeepFontXmls; }
+    void setKeepFontXmls(bool v) { mKeepFontXmls = v; }
 
 protected:
     struct QueueEntry {
@@ -162,9 +126,7 @@ protected:
         platform::Value asset;
         platform::Ref<textures::TextureOptions> options;
     };
-    std::vector<QueueEntry>& queue() {
-        return mQueue;
-    }
+    std::vector<QueueEntry>& queue() { return mQueue; }
 
     // The naming rule: the basename of a URL string or of a file reference's name.
     // ArgumentError when there is none.
@@ -220,9 +182,7 @@ private:
     // Each run and each purge moves it on: callbacks of an earlier run do nothing.
     uint32_t mGeneration = 0;
     Store<textures::Texture> mTextures;
-#ifdef ENGINE_ASSETS_HAVE_ATLASES
     Store<textures::TextureAtlas> mAtlases;
-#endif
     Store<platform::media::Sound> mSounds;
     Store<platform::xml::XML> mXmls;
     std::map<std::string, platform::Value> mObjects;

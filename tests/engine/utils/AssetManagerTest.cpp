@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "../core/EngineFixture.h"
+#include "CtfEncoder.h"
+#include "engine/text/TextField.h"
+#include "engine/textures/TextureAtlas.h"
 #include "platform/Array.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
@@ -321,6 +324,71 @@ TEST_F(AssetManagerTest, StoresReplaceReleaseAndListIgnoringCase) {
     assets->purge();
     EXPECT_FALSE(assets->getByteArray("b"));
     EXPECT_FALSE(assets->getTexture("other"));
+}
+
+const char* kAtlasXml =
+    "<TextureAtlas imagePath='atlas.png'>"
+    "<SubTexture name='btn_a' x='0' y='0' width='2' height='2'/>"
+    "<SubTexture name='digits' x='2' y='0' width='2' height='2'/></TextureAtlas>";
+const char* kFontXml =
+    "<font><info face='Other Face' size='8'/><common lineHeight='8' base='6'/>"
+    "<pages><page id='0' file='digits.png'/></pages><chars count='1'>"
+    "<char id='49' x='0' y='0' width='2' height='2' xoffset='0' yoffset='0' xadvance='3'/>"
+    "</chars></font>";
+
+TEST_F(AssetManagerTest, AtlasAndFontDocumentsWorkInEitherOrder) {
+    app.write("atlas.png", png(4, 2));
+    app.write("atlas.xml", kAtlasXml);
+    app.write("font.fnt", kFontXml);
+    for (bool documentsFirst : {true, false}) {
+        auto m = make<AssetManager>();
+        if (documentsFirst)
+            m->enqueue("app:/font.fnt", "app:/atlas.xml", "app:/atlas.png");
+        else
+            m->enqueue("app:/atlas.png", "app:/atlas.xml", "app:/font.fnt");
+        m->setKeepAtlasXmls(documentsFirst);
+        std::vector<double> reports;
+        m->loadQueue(platform::Function([&](double r) { reports.push_back(r); }));
+        ASSERT_TRUE(runUntil([&] { return !reports.empty() && reports.back() == 1.0; }));
+        ASSERT_TRUE(m->getTextureAtlas("atlas")) << documentsFirst;
+        EXPECT_TRUE(m->getTexture("btn_a"));
+        EXPECT_EQ(m->getTextureNames("btn"), std::vector<std::string>{"btn_a"});
+        EXPECT_EQ(m->getXml("atlas") != nullptr, documentsFirst) << "kept only when asked";
+        // Registered under its texture's name, a region of the atlas made first.
+        EXPECT_TRUE(engine::text::TextField::getBitmapFont("digits")) << documentsFirst;
+        EXPECT_FALSE(engine::text::TextField::getBitmapFont("other face"));
+        EXPECT_FALSE(m->getXml("digits"));
+        engine::text::TextField::unregisterBitmapFont("digits", false);
+        m->purge();
+    }
+}
+
+TEST_F(AssetManagerTest,
+       ACompressedTextureHoldsTheQueueUntilItsUploadAndACancelledRunStaysStopped) {
+    tools::ctf::Picture picture{4, 4, std::vector<uint8_t>(64, 0x80)};
+    auto ctfBytes = tools::ctf::CtfEncoder::encode(picture, {});
+    app.write("tex.ctf", std::string(ctfBytes.begin(), ctfBytes.end()));
+    app.write("after.json", "{}");
+    std::vector<std::string> calls;
+    auto options = make<engine::textures::TextureOptions>();
+    options->setOnReady(platform::Function([&] { calls.push_back("entry onReady"); }));
+    assets->enqueueWithName(Value("app:/tex.ctf"), std::nullopt, options.get());
+    assets->enqueue("app:/after.json");
+    start();
+    ASSERT_TRUE(runUntil([&] { return assets->getTexture("tex") != nullptr; }));
+    EXPECT_TRUE(assets->getObject("after").isNull()) << "the next entry waits for the upload";
+    // Cancelled while the upload runs; a new run starts before it finishes.
+    assets->purgeQueue();
+    size_t reported = ratios.size();
+    std::vector<double> second;
+    assets->enqueue("app:/after.json");
+    assets->loadQueue(platform::Function([&](double r) { second.push_back(r); }));
+    ASSERT_TRUE(runUntil([&] { return !second.empty() && second.back() == 1.0; }));
+    loop().advance(20);
+    EXPECT_EQ(calls, std::vector<std::string>{"entry onReady"});
+    EXPECT_EQ(ratios.size(), reported) << "the cancelled run never resumed";
+    EXPECT_EQ(std::count(second.begin(), second.end(), 1.0), 1);
+    EXPECT_TRUE(assets->getObject("after").isJson());
 }
 
 }  // namespace
