@@ -506,7 +506,7 @@ std::optional<std::string> AssetManager::getExtensionFromUrl(const std::string& 
 
 void AssetManager::loadQueue(platform::Function onProgress) {
     mEngine = core::Engine::current();
-    if (!mEngine || !mEngine->context())
+    if (!mEngine.get() || !mEngine.get()->context())
         throw platform::Error(
             "The Engine instance needs to be ready before textures can be loaded.");
     if (mIsLoading) throw platform::Error("The queue is already being processed");
@@ -615,7 +615,7 @@ void AssetManager::processRawAsset(const std::shared_ptr<Entry>& entry) {
 }
 
 void AssetManager::process(const std::shared_ptr<Entry>& entry, const Value& asset) {
-    if (mEngine) mEngine->makeCurrent();
+    if (core::Engine* engine = mEngine.get()) engine->makeCurrent();
     const std::shared_ptr<Run>& run = entry->run;
     if (run->generation != mGeneration) return;  // cancelled: nothing is filed
     auto onComplete = [this, run] { resume(run); };
@@ -632,8 +632,8 @@ void AssetManager::process(const std::shared_ptr<Entry>& entry, const Value& ass
         else
             addXml(entry->name, xml);
         onComplete();
-    } else if (core::Engine::handleLostContext() && mEngine && mEngine->context() &&
-               mEngine->context()->driverInfo() == "Disposed") {
+    } else if (core::Engine::handleLostContext() && mEngine.get() && mEngine.get()->context() &&
+               mEngine.get()->context()->driverInfo() == "Disposed") {
         log("Context lost while processing assets, retrying ...");
         Ref<AssetManager> self(this);
         platform::utils::setTimeout(
@@ -829,7 +829,8 @@ void AssetManager::loadRawAsset(const Value& rawAsset, std::function<void(double
     });
     load->onLoadProgress = platform::Function([load](platform::events::Event* event) {
         auto* progress = dynamic_cast<platform::events::ProgressEvent*>(event);
-        if (load->onProgress && progress)
+        // A reply of unknown size gives no fraction to report.
+        if (load->onProgress && progress && progress->bytesTotal() > 0)
             load->onProgress(progress->bytesLoaded() / progress->bytesTotal());
     });
     load->onLoaderComplete = platform::Function([load] {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
@@ -20,10 +21,6 @@
 #include "platform/media/SoundTransform.h"
 #include "platform/utils/ByteArray.h"
 #include "platform/xml/XML.h"
-
-namespace engine::core {
-class Engine;
-}
 
 namespace engine::utils {
 
@@ -168,7 +165,8 @@ private:
     template <class T>
     static std::vector<std::string> namesOf(const Store<T>& store);
 
-    core::Engine* mEngine = nullptr;
+    // The engine current when the run started; weak, as the engine may end before the run.
+    platform::WeakRef<core::Engine> mEngine;
     int32_t mNumLostTextures = 0;
     int32_t mNumRestoredTextures = 0;
     platform::Ref<textures::TextureOptions> mDefaultOptions;
