@@ -35,6 +35,8 @@ public:
         // Report the window's pixels at its corners and centre when quitting.
         bool probe = false;
         engine::core::Engine::RootClass rootClass;
+        // The game server's address ("http://127.0.0.1:8000"); empty when none was given.
+        std::string serverUrl;
     };
 
     explicit Application(Options options);

@@ -23,6 +23,7 @@ app::Application::Options parse(int argc, char** argv) {
             options.rootClass = engine::core::Engine::RootClass::of<app::ButtonDemo>("ButtonDemo");
         }
         if (arg == "--frames" && i + 1 < argc) options.frames = std::strtol(argv[++i], nullptr, 10);
+        if (arg == "--server" && i + 1 < argc) options.serverUrl = argv[++i];
     }
     return options;
 }

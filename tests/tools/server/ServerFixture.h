@@ -1,0 +1,119 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "tools/server/GameServer.h"
+
+namespace tools_testing {
+
+using Json = nlohmann::ordered_json;
+
+// A folder of its own for one test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "gameserver-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        _path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// Runs the server in-process on a free loopback port, on the generated game data, and talks
+// to it over HTTP.
+class ServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override { startServer(); }
+    void TearDown() override { stopServer(); }
+
+    tools::server::ServerOptions options() const {
+        tools::server::ServerOptions o;
+        o.dataDir = _folder.path() / "data";
+        o.contentDir = std::filesystem::path(GAMEDATA_DIR) / "server";
+        o.logFile = _folder.path() / "server.log";
+        o.seed = 7;
+        return o;
+    }
+
+    void startServer() { startServer(options()); }
+    void startServer(const tools::server::ServerOptions& o) {
+        _server = std::make_unique<tools::server::GameServer>(o);
+        _port = _server->start();
+        _client = std::make_unique<httplib::Client>("127.0.0.1", _port);
+        _client->set_read_timeout(10, 0);
+        _client->set_tcp_nodelay(true);
+    }
+    void stopServer() {
+        _client.reset();
+        _server.reset();
+    }
+
+    // POSTs "c=..&m=.." with a form body; the raw reply.
+    httplib::Result postRaw(const std::string& controller, const std::string& method,
+                            const std::string& body) {
+        return _client->Post(("/qz/index.php?c=" + controller + "&m=" + method).c_str(), body,
+                             "application/x-www-form-urlencoded");
+    }
+
+    // POSTs and parses the reply; fails the test when there is none or it is not JSON.
+    Json post(const std::string& controller, const std::string& method, const std::string& body) {
+        auto res = postRaw(controller, method, body);
+        EXPECT_TRUE(res) << "no reply";
+        if (!res) return Json();
+        Json reply = Json::parse(res->body, nullptr, false);
+        EXPECT_FALSE(reply.is_discarded()) << res->body;
+        return reply;
+    }
+
+    // The body the client sends: its own pairs, then serverId and openId.
+    static std::string body(const std::string& pairs, const std::string& openId) {
+        return pairs + "&serverId=1&openId=" + openId;
+    }
+
+    // Signs a token in and returns the account's id as text.
+    std::string signIn(const std::string& token) {
+        Json reply = post("gamecenter", "QzUserLogin", body("&tokenkey=" + token, "null"));
+        EXPECT_EQ(reply["errno"], 0) << reply.dump();
+        return std::to_string(reply["data"]["userid"].get<int64_t>());
+    }
+
+    // Signs in and creates a player with the given (encoded) name and leader card.
+    std::string newPlayer(const std::string& token, const std::string& encodedName,
+                          const std::string& cardId = "2040") {
+        const std::string id = signIn(token);
+        std::string pairs = "&openId=" + id + "&name=" + encodedName;
+        if (!cardId.empty()) pairs += "&cardId=" + cardId;
+        Json reply = post("user", "createuser", body(pairs, id));
+        EXPECT_EQ(reply["errno"], 0) << reply.dump();
+        return id;
+    }
+
+    std::string readLog() const {
+        std::ifstream in(_folder.path() / "server.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    TempFolder _folder;
+    std::unique_ptr<tools::server::GameServer> _server;
+    std::unique_ptr<httplib::Client> _client;
+    int _port = 0;
+};
+
+}  // namespace tools_testing

@@ -1,0 +1,479 @@
+#include "ConfigBuilder.h"
+
+#include "GameIds.h"
+#include "Rng.h"
+
+#include <algorithm>
+
+namespace tools::gamedata {
+namespace {
+
+uint64_t seedOf(const std::string& table, int32_t id) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the table name and the id
+    for (char c : table) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h ^ (static_cast<uint64_t>(static_cast<uint32_t>(id)) * 0x9E3779B97F4A7C15ull);
+}
+
+std::string key(int32_t id) {
+    return std::to_string(id);
+}
+
+// Equipment kind from the id: 1 weapon, 2 armour, 3 adornment.
+int equipmentType(int32_t id) {
+    return (id / 1000 - 1) % 3 + 1;
+}
+
+int itemType(int32_t id) {
+    if (id >= 1001 && id <= 1004) return 3;  // treasure boxes
+    if (id >= 1005 && id <= 1008) return 4;  // their openers
+    if (id == 1030 || id == 1031) return 1;  // silver and gold as listed in rewards
+    return 5;
+}
+
+const char* itemName(int32_t id) {
+    switch (id) {
+        case 1001:
+            return "金宝箱";
+        case 1002:
+            return "银宝箱";
+        case 1003:
+            return "铜宝箱";
+        case 1004:
+            return "木宝箱";
+        case 1005:
+            return "金钥匙";
+        case 1006:
+            return "银钥匙";
+        case 1007:
+            return "铜钥匙";
+        case 1008:
+            return "木钥匙";
+        case 1009:
+            return "兵书";
+        case 1010:
+            return "高级传承药";
+        case 1011:
+            return "普通传承药";
+        case 1012:
+            return "神秘礼包";
+        case 1013:
+            return "改名卡";
+        case 1025:
+            return "体力药";
+        case 1026:
+            return "精力药";
+        case 1027:
+            return "装备残章A";
+        case 1028:
+            return "装备残章B";
+        case 1029:
+            return "潜能药";
+        case 1030:
+            return "银币";
+        case 1031:
+            return "金币";
+        case 1032:
+            return "装备图纸";
+        default:
+            return nullptr;
+    }
+}
+
+Json reward(const std::string& type, int32_t id, int32_t num) {
+    return Json{{"type", type}, {"id", id}, {"num", num}};
+}
+
+}  // namespace
+
+ConfigBuilder::ConfigBuilder(TextsKeys keys) : _keys(std::move(keys)) {}
+
+std::string ConfigBuilder::rarityLetter(int code) {
+    switch (code) {
+        case 1:
+            return "D";
+        case 2:
+            return "C";
+        case 3:
+            return "B";
+        case 4:
+            return "A";
+        default:
+            return "";
+    }
+}
+
+int ConfigBuilder::rarityCodeOf(const std::string& table, int32_t id) {
+    Rng rng(seedOf(table + ".rarity", id));
+    const int roll = rng.range(1, 100);
+    return roll <= 40 ? 1 : roll <= 70 ? 2 : roll <= 90 ? 3 : 4;
+}
+
+std::vector<std::string> ConfigBuilder::leaderEntries(const std::string& camp) {
+    if (camp == "hz") return {"cp_man_hz1##2040", "cp_man_hz2##2050"};
+    return {"cp_man_hy1##2010", "cp_man_hy2##2020"};
+}
+
+int ConfigBuilder::missionsInArea(int area) {
+    return 6 + (area - 1) % 3;
+}
+
+int ConfigBuilder::firstMissionOfArea(int area) {
+    int first = 1;
+    for (int a = 1; a < area; ++a) first += missionsInArea(a);
+    return first;
+}
+
+int32_t ConfigBuilder::levelExp(int level) {
+    return 100 + (level - 1) * 50 + (level - 1) * (level - 1) * 5;
+}
+
+std::vector<std::pair<std::string, Json>> ConfigBuilder::build(Copy copy) const {
+    return {{"baseConfig", baseConfig()},
+            {"levelConfig", levelConfig()},
+            {"cards", cards(copy)},
+            {"cards_partner", cardsPartner()},
+            {"equipments", equipments()},
+            {"skill", skill()},
+            {"items", items()},
+            {"skill_level", skillLevel()},
+            {"duplicate", duplicate()},
+            {"annex", annex()},
+            {"card_merge", cardMerge()},
+            {"activity_clogin", activityClogin()},
+            {"equipmentMerge", equipmentMerge()},
+            {"lang", lang()},
+            {"versionConfig", versionConfig()}};
+}
+
+Json ConfigBuilder::baseConfig() const {
+    Json t{{"name", "baseConfig"}};
+    Json camp = Json::object();
+    for (const char* c : {"hz", "hy"}) camp[c] = leaderEntries(c);
+    t["create_user"] = Json{{"choose_camp", camp}};
+    t["addCardLv"] = Json::array({Json{{"lv", 1}, {"num", 3}}, Json{{"lv", 5}, {"num", 4}},
+                                  Json{{"lv", 10}, {"num", 5}}, Json{{"lv", 15}, {"num", 6}},
+                                  Json{{"lv", 20}, {"num", 7}}, Json{{"lv", 30}, {"num", 8}}});
+    // Free draws a day of the three recruitment tiers.
+    t["recruit"] = Json::array({5, 1, 1});
+    Json help = Json::array();
+    for (int i = 1; i <= 4; ++i)
+        help.push_back(Json{{"title", "帮助" + key(i)}, {"content", "帮助内容 " + key(i)}});
+    t["help"] = help;
+    Json vip = Json::object();
+    for (int level = 1; level <= 12; ++level) {
+        Json lines = Json::array();
+        for (int line = 1; line <= 1 + level % 3; ++line)
+            lines.push_back("VIP" + key(level) + " 特权 " + key(line));
+        vip[key(level)] = lines;
+    }
+    t["user_vip"] = vip;
+    return t;
+}
+
+Json ConfigBuilder::levelConfig() const {
+    Json t{{"name", "levelConfig"}};
+    for (int level = 1; level <= maxLevel; ++level) t[key(level)] = levelExp(level);
+    return t;
+}
+
+Json ConfigBuilder::cards(Copy copy) const {
+    Json t{{"name", "cards"}};
+    const auto& skills = GameIds::allSkills();
+    for (int32_t id : GameIds::allCards()) {
+        Rng rng(seedOf("cards", id));
+        const int code = rarityCodeOf("cards", id);
+        const int32_t hp = rng.range(400, 900) + code * 150;
+        const int32_t atk = rng.range(80, 200) + code * 40;
+        const int32_t def = rng.range(60, 160) + code * 30;
+        const int32_t wis = rng.range(50, 150) + code * 30;
+        const int32_t agi = rng.range(40, 120) + code * 20;
+        const int32_t skill1 =
+            skills[static_cast<size_t>(rng.range(0, static_cast<int32_t>(skills.size()) - 1))];
+        const int32_t skill2 =
+            code >= 3
+                ? skills[static_cast<size_t>(rng.range(0, static_cast<int32_t>(skills.size()) - 1))]
+                : 0;
+        const int32_t price = 100 * code + rng.range(0, 99);
+        Json row;
+        row["id"] = id;
+        row["name"] = "武将" + key(id);
+        row["comment"] = "武将" + key(id) + "的介绍";
+        if (copy == Copy::Package)
+            row["rarity"] = rarityLetter(code);
+        else
+            row["rarity"] = code;
+        row["cardType"] = rng.range(1, 3);
+        row["camp"] = GameIds::campOf(id);
+        row["battleExp"] = 20 * code;
+        row["price"] = price;
+        row["hasBossImage"] = 0;
+        row["baseHp"] = hp;
+        row["baseAtk"] = atk;
+        row["baseDef"] = def;
+        row["baseWis"] = wis;
+        row["baseAgi"] = agi;
+        row["maxHp"] = hp * 5;
+        row["maxAtk"] = atk * 5;
+        row["maxDef"] = def * 5;
+        row["maxWis"] = wis * 5;
+        row["maxAgi"] = agi * 5;
+        row["maxLevel"] = 40 + 20 * code;
+        row["growthType"] = rng.range(1, 3);
+        row["skillId1"] = skill1;
+        row["skillId2"] = skill2;
+        row["skill"] = skill1;
+        row["breach"] = 0;
+        row["maxEvolution"] = 5;
+        row["canTrade"] = 1;
+        row["materialExp"] = 50 * code;
+        row["nosale"] = 0;
+        row["money"] = Json{{"base", price}};
+        row["attr"] = Json{{"base", Json{{"hp", hp}, {"atk", atk}, {"def", def}, {"wis", wis}}}};
+        t[key(id)] = row;
+    }
+    return t;
+}
+
+Json ConfigBuilder::cardsPartner() const {
+    Json t{{"name", "cards_partner"}};
+    const auto cardsList = GameIds::allCards();
+    for (size_t i = 0; i + 1 < cardsList.size(); i += 3) {
+        const int32_t id = cardsList[i];
+        const int32_t partner = cardsList[i + 1];
+        t[key(id)] = Json::array(
+            {Json{{"id", partner}, {"desc", "与武将" + key(partner) + "同时上阵，攻击+10%"}}});
+    }
+    return t;
+}
+
+Json ConfigBuilder::equipments() const {
+    Json t{{"name", "equipments"}};
+    for (int32_t id : GameIds::allEquips()) {
+        Rng rng(seedOf("equipments", id));
+        const int code = rarityCodeOf("equipments", id);
+        const int type = equipmentType(id);
+        const char* stat = type == 1 ? "atk" : type == 2 ? "def" : "hp";
+        const int32_t value = rng.range(20, 60) * code;
+        Json row;
+        row["id"] = id;
+        row["eqTypeId"] = id;
+        row["name"] = (type == 1 ? "兵器" : type == 2 ? "护甲" : "饰品") + key(id);
+        row["description"] = "装备" + key(id) + "的介绍";
+        row["rarity"] = rarityLetter(code);
+        row["rarity_n"] = key(code);
+        row["type"] = type;
+        row["level"] = 1;
+        row["improve"] = value;
+        row["nextImprove"] = value + 5 * code;
+        row["money"] = 200 * code;
+        row["property"] = Json{{stat, value}};
+        row["salePrice"] = 100 * code;
+        row["upgradePrice"] = 150 * code;
+        t[key(id)] = row;
+    }
+    return t;
+}
+
+Json ConfigBuilder::skill() const {
+    Json t{{"name", "skill"}};
+    for (int32_t id : GameIds::allSkills()) {
+        Rng rng(seedOf("skill", id));
+        const int code = rarityCodeOf("skill", id);
+        Json row;
+        row["id"] = id;
+        row["skillId"] = id;
+        row["name"] = "技能" + key(id);
+        row["comment"] = "技能" + key(id) + "的介绍";
+        row["description"] = "技能" + key(id) + "的介绍";
+        row["rarity"] = rarityLetter(code);
+        row["type"] = id / 1000 <= 3 ? id / 1000 : 3;  // 1 single, 2 group, 3 strengthening
+        row["level"] = 1;
+        row["baseProperty"] = rng.range(10, 40) * code;
+        row["attr"] = rng.range(1, 4);
+        row["rate"] = rng.range(10, 60);
+        row["money"] = 100 * code;
+        row["money_base"] = 100 * code;
+        t[key(id)] = row;
+    }
+    return t;
+}
+
+Json ConfigBuilder::items() const {
+    Json t{{"name", "items"}};
+    for (int32_t id : GameIds::specialItems()) {
+        const char* name = itemName(id);
+        Json row;
+        row["id"] = id;
+        row["itemId"] = id;
+        row["name"] = name ? std::string(name) : "道具" + key(id);
+        row["comment"] = row["name"].get<std::string>() + "的说明";
+        row["type"] = itemType(id);
+        row["money"] = 10 * (id % 17 + 1);
+        row["price"] = 10 * (id % 17 + 1);
+        t[key(id)] = row;
+    }
+    return t;
+}
+
+Json ConfigBuilder::skillLevel() const {
+    Json t{{"name", "skill_level"}};
+    Json type = Json::object();
+    Json rate = Json::object();
+    for (int code = 4; code >= 1; --code) {
+        const std::string letter = rarityLetter(code);
+        Json levels = Json::object();
+        for (int level = 1; level <= 10; ++level)
+            levels[key(level)] = Json{{"cost", 100 * code * level}};
+        type[letter] = levels;
+        Json against = Json::object();
+        for (int other = 4; other >= 1; --other)
+            against[rarityLetter(other)] = std::min(100, 25 * other + 25 * (4 - code));
+        rate[letter] = against;
+    }
+    t["type"] = type;
+    t["rate"] = rate;
+    return t;
+}
+
+Json ConfigBuilder::duplicate() const {
+    Json t{{"name", "duplicate"}};
+    Json area = Json::object();
+    Json mission = Json::object();
+    for (int a = 1; a <= areaCount; ++a) {
+        const int count = missionsInArea(a);
+        area[key(a)] = Json{{"id", a},
+                            {"name", "区域" + key(a)},
+                            {"desc", "第" + key(a) + "区域"},
+                            {"number", count}};
+        const int first = firstMissionOfArea(a);
+        for (int m = 0; m < count; ++m) {
+            const int id = first + m;
+            const int type = m == count - 1 ? 3 : (m % 3 == 2 ? 2 : 1);
+            Json row;
+            row["id"] = id;
+            row["area"] = a;
+            row["type"] = type;
+            row["name"] = "关卡" + key(id);
+            row["level_notice"] = "建议等级" + key(a * 5);
+            row["monster_head"] = 1 + id % 10;
+            row["desc"] = "关卡" + key(id) + "的描述";
+            row["exp"] = 10 + 5 * id;
+            row["coin"] = 50 + 10 * id;
+            row["award"] = Json::array(
+                {reward("item", GameIds::specialItems()[static_cast<size_t>(id) % 4], 1)});
+            mission[key(id)] = row;
+        }
+    }
+    t["area"] = area;
+    t["type"] = Json{
+        {"1", {{"limit_times", 10}}}, {"2", {{"limit_times", 5}}}, {"3", {{"limit_times", 3}}}};
+    t["mission"] = mission;
+    return t;
+}
+
+Json ConfigBuilder::annex() const {
+    Json t{{"name", "annex"}};
+    Json type = Json::object();
+    int i = 0;
+    for (const char* attr : {"hp", "wis", "def", "atk"}) {
+        type[attr] = Json{{"name", attr},
+                          {"unlock_level", 10 + 5 * i},
+                          {"grow_exp", 100 + 50 * i},
+                          {"grow_attr", 10 + 2 * i}};
+        ++i;
+    }
+    t["type"] = type;
+    t["exp"] =
+        Json{{"card", Json::array({0, 10, 20, 40, 80})}, {"shadow", Json::array({0, 2, 4, 8, 16})}};
+    return t;
+}
+
+Json ConfigBuilder::cardMerge() const {
+    Json t{{"name", "card_merge"}};
+    Json recruit = Json::object();
+    Json upgrade = Json::object();
+    for (int code = 1; code <= 4; ++code) {
+        recruit[key(code)] = Json{{"amount", 10 * code}};
+        Json potence = Json::array();
+        for (int stage = 0; stage <= 5; ++stage) potence.push_back(stage * 5 * code);
+        upgrade[key(code)] = Json{{"amount", 5 * code}, {"potence", potence}};
+    }
+    t["recruit"] = recruit;
+    t["upgrade"] = upgrade;
+    return t;
+}
+
+Json ConfigBuilder::activityClogin() const {
+    Json t{{"name", "activity_clogin"}};
+    for (int camp = 1; camp <= 2; ++camp) {
+        const auto& cardsOfCamp = camp == 1 ? GameIds::hyCards() : GameIds::hzCards();
+        Json days = Json::object();
+        for (int day = 1; day <= 7; ++day) {
+            Json list = Json::array();
+            list.push_back(
+                Json::array({"item", GameIds::specialItems()[static_cast<size_t>(day) % 8], day}));
+            if (day % 3 == 0)
+                list.push_back(
+                    Json::array({"skill", GameIds::allSkills()[static_cast<size_t>(day)], 1}));
+            if (day == 7) list.push_back(Json::array({"card", cardsOfCamp[0], 1}));
+            days[key(day)] = list;
+        }
+        t[key(camp)] = days;
+    }
+    return t;
+}
+
+Json ConfigBuilder::equipmentMerge() const {
+    Json t{{"name", "equipmentMerge"}};
+    for (int code = 4; code >= 1; --code) {
+        Json byType = Json::object();
+        for (int type = 1; type <= 3; ++type)
+            byType[key(type)] = Json{{"1027", 2 * code}, {"1028", code}};
+        t[rarityLetter(code)] = byType;
+    }
+    return t;
+}
+
+Json ConfigBuilder::lang() const {
+    Json button = Json::object(), ui = Json::object(), sentence = Json::object(),
+         activity = Json::object(), remote = Json::object();
+    for (const auto& k : _keys.keys()) {
+        std::string text = k.key;
+        for (int i = 0; i < k.arguments; ++i) text += " {" + key(i) + "}";
+        Json* part = k.part == "button"     ? &button
+                     : k.part == "UI"       ? &ui
+                     : k.part == "activity" ? &activity
+                     : k.part == "remote"   ? &remote
+                                            : &sentence;
+        (*part)[k.key] = text;
+    }
+    // Texts the game shows with fixed wording.
+    sentence["dataerror"] = "数据错误";
+    Json region = Json::object(), area = Json::object();
+    for (int a = 1; a <= areaCount; ++a) {
+        region[key(a)] = "地区" + key(a);
+        area[key(a)] = "区域" + key(a);
+    }
+    Json setting = Json::array(
+        {"音乐", "音效", "活动", "公告", "帮助", "关于", "客服", "用户中心", "关于我们"});
+    return Json{{"name", "langConfig"}, {"button", button}, {"UI", ui},
+                {"setting", setting},   {"region", region}, {"area", area},
+                {"sentence", sentence}, {"remote", remote}, {"activity", activity}};
+}
+
+Json ConfigBuilder::versionConfig() const {
+    Json versions = Json::object();
+    for (const auto& file : GameIds::configFiles()) {
+        if (file == "versionConfig") continue;
+        versions[file == "lang" ? "langConfig" : file] = 1;
+    }
+    return Json{{"name", "versionConfig"},
+                {"lastest_version", 1},
+                {"force_upgrade_version", 0},
+                {"config_version", versions}};
+}
+
+}  // namespace tools::gamedata

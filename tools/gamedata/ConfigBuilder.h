@@ -1,0 +1,62 @@
+#pragma once
+
+#include "TextsKeys.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tools::gamedata {
+
+using Json = nlohmann::ordered_json;
+
+// Builds the fifteen configuration files of the game from the ids the game names and the texts
+// keys it looks up. Rows are placeholders of the right types and ranges, the same on every run.
+// The package copy writes card rarities as letters, the server copy as numbers 1 (D) to 4 (A).
+class ConfigBuilder {
+public:
+    enum class Copy { Package, Server };
+
+    static constexpr int areaCount = 10;
+    static constexpr int maxLevel = 100;
+
+    explicit ConfigBuilder(TextsKeys keys);
+
+    // (file name, contents) in the order the game reads the files.
+    std::vector<std::pair<std::string, Json>> build(Copy copy) const;
+
+    Json baseConfig() const;
+    Json levelConfig() const;
+    Json cards(Copy copy) const;
+    Json cardsPartner() const;
+    Json equipments() const;
+    Json skill() const;
+    Json items() const;
+    Json skillLevel() const;
+    Json duplicate() const;
+    Json annex() const;
+    Json cardMerge() const;
+    Json activityClogin() const;
+    Json equipmentMerge() const;
+    Json lang() const;
+    Json versionConfig() const;
+
+    // The letter of a rarity code of the cards file (1 D, 2 C, 3 B, 4 A).
+    static std::string rarityLetter(int code);
+    // The rarity code of a card, skill or equipment id (deterministic).
+    static int rarityCodeOf(const std::string& table, int32_t id);
+    // The leader entries of a camp ("hz" or "hy"): picture name, "##", card id.
+    static std::vector<std::string> leaderEntries(const std::string& camp);
+    // Missions of an area (1-based), and the first mission id of an area.
+    static int missionsInArea(int area);
+    static int firstMissionOfArea(int area);
+    // Experience a level needs before the next one.
+    static int32_t levelExp(int level);
+
+private:
+    TextsKeys _keys;
+};
+
+}  // namespace tools::gamedata

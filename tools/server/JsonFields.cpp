@@ -1,0 +1,38 @@
+#include "JsonFields.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace tools::server {
+
+const JsonFields::Json& JsonFields::member(const Json& object, const char* key) {
+    static const Json none;
+    if (!object.is_object()) return none;
+    auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
+int64_t JsonFields::integer(const Json& object, const char* key) {
+    return toInteger(member(object, key));
+}
+
+int64_t JsonFields::toInteger(const Json& value) {
+    if (value.is_number_integer()) return value.get<int64_t>();
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isnan(d)) return 0;
+        if (d >= 9.2e18) return INT64_MAX;
+        if (d <= -9.2e18) return INT64_MIN;
+        return static_cast<int64_t>(d);
+    }
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        int64_t result = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
+        return ec == std::errc() && end == text.data() + text.size() ? result : 0;
+    }
+    return 0;
+}
+
+}  // namespace tools::server

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+
+namespace tools::server {
+
+// Reading members of JSON whose shape is not guaranteed (stored state, configuration rows):
+// a missing member or one of the wrong type reads as null or 0, never as an exception.
+class JsonFields {
+public:
+    using Json = nlohmann::ordered_json;
+
+    // The member, or null when object is no object or lacks it.
+    static const Json& member(const Json& object, const char* key);
+    // The member as a whole number: integers as they are, other numbers truncated and clamped
+    // to the 64-bit range, numeric texts read as numbers; anything else 0.
+    static int64_t integer(const Json& object, const char* key);
+    static int64_t toInteger(const Json& value);
+};
+
+}  // namespace tools::server

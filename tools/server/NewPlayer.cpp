@@ -1,0 +1,286 @@
+#include "NewPlayer.h"
+
+#include "JsonFields.h"
+#include "PlayerState.h"
+#include "tools/gamedata/ConfigBuilder.h"
+#include "tools/gamedata/Rng.h"
+
+#include <algorithm>
+
+namespace tools::server {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using tools::gamedata::Rng;
+
+int64_t integer(const Json& object, const char* key) {
+    return JsonFields::integer(object, key);
+}
+
+const Json& row(const Json& table, int64_t id) {
+    static const Json none = Json::object();
+    auto it = table.find(std::to_string(id));
+    return it == table.end() || !it->is_object() ? none : *it;
+}
+
+std::string letterOf(const Json& rarity) {
+    if (rarity.is_string()) return rarity.get<std::string>();
+    const int64_t code = JsonFields::toInteger(rarity);
+    return code >= 1 && code <= 4
+               ? tools::gamedata::ConfigBuilder::rarityLetter(static_cast<int>(code))
+               : std::string();
+}
+
+Json card(const Json& cards, int64_t cid, int64_t userId, int32_t cardId, int64_t now) {
+    const Json& r = row(cards, cardId);
+    const Json& base = r.contains("attr") && r["attr"].is_object() && r["attr"].contains("base")
+                           ? r["attr"]["base"]
+                           : r;
+    Json c;
+    c["cid"] = cid;
+    c["userId"] = userId;
+    c["cardId"] = cardId;
+    c["exp"] = 0;
+    c["nextExp"] = 100;
+    c["totalExp"] = 0;
+    c["level"] = 1;
+    for (const char* stat : {"hp", "atk", "def", "wis"}) c[stat] = integer(base, stat);
+    c["baseHp"] = integer(base, "hp");
+    c["baseAtk"] = integer(base, "atk");
+    c["baseDef"] = integer(base, "def");
+    c["baseWis"] = integer(base, "wis");
+    c["money"] = integer(r, "price");
+    c["agi"] = integer(r, "baseAgi");
+    c["potence"] = 0;
+    c["skillId"] = integer(r, "skillId1");
+    c["property"] = 0;
+    c["BSkillId1"] = 0;
+    c["BSkillId2"] = 0;
+    c["skillId2"] = integer(r, "skillId2");
+    c["skillId3"] = 0;
+    c["skillLevel"] = 1;
+    c["skillLevel2"] = integer(r, "skillId2") > 0 ? 1 : 0;
+    c["skillLevel3"] = 0;
+    c["skillExp"] = 0;
+    c["skillExp2"] = 0;
+    c["skillExp3"] = 0;
+    c["skillMoney"] = 100;
+    for (const char* slot : {"weapon", "armor", "adorn"}) {
+        const std::string s = slot;
+        c[s] = 0;
+        c[s + "TypeId"] = 0;
+        c[s + "Level"] = 0;
+    }
+    c["breach"] = 0;
+    c["createdAt"] = now;
+    c["updatedAt"] = now;
+    return c;
+}
+
+Json equipment(const Json& equipments, int64_t id, int64_t userId, int32_t typeId,
+               int64_t belonging, int64_t now) {
+    const Json& r = row(equipments, typeId);
+    Json e;
+    e["id"] = id;
+    e["cId"] = id;
+    e["userId"] = userId;
+    e["eqTypeId"] = typeId;
+    e["name"] = r.value("name", "");
+    e["description"] = r.value("description", "");
+    e["level"] = 1;
+    e["rarity"] = letterOf(r.contains("rarity") ? r["rarity"] : Json());
+    e["type"] = integer(r, "type");
+    e["improve"] = integer(r, "improve");
+    e["nextImprove"] = integer(r, "nextImprove");
+    e["money"] = integer(r, "money");
+    e["property"] = r.contains("property") ? r["property"] : Json::object();
+    e["salePrice"] = integer(r, "salePrice");
+    e["upgradePrice"] = integer(r, "upgradePrice");
+    e["belonging"] = belonging;
+    e["createdAt"] = now;
+    e["updatedAt"] = now;
+    return e;
+}
+
+// The first id of the table (in key order) that matches, or 0.
+int32_t firstOfType(const Json& equipments, int64_t type) {
+    for (const auto& [key, r] : equipments.items())
+        if (r.is_object() && integer(r, "type") == type)
+            return static_cast<int32_t>(integer(r, "id"));
+    return 0;
+}
+
+}  // namespace
+
+std::vector<NewPlayer::Leader> NewPlayer::leaders(const ConfigFiles& config) {
+    std::vector<Leader> result;
+    const Json& cards = config.table("cards");
+    const Json& base = config.table("baseConfig");
+    if (!base.contains("create_user") || !base["create_user"].is_object()) return result;
+    const Json& createUser = base["create_user"];
+    if (!createUser.contains("choose_camp") || !createUser["choose_camp"].is_object())
+        return result;
+    for (const auto& [camp, entries] : createUser["choose_camp"].items()) {
+        if (!entries.is_array()) continue;
+        for (const auto& entry : entries) {
+            if (!entry.is_string()) continue;
+            const std::string text = entry.get<std::string>();
+            const size_t sep = text.find("##");
+            if (sep == std::string::npos) continue;
+            Leader leader;
+            try {
+                leader.cardId = std::stoi(text.substr(sep + 2));
+            } catch (const std::exception&) {
+                continue;
+            }
+            leader.camp = static_cast<int32_t>(integer(row(cards, leader.cardId), "camp"));
+            if (leader.camp == 0) leader.camp = camp == "hy" ? 1 : 2;
+            result.push_back(leader);
+        }
+    }
+    return result;
+}
+
+Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
+                       const std::string& name, int32_t cardId, int64_t now, std::string& error) {
+    const auto choices = leaders(config);
+    if (choices.empty()) {
+        error = "the server's configuration names no leader cards";
+        return Json::object();
+    }
+    Rng rng(seed * 0x100000001B3ull ^ static_cast<uint64_t>(userId));
+    Leader leader;
+    if (cardId != 0) {
+        auto it = std::find_if(choices.begin(), choices.end(),
+                               [cardId](const Leader& l) { return l.cardId == cardId; });
+        if (it == choices.end()) {
+            error = "card " + std::to_string(cardId) + " is not a leader card";
+            return Json::object();
+        }
+        leader = *it;
+    } else {
+        leader =
+            choices[static_cast<size_t>(rng.range(0, static_cast<int32_t>(choices.size()) - 1))];
+    }
+
+    const Json& cards = config.table("cards");
+    const Json& equipments = config.table("equipments");
+    const Json& skills = config.table("skill");
+
+    // Two more cards of the leader's camp, drawn from the common ones.
+    std::vector<int32_t> pool;
+    for (const auto& [key, r] : cards.items()) {
+        if (!r.is_object() || integer(r, "camp") != leader.camp) continue;
+        const std::string letter = letterOf(r.contains("rarity") ? r["rarity"] : Json());
+        const auto id = static_cast<int32_t>(integer(r, "id"));
+        if ((letter == "D" || letter == "C") && id != leader.cardId) pool.push_back(id);
+    }
+    std::vector<int32_t> deck{leader.cardId};
+    for (int i = 0; i < 2 && !pool.empty(); ++i) {
+        const auto at = static_cast<size_t>(rng.range(0, static_cast<int32_t>(pool.size()) - 1));
+        deck.push_back(pool[at]);
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+
+    Json state = Json::object();
+    Json info;
+    info["userid"] = userId;
+    info["openid"] = userId;
+    info["name"] = name;
+    info["money"] = 10000;
+    info["coin"] = 100;
+    info["energy"] = PlayerState::maxEnergy;
+    info["power"] = PlayerState::maxPower;
+    info["myCardId"] = leader.cardId;
+    info["vipLevel"] = 0;
+    info["prestige"] = 0;
+    info["titleId"] = 0;
+    info["createdAt"] = now;
+    info["updatedAt"] = now;
+    info["last_salary"] = "";
+    info["level"] = 1;
+    info["exp"] = 0;
+    info["camp"] = leader.camp;
+    info["guide"] = 0;
+    state["user_info"] = info;
+    state["energy_since"] = now;
+    state["power_since"] = now;
+    state["user_formations"] = Json{{"1", Json{{"id", 1}, {"level", 1}}}};
+    state["user_can_buy_energy_times"] = 3;
+    state["user_can_buy_power_times"] = 3;
+
+    Json deckInfo = Json::object();
+    for (size_t place = 0; place < 8; ++place)
+        deckInfo["cardId" + std::to_string(place + 1)] = place < deck.size() ? deck[place] : 0;
+    state["deck_info"] = deckInfo;
+
+    Json userCards = Json::array();
+    for (size_t i = 0; i < deck.size(); ++i)
+        userCards.push_back(card(cards, static_cast<int64_t>(i + 1), userId, deck[i], now));
+
+    const int32_t weapon = firstOfType(equipments, 1);
+    const int32_t armour = firstOfType(equipments, 2);
+    Json equipmentList = Json::object();
+    if (weapon != 0) {
+        equipmentList["1"] = equipment(equipments, 1, userId, weapon, 1, now);
+        Json& leaderCard = userCards[0];
+        leaderCard["weapon"] = 1;
+        leaderCard["weaponTypeId"] = weapon;
+        leaderCard["weaponLevel"] = 1;
+    }
+    if (armour != 0) equipmentList["2"] = equipment(equipments, 2, userId, armour, 0, now);
+    state["user_cards"] = userCards;
+    state["equipments_list"] = equipmentList;
+
+    Json skillList = Json::array();
+    {
+        std::vector<int32_t> ids;
+        for (const auto& [key, r] : skills.items())
+            if (r.is_object()) ids.push_back(static_cast<int32_t>(integer(r, "id")));
+        if (!ids.empty()) {
+            const int32_t skillId =
+                ids[static_cast<size_t>(rng.range(0, static_cast<int32_t>(ids.size()) - 1))];
+            const Json& r = row(skills, skillId);
+            skillList.push_back(
+                Json{{"id", 1},
+                     {"skillId", skillId},
+                     {"level", 1},
+                     {"exp", 0},
+                     {"baseProperty", integer(r, "baseProperty")},
+                     {"attr", integer(r, "attr")},
+                     {"rarity", letterOf(r.contains("rarity") ? r["rarity"] : Json())},
+                     {"type", integer(r, "type")},
+                     {"name", r.value("name", "")},
+                     {"comment", r.value("comment", "")},
+                     {"belonging", 0},
+                     {"money", integer(r, "money")}});
+        }
+    }
+    state["skills_list"] = skillList;
+
+    const Json& items = config.table("items");
+    Json userItems = Json::object();
+    for (auto [itemId, num] :
+         {std::pair<int32_t, int32_t>{1025, 2}, {1026, 2}, {1004, 1}, {1008, 1}, {1013, 1}}) {
+        const Json& r = row(items, itemId);
+        if (r.empty()) continue;
+        userItems[std::to_string(itemId)] = Json{{"itemId", itemId},
+                                                 {"userId", userId},
+                                                 {"num", num},
+                                                 {"type", integer(r, "type")},
+                                                 {"name", r.value("name", "")},
+                                                 {"comment", r.value("comment", "")},
+                                                 {"money", integer(r, "money")},
+                                                 {"inbag", 1},
+                                                 {"createdAt", now},
+                                                 {"updatedAt", now}};
+    }
+    state["user_items"] = userItems;
+    state["user_cards_shadow"] = Json::array();
+    state["equipment_paper"] = Json::object();
+    state["skill_block_list"] = Json::array();
+    state["user_block_items"] = Json::object();
+    return state;
+}
+
+}  // namespace tools::server

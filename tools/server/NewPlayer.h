@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ConfigFiles.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tools::server {
+
+// The starting state of a new player, the same for the same seed, player id and choice: the
+// chosen leader card (or one drawn from the leader list), two more cards of its camp, the
+// line-up, a weapon worn by the leader, an armour and a skill in store, a few items, full
+// energy and power.
+class NewPlayer {
+public:
+    struct Leader {
+        int32_t cardId = 0;
+        int32_t camp = 0;
+    };
+
+    // The leader cards of the camp choice (baseConfig "create_user" "choose_camp").
+    static std::vector<Leader> leaders(const ConfigFiles& config);
+
+    // The state, or an empty object when cardId (when not 0) is not a leader card; the reason
+    // is then in error.
+    static nlohmann::ordered_json create(const ConfigFiles& config, uint64_t seed, int64_t userId,
+                                         const std::string& name, int32_t cardId, int64_t now,
+                                         std::string& error);
+};
+
+}  // namespace tools::server

@@ -1,0 +1,182 @@
+#include "PlayerStore.h"
+
+#include "BoundedJson.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace tools::server {
+namespace {
+
+// The first account id handed out; ids below it are never used.
+constexpr int64_t firstOpenId = 10001;
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : _db(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr) != SQLITE_OK) fail();
+    }
+    ~Statement() { sqlite3_finalize(_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, int64_t value) {
+        if (sqlite3_bind_int64(_stmt, index, value) != SQLITE_OK) fail();
+        return *this;
+    }
+    Statement& bind(int index, const std::string& value) {
+        if (sqlite3_bind_text(_stmt, index, value.data(), static_cast<int>(value.size()),
+                              SQLITE_TRANSIENT) != SQLITE_OK)
+            fail();
+        return *this;
+    }
+    // True while there is a row.
+    bool step() {
+        const int rc = sqlite3_step(_stmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) fail();
+        return false;
+    }
+    int64_t integer(int column) { return sqlite3_column_int64(_stmt, column); }
+    std::string text(int column) {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
+        return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(_stmt, column)))
+                    : std::string();
+    }
+
+private:
+    [[noreturn]] void fail() {
+        throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(_db));
+    }
+
+    sqlite3* _db;
+    sqlite3_stmt* _stmt = nullptr;
+};
+
+}  // namespace
+
+PlayerStore::PlayerStore(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.string().c_str(), &_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
+        sqlite3_close(_db);
+        throw std::runtime_error("cannot open " + file.string() + ": " + message);
+    }
+    sqlite3_busy_timeout(_db, 5000);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+    exec(
+        "CREATE TABLE IF NOT EXISTS accounts ("
+        " open_id INTEGER PRIMARY KEY,"
+        " token_digest TEXT NOT NULL UNIQUE,"
+        " username TEXT NOT NULL)");
+    exec(
+        "CREATE TABLE IF NOT EXISTS players ("
+        " user_id INTEGER PRIMARY KEY REFERENCES accounts(open_id),"
+        " name TEXT NOT NULL UNIQUE,"
+        " state TEXT NOT NULL)");
+}
+
+PlayerStore::~PlayerStore() {
+    sqlite3_close(_db);
+}
+
+void PlayerStore::exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw std::runtime_error("database: " + message);
+    }
+}
+
+PlayerStore::Transaction::Transaction(PlayerStore& store) : _store(store) {
+    _store.exec("BEGIN IMMEDIATE");
+}
+
+PlayerStore::Transaction::~Transaction() {
+    if (!_done) {
+        try {
+            _store.exec("ROLLBACK");
+        } catch (const std::exception&) {
+            // Nothing more to undo: SQLite has rolled the transaction back itself.
+        }
+    }
+}
+
+void PlayerStore::Transaction::commit() {
+    _store.exec("COMMIT");
+    _done = true;
+}
+
+std::optional<PlayerStore::Account> PlayerStore::accountByTokenDigest(const std::string& digest) {
+    Statement s(_db, "SELECT open_id, username FROM accounts WHERE token_digest = ?1");
+    s.bind(1, digest);
+    if (!s.step()) return std::nullopt;
+    return Account{s.integer(0), s.text(1)};
+}
+
+PlayerStore::Account PlayerStore::createAccount(const std::string& digest) {
+    int64_t id = firstOpenId;
+    {
+        Statement s(_db, "SELECT MAX(open_id) FROM accounts");
+        if (s.step() && s.integer(0) >= firstOpenId) id = s.integer(0) + 1;
+    }
+    Account account{id, "player" + std::to_string(id)};
+    Statement s(_db, "INSERT INTO accounts (open_id, token_digest, username) VALUES (?1, ?2, ?3)");
+    s.bind(1, account.openId).bind(2, digest).bind(3, account.username);
+    s.step();
+    return account;
+}
+
+std::optional<PlayerStore::Account> PlayerStore::account(int64_t openId) {
+    Statement s(_db, "SELECT open_id, username FROM accounts WHERE open_id = ?1");
+    s.bind(1, openId);
+    if (!s.step()) return std::nullopt;
+    return Account{s.integer(0), s.text(1)};
+}
+
+bool PlayerStore::hasPlayer(int64_t userId) {
+    Statement s(_db, "SELECT 1 FROM players WHERE user_id = ?1");
+    s.bind(1, userId);
+    return s.step();
+}
+
+bool PlayerStore::nameTaken(const std::string& name) {
+    Statement s(_db, "SELECT 1 FROM players WHERE name = ?1");
+    s.bind(1, name);
+    return s.step();
+}
+
+std::optional<Json> PlayerStore::player(int64_t userId) {
+    Statement s(_db, "SELECT state FROM players WHERE user_id = ?1");
+    s.bind(1, userId);
+    if (!s.step()) return std::nullopt;
+    Json state = BoundedJson::parse(s.text(0));
+    if (state.is_discarded() || !state.is_object())
+        throw std::runtime_error("the stored state of player " + std::to_string(userId) +
+                                 " is damaged");
+    return state;
+}
+
+void PlayerStore::insertPlayer(int64_t userId, const std::string& name, const Json& state) {
+    Statement s(_db, "INSERT INTO players (user_id, name, state) VALUES (?1, ?2, ?3)");
+    s.bind(1, userId).bind(2, name).bind(3, state.dump());
+    s.step();
+}
+
+void PlayerStore::savePlayer(int64_t userId, const Json& state) {
+    Statement s(_db, "UPDATE players SET state = ?2 WHERE user_id = ?1");
+    s.bind(1, userId).bind(2, state.dump());
+    s.step();
+}
+
+void PlayerStore::replacePlayerTextForTesting(int64_t userId, const std::string& text) {
+    Statement s(_db, "UPDATE players SET state = ?2 WHERE user_id = ?1");
+    s.bind(1, userId).bind(2, text);
+    s.step();
+}
+
+}  // namespace tools::server

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace tools::server {
+
+using Json = nlohmann::ordered_json;
+
+// The server's accounts and players in one SQLite file. Every value from a request goes into
+// SQL as a bound parameter. The caller wraps each request in one transaction, committed before
+// the reply is sent, so a killed server loses nothing it has answered.
+class PlayerStore {
+public:
+    struct Account {
+        int64_t openId = 0;
+        std::string username;
+    };
+
+    // Opens (creating when needed) the database file.
+    explicit PlayerStore(const std::filesystem::path& file);
+    ~PlayerStore();
+    PlayerStore(const PlayerStore&) = delete;
+    PlayerStore& operator=(const PlayerStore&) = delete;
+
+    // One transaction: rolled back unless commit() was called.
+    class Transaction {
+    public:
+        explicit Transaction(PlayerStore& store);
+        ~Transaction();
+        void commit();
+
+    private:
+        PlayerStore& _store;
+        bool _done = false;
+    };
+
+    // Accounts are found by the digest of the sign-in token, never by the token itself.
+    std::optional<Account> accountByTokenDigest(const std::string& digest);
+    Account createAccount(const std::string& digest);
+    std::optional<Account> account(int64_t openId);
+
+    bool hasPlayer(int64_t userId);
+    bool nameTaken(const std::string& name);
+    // The player's stored state; throws std::runtime_error when the stored text is damaged.
+    std::optional<Json> player(int64_t userId);
+    void insertPlayer(int64_t userId, const std::string& name, const Json& state);
+    void savePlayer(int64_t userId, const Json& state);
+
+    // Rewrites a player's stored text as it stands (for tests of damaged data).
+    void replacePlayerTextForTesting(int64_t userId, const std::string& text);
+
+private:
+    void exec(const char* sql);
+
+    sqlite3* _db = nullptr;
+};
+
+}  // namespace tools::server

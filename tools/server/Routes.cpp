@@ -1,0 +1,264 @@
+#include "Routes.h"
+
+#include "JsonFields.h"
+#include "NewPlayer.h"
+#include "PlayerState.h"
+#include "TokenDigest.h"
+
+#include <charconv>
+#include <optional>
+
+namespace tools::server {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr size_t maxTokenBytes = 1024;
+constexpr size_t maxNameUnits = 12;
+
+std::optional<int64_t> parseInteger(const std::string& text) {
+    int64_t value = 0;
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The number of UTF-16 units of valid UTF-8 text, or nothing for invalid text.
+std::optional<size_t> utf16Length(const std::string& text) {
+    size_t units = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t extra = 0;
+        uint32_t code = 0;
+        if (c < 0x80) {
+            code = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (extra > 0 && i + extra >= text.size()) return std::nullopt;
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80) return std::nullopt;
+            code = (code << 6) | (d & 0x3F);
+        }
+        const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return std::nullopt;
+        if (code < 0x20 || code == 0x7F) return std::nullopt;  // no control characters in names
+        units += code >= 0x10000 ? 2 : 1;
+        i += extra + 1;
+    }
+    return units;
+}
+
+int64_t integer(const Json& object, const char* key) {
+    return JsonFields::integer(object, key);
+}
+
+// The highest level a player can have, whatever the level table says.
+constexpr int64_t maxLevel = 1000000;
+
+int64_t addClamped(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
+}
+
+}  // namespace
+
+Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
+    : _store(store), _config(config), _seed(seed) {
+    _handlers["/gamecenter/QzUserLogin"] = {&Routes::qzUserLogin, false};
+    _handlers["/user/checkUserExist"] = {&Routes::checkUserExist, false};
+    _handlers["/user/createuser"] = {&Routes::createUser, false};
+    _handlers["/user/login"] = {&Routes::login, true};
+    _handlers["/user/countdown"] = {&Routes::countdown, true};
+    _handlers["/user/levelup"] = {&Routes::levelUp, true};
+    _handlers["/user/guide"] = {&Routes::guide, true};
+    _handlers["/user/getDeckInfo"] = {&Routes::getDeckInfo, true};
+}
+
+const std::vector<std::string>& Routes::servedRoutes() {
+    static const std::vector<std::string> routes{"/config/versionConfig", "/gamecenter/QzUserLogin",
+                                                 "/user/checkUserExist",  "/user/createuser",
+                                                 "/user/login",           "/user/countdown",
+                                                 "/user/levelup",         "/user/guide",
+                                                 "/user/getDeckInfo"};
+    return routes;
+}
+
+Routes::Reply Routes::fail(std::string error) {
+    Reply reply;
+    reply.errnoValue = -1;
+    reply.error = std::move(error);
+    return reply;
+}
+
+Routes::Reply Routes::handle(const std::string& route, const FormParams& params, int64_t now,
+                             std::string& player) {
+    if (auto serverId = params.get("serverId"); serverId && *serverId != "1")
+        return fail("unknown server " + serverId->substr(0, 16));
+    auto it = _handlers.find(route);
+    if (it == _handlers.end())
+        return fail("the route " + route.substr(0, 80) + " is not served yet");
+    Session session;
+    Reply failure;
+    const bool needsPlayer = it->second.second;
+    if (it->first != "/gamecenter/QzUserLogin") {
+        if (!open(params, needsPlayer, session, failure)) return failure;
+        player = std::to_string(session.userId);
+    }
+    Reply reply = (this->*(it->second.first))(params, now, session);
+    if (player.empty() && session.userId != 0) player = std::to_string(session.userId);
+    return reply;
+}
+
+bool Routes::open(const FormParams& params, bool player, Session& session, Reply& failure) {
+    const auto id = parseInteger(params.getOr("openId", ""));
+    if (!id || !_store.account(*id)) {
+        failure = fail("unknown player: sign in first");
+        return false;
+    }
+    session.userId = *id;
+    if (!player) return true;
+    auto state = _store.player(*id);
+    if (!state) {
+        failure = fail("this account has no player yet");
+        return false;
+    }
+    session.state = std::move(*state);
+    return true;
+}
+
+void Routes::recoverAndSave(Session& session, int64_t now) {
+    const Json before = session.state;
+    PlayerState::recover(session.state, now);
+    if (session.state != before) _store.savePlayer(session.userId, session.state);
+}
+
+Routes::Reply Routes::qzUserLogin(const FormParams& params, int64_t, Session& session) {
+    const std::string token = params.getOr("tokenkey", "");
+    if (token.empty() || token.size() > maxTokenBytes) return fail("a sign-in token is needed");
+    const std::string digest = TokenDigest::of(token);
+    auto account = _store.accountByTokenDigest(digest);
+    if (!account) account = _store.createAccount(digest);
+    session.userId = account->openId;
+    Reply reply;
+    reply.data["username"] = account->username;
+    reply.data["userid"] = account->openId;
+    return reply;
+}
+
+Routes::Reply Routes::checkUserExist(const FormParams&, int64_t, Session& session) {
+    Reply reply;
+    reply.data["existUser"] = _store.hasPlayer(session.userId) ? 1 : 0;
+    return reply;
+}
+
+Routes::Reply Routes::createUser(const FormParams& params, int64_t now, Session& session) {
+    if (_store.hasPlayer(session.userId)) return fail("this account has a player already");
+    const std::string name = params.getOr("name", "");
+    const auto units = utf16Length(name);
+    if (!units) return fail("the name holds characters that cannot be used");
+    if (*units == 0) return fail("the name is empty");
+    if (*units > maxNameUnits)
+        return fail("the name is longer than " + std::to_string(maxNameUnits) + " characters");
+    if (_store.nameTaken(name)) return fail("the name is taken");
+    int32_t cardId = 0;
+    if (auto text = params.get("cardId"); text && !text->empty()) {
+        const auto value = parseInteger(*text);
+        if (!value || *value <= 0 || *value > INT32_MAX)
+            return fail("the leader card is not valid");
+        cardId = static_cast<int32_t>(*value);
+    }
+    std::string error;
+    Json state = NewPlayer::create(_config, _seed, session.userId, name, cardId, now, error);
+    if (!error.empty()) return fail(error);
+    _store.insertPlayer(session.userId, name, state);
+    Reply reply;
+    PlayerState::addCommonPart(reply.data, state, now);
+    return reply;
+}
+
+Routes::Reply Routes::login(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    _store.savePlayer(session.userId, session.state);
+    Reply reply;
+    reply.data = PlayerState::loginReply(session.state, now);
+    return reply;
+}
+
+Routes::Reply Routes::countdown(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    _store.savePlayer(session.userId, session.state);
+    Reply reply;
+    PlayerState::addCommonPart(reply.data, session.state, now);
+    return reply;
+}
+
+Routes::Reply Routes::levelUp(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Json& info = session.state["user_info"];
+    const int64_t level = integer(info, "level");
+    const Json& levels = _config.table("levelConfig");
+    if (level < 0 || level >= maxLevel) return fail("the highest level is reached");
+    auto need = levels.find(std::to_string(level));
+    if (need == levels.end() || !need->is_number() ||
+        levels.find(std::to_string(level + 1)) == levels.end())
+        return fail("the highest level is reached");
+    const int64_t needed = JsonFields::toInteger(*need);
+    const int64_t exp = integer(info, "exp");
+    if (needed < 0 || exp < needed) return fail("not enough experience for the next level");
+    const int64_t money = 500 * (level + 1);
+    const int64_t coin = 5;
+    info["level"] = level + 1;
+    info["exp"] = exp - needed;
+    info["money"] = addClamped(integer(info, "money"), money);
+    info["coin"] = addClamped(integer(info, "coin"), coin);
+    _store.savePlayer(session.userId, session.state);
+    Reply reply;
+    reply.data["receive"] = Json{{"money", money}, {"coin", coin}};
+    PlayerState::addCommonPart(reply.data, session.state, now);
+    reply.data["user_info"]["levelup"] = 1;
+    return reply;
+}
+
+Routes::Reply Routes::guide(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    session.state["user_info"]["guide"] = 1;
+    _store.savePlayer(session.userId, session.state);
+    Reply reply;
+    reply.data["guide"] = 1;
+    PlayerState::addCommonPart(reply.data, session.state, now);
+    return reply;
+}
+
+Routes::Reply Routes::getDeckInfo(const FormParams& params, int64_t now, Session& session) {
+    const auto target = parseInteger(params.getOr("userid", ""));
+    if (!target) return fail("no player is named");
+    std::optional<Json> other =
+        *target == session.userId ? std::optional<Json>(session.state) : _store.player(*target);
+    if (!other) return fail("no such player");
+    Reply reply;
+    reply.data["user_cards"] =
+        (*other).contains("user_cards") ? (*other)["user_cards"] : Json::array();
+    Json deck = (*other).contains("deck_info") && (*other)["deck_info"].is_object()
+                    ? (*other)["deck_info"]
+                    : Json::object();
+    deck["cards"] = PlayerState::deckCards(*other);
+    reply.data["deck_info"] = deck;
+    PlayerState::recover(session.state, now);
+    PlayerState::addCommonPart(reply.data, session.state, now);
+    return reply;
+}
+
+}  // namespace tools::server

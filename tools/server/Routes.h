@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ConfigFiles.h"
+#include "FormParams.h"
+#include "PlayerStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tools::server {
+
+// The game routes the server answers ("/controller/method"). Each handler reads the request's
+// parameters, reads and changes the player's stored state and gives the reply's data, or an
+// error text (errno -1). Configuration routes are answered by the server itself.
+class Routes {
+public:
+    struct Reply {
+        int errnoValue = 0;
+        std::string error;
+        nlohmann::ordered_json data = nlohmann::ordered_json::object();
+    };
+
+    Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed);
+
+    // Handles one request; the caller runs it inside one transaction and commits when the
+    // reply's errno is 0. player receives the player's id for the log (empty when unknown).
+    Reply handle(const std::string& route, const FormParams& params, int64_t now,
+                 std::string& player);
+
+    static const std::vector<std::string>& servedRoutes();
+
+private:
+    struct Session {
+        int64_t userId = 0;
+        nlohmann::ordered_json state;
+    };
+    using Handler = Reply (Routes::*)(const FormParams&, int64_t, Session&);
+
+    Reply qzUserLogin(const FormParams& params, int64_t now, Session& session);
+    Reply checkUserExist(const FormParams& params, int64_t now, Session& session);
+    Reply createUser(const FormParams& params, int64_t now, Session& session);
+    Reply login(const FormParams& params, int64_t now, Session& session);
+    Reply countdown(const FormParams& params, int64_t now, Session& session);
+    Reply levelUp(const FormParams& params, int64_t now, Session& session);
+    Reply guide(const FormParams& params, int64_t now, Session& session);
+    Reply getDeckInfo(const FormParams& params, int64_t now, Session& session);
+
+    // Finds the account (and, when player is true, the player) named by "openId".
+    bool open(const FormParams& params, bool player, Session& session, Reply& failure);
+
+    // Applies the energy and power recovered by now, saving the state when it changed.
+    void recoverAndSave(Session& session, int64_t now);
+    static Reply fail(std::string error);
+
+    PlayerStore& _store;
+    const ConfigFiles& _config;
+    uint64_t _seed;
+    std::map<std::string, std::pair<Handler, bool>>
+        _handlers;  // route -> (handler, needs a player)
+};
+
+}  // namespace tools::server

@@ -1,0 +1,68 @@
+#include "ServerOptions.h"
+
+#include <charconv>
+
+namespace tools::server {
+namespace {
+
+template <typename T>
+bool number(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+std::string ServerOptions::usage() {
+    return "usage: gameserver [--host ADDRESS] [--port N] [--data DIR] [--content DIR] [--log "
+           "FILE] [--seed N]\n"
+           "  --host     address to listen on (default 127.0.0.1, this machine only)\n"
+           "  --port     port to listen on (default 0: any free port, which is printed)\n"
+           "  --data     folder of the player database (default ./server-data)\n"
+           "  --content  folder with config/ (configuration files) and cdn/ (pictures)\n"
+           "  --log      append the request log to this file (default: standard output)\n"
+           "  --seed     seed of new players' starting data (default 1)\n";
+}
+
+std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args,
+                                                  std::string& error) {
+    ServerOptions options;
+    options.dataDir = "server-data";
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--help" || name == "-h") {
+            error = usage();
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = "missing value of " + name + "\n" + usage();
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (name == "--host") {
+            options.host = value;
+        } else if (name == "--port") {
+            if (!number(value, options.port) || options.port < 0 || options.port > 65535) {
+                error = "bad port " + value;
+                return std::nullopt;
+            }
+        } else if (name == "--data") {
+            options.dataDir = value;
+        } else if (name == "--content") {
+            options.contentDir = value;
+        } else if (name == "--log") {
+            options.logFile = value;
+        } else if (name == "--seed") {
+            if (!number(value, options.seed)) {
+                error = "bad seed " + value;
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option " + name + "\n" + usage();
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace tools::server

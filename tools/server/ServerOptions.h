@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools::server {
+
+// How the server is started: "--host", "--port", "--data", "--content", "--log", "--seed".
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 0;                      // 0: any free port
+    std::filesystem::path dataDir;     // holds players.sqlite
+    std::filesystem::path contentDir;  // holds config/ and cdn/
+    std::filesystem::path logFile;     // empty: standard output
+    uint64_t seed = 1;                 // makes new players' starting data
+    size_t maxBodyBytes = 8 * 1024;  // form bodies above 8 KiB are refused by the HTTP library too
+
+    // The options of the command line (without the program name); nothing when they are wrong,
+    // with the reason in error.
+    static std::optional<ServerOptions> parse(const std::vector<std::string>& args,
+                                              std::string& error);
+    static std::string usage();
+};
+
+}  // namespace tools::server
