@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/MainLoop.h"
@@ -20,6 +22,17 @@ protected:
     }
     void TearDown() override { loop().reset(std::make_shared<platform::ManualClock>()); }
     static platform::MainLoop& loop() { return platform::MainLoop::current(); }
+    // Advances the manual clock a millisecond at a time until `done` holds, for work that also
+    // waits on something outside the loop (a loopback server); false when real time ran out.
+    static bool runUntil(const std::function<bool()>& done, double maxRealMs = 10000) {
+        auto end =
+            std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(maxRealMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            loop().advance(1);
+        }
+        return true;
+    }
 };
 
 }  // namespace testing_support

@@ -19,6 +19,7 @@
 #include "platform/gpu/textures/RectangleTexture.h"
 #include "platform/gpu/textures/Texture.h"
 #include "platform/utils/ByteArray.h"
+#include "platform/utils/getQualifiedClassName.h"
 
 namespace engine::textures {
 
@@ -43,20 +44,6 @@ int32_t toPixels(double points, double scale) {
         return static_cast<int32_t>(nearest);
     }
     return static_cast<int32_t>(pixels);
-}
-
-// The runtime's qualified class name of a value ("String", "int", "platform.display::BitmapData").
-std::string qualifiedClassName(const platform::Value& value) {
-    if (platform::Object* object = value.asObject()) return object->className();
-    if (value.isString()) return "String";
-    if (value.isBool()) return "Boolean";
-    if (value.isNumber()) {
-        const double n = value.asNumber();
-        return n == std::trunc(n) && std::abs(n) <= 2147483647.0 ? "int" : "Number";
-    }
-    if (value.isNull()) return "null";
-    if (value.isUndefined()) return "void";
-    return "Object";
 }
 
 }  // namespace
@@ -185,7 +172,8 @@ Ref<Texture> Texture::fromData(const platform::Value& data, const TextureOptions
         return fromCtfData(bytes, options->scale(), options->mipMapping(), options->onReady(),
                            options->repeat());
     }
-    throw platform::ArgumentError("Unsupported 'data' type: " + qualifiedClassName(data));
+    throw platform::ArgumentError("Unsupported 'data' type: " +
+                                  platform::utils::getQualifiedClassName(data));
 }
 
 }  // namespace engine::textures

@@ -1,5 +1,7 @@
 #include "platform/system/System.h"
 
+#include "platform/xml/XML.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +23,10 @@ uint32_t System::totalMemory() {
     double bytes = totalMemoryNumber();
     constexpr double kMax = std::numeric_limits<uint32_t>::max();
     return static_cast<uint32_t>(bytes < kMax ? bytes : kMax);
+}
+
+void System::disposeXML(xml::XML* node) {
+    if (node) node->dispose();
 }
 
 }  // namespace platform::system

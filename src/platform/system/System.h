@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace platform::xml {
+class XML;
+}
+
 namespace platform::system {
 
 class System {
@@ -11,6 +15,8 @@ public:
     static uint32_t totalMemory();
     // The same without the saturation.
     static double totalMemoryNumber();
+    // Releases the tree of an XML document at once (null is ignored).
+    static void disposeXML(xml::XML* node);
 };
 
 }  // namespace platform::system
