@@ -10,8 +10,20 @@
 #include "engine/utils/RectangleUtil.h"
 #include "engine/utils/ScaleMode.h"
 #include "platform/Convert.h"
+#include "platform/Error.h"
 #include "platform/PropertyTable.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Loader.h"
+#include "platform/display/LoaderInfo.h"
+#include "platform/events/HTTPStatusEvent.h"
+#include "platform/events/IOErrorEvent.h"
+#include "platform/net/URLLoader.h"
+#include "platform/net/URLLoaderDataFormat.h"
+#include "platform/net/URLRequest.h"
+#include "platform/system/LoaderContext.h"
+#include "platform/utils/ByteArray.h"
+#include "toolkit/events/ToolkitEventType.h"
 
 namespace toolkit::controls {
 
@@ -22,7 +34,29 @@ using platform::Value;
 using platform::geom::Matrix;
 using platform::geom::Rectangle;
 
-ImageLoader::ImageLoader() {
+namespace {
+
+constexpr const char* kSecurityError = "securityError";
+
+// One context for every load: pictures are decoded when they arrive.
+platform::system::LoaderContext* loaderContext() {
+    static const Ref<platform::system::LoaderContext> context = [] {
+        auto made = platform::make<platform::system::LoaderContext>(true);
+        made->setImageDecodingPolicy("onLoad");
+        return made;
+    }();
+    return context.get();
+}
+
+}  // namespace
+
+ImageLoader::ImageLoader()
+    : mCompleteListener(platform::Function::weak(this, &ImageLoader::loader_completeHandler)),
+      mErrorListener(platform::Function::weak(this, &ImageLoader::loader_errorHandler)),
+      mDownloadCompleteListener(
+          platform::Function::weak(this, &ImageLoader::download_completeHandler)),
+      mDownloadStatusListener(
+          platform::Function::weak(this, &ImageLoader::download_statusHandler)) {
     setIsQuickHitAreaEnabled(true);
 }
 
@@ -174,9 +208,103 @@ void ImageLoader::commitData() {
     startLoading(*url);
 }
 
-void ImageLoader::startLoading(const std::string&) {}
+void ImageLoader::startLoading(const std::string& url) {
+    stopLoading();
+    loader = platform::make<platform::display::Loader>();
+    platform::display::LoaderInfo* info = loader->contentLoaderInfo();
+    info->addEventListener(platform::events::Event::COMPLETE, mCompleteListener);
+    info->addEventListener(platform::events::IOErrorEvent::IO_ERROR, mErrorListener);
+    info->addEventListener(kSecurityError, mErrorListener);
+    mDownload = platform::make<platform::net::URLLoader>();
+    mDownload->setDataFormat(platform::net::URLLoaderDataFormat::BINARY);
+    mDownloadStatus = 0;
+    mDownload->addEventListener(platform::events::HTTPStatusEvent::HTTP_RESPONSE_STATUS,
+                                mDownloadStatusListener);
+    mDownload->addEventListener(platform::events::Event::COMPLETE, mDownloadCompleteListener);
+    mDownload->addEventListener(platform::events::IOErrorEvent::IO_ERROR, mErrorListener);
+    mDownload->addEventListener(kSecurityError, mErrorListener);
+    const auto request = platform::make<platform::net::URLRequest>(url);
+    mDownload->load(request.get());
+}
 
-void ImageLoader::stopLoading() {}
+void ImageLoader::stopLoading() {
+    if (mDownload) {
+        const Ref<platform::net::URLLoader> download = std::move(mDownload);
+        mDownload = nullptr;
+        download->removeEventListener(platform::events::HTTPStatusEvent::HTTP_RESPONSE_STATUS,
+                                      mDownloadStatusListener);
+        download->removeEventListener(platform::events::Event::COMPLETE, mDownloadCompleteListener);
+        download->removeEventListener(platform::events::IOErrorEvent::IO_ERROR, mErrorListener);
+        download->removeEventListener(kSecurityError, mErrorListener);
+        try {
+            download->close();
+        } catch (const platform::Error&) {
+            // Closing a load that cannot be closed changes nothing for the control.
+        }
+    }
+    if (loader) {
+        const Ref<platform::display::Loader> decoder = std::move(loader);
+        loader = nullptr;
+        platform::display::LoaderInfo* info = decoder->contentLoaderInfo();
+        info->removeEventListener(platform::events::Event::COMPLETE, mCompleteListener);
+        info->removeEventListener(platform::events::IOErrorEvent::IO_ERROR, mErrorListener);
+        info->removeEventListener(kSecurityError, mErrorListener);
+        decoder->unload();
+    }
+}
+
+void ImageLoader::download_statusHandler(platform::events::Event* event) {
+    if (auto* status = dynamic_cast<platform::events::HTTPStatusEvent*>(event)) {
+        mDownloadStatus = status->status();
+    }
+}
+
+void ImageLoader::download_completeHandler(platform::events::Event*) {
+    if (!mDownload || !loader) return;
+    if (mDownloadStatus != 0 && (mDownloadStatus < 200 || mDownloadStatus > 299)) {
+        // An error page is not the picture.
+        const auto error = platform::make<platform::events::IOErrorEvent>(
+            platform::events::IOErrorEvent::IO_ERROR, false, false,
+            "HTTP status " + std::to_string(mDownloadStatus) + ": " + mLastURL.value_or(""));
+        loader_errorHandler(error.get());
+        return;
+    }
+    const Ref<platform::utils::ByteArray> bytes(mDownload->data().as<platform::utils::ByteArray>());
+    mDownload = nullptr;
+    loader->loadBytes(bytes.get(), loaderContext());
+}
+
+void ImageLoader::loader_completeHandler(platform::events::Event*) {
+    Ref<platform::display::BitmapData> picture;
+    if (loader) {
+        if (auto* bitmap = dynamic_cast<platform::display::Bitmap*>(loader->content())) {
+            picture = bitmap->bitmapData();
+        }
+    }
+    stopLoading();
+    cleanupTexture();
+    if (!picture) {
+        const auto error = platform::make<platform::events::IOErrorEvent>(
+            platform::events::IOErrorEvent::IO_ERROR, false, false,
+            "Not a picture: " + mLastURL.value_or(""));
+        loader_errorHandler(error.get());
+        return;
+    }
+    if (mDelayTextureCreation) {
+        mPendingTexture = picture;
+    } else {
+        replaceTexture(picture.get());
+    }
+}
+
+void ImageLoader::loader_errorHandler(platform::events::Event* event) {
+    const Ref<platform::events::Event> keep(event);
+    stopLoading();
+    cleanupTexture();
+    commitTexture();
+    invalidate(INVALIDATION_FLAG_SIZE);
+    dispatchEventWith(toolkit::events::ToolkitEventType::ERROR, false, Value(event));
+}
 
 void ImageLoader::replaceTexture(platform::display::BitmapData* bitmapData) {
     mTexture = Texture::fromBitmapData(bitmapData, false, false, 1, "bgra");

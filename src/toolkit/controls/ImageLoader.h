@@ -21,6 +21,9 @@ class Loader;
 namespace platform::events {
 class Event;
 }
+namespace platform::net {
+class URLLoader;
+}
 
 namespace toolkit::controls {
 
@@ -80,6 +83,7 @@ public:
     void render(engine::core::RenderSupport& support, double parentAlpha) override;
 
     engine::display::Image* imageForTesting() const { return image.get(); }
+    bool isLoadingForTesting() const { return static_cast<bool>(loader); }
 
 protected:
     void draw() override;
@@ -90,10 +94,20 @@ protected:
     virtual void commitTexture();
     virtual void cleanupTexture();
     virtual void replaceTexture(platform::display::BitmapData* bitmapData);
+    // The picture is decoded: it becomes the texture (or waits while creation is delayed).
+    virtual void loader_completeHandler(platform::events::Event* event);
+    // "ioError" or "securityError" of the download or the decoding: nothing is shown.
+    virtual void loader_errorHandler(platform::events::Event* event);
 
     platform::Ref<engine::display::Image> image;
+    // Decodes the downloaded bytes; set while a load runs.
+    platform::Ref<platform::display::Loader> loader;
 
 private:
+    // The bytes are in: a reply outside the HTTP success range is an error, anything else goes
+    // to the decoder.
+    void download_completeHandler(platform::events::Event* event);
+    void download_statusHandler(platform::events::Event* event);
     void startLoading(const std::string& url);
     // Removes the control's listeners and closes the loader (errors of closing ignored).
     void stopLoading();
@@ -118,6 +132,13 @@ private:
     double mPaddingRight = 0;
     double mPaddingBottom = 0;
     double mPaddingLeft = 0;
+    // Fetches the bytes of the URL; set while a load runs.
+    platform::Ref<platform::net::URLLoader> mDownload;
+    int mDownloadStatus = 0;
+    platform::Function mCompleteListener;
+    platform::Function mErrorListener;
+    platform::Function mDownloadCompleteListener;
+    platform::Function mDownloadStatusListener;
 };
 
 }  // namespace toolkit::controls

@@ -11,7 +11,11 @@
 #include "engine/textures/Texture.h"
 #include "platform/Error.h"
 #include "platform/Function.h"
+#include "platform/events/ErrorEvent.h"
 #include "support/GeomExpect.h"
+#include "support/LoopbackServer.h"
+#include "support/PictureFiles.h"
+#include "support/TempFolder.h"
 #include "toolkit/controls/ImageLoader.h"
 #include "toolkit/core/ControlFixture.h"
 #include "toolkit/events/ToolkitEventType.h"
@@ -191,6 +195,151 @@ TEST_F(ImageLoaderTest, SnapsToWholeStagePixels) {
     EXPECT_DOUBLE_EQ(probe->drawnAt[1], 10);
     EXPECT_DOUBLE_EQ(probe->drawnAt[2], 10.5);
     EXPECT_DOUBLE_EQ(probe->drawnAt[3], 11);
+}
+
+// Pictures served from a temporary folder and from a server on the loopback address.
+class ImageLoaderUrlTest : public ImageLoaderTest {
+protected:
+    static std::string png(int width, int height) {
+        return testing_support::encodePng(
+            width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), 0xFF3366CC));
+    }
+    std::string fileURL(const std::string& name, const std::string& bytes) {
+        return "file://" + folder.write(name, bytes);
+    }
+    // Runs the loop until the load has ended.
+    void settle() {
+        ASSERT_TRUE(runUntil([this] { return !loader->isLoadingForTesting(); }));
+        frame();
+    }
+
+    testing_support::TempFolder folder;
+    testing_support::LoopbackServer server;
+};
+
+TEST_F(ImageLoaderUrlTest, PicturesFromFileAndHttpUrlsAreFitted) {
+    server.serve("/wide.png", {200, "image/png", png(200, 100)});
+    const std::string urls[] = {fileURL("wide.png", png(200, 100)), server.url("/wide.png")};
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        events.clear();
+        loader->setSize(std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::quiet_NaN());
+        loader->setMaintainAspectRatio(true);
+        loader->setSource(url);
+        frame();
+        EXPECT_TRUE(loader->isLoadingForTesting());
+        EXPECT_FALSE(loader->isLoaded());
+        settle();
+        EXPECT_EQ(events, std::vector<std::string>{"complete"});
+        EXPECT_TRUE(loader->isLoaded());
+        EXPECT_DOUBLE_EQ(loader->width(), 200);
+        EXPECT_DOUBLE_EQ(loader->height(), 100);
+
+        loader->setSize(100, 100);
+        frame();
+        testing_support::expectNear(imageRect(), Rectangle(0, 25, 100, 50));
+        loader->setMaintainAspectRatio(false);
+        frame();
+        testing_support::expectNear(imageRect(), Rectangle(0, 0, 100, 100));
+
+        // The same URL again loads nothing.
+        loader->setSource(url);
+        frame();
+        EXPECT_FALSE(loader->isLoadingForTesting());
+    }
+}
+
+TEST_F(ImageLoaderUrlTest, ABrokenUrlEndsInAnError) {
+    server.serve("/missing.png", {404, "image/png", png(4, 4)});
+    server.serve("/text.png", {200, "text/plain", "no picture here"});
+    const std::string urls[] = {server.url("/missing.png"), server.url("/text.png"),
+                                fileURL("broken.png", png(8, 8).substr(0, 40)),
+                                "file://" + folder.path() + "/absent.png"};
+    std::vector<Value> data;
+    loader->addEventListener(ToolkitEventType::ERROR,
+                             platform::Function([&data](engine::events::Event* event) {
+                                 data.push_back(event->data());
+                             }));
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        events.clear();
+        data.clear();
+        // Something shown before the broken load is gone after it.
+        loader->setSource(Texture::fromColor(10, 10, 0xFFFFFFFF, false, 1));
+        frame();
+        loader->setSource(url);
+        frame();
+        settle();
+        EXPECT_EQ(events, std::vector<std::string>{"error"});
+        ASSERT_EQ(data.size(), 1u);
+        EXPECT_NE(data[0].as<platform::events::ErrorEvent>(), nullptr);
+        EXPECT_FALSE(loader->isLoaded());
+        EXPECT_EQ(loader->imageForTesting(), nullptr);
+        EXPECT_DOUBLE_EQ(loader->width(), 0);
+    }
+}
+
+TEST_F(ImageLoaderUrlTest, ANewSourceStopsTheLoadUnderWay) {
+    server.serveHeld("/slow.png", png(50, 50));
+    auto texture = Texture::fromColor(20, 10, 0xFF0000FF, false, 1);
+    loader->setSource(server.url("/slow.png"));
+    frame();
+    ASSERT_TRUE(loader->isLoadingForTesting());
+    // A texture replaces the URL before its picture has arrived.
+    loader->setSource(texture);
+    EXPECT_FALSE(loader->isLoadingForTesting());
+    frame();
+    server.release();
+    // Also a file URL load, which would complete on the next turns of the loop.
+    loader->setSource(fileURL("other.png", png(30, 30)));
+    frame();
+    loader->setSource(texture);
+    frame();
+    for (int i = 0; i < 200; ++i) loop().advance(1);
+    frame();
+    EXPECT_TRUE(events.empty());
+    ASSERT_NE(loader->imageForTesting(), nullptr);
+    EXPECT_EQ(loader->imageForTesting()->texture(), texture.get());
+    EXPECT_DOUBLE_EQ(loader->width(), 20);
+
+    // Another URL while one loads: only the second arrives.
+    server.serveHeld("/slower.png", png(50, 50));
+    loader->setSource(server.url("/slower.png"));
+    frame();
+    loader->setSource(fileURL("second.png", png(30, 15)));
+    frame();
+    settle();
+    server.release();
+    EXPECT_EQ(events, std::vector<std::string>{"complete"});
+    EXPECT_DOUBLE_EQ(loader->width(), 30);
+    EXPECT_DOUBLE_EQ(loader->height(), 15);
+}
+
+TEST_F(ImageLoaderUrlTest, DelayedCreationHoldsThePicture) {
+    loader->setDelayTextureCreation(true);
+    loader->setSource(fileURL("held.png", png(12, 6)));
+    frame();
+    settle();
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(loader->isLoaded());
+    EXPECT_EQ(loader->imageForTesting(), nullptr);
+
+    loader->setDelayTextureCreation(false);
+    EXPECT_EQ(events, std::vector<std::string>{"complete"});
+    EXPECT_TRUE(loader->isLoaded());
+    frame();
+    EXPECT_DOUBLE_EQ(loader->width(), 12);
+}
+
+TEST_F(ImageLoaderUrlTest, DisposingDuringALoadSendsNothing) {
+    loader->setSource(fileURL("late.png", png(4, 4)));
+    frame();
+    loader->removeFromParent();
+    loader->dispose();
+    for (int i = 0; i < 50; ++i) loop().advance(1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(loader->isLoadingForTesting());
 }
 
 }  // namespace
