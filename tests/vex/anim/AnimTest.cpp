@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -262,4 +264,31 @@ TEST_F(AnimTest, MutatedHugeAndDeepDescriptionsFailCleanly) {
     auto anim = library(chain);
     EXPECT_THROW(anim->createSprite("s0"), platform::Error);
     EXPECT_EQ(anim->createSprite("s150")->numChildren(), 1);
+}
+
+TEST_F(AnimTest, ADescriptionPackedByThePackerPlays) {
+    std::ifstream in(VEX_FIXTURE_BLINK, std::ios::binary);
+    ASSERT_TRUE(in) << VEX_FIXTURE_BLINK;
+    auto bytes = make<platform::utils::ByteArray>(
+        std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    assets.textures["dot"] = engine::textures::Texture::fromColor(4, 4, 0xFFFFFFFF);
+    auto anim = make<Anim>(bytes.get(), &assets);
+
+    auto pair = anim->createSprite("pair");
+    ASSERT_EQ(pair->numChildren(), 2);
+    EXPECT_EQ(pair->getChildByName("right")->x(), 10);
+    EXPECT_EQ(pair->getChildAt(0)->pivotX(), 2);
+
+    auto clip = anim->createMovieClip("blink");
+    EXPECT_EQ(clip->labels(), (std::vector<std::string>{"on", "off"}));
+    root()->addChild(clip.get());
+    std::vector<int> children;
+    for (int i = 0; i < 4; ++i) {
+        frame();
+        children.push_back(clip->numChildren());
+    }
+    EXPECT_EQ(children, (std::vector<int>{1, 2, 0, 1}));
+    clip->gotoAndStop("off");
+    EXPECT_EQ(clip->numChildren(), 0);
+    clip->dispose();
 }
