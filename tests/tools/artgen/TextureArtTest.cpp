@@ -1,0 +1,114 @@
+#include "artgen/TextureArt.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using tools::artgen::Canvas;
+using tools::artgen::GlyphRenderer;
+using tools::artgen::Manifest;
+using tools::artgen::Rgba;
+using tools::artgen::TextureArt;
+
+namespace {
+
+GlyphRenderer& glyphs() {
+    static GlyphRenderer g;
+    return g;
+}
+
+struct Stats {
+    double luminance = 0, saturation = 0;
+};
+
+Stats stats(const Canvas& c) {
+    Stats s;
+    int n = 0;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+            Rgba p = c.at(x, y);
+            if (p.a < 128) continue;
+            s.luminance += (p.r * 30 + p.g * 59 + p.b * 11) / 100.0;
+            s.saturation += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+            ++n;
+        }
+    if (n) s.luminance /= n, s.saturation /= n;
+    return s;
+}
+
+bool sameRow(const Canvas& c, int y, int x0, int x1) {
+    for (int x = x0 + 1; x < x1; ++x)
+        if (!(c.at(x, y) == c.at(x0, y))) return false;
+    return true;
+}
+
+bool sameColumn(const Canvas& c, int x, int y0, int y1) {
+    for (int y = y0 + 1; y < y1; ++y)
+        if (!(c.at(x, y) == c.at(x, y0))) return false;
+    return true;
+}
+
+TEST(TextureArtTest, ButtonFacesLookRaisedPressedAndGrey) {
+    Rgba green = TextureArt::familyColour("buttonUI");
+    Canvas up = TextureArt::draw({"b01", 275, 84, 0, "up"}, green, glyphs());
+    Canvas down = TextureArt::draw({"b02", 275, 84, 0, "down"}, green, glyphs());
+    Canvas grey = TextureArt::draw({"b03", 275, 84, 0, "disabled"}, green, glyphs());
+    Stats u = stats(up), d = stats(down), g = stats(grey);
+    EXPECT_LT(d.luminance, u.luminance - 10);
+    EXPECT_GT(u.saturation, 40);
+    EXPECT_LT(g.saturation, 5);
+    // Raised faces are lit from above, pressed ones from below.
+    EXPECT_GT(stats(TextureArt::draw({"", 275, 84, 0, "up"}, green, glyphs())).luminance, 0);
+    Rgba upTop = up.at(137, 8), upBottom = up.at(137, 75);
+    Rgba downTop = down.at(137, 8), downBottom = down.at(137, 75);
+    EXPECT_GT(upTop.g, upBottom.g);
+    EXPECT_LT(downTop.g, downBottom.g);
+}
+
+TEST(TextureArtTest, NineSliceTexturesStretchOnlyWhatIsEven) {
+    for (int grid : {20, 30}) {
+        Manifest::Texture t{"u_frame", 4 * grid, 4 * grid, grid, "nine"};
+        Canvas c = TextureArt::draw(t, TextureArt::familyColour("scale9BgUI"), glyphs());
+        // The centre column is repeated sideways and the centre row downwards when the texture
+        // stretches: each must read the same all along the stretch.
+        for (int y = 0; y < c.height(); ++y) EXPECT_TRUE(sameRow(c, y, grid, 2 * grid)) << y;
+        for (int x = 0; x < c.width(); ++x) EXPECT_TRUE(sameColumn(c, x, grid, 2 * grid)) << x;
+        // The corners carry ornaments that survive: more than the plain border colours.
+        for (auto [x0, y0] : {std::pair{0, 0},
+                              {c.width() - grid, 0},
+                              {0, c.height() - grid},
+                              {c.width() - grid, c.height() - grid}}) {
+            std::set<uint32_t> colours;
+            for (int y = y0; y < y0 + grid; ++y)
+                for (int x = x0; x < x0 + grid; ++x) {
+                    Rgba p = c.at(x, y);
+                    colours.insert(uint32_t(p.r) << 24 | p.g << 16 | p.b << 8 | p.a);
+                }
+            EXPECT_GT(colours.size(), 8u) << grid << " corner " << x0 << "," << y0;
+        }
+    }
+}
+
+TEST(TextureArtTest, FamiliesHaveTheirOwnColours) {
+    std::set<uint32_t> seen;
+    for (const char* atlas :
+         {"buttonUI", "iconUI", "bgUI", "scale9BgUI", "mainScene", "battleUI"}) {
+        Rgba c = TextureArt::familyColour(atlas);
+        EXPECT_TRUE(seen.insert(uint32_t(c.r) << 16 | c.g << 8 | c.b).second) << atlas;
+    }
+    EXPECT_EQ(TextureArt::familyColour("eatUI"), TextureArt::familyColour("eatUI"));
+}
+
+TEST(TextureArtTest, NamesAreWrittenInsideThePicture) {
+    // The same panel with and without a name differs only where the name is written.
+    Rgba blue = TextureArt::familyColour("bgUI");
+    Canvas named = TextureArt::draw({"u_contenA01", 300, 100, 0, "frame"}, blue, glyphs());
+    Canvas blank = TextureArt::draw({"", 300, 100, 0, "frame"}, blue, glyphs());
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 300; ++x) differing += !(named.at(x, y) == blank.at(x, y));
+    EXPECT_GT(differing, 100);
+    EXPECT_LT(differing, 300 * 30);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "CtfExport.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "CtfEncoder.h"
+
+namespace tools::artgen {
+
+void CtfExport::write(const Canvas& canvas, const std::string& path) {
+    tools::ctf::Picture picture;
+    picture.width = canvas.width();
+    picture.height = canvas.height();
+    picture.bgra.resize(canvas.pixels().size());
+    const std::vector<uint8_t>& rgba = canvas.pixels();
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        picture.bgra[i] = rgba[i + 2];
+        picture.bgra[i + 1] = rgba[i + 1];
+        picture.bgra[i + 2] = rgba[i];
+        picture.bgra[i + 3] = rgba[i + 3];
+    }
+    tools::ctf::CtfEncoder::Options options;
+    options.mipMaps = true;
+    std::vector<uint8_t> bytes = tools::ctf::CtfEncoder::encode(picture, options);
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!f) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace tools::artgen

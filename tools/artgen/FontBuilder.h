@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "Canvas.h"
+#include "GlyphRenderer.h"
+#include "Manifest.h"
+
+namespace tools::artgen {
+
+// Makes a bitmap font: every glyph of a set drawn white (the engine tints it) on one page, and
+// its description in the BMFont XML layout (info, common, pages, chars). The headline font gets
+// a dark outline so it reads as decorative lettering.
+class FontBuilder {
+public:
+    struct Result {
+        Canvas page;
+        std::string xml;
+        int glyphCount = 0;
+    };
+
+    // The characters of a font: "ascii" is the printable ASCII range; "texts" adds CJK
+    // punctuation and every character of `texts` (UTF-8). Only characters of the Basic
+    // Multilingual Plane that a font can draw are kept (glyph ids are UTF-16 code units).
+    static std::u32string glyphSet(const std::string& kind, const std::string& texts,
+                                   const GlyphRenderer& glyphs);
+
+    static Result build(const Manifest::Font& font, const std::u32string& chars,
+                        GlyphRenderer& glyphs);
+    // Writes `<dir>/<font>.png` and `<dir>/<font>.fnt`; returns the page.
+    static Canvas write(const Manifest::Font& font, const std::u32string& chars,
+                        GlyphRenderer& glyphs, const std::string& dir);
+};
+
+}  // namespace tools::artgen

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tools::artgen {
+
+// The asset list of docs/assets.md: what the generator draws. Rows of its tables have the form
+// "| `name` | ... |"; headings say which table a row belongs to.
+class Manifest {
+public:
+    struct Texture {
+        std::string name;
+        int width = 0, height = 0;
+        int grid = 0;      // nine-slice grid, 0 for none
+        std::string look;  // up, down, disabled, frame, icon, nine
+    };
+    struct Atlas {
+        std::string name;
+        std::vector<Texture> textures;
+    };
+    struct Picture {  // an embedded picture
+        std::string name;
+        int width = 0, height = 0;
+        std::string kind;  // png or jpg
+    };
+    struct Sound {
+        std::string name;
+        double seconds = 0;
+        double tone = 0;  // Hz
+    };
+    struct Font {
+        std::string name;  // asset base, e.g. base_font
+        std::string face;  // registered name
+        int size = 0;
+        std::string glyphs;  // ascii or texts
+    };
+    struct Animation {
+        std::string name;
+        std::string folder;  // anim or skill
+        std::vector<std::string> clips;
+        std::vector<std::string> labels;
+    };
+    struct PictureFolder {
+        std::string folder;  // e.g. cards/
+        std::string prefix;  // e.g. card_ ("" when names are given whole)
+        int width = 0, height = 0;
+        std::string from;
+        std::vector<std::string> fixedNames;  // the names of a fixed folder
+    };
+
+    // Throws std::runtime_error with the line of a malformed row.
+    static Manifest parse(const std::string& text);
+    static Manifest load(const std::string& path);
+
+    // Throws std::runtime_error on a texture name used twice (in one atlas or across atlases),
+    // a texture name that is also a picture name, or a nine-slice grid that leaves no centre.
+    void validate() const;
+
+    const Atlas* atlas(const std::string& name) const;
+    const PictureFolder* pictureFolder(const std::string& folder) const;
+
+    std::vector<Atlas> atlases;
+    std::vector<Picture> pictures;
+    std::vector<Sound> sounds;
+    std::vector<Font> fonts;
+    std::vector<Animation> animations;
+    std::vector<PictureFolder> pictureFolders;
+};
+
+}  // namespace tools::artgen

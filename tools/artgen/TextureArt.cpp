@@ -1,0 +1,158 @@
+#include "TextureArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tools::artgen {
+
+namespace {
+const Rgba kInk{255, 255, 255, 255};
+const Rgba kShadow{0, 0, 0, 160};
+
+Rgba hue(double h) {  // h in [0, 1): a saturated, mid-bright colour
+    auto channel = [&](double offset) {
+        double t = std::fmod(h + offset, 1.0) * 6;
+        double v = std::clamp(std::fabs(t - 3) - 1, 0.0, 1.0);
+        return uint8_t(60 + v * 150);
+    };
+    return {channel(0), channel(2.0 / 3), channel(1.0 / 3), 255};
+}
+
+bool contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
+void label(Canvas& c, GlyphRenderer& glyphs, const std::string& text, int x, int y, int w, int h,
+           int size, Rgba colour) {
+    if (w < 8 || h < 6) return;
+    glyphs.drawCentred(c, text, x + 1, y + 1, w, h, size, kShadow);
+    glyphs.drawCentred(c, text, x, y, w, h, size, colour);
+}
+}  // namespace
+
+Rgba TextureArt::familyColour(const std::string& atlas) {
+    if (atlas == "buttonUI") return Rgba::hex(0x3FA34D);
+    if (atlas == "iconUI") return Rgba::hex(0xE8912D);
+    if (atlas == "bgUI") return Rgba::hex(0x4A6FA5);
+    if (atlas == "scale9BgUI") return Rgba::hex(0x8E5BB5);
+    if (atlas == "mainScene") return Rgba::hex(0x2A9D8F);
+    if (atlas == "battleUI") return Rgba::hex(0xC0392B);
+    uint32_t h = 2166136261u;
+    for (char ch : atlas) h = (h ^ uint8_t(ch)) * 16777619u;
+    return hue((h % 1000) / 1000.0);
+}
+
+Canvas TextureArt::draw(const Manifest::Texture& t, Rgba family, GlyphRenderer& glyphs) {
+    Canvas c(t.width, t.height);
+    if (t.look == "up" || t.look == "down" || t.look == "disabled")
+        button(c, t, family, glyphs);
+    else if (t.look == "nine" || t.grid > 0)
+        nine(c, t, family, glyphs);
+    else if (t.look == "icon")
+        icon(c, t, family, glyphs);
+    else
+        panel(c, t, family, glyphs);
+    return c;
+}
+
+void TextureArt::button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
+    int w = t.width, h = t.height;
+    int r = std::max(2, std::min(w, h) / 5);
+    int b = std::max(2, std::min(w, h) / 16);
+    if (t.look == "up") {
+        c.roundRect(0, 0, w, h, r, base.shade(-0.45), base.shade(-0.6));
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, base.shade(0.35), base.shade(-0.2));
+        c.roundRect(b * 2, b, w - 4 * b, std::max(1, h / 3), r - b, Rgba{255, 255, 255, 70},
+                    Rgba{255, 255, 255, 0});
+        label(c, glyphs, t.name, 2 * b, b, w - 4 * b, h - 2 * b, std::max(8, h / 3), kInk);
+    } else if (t.look == "down") {
+        // Pressed: darker, lit from below, the label sunk by a few pixels.
+        c.roundRect(0, 0, w, h, r, base.shade(-0.65), base.shade(-0.5));
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, base.shade(-0.45), base.shade(0.05));
+        c.frameRect(b, b, w - 2 * b, std::max(1, b), 1, Rgba{0, 0, 0, 90});
+        label(c, glyphs, t.name, 2 * b, 2 * b + 2, w - 4 * b, h - 3 * b, std::max(8, h / 3),
+              Rgba::hex(0xFFF2A8));
+    } else {
+        Rgba g = base.grey();
+        c.roundRect(0, 0, w, h, r, g.shade(-0.4), g.shade(-0.5));
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, g.shade(0.1), g.shade(-0.15));
+        for (int x = -h; x < w; x += 8)  // faint hatching
+            for (int k = 0; k < h; ++k) c.blend(x + k, k, Rgba{0, 0, 0, 30});
+        label(c, glyphs, t.name, 2 * b, b, w - 4 * b, h - 2 * b, std::max(8, h / 3),
+              Rgba::hex(0xC8C8C8));
+    }
+}
+
+void TextureArt::panel(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
+    int w = t.width, h = t.height;
+    int b = std::clamp(std::min(w, h) / 12, 1, 4);
+    c.gradientRect(0, 0, w, h, base.shade(0.15), base.shade(-0.25));
+    c.frameRect(0, 0, w, h, b, base.shade(-0.55));
+    if (w > 4 * b && h > 4 * b) c.frameRect(b, b, w - 2 * b, h - 2 * b, 1, base.shade(0.5));
+    int size = std::clamp(h / 4, 8, 14);
+    label(c, glyphs, t.name, 2 * b, 2 * b, w - 4 * b, std::min(h - 4 * b, size + 4), size, kInk);
+}
+
+void TextureArt::icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
+    int w = t.width, h = t.height;
+    double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 1;
+    c.frameRect(0, 0, w, h, 1, base.shade(-0.6));
+    if (contains(t.name, "star")) {
+        std::vector<double> pts;
+        for (int k = 0; k < 10; ++k) {
+            double a = -std::numbers::pi / 2 + k * std::numbers::pi / 5;
+            double rr = k % 2 ? r * 0.45 : r;
+            pts.push_back(cx + rr * std::cos(a));
+            pts.push_back(cy + rr * std::sin(a));
+        }
+        c.polygon(pts, base.shade(-0.4));
+    } else if (contains(t.name, "jt") || contains(t.name, "arrow")) {
+        c.polygon(
+            {cx - r, cy - r * 0.35, cx + r * 0.1, cy - r * 0.35, cx + r * 0.1, cy - r * 0.8, cx + r,
+             cy, cx + r * 0.1, cy + r * 0.8, cx + r * 0.1, cy + r * 0.35, cx - r, cy + r * 0.35},
+            base.shade(-0.2));
+    } else if (w > 2 * h || h > 2 * w) {  // banners and bars: a shaded capsule
+        c.roundRect(1, 1, w - 2, h - 2, std::min(w, h) / 2, base.shade(0.4), base.shade(-0.3));
+    } else {
+        c.disc(cx, cy, r, base.shade(-0.6), base.shade(-0.6));
+        c.disc(cx - r * 0.1, cy - r * 0.1, r * 0.85, base.shade(0.55), base.shade(-0.2));
+    }
+    int size = std::clamp(h / 4, 7, 12);
+    label(c, glyphs, t.name, 1, h - size - 4, w - 2, size + 3, size, kInk);
+}
+
+void TextureArt::nine(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
+    // The centre row and column stretch, so everything drawn there is even along the stretch:
+    // a border band along every edge and a flat centre. The corners carry the ornaments.
+    int w = t.width, h = t.height, g = std::max(t.grid, 4);
+    int band = std::max(2, g / 3);
+    c.fillRect(0, 0, w, h, base.shade(-0.1));
+    c.frameRect(0, 0, w, h, band, base.shade(-0.55));
+    c.frameRect(band, band, w - 2 * band, h - 2 * band, 1, base.shade(0.5));
+    int cs = g - 2;  // corner ornament size, inside the fixed corner cells
+    for (auto [x, y] :
+         {std::pair{1, 1}, {w - cs - 1, 1}, {1, h - cs - 1}, {w - cs - 1, h - cs - 1}}) {
+        c.roundRect(x, y, cs, cs, cs / 4, base.shade(0.45), base.shade(-0.35));
+        c.disc(x + cs / 2.0, y + cs / 2.0, cs / 5.0, Rgba::hex(0xFFF2A8), base.shade(-0.5));
+    }
+    // The name goes in the bottom-right cell, which never stretches.
+    int x0 = 2 * g, y0 = 2 * g;
+    label(c, glyphs, t.name, x0, y0, w - x0 - band - 1, h - y0 - band - 1, 9, kInk);
+}
+
+Canvas TextureArt::picture(const std::string& text, int width, int height, Rgba family,
+                           GlyphRenderer& glyphs) {
+    Canvas c(width, height);
+    int b = std::clamp(std::min(width, height) / 25, 2, 8);
+    c.gradientRect(0, 0, width, height, family.shade(0.3), family.shade(-0.45));
+    c.disc(width / 2.0, height * 0.42, std::min(width, height) * 0.3, family.shade(0.6),
+           family.shade(-0.1));
+    c.frameRect(0, 0, width, height, b, family.shade(-0.6));
+    c.frameRect(b, b, width - 2 * b, height - 2 * b, 1, Rgba::hex(0xFFE9A0));
+    int size = std::clamp(std::min(width, height) / 6, 10, 40);
+    label(c, glyphs, text, 2 * b, height - 2 * b - size - 8, width - 4 * b, size + 6, size, kInk);
+    return c;
+}
+
+}  // namespace tools::artgen

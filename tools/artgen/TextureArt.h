@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "Canvas.h"
+#include "GlyphRenderer.h"
+#include "Manifest.h"
+
+namespace tools::artgen {
+
+// Draws one placeholder texture: a framed, shaded shape in its family's colour with its name
+// written small inside, so that a player and a tester can tell what it stands for.
+class TextureArt {
+public:
+    // The colour of an atlas's family (buttons green, icons orange, backgrounds blue, nine-slice
+    // purple, ...); other atlases get a colour of their own from their name.
+    static Rgba familyColour(const std::string& atlas);
+
+    // Looks: "up", "down", "disabled" (button faces: raised, pressed and grey), "frame" (a panel),
+    // "icon" (a shaded shape), "nine" (nine-slice: fixed corners and edges `grid` wide, an even
+    // centre that may stretch).
+    static Canvas draw(const Manifest::Texture& texture, Rgba family, GlyphRenderer& glyphs);
+
+    // A named picture (card faces, heads, backgrounds): a framed panel with the label large.
+    static Canvas picture(const std::string& label, int width, int height, Rgba family,
+                          GlyphRenderer& glyphs);
+
+private:
+    static void button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
+    static void panel(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
+    static void icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
+    static void nine(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
+};
+
+}  // namespace tools::artgen
