@@ -172,16 +172,11 @@ std::vector<std::string> AnimMovieClip::labels() const {
     return names;
 }
 
-void AnimMovieClip::leaveDriver() {
-    _isPlay = false;
-    AnimUpdateManager::removeAnimMovieClip(this);
-}
-
 void AnimMovieClip::dispose() {
     if (_disposed) return;
     _disposed = true;
     platform::Ref<AnimMovieClip> self(this);
-    leaveDriver();
+    stop();
     // The children are pooled objects: each is disposed once, below, with its pool (a nested
     // clip's dispose takes it and its own nested clips off the driver).
     clearChild();

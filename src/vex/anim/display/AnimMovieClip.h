@@ -81,7 +81,6 @@ private:
         int32_t pool;  // index into _displayObjects; -1: no pooled objects of that name
     };
     void showFrame();
-    void leaveDriver();
 
     std::vector<std::vector<FrameRecord>> _frames;
     std::vector<Label> _labels;
