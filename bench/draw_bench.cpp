@@ -2,6 +2,8 @@
 
 #include "support/CountAllocations.h"
 
+#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -96,52 +98,133 @@ struct Scene {
     std::vector<Ref<Image>> images;
 };
 
-void report(benchmark::State& state, int n, const Scene& scene, long allocations, long frames) {
-    state.counters["ns_per_image"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
-    state.counters["draw_calls"] = scene.support->drawCount();
+// The processor time of the calling thread: on a machine shared with other work, time the
+// thread spends waiting for a processor would otherwise count as the engine's.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Time per image of the timed part, and the allocations of a frame.
+void report(benchmark::State& state, int n, double seconds, long allocations, long frames) {
+    state.counters["ns_per_image"] = frames ? seconds * 1e9 / frames / n : 0.0;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
 }
 
 // The engine's CPU cost of a frame: moving N images and batching them; the GPU's part runs
-// outside the timing.
+// outside the timing. Timed by hand with the thread's processor time: pausing the benchmark's
+// timers costs more system calls a frame, which at 1,000 images weigh on the figure.
 void BM_EngineFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Scene scene(n);
     int step = 0;
     scene.warm(step);
     long allocations = 0, frames = 0;
+    double seconds = 0, gpuSeconds = 0;
     for (auto _ : state) {
-        const long before = gAllocations.load();
+        const long before = tAllocations;
+        const double start = threadSeconds();
         scene.collect(step++);
-        allocations += gAllocations.load() - before;
+        const double elapsed = threadSeconds() - start;
+        allocations += tAllocations - before;
         ++frames;
-        state.PauseTiming();
+        seconds += elapsed;
+        state.SetIterationTime(elapsed);
+        const auto gpuStart = std::chrono::steady_clock::now();
         scene.draw();
         scene.finish();
-        state.ResumeTiming();
+        gpuSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - gpuStart).count();
     }
-    report(state, n, scene, allocations, frames);
+    report(state, n, seconds, allocations, frames);
+    // The rest of the frame: the last batch's upload and draw, clearing, presenting, waiting
+    // for the driver.
+    state.counters["rest_us_per_frame"] = frames ? gpuSeconds * 1e6 / frames : 0.0;
+    state.counters["draw_calls"] = scene.support->drawCount();
 }
-BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// At 20,000 images the first batch is full at 16,383 quads and is drawn while the rest are
+// collected, so that figure holds one batch's upload and draw.
+BENCHMARK(BM_EngineFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
-// The whole frame, the headless software driver's clear, upload, draw and present included.
+// The peers' scene: an engine with its own headless context on a 640 x 960 stage, N moving
+// 32 x 32 images of one texture.
+struct StageScene {
+    static constexpr int kStageWidth = 640;
+    static constexpr int kStageHeight = 960;
+
+    explicit StageScene(int n) {
+        nativeStage = make<platform::display::Stage>(kStageWidth, kStageHeight);
+        engineObject = make<Engine>(Engine::RootClass::of<Layer>("Layer"), nativeStage.get(),
+                                    nullptr, nullptr, "auto", "baseline");
+        while (!engineObject->root()) platform::MainLoop::current().turn();
+        texture = engine::textures::Texture::fromBitmapData(
+            make<platform::display::BitmapData>(32, 32, true, 0xFF3080C0), false);
+        auto* layer = static_cast<Layer*>(engineObject->root());
+        for (int i = 0; i < n; ++i) {
+            auto image = make<Image>(texture);
+            layer->addChild(image);
+            images.push_back(image);
+        }
+    }
+    ~StageScene() {
+        texture->dispose();
+        engineObject->dispose();
+    }
+
+    void move(int step) {
+        for (size_t i = 0; i < images.size(); ++i) {
+            images[i]->setX(static_cast<double>((i * 7 + step) % (kStageWidth - 32)));
+            images[i]->setY(static_cast<double>((i * 13 + step) % (kStageHeight - 32)));
+        }
+    }
+    // Waits until the driver has drawn everything.
+    void finish() { engineObject->context()->drawToBitmapData(pixel); }
+
+    Ref<platform::display::Stage> nativeStage;
+    Ref<Engine> engineObject;
+    Ref<platform::display::BitmapData> pixel = make<platform::display::BitmapData>(1, 1, true, 0);
+    Ref<engine::textures::Texture> texture;
+    std::vector<Ref<Image>> images;
+};
+
+// The engine's whole frame: moving N images, then advance, render (clear, batches, upload and
+// draw) and present to the headless back buffer, until the driver has finished drawing. The
+// GPU side is this figure less the CPU part of BM_EngineFrame.
 void BM_WholeFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    Scene scene(n);
+    StageScene scene(n);
     int step = 0;
-    scene.warm(step);
-    long allocations = 0, frames = 0;
-    for (auto _ : state) {
-        const long before = gAllocations.load();
-        scene.collect(step++);
-        scene.draw();
-        allocations += gAllocations.load() - before;
-        ++frames;
+    // The driver compiles variants of its programs during the first frames.
+    for (int i = 0; i < 10; ++i) {
+        scene.move(step++);
+        scene.engineObject->nextFrame();
+        scene.finish();
     }
-    report(state, n, scene, allocations, frames);
+    long allocations = 0, frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const long before = tAllocations;
+        scene.move(step++);
+        scene.engineObject->nextFrame();
+        allocations += tAllocations - before;
+        ++frames;
+        scene.finish();
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    report(state, n, seconds, allocations, frames);
 }
-BENCHMARK(BM_WholeFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

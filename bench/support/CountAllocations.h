@@ -9,11 +9,15 @@
 #include <new>
 
 inline std::atomic<long> gAllocations{0};
+// The allocations of the calling thread alone: a software GPU driver allocates in threads of
+// its own while the measured thread runs.
+inline thread_local long tAllocations = 0;
 
 // GCC cannot tell that the replaced new and delete below belong together.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -99,6 +99,20 @@ double checkedDuration(const platform::Object* target, double duration) {
     return duration;
 }
 
+// The ease of an option record, or nullptr without one. A callback answers no number, and
+// anything else cannot be called: neither eases, and both are refused.
+easing::Ease* checkedEase(const Value& value) {
+    if (auto* e = value.as<easing::Ease>()) return e;
+    if (value.isNullish()) return nullptr;
+    throw platform::TypeError(
+        "Error #1006: ease is not an ease function: " + platform::toString(value) + ".", 1006);
+}
+
+Ref<core::Vars> checkedVars(Ref<core::Vars> vars) {
+    if (vars) checkedEase(vars->get("ease"));
+    return vars;
+}
+
 Ref<core::Vars> unwrapped(Ref<core::Vars> vars) {
     if (!vars->truthy("isGSVars")) return vars;
     Ref<core::Vars> inner(vars->get("vars").as<core::Vars>());
@@ -113,7 +127,7 @@ const platform::Function& frameListener() {
 }  // namespace
 
 MotionTween::MotionTween(platform::Object* target, double duration, Ref<Vars> vars)
-    : MotionCore(checkedDuration(target, duration), std::move(vars)), target(target) {
+    : MotionCore(checkedDuration(target, duration), checkedVars(std::move(vars))), target(target) {
     if (dynamic_cast<MotionCore*>(target) && this->vars->truthy("timeScale")) cachedTimeScale = 1;
     _ease = state().defaultEase;
 
@@ -286,7 +300,7 @@ bool MotionTween::isReserved(std::string_view name) {
 
 void MotionTween::init() {
     if (vars->truthy("onInit")) vars->call("onInit", "onInitParams");
-    if (auto* e = vars->get("ease").as<easing::Ease>()) {
+    if (auto* e = checkedEase(vars->get("ease"))) {
         _ease = e;
         _easeProxied = false;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace platform {
 
@@ -52,16 +53,31 @@ double toNumber(std::string_view input) {
     std::string_view s = trim(input);
     if (s.empty()) return 0;
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        double v = 0;
+        // The first sixteen significant digits are kept exactly, later ones only as a sticky
+        // bit and a scale, so the value is rounded once, to the nearest double.
+        uint64_t mantissa = 0;
+        int significant = 0, dropped = 0;
+        bool sticky = false;
         for (char c : s.substr(2)) {
             int d;
             if (c >= '0' && c <= '9') d = c - '0';
             else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
             else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
             else return kNaN;
-            v = v * 16 + d;
+            if (significant == 0 && d == 0) continue;
+            if (significant < 16) {
+                mantissa = mantissa * 16 + static_cast<uint64_t>(d);
+                ++significant;
+            } else {
+                sticky = sticky || d != 0;
+                // Past 2^1024 every further digit leaves the result infinite.
+                if (dropped < 300) ++dropped;
+            }
         }
-        return v;
+        // With digits dropped the mantissa has more than 60 bits, so its lowest bit lies well
+        // below the rounding position and can carry what was dropped.
+        if (sticky) mantissa |= 1;
+        return std::ldexp(static_cast<double>(mantissa), 4 * dropped);
     }
     std::string_view body = s;
     bool negative = false;
@@ -251,7 +267,9 @@ std::string toString(const Value& v) {
         v.storage());
 }
 
-std::string toString(const Json& j) {
+namespace {
+
+std::string scalarToString(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null: return "null";
         case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
@@ -259,19 +277,38 @@ std::string toString(const Json& j) {
         case Json::value_t::number_unsigned:
         case Json::value_t::number_float: return numberToString(toNumber(j));
         case Json::value_t::string: return j.get<std::string>();
-        case Json::value_t::array: {
-            std::string out;
-            bool first = true;
-            for (const Json& e : j) {
-                if (!first) out += ',';
-                first = false;
-                if (!e.is_null()) out += toString(e);
-            }
-            return out;
-        }
         case Json::value_t::discarded: return "undefined";
         default: return "[object Object]";
     }
+}
+
+}  // namespace
+
+std::string toString(const Json& j) {
+    if (!j.is_array()) return scalarToString(j);
+    // Arrays join their elements with commas, nested ones flattened, nulls empty. Replies come
+    // from the network: nesting is walked with a list of its own, not the call stack.
+    struct Level {
+        const Json* array;
+        size_t next;
+    };
+    std::vector<Level> levels{{&j, 0}};
+    std::string out;
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.array->size()) {
+            levels.pop_back();
+            continue;
+        }
+        const Json& element = (*level.array)[level.next];
+        if (level.next++ > 0) out += ',';
+        if (element.is_array()) {
+            levels.push_back({&element, 0});
+        } else if (!element.is_null()) {
+            out += scalarToString(element);
+        }
+    }
+    return out;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <span>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/Convert.h"
@@ -165,6 +166,11 @@ private:
         virtual bool alive() const { return true; }
         virtual const Object* object() const { return nullptr; }
         virtual std::shared_ptr<Impl> weakCopy() const { return nullptr; }
+        // For bound methods: the most-derived address of the object, the method's type and
+        // the method itself, so that bindings made through a base or a derived pointer agree.
+        virtual const void* identity() const { return nullptr; }
+        virtual const std::type_info* methodType() const { return nullptr; }
+        virtual const void* methodAddress() const { return nullptr; }
     };
 
     template <class F>
@@ -194,6 +200,16 @@ private:
 
         MemberImpl(T* o, M m, bool weakly) : target(o), method(m) {
             this->arity = Inv::arity;
+            // Taken now, since a weakly bound object may be gone when bindings are compared. An
+            // Object has one Object part wherever a pointer to it points, also while a base
+            // part is being constructed (when the most-derived type is not known yet).
+            if constexpr (kIsObject) {
+                self = static_cast<const Object*>(o);
+            } else if constexpr (std::is_polymorphic_v<T>) {
+                self = o ? dynamic_cast<const void*>(o) : nullptr;
+            } else {
+                self = o;
+            }
             if constexpr (kIsObject) {
                 if (weakly) guard = WeakRef<T>(o); else strong = Ref<T>(o);
             }
@@ -210,9 +226,14 @@ private:
             }
         }
         bool equals(const Impl& o) const override {
-            auto* m = dynamic_cast<const MemberImpl*>(&o);
-            return m && m->target == target && m->method == method;
+            if (o.identity() != self || !o.methodType() || *o.methodType() != typeid(M)) {
+                return false;
+            }
+            return *static_cast<const M*>(o.methodAddress()) == method;
         }
+        const void* identity() const override { return self; }
+        const std::type_info* methodType() const override { return &typeid(M); }
+        const void* methodAddress() const override { return &method; }
         bool alive() const override {
             if constexpr (kIsObject) return strong || guard.alive();
             return true;
@@ -231,6 +252,7 @@ private:
 
         T* target;
         M method;
+        const void* self = nullptr;
         Ref<T> strong;
         WeakRef<T> guard;
     };

@@ -209,16 +209,12 @@ double charCodeAt16(std::string_view s, int64_t index) {
 }
 
 int64_t indexOf16(std::string_view s, std::string_view search, int64_t from) {
-    const auto length = static_cast<int64_t>(length16(s));
-    from = clampIndex(from, length);
-    // Find the byte where unit `from` begins, then search bytes; UTF-8 never matches inside a
-    // code point, so the hit is the start of one.
-    int64_t unit = 0;
-    size_t i = 0;
-    while (i < s.size() && unit < from) unit += unitsOf(nextCodePoint(s, i));
-    const size_t hit = s.find(search, i);
-    if (hit == std::string_view::npos) return -1;
-    return unit + static_cast<int64_t>(length16(s.substr(i, hit - i)));
+    // Searched unit by unit, as the runtime does: a start inside a surrogate pair stays there,
+    // and a bad byte is one U+FFFD that only a U+FFFD matches.
+    const std::u16string units = toUtf16(s);
+    from = clampIndex(from, static_cast<int64_t>(units.size()));
+    const size_t hit = units.find(toUtf16(search), static_cast<size_t>(from));
+    return hit == std::u16string::npos ? -1 : static_cast<int64_t>(hit);
 }
 
 std::string fromCharCodes(std::span<const double> codes) {

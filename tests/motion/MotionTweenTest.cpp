@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -412,7 +413,14 @@ TEST_F(MotionTweenTest, EaseChoices) {
         {{"ease", Back::easeIn}, {"easeParams", nullptr}, 100 * Back::easeIn(0.5, 0, 1, 1)},
         // Overshoot 0: a plain cubic.
         {{"ease", Back::easeIn}, {"easeParams", platform::arrayValue({Value(0)})}, 12.5},
-        {{"ease", 3}, {"easeParams", nullptr}, 75},
+        // Any callable that answers a number: a capturing lambda, a std::function.
+        {{"ease", [power = 2.0](double t, double b, double c,
+                                double d) { return b + c * std::pow(t / d, power); }},
+         {"easeParams", nullptr},
+         25},
+        {{"ease", std::function<double(double, double, double, double)>(Linear::easeNone)},
+         {"easeParams", nullptr},
+         50},
     };
     for (const Case& c : cases) {
         auto box = make<Box>();
@@ -426,6 +434,23 @@ TEST_F(MotionTweenTest, EaseChoices) {
         at(loop().now() + 500);
         EXPECT_DOUBLE_EQ(box->x(), 100);
     }
+}
+
+TEST_F(MotionTweenTest, WhatCannotEaseIsRefused) {
+    auto box = make<Box>();
+    const Vars::Entry refused[] = {
+        {"ease", 3},
+        {"ease", "easeOut"},
+        {"ease", platform::Function([] {})},  // a callback answers no number
+    };
+    for (const Vars::Entry& ease : refused) {
+        auto vars = make<Vars>();
+        vars->set("x", 100);
+        vars->set(ease.pair.first, ease.pair.second);
+        EXPECT_THROW(MotionTween::to(box, 1, vars), platform::TypeError)
+            << platform::toString(ease.pair.second);
+    }
+    EXPECT_EQ(box->x(), 0);
 }
 
 TEST_F(MotionTweenTest, InvalidateTakesFreshStartValues) {

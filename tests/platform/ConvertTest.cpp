@@ -269,6 +269,41 @@ TEST(Convert, TextOfValuesAndJson) {
     EXPECT_EQ(toString(Value::fromJson(Json::parse(R"({"a":1})"))), "[object Object]");
 }
 
+TEST(Convert, TextOfDeeplyNestedJsonNeedsNoDeepStack) {
+    const int depth = 100000;
+    const Json deep = Json::parse(std::string(depth, '[') + "7" + std::string(depth, ']'));
+    EXPECT_EQ(toString(deep), "7");
+    EXPECT_EQ(toNumber(deep), 7);
+    Json wide = Json::array();
+    for (int i = 0; i < 3; ++i) wide.push_back(Json::parse("[[1,null],[],2]"));
+    EXPECT_EQ(toString(wide), "1,,,2,1,,,2,1,,,2");
+}
+
+TEST(Convert, HexadecimalTextIsRoundedOnce) {
+    auto number = [](std::string_view text) { return toNumber(text); };
+    EXPECT_EQ(number("0x200000000000011"), 144115188075855904.0);
+    EXPECT_EQ(number("0x0000000000000000000001"), 1.0);
+    EXPECT_EQ(number("0x" + std::string(300, 'f')), kInf);
+    EXPECT_EQ(number("0x1" + std::string(256, '0')), kInf);
+    EXPECT_EQ(number("0x1" + std::string(255, '0').substr(1)), std::ldexp(1.0, 1016));
+    // Against the compiler's correctly rounded conversion of 128-bit integers.
+    uint64_t state = 12345;
+    auto next = [&] { return state = state * 6364136223846793005ULL + 1442695040888963407ULL; };
+    for (int i = 0; i < 5000; ++i) {
+        const int digits = 1 + static_cast<int>(next() >> 59);  // 1 ... 32
+        std::string text = "0x";
+        unsigned __int128 value = 0;
+        for (int d = 0; d < digits; ++d) {
+            // Runs of zeros and of f's make the halfway cases that single roundings miss.
+            const uint64_t r = next() >> 60;
+            const int digit = r < 5 ? 0 : r < 10 ? 15 : static_cast<int>(next() >> 60);
+            text += "0123456789abcdef"[digit];
+            value = value * 16 + static_cast<unsigned>(digit);
+        }
+        ASSERT_EQ(number(text), static_cast<double>(value)) << text;
+    }
+}
+
 TEST(Convert, JsonAndValuesRoundTrip) {
     const Json data = Json::parse(R"({"z":1,"a":[2.5,"x",null,true],"m":{"k":-3}})");
     const Value v = fromJson(data);

@@ -96,6 +96,17 @@ TEST(Text16, IndexOfCountsUnits) {
     EXPECT_EQ(indexOf16(kText, "", 2), 2);
     EXPECT_EQ(indexOf16("a,b,c", ",", 2), 3);
     EXPECT_EQ(indexOf16(kText, "Z"), -1);
+    // Starting inside the emoji's pair, an empty search answers the start.
+    EXPECT_EQ(indexOf16(kText, "", 3), 3);
+    EXPECT_EQ(indexOf16(kText, "A", 3), 4);
+    // A bad byte is one U+FFFD: no hit inside a character, and U+FFFD finds it.
+    EXPECT_EQ(indexOf16("\xC3\xA9", "\xA9"), -1);
+    const std::string mixed =
+        "a\xA9"
+        "b\xC3\xA9";
+    EXPECT_EQ(indexOf16(mixed, kReplacement), 1);
+    EXPECT_EQ(indexOf16(mixed, "\xA9"), 1);
+    EXPECT_EQ(indexOf16(mixed, "b\xC3\xA9"), 2);
 }
 
 TEST(Text16, FromCharCode) {

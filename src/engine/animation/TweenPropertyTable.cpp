@@ -1,3 +1,4 @@
+#include "engine/animation/TransitionFunction.h"
 #include "engine/animation/Tween.h"
 #include "platform/Convert.h"
 #include "platform/Error.h"
@@ -49,10 +50,31 @@ platform::Property argumentsProperty(const std::vector<platform::Value>& (Tween:
     return p;
 }
 
+// A transition travels as a TransitionFunction; anything else is refused as the runtime refuses
+// a value that is not a function.
+platform::Property transitionFuncProperty() {
+    platform::Property p;
+    p.get = [](const platform::Object& o) {
+        return platform::Value(
+            platform::make<TransitionFunction>(static_cast<const Tween&>(o).transitionFunc()));
+    };
+    p.set = [](platform::Object& o, const platform::Value& v) {
+        auto* fn = v.as<TransitionFunction>();
+        if (!fn || !fn->function()) {
+            throw platform::TypeError("Error #1034: Type Coercion failed: cannot convert " +
+                                          platform::toString(v) + " to Function.",
+                                      1034);
+        }
+        static_cast<Tween&>(o).setTransitionFunc(fn->function());
+    };
+    return p;
+}
+
 platform::PropertyTable makeTable() {
     platform::PropertyTable t;
     t.add<Tween>("target", &Tween::target)
         .add<Tween>("transition", &Tween::transition, &Tween::setTransition)
+        .add("transitionFunc", transitionFuncProperty())
         .add<Tween>("totalTime", &Tween::totalTime)
         .add<Tween>("currentTime", &Tween::currentTime)
         .add<Tween>("progress", &Tween::progress)

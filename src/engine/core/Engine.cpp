@@ -64,7 +64,7 @@ std::vector<Engine*>& allEngines() {
 struct ContextData {
     platform::WeakRef<platform::display::GpuStage> gpuStage;
     std::shared_ptr<void> programs;
-    std::map<std::string, platform::Value, std::less<>> values;
+    std::shared_ptr<Engine::ContextDataTable> data;
 };
 
 std::vector<ContextData>& contextData() {
@@ -78,7 +78,7 @@ ContextData& contextDataFor(platform::display::GpuStage* gpuStage) {
     for (ContextData& d : data) {
         if (d.gpuStage.get() == gpuStage) return d;
     }
-    return data.emplace_back(ContextData{gpuStage, nullptr, {}});
+    return data.emplace_back(ContextData{gpuStage, nullptr, nullptr});
 }
 
 double platformSeconds() {
@@ -195,7 +195,9 @@ void Engine::registerEngine(const platform::geom::Rectangle* viewPort,
     mLastFrameTimestamp = platformSeconds();
     mSupport = platform::make<RenderSupport>();
 
-    contextDataFor(gpuStage).programs = std::make_shared<ProgramTable>();
+    ContextData& data = contextDataFor(gpuStage);
+    data.programs = std::make_shared<ProgramTable>();
+    data.data = std::make_shared<ContextDataTable>();
 
     mNativeStage->setScaleMode(platform::display::Stage::NO_SCALE);
     mNativeStage->setAlign("TL");
@@ -686,8 +688,11 @@ void Engine::onMouseLeave(platform::events::Event*) {
     mTouchProcessor->enqueueMouseLeftStage();
 }
 
-std::map<std::string, platform::Value, std::less<>>& Engine::contextData() const {
-    return contextDataFor(mGpuStage.get()).values;
+Engine::ContextDataTable* Engine::contextData() const {
+    for (ContextData& d : ::engine::core::contextData()) {
+        if (d.gpuStage.get() == mGpuStage.get() && d.gpuStage.alive()) return d.data.get();
+    }
+    return nullptr;
 }
 
 Engine::ProgramTable& Engine::programs() const {

@@ -115,6 +115,11 @@ public:
     bool isStarted() const { return mStarted; }
     animation::Juggler* juggler() const { return mJuggler.get(); }
     platform::gpu::GpuContext* context() const;
+    // The data of this engine's GpuStage, shared by every engine on it and made anew when an
+    // engine is created on it; nullptr when there is none. The engine's own program table is
+    // kept beside it, typed.
+    using ContextDataTable = std::map<std::string, platform::Value, std::less<>>;
+    ContextDataTable* contextData() const;
     // A context exists and has not been lost.
     bool contextValid() const;
     // The clipped viewport's size (0 before the first viewport update).
@@ -140,9 +145,6 @@ public:
     platform::display::Stage* nativeStage() const { return mNativeStage.get(); }
     display::DisplayObject* root() const { return mRoot.get(); }
     const std::string& profile() const { return mProfile; }
-    // Data that belongs to the GpuStage, shared by every engine on it; it outlives a lost
-    // context (the programs are kept apart and renewed with each context).
-    std::map<std::string, platform::Value, std::less<>>& contextData() const;
     bool shareContext() const { return mShareContext; }
     void setShareContext(bool value) { mShareContext = value; }
     events::TouchProcessor* touchProcessor() const { return mTouchProcessor.get(); }

@@ -115,10 +115,6 @@ void RenderSupport::applyBlendMode(bool premultipliedAlpha) {
     setBlendFactors(premultipliedAlpha, mBlendMode);
 }
 
-void RenderSupport::setBlendMode(std::string_view value) {
-    if (value != display::BlendMode::AUTO) mBlendMode = value;
-}
-
 void RenderSupport::setRenderTarget(textures::Texture* target, int32_t antiAliasing) {
     mRenderTarget = target;
     applyClipRect();
@@ -192,9 +188,11 @@ void RenderSupport::batchQuad(display::Quad& quad, double parentAlpha, textures:
 }
 
 void RenderSupport::batchQuadBatch(display::QuadBatch& quadBatch, double parentAlpha) {
+    // The batch's own alpha fades its quads as the parent's does.
     if (mQuadBatches[mCurrentQuadBatchID]->isStateChange(
-            quadBatch.tinted(), parentAlpha, quadBatch.texture(), quadBatch.smoothing(), mBlendMode,
-            quadBatch.numQuads(), quadBatch.premultipliedAlpha())) {
+            quadBatch.tinted(), parentAlpha * quadBatch.alpha(), quadBatch.texture(),
+            quadBatch.smoothing(), mBlendMode, quadBatch.numQuads(),
+            quadBatch.premultipliedAlpha())) {
         finishQuadBatch();
     }
     mQuadBatches[mCurrentQuadBatchID]->addQuadBatch(quadBatch, parentAlpha, &mModelViewMatrix,
@@ -214,6 +212,13 @@ void RenderSupport::finishQuadBatch() {
 }
 
 void RenderSupport::nextFrame() {
+    // A frame that an error cut short may have left quads, matrices and clip rectangles behind.
+    display::QuadBatch& current = *mQuadBatches[mCurrentQuadBatchID];
+    if (current.numQuads() > 0) current.reset();
+    if (mClipRectStackSize > 0) {
+        mClipRectStackSize = 0;
+        applyClipRect();
+    }
     resetMatrix();
     trimQuadBatches();
     mCurrentQuadBatchID = 0;

@@ -50,6 +50,17 @@ public:
     void scaleMatrix(double sx, double sy);
     void prependMatrix(const platform::geom::Matrix& matrix);
     void transformMatrix(const display::DisplayObject& object);
+    // transformMatrix with the object's matrix at hand; run for every object of every frame.
+    void prependTransformation(const platform::geom::Matrix& p) {
+        platform::geom::Matrix& m = mModelViewMatrix;
+        const double a = m.a, b = m.b, c = m.c, d = m.d;
+        m.tx = m.tx + a * p.tx + c * p.ty;
+        m.ty = m.ty + b * p.tx + d * p.ty;
+        m.a = a * p.a + c * p.b;
+        m.b = b * p.a + d * p.b;
+        m.c = a * p.c + c * p.d;
+        m.d = b * p.c + d * p.d;
+    }
     static void transformMatrixForObject(platform::geom::Matrix& matrix,
                                          const display::DisplayObject& object);
     // Run for every object of every frame: kept inline.
@@ -77,7 +88,15 @@ public:
     void applyBlendMode(bool premultipliedAlpha);
     // Never "auto": writing "auto" keeps the mode in force. Other names are checked when drawn.
     const std::string& blendMode() const { return mBlendMode; }
-    void setBlendMode(std::string_view value);
+    void setBlendMode(std::string_view value) {
+        if (value != "auto" && value != mBlendMode) {
+            mBlendMode = value;
+            ++mBlendModeChanges;
+        }
+    }
+    // Counts the changes of the blend mode, so that a container restores it only when a child
+    // changed it.
+    uint32_t blendModeChanges() const { return mBlendModeChanges; }
 
     textures::Texture* renderTarget() const { return mRenderTarget.get(); }
     void setRenderTarget(textures::Texture* target, int32_t antiAliasing = 0);
@@ -96,7 +115,8 @@ public:
     void batchQuadBatch(display::QuadBatch& quadBatch, double parentAlpha);
     // Draws the current batch, if it holds quads, and moves on to an empty one.
     void finishQuadBatch();
-    // Once at the start of each frame: matrices, batch index, blend mode "normal", draw count.
+    // Once at the start of each frame: matrices, clip rectangles, batch index, blend mode
+    // "normal", draw count; quads a failed frame left collected are dropped.
     void nextFrame();
     // Draws made outside the batches (filter passes).
     void raiseDrawCount(uint32_t value = 1) { mDrawCount += value; }
@@ -133,6 +153,7 @@ private:
     int32_t mMatrixStackSize = 0;
     int32_t mDrawCount = 0;
     std::string mBlendMode = "normal";
+    uint32_t mBlendModeChanges = 0;
     platform::Ref<textures::Texture> mRenderTarget;
     std::vector<platform::geom::Rectangle> mClipRectStack;
     int32_t mClipRectStackSize = 0;

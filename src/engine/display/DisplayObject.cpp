@@ -141,10 +141,6 @@ void DisplayObject::render(core::RenderSupport&, double) {
     throw errors::AbstractMethodError();
 }
 
-bool DisplayObject::hasVisibleArea() const {
-    return alpha() != 0.0 && visible() && scaleX() != 0.0 && scaleY() != 0.0;
-}
-
 void DisplayObject::alignPivot(std::string_view hAlign, std::string_view vAlign) {
     const Rectangle b = getBounds(this);
     mOrientationChanged = true;

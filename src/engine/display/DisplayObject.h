@@ -64,7 +64,10 @@ public:
     // Abstract: throws AbstractMethodError unless a subclass draws itself.
     virtual void render(core::RenderSupport& support, double parentAlpha);
     // Not transparent, visible and not scaled to nothing.
-    bool hasVisibleArea() const;
+    // Read for every child of every frame: the fields themselves, as the runtime reads them.
+    bool hasVisibleArea() const {
+        return mAlpha != 0.0 && mVisible && mScaleX != 0.0 && mScaleY != 0.0;
+    }
     // Puts the pivot at a side or the centre of the object's own bounds.
     void alignPivot(std::string_view hAlign = "center", std::string_view vAlign = "center");
     // For the containers: refuses a parent that would make a cycle.

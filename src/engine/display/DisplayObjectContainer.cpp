@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -296,24 +297,62 @@ void DisplayObjectContainer::clearChild() {
     const ChildList released = std::exchange(mChildren, {});
 }
 
+namespace {
+
+bool isAuto(const std::string& blendMode) {
+    return blendMode.size() == 4 && std::memcmp(blendMode.data(), "auto", 4) == 0;
+}
+
+constexpr int32_t kPrefetchDistance = 4;
+
+// The first cache lines of an object, which its drawing reads.
+void prefetch(const DisplayObject* object) {
+    const char* p = reinterpret_cast<const char*>(object);
+    for (int line = 0; line < 6; ++line) __builtin_prefetch(p + 64 * line);
+}
+
+// Puts back the model-view matrix and blend mode the container found, also when drawing a
+// child throws.
+struct ContainerScope {
+    core::RenderSupport& support;
+    const std::string& blendMode;
+    uint32_t blendModeChanges;
+    ~ContainerScope() {
+        support.popMatrix();
+        if (support.blendModeChanges() != blendModeChanges) support.setBlendMode(blendMode);
+    }
+};
+
+}  // namespace
+
 void DisplayObjectContainer::render(core::RenderSupport& support, double parentAlpha) {
     const double alpha = parentAlpha * this->alpha();
     const int32_t numChildren = this->numChildren();
     // A blend mode name fits the string's own buffer: saving it allocates nothing.
     const std::string blendMode = support.blendMode();
+    // Saved once: every child starts from the container's matrix and blend mode, as if both
+    // were pushed before and popped after each child.
+    support.pushMatrix();
+    const platform::geom::Matrix matrix = support.modelViewMatrix();
+    ContainerScope scope{support, blendMode, support.blendModeChanges()};
     for (int32_t i = 0; i < numChildren; ++i) {
         DisplayObject* child = mChildren[i].get();
+        // Children live apart in memory: fetching the next ones early overlaps their misses.
+        if (i + kPrefetchDistance < numChildren) prefetch(mChildren[i + kPrefetchDistance].get());
         if (!child->hasVisibleArea()) continue;
-        support.pushMatrix();
-        support.transformMatrix(*child);
+        support.modelViewMatrix() = matrix;
+        support.prependTransformation(child->transformationMatrix());
         // Writing "auto" would keep the mode in force anyway.
-        if (child->blendMode() != BlendMode::AUTO) support.setBlendMode(child->blendMode());
+        const std::string& childBlendMode = child->blendMode();
+        if (!isAuto(childBlendMode)) support.setBlendMode(childBlendMode);
         if (filters::FragmentFilter* filter = child->filter())
             filter->render(*child, support, alpha);
         else
             child->render(support, alpha);
-        support.setBlendMode(blendMode);
-        support.popMatrix();
+        if (support.blendModeChanges() != scope.blendModeChanges) {
+            support.setBlendMode(blendMode);
+            scope.blendModeChanges = support.blendModeChanges();
+        }
     }
 }
 

@@ -32,6 +32,16 @@ namespace {
 
 constexpr int EPV = VertexData::ELEMENTS_PER_VERTEX;
 
+// Names of smoothing and blend modes, compared for every quad: a few characters, compared in
+// place rather than through a library call.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 std::array<double, 4> sRenderAlpha = {1.0, 1.0, 1.0, 1.0};
 platform::geom::Matrix3D sRenderMatrix;
 
@@ -222,8 +232,9 @@ void QuadBatch::addQuadBatch(QuadBatch& quadBatch, double parentAlpha,
     const int32_t numQuads = quadBatch.mNumQuads;
     if (mNumQuads + numQuads > MAX_NUM_QUADS) throw platform::RangeError("The quad batch is full");
     if (!modelViewMatrix) modelViewMatrix = &quadBatch.transformationMatrix();
-    const bool tinted = quadBatch.mTinted || parentAlpha != 1.0;
     const double alpha = quadBatch.alpha() * parentAlpha;
+    // The batch's own alpha is baked into the vertices as well: faded vertices need the tint.
+    const bool tinted = quadBatch.mTinted || alpha != 1.0;
     const int vertexID = mNumQuads * 4;
     if (mNumQuads + numQuads > capacity()) setCapacity(mNumQuads + numQuads);
     if (mNumQuads == 0) {
@@ -265,15 +276,15 @@ bool QuadBatch::isStateChange(bool tinted, double parentAlpha, textures::Texture
     if (mNumQuads + numQuads > MAX_NUM_QUADS) return true;
     // Colours of the other alpha form would be drawn too bright or too dark.
     if (premultipliedAlpha != mVertexData.premultipliedAlpha()) return true;
-    if (!mTexture && !texture) return this->blendMode() != blendMode;
+    if (!mTexture && !texture) return !sameName(this->blendMode(), blendMode);
     if (mTexture && texture) {
         // The same texture object has the same GPU texture and wrapping.
         if (mTexture.get() != texture &&
             (mTexture->base() != texture->base() || mTexture->repeat() != texture->repeat())) {
             return true;
         }
-        return mSmoothing != smoothing || mTinted != (tinted || parentAlpha != 1.0) ||
-               this->blendMode() != blendMode;
+        return !sameName(mSmoothing, smoothing) || mTinted != (tinted || parentAlpha != 1.0) ||
+               !sameName(this->blendMode(), blendMode);
     }
     return true;
 }

@@ -82,41 +82,53 @@ DisplayObject* Sprite::hitTest(const platform::geom::Point& localPoint, bool for
     return DisplayObjectContainer::hitTest(localPoint, forTouch);
 }
 
+namespace {
+
+// Pops the clip rectangle a sprite pushed, also when drawing its children throws.
+struct ClipScope {
+    core::RenderSupport* support = nullptr;
+    ~ClipScope() {
+        if (support) support->popClipRect();
+    }
+};
+
+}  // namespace
+
 void Sprite::render(core::RenderSupport& support, double parentAlpha) {
+    ClipScope clip;
     if (mClipRect) {
         const platform::geom::Rectangle stored = support.pushClipRect(*getClipRect(stage()));
-        if (stored.isEmpty()) {
-            // Nothing is drawn, and a pending flatten request stays pending.
-            support.popClipRect();
-            return;
-        }
+        clip.support = &support;
+        // Nothing is drawn, and a pending flatten request stays pending.
+        if (stored.isEmpty()) return;
     }
 
     if (!mFlattenedContents && !mFlattenRequested) {
         DisplayObjectContainer::render(support, parentAlpha);
-    } else {
-        if (!mFlattenedContents) mFlattenedContents.emplace();
-        if (mFlattenRequested) {
-            // The filter textures of the previous compilation go once the new one is made.
-            std::vector<platform::Ref<textures::Texture>> previous;
-            previous.swap(mFlattenedTextures);
-            QuadBatch::compile(*this, *mFlattenedContents, &mFlattenedTextures);
-            disposeTextures(previous);
-            support.applyClipRect();
-            mFlattenRequested = false;
-        }
-        const double alpha = parentAlpha * this->alpha();
-        const platform::geom::Matrix mvpMatrix = support.mvpMatrix();
-        support.finishQuadBatch();
-        support.raiseDrawCount(static_cast<uint32_t>(mFlattenedContents->size()));
-        for (auto& batch : *mFlattenedContents) {
-            const std::string& blendMode =
-                batch->blendMode() == BlendMode::AUTO ? support.blendMode() : batch->blendMode();
-            batch->renderCustom(mvpMatrix, alpha, blendMode);
-        }
+        return;
     }
-
-    if (mClipRect) support.popClipRect();
+    if (!mFlattenedContents) mFlattenedContents.emplace();
+    if (mFlattenRequested) {
+        // Compiling may draw filter passes into textures of its own: what was collected goes
+        // to the current target first, and the current target is restored afterwards.
+        support.finishQuadBatch();
+        // The filter textures of the previous compilation go once the new one is made.
+        std::vector<platform::Ref<textures::Texture>> previous;
+        previous.swap(mFlattenedTextures);
+        QuadBatch::compile(*this, *mFlattenedContents, &mFlattenedTextures);
+        disposeTextures(previous);
+        support.setRenderTarget(support.renderTarget());
+        mFlattenRequested = false;
+    }
+    const double alpha = parentAlpha * this->alpha();
+    const platform::geom::Matrix mvpMatrix = support.mvpMatrix();
+    support.finishQuadBatch();
+    support.raiseDrawCount(static_cast<uint32_t>(mFlattenedContents->size()));
+    for (auto& batch : *mFlattenedContents) {
+        const std::string& blendMode =
+            batch->blendMode() == BlendMode::AUTO ? support.blendMode() : batch->blendMode();
+        batch->renderCustom(mvpMatrix, alpha, blendMode);
+    }
 }
 
 }  // namespace engine::display

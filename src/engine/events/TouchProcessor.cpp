@@ -64,16 +64,25 @@ void TouchProcessor::advanceTime(double passedTime) {
             mQueue.pop_back();
             mUpdatedTouches.emplace_back(createOrUpdateTouch(entry));
         }
-        processTouches(mUpdatedTouches, mShiftDown, mCtrlDown);
-
-        TouchList& current = *mCurrentTouches;
-        for (size_t i = current.size(); i-- > 0;) {
-            if (current[i]->phase() == TouchPhase::ENDED) {
-                current.erase(current.begin() + static_cast<ptrdiff_t>(i));
-            }
-        }
-        mUpdatedTouches.clear();
+        // The batch leaves the collecting list before it is dispatched, and its ended touches
+        // leave the current ones even when a listener throws: nobody gets the batch twice.
+        mProcessedTouches.swap(mUpdatedTouches);
+        struct FinishBatch {
+            TouchProcessor& processor;
+            ~FinishBatch() { processor.finishBatch(); }
+        } finish{*this};
+        processTouches(mProcessedTouches, mShiftDown, mCtrlDown);
     }
+}
+
+void TouchProcessor::finishBatch() {
+    TouchList& current = *mCurrentTouches;
+    for (size_t i = current.size(); i-- > 0;) {
+        if (current[i]->phase() == TouchPhase::ENDED) {
+            current.erase(current.begin() + static_cast<ptrdiff_t>(i));
+        }
+    }
+    mProcessedTouches.clear();
 }
 
 void TouchProcessor::processTouches(const std::vector<platform::Ref<Touch>>& touches,

@@ -93,6 +93,8 @@ private:
                              int32_t touchID) const;
     void onKey(KeyboardEvent* event);
     void monitorInterruptions(bool enable);
+    // Drops the ended touches and the dispatched batch.
+    void finishBatch();
     void onInterruption(platform::events::Event* event);
 
     platform::Ref<display::Stage> mStage;
@@ -105,8 +107,10 @@ private:
     double mMultitapTime = 0.3;
     double mMultitapDistance = 25.0;
 
-    // Scratch of one batch, kept to spare the allocations.
+    // Scratch of one batch, kept to spare the allocations: the batch being collected and the
+    // one being dispatched.
     std::vector<platform::Ref<Touch>> mUpdatedTouches;
+    std::vector<platform::Ref<Touch>> mProcessedTouches;
     std::vector<HoverRecord> mHoveringTouchData;
     size_t mNumHoverRecords = 0;
 

@@ -1,8 +1,8 @@
 #include "engine/shaders/ShaderAssembler.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
-#include <regex>
 
 #include "engine/shaders/OpCode.h"
 #include "engine/shaders/Register.h"
@@ -42,32 +42,117 @@ T* lookup(const Dictionary<T>& map, std::string_view key) {
     return it == map.end() ? nullptr : it->second.get();
 }
 
-// The operand patterns run on std::regex: operands are a few characters long. The patterns that
-// scan whole lines are written out by hand below, so that a very long line cannot exhaust the
-// stack of a backtracking matcher.
-struct Patterns {
-    static constexpr auto ICASE = std::regex::ECMAScript | std::regex::icase;
-    std::regex operand{R"(vc\[([vof][acostdip]?)(\d*)?(\.[xyzw](\+\d{1,3})?)?\](\.[xyzw]{1,4})?|)"
-                       R"(([vof][acostdip]?)(\d*)?(\.[xyzw]{1,4})?)",
-                       ICASE};
-    std::regex relative{R"(\[.*\])", ICASE};
-    std::regex registerName{R"(^\b[A-Za-z]{1,2})", ICASE};
-    std::regex indexRegisterName{"[A-Za-z]{1,2}", ICASE};
-    std::regex digits{R"(\d+)"};
-    std::regex components{R"((\.[xyzw]{1,4}))"};
-    std::regex selector{R"((\.[xyzw]{1,1}))"};
-    std::regex offset{R"(\+\d{1,3})", ICASE};
-};
+// Operands and their parts are found by hand in one pass each: a line may be very long (a run
+// of 20,000 digits is a valid register number), which a backtracking matcher would walk with one
+// level of recursion per character. The rules are those of the patterns in the comments, with
+// their leftmost, first-alternative, greedy matches.
 
-const Patterns& patterns() {
-    static const Patterns p;
-    return p;
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool isOneOf(char c, std::string_view set) {
+    return set.find(lower(c)) != std::string_view::npos;
+}
+size_t skipDigits(std::string_view s, size_t i, size_t max = std::string_view::npos) {
+    size_t n = 0;
+    while (i < s.size() && n < max && isDigit(s[i])) ++i, ++n;
+    return i;
+}
+// "(\.[xyzw]{1,4})?" at i (letters in either case when caseless): the end of what it takes.
+size_t skipComponents(std::string_view s, size_t i, bool caseless) {
+    if (i + 1 >= s.size() || s[i] != '.') return i;
+    auto component = [&](char c) {
+        return caseless ? isOneOf(c, "xyzw") : isOneOf(c, "xyzw") && c == lower(c);
+    };
+    size_t j = i + 1, n = 0;
+    while (j < s.size() && n < 4 && component(s[j])) ++j, ++n;
+    return n == 0 ? i : j;
+}
+// "[vof][acostdip]?" at i, caseless: the end, or npos.
+size_t skipRegisterName(std::string_view s, size_t i) {
+    if (i >= s.size() || !isOneOf(s[i], "vof")) return std::string_view::npos;
+    ++i;
+    if (i < s.size() && isOneOf(s[i], "acostdip")) ++i;
+    return i;
 }
 
-std::optional<std::string_view> firstMatch(const std::regex& re, std::string_view s) {
-    std::cmatch m;
-    if (!std::regex_search(s.data(), s.data() + s.size(), m, re)) return std::nullopt;
-    return std::string_view(m[0].first, static_cast<size_t>(m.length(0)));
+// "vc\[([vof][acostdip]?)(\d*)?(\.[xyzw](\+\d{1,3})?)?\](\.[xyzw]{1,4})?" at i, caseless.
+size_t matchRelativeOperand(std::string_view s, size_t i) {
+    if (i + 2 >= s.size() || lower(s[i]) != 'v' || lower(s[i + 1]) != 'c' || s[i + 2] != '[')
+        return std::string_view::npos;
+    size_t j = skipRegisterName(s, i + 3);
+    if (j == std::string_view::npos) return j;
+    j = skipDigits(s, j);
+    if (j + 1 < s.size() && s[j] == '.' && isOneOf(s[j + 1], "xyzw")) {
+        j += 2;
+        if (j + 1 < s.size() && s[j] == '+' && isDigit(s[j + 1])) j = skipDigits(s, j + 1, 3);
+    }
+    if (j >= s.size() || s[j] != ']') return std::string_view::npos;
+    return skipComponents(s, j + 1, true);
+}
+
+// The operands of an instruction: every leftmost match, in order, of the relative form above or
+// else of "([vof][acostdip]?)(\d*)?(\.[xyzw]{1,4})?", caseless.
+void findOperands(std::string_view s, std::vector<std::string>& operands) {
+    operands.clear();
+    for (size_t i = 0; i < s.size();) {
+        size_t end = matchRelativeOperand(s, i);
+        if (end == std::string_view::npos) {
+            end = skipRegisterName(s, i);
+            if (end != std::string_view::npos) end = skipComponents(s, skipDigits(s, end), true);
+        }
+        if (end == std::string_view::npos) {
+            ++i;
+            continue;
+        }
+        operands.emplace_back(s.substr(i, end - i));
+        i = end;
+    }
+}
+
+// "\[.*\]": from the first "[" to the last "]" after it.
+std::optional<std::string_view> findBracket(std::string_view s) {
+    const size_t open = s.find('[');
+    if (open == std::string_view::npos) return std::nullopt;
+    const size_t close = s.rfind(']');
+    if (close == std::string_view::npos || close < open) return std::nullopt;
+    return s.substr(open, close - open + 1);
+}
+// "[A-Za-z]{1,2}" anywhere, or (atStart) "^\b[A-Za-z]{1,2}".
+std::optional<std::string_view> findLetters(std::string_view s, bool atStart) {
+    size_t i = 0;
+    while (!atStart && i < s.size() && !isLetter(s[i])) ++i;
+    if (i >= s.size() || !isLetter(s[i])) return std::nullopt;
+    const size_t n = i + 1 < s.size() && isLetter(s[i + 1]) ? 2 : 1;
+    return s.substr(i, n);
+}
+// "\d+": the first run of digits.
+std::optional<std::string_view> findDigits(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && !isDigit(s[i])) ++i;
+    if (i == s.size()) return std::nullopt;
+    return s.substr(i, skipDigits(s, i) - i);
+}
+// "(\.[xyzw]{1,4})" with at most `max` letters: the first such run.
+std::optional<std::string_view> findComponents(std::string_view s, size_t max) {
+    for (size_t i = s.find('.'); i != std::string_view::npos; i = s.find('.', i + 1)) {
+        size_t end = skipComponents(s, i, false);
+        if (end != i) return s.substr(i, std::min(end - i, max + 1));
+    }
+    return std::nullopt;
+}
+// "\+\d{1,3}": the first "+" followed by a digit, with up to three digits.
+std::optional<std::string_view> findOffset(std::string_view s) {
+    for (size_t i = s.find('+'); i != std::string_view::npos; i = s.find('+', i + 1)) {
+        if (i + 1 < s.size() && isDigit(s[i + 1])) return s.substr(i, skipDigits(s, i + 1, 3) - i);
+    }
+    return std::nullopt;
 }
 
 // Source lines: runs of form feed, line feed, carriage return and vertical tab separate them.
@@ -89,12 +174,20 @@ std::vector<std::string_view> splitLines(std::string_view source) {
 }
 
 // Where "<.*>" first matches: the first "<" that a ">" follows on the same line (the line and
-// paragraph separators end a line for ".").
+// paragraph separators end a line for "."). Within each stretch between separators that is its
+// first "<" when its last ">" comes later: one pass over the line.
 size_t findOptions(std::string_view line) {
-    for (size_t p = line.find('<'); p != std::string_view::npos; p = line.find('<', p + 1)) {
-        size_t end = std::min(line.find("\xE2\x80\xA8", p), line.find("\xE2\x80\xA9", p));
-        size_t gt = line.find('>', p);
-        if (gt != std::string_view::npos && gt < end) return p;
+    size_t start = 0;
+    while (start <= line.size()) {
+        size_t end = std::min(line.find("\xE2\x80\xA8", start), line.find("\xE2\x80\xA9", start));
+        if (end == std::string_view::npos) end = line.size();
+        const std::string_view stretch = line.substr(start, end - start);
+        const size_t lt = stretch.find('<');
+        if (lt != std::string_view::npos) {
+            const size_t gt = stretch.rfind('>');
+            if (gt != std::string_view::npos && gt > lt) return start + lt;
+        }
+        start = end + 3;
     }
     return std::string_view::npos;
 }
@@ -321,11 +414,8 @@ void ShaderAssembler::assembleLine(uint32_t i, std::string_view raw, bool isFrag
     if (++mNumOpcodes > MAX_OPCODES)
         return fail("error: too many opcodes. maximum is " + std::to_string(MAX_OPCODES) + ".");
 
-    const std::regex& operandPattern = patterns().operand;
     std::vector<std::string> operands;
-    for (std::cregex_iterator it(rest.data(), rest.data() + rest.size(), operandPattern), end;
-         it != end; ++it)
-        operands.push_back(it->str());
+    findOperands(rest, operands);
     if (operands.size() != op->numRegister())
         return fail("error: wrong number of operands. found " + std::to_string(operands.size()) +
                     " but expected " + std::to_string(op->numRegister()) + ".");
@@ -343,14 +433,14 @@ bool ShaderAssembler::encodeOperand(int k, std::string operand, const OpCode& op
 
     std::string bracket;
     bool relative = false;
-    if (auto m = firstMatch(patterns().relative, operand)) {
+    if (auto m = findBracket(operand)) {
         bracket = *m;
         operand.replace(operand.find(bracket), bracket.size(), "0");
         if (mVerbose) trace("IS REL");
         relative = true;
     }
 
-    auto regName = firstMatch(patterns().registerName, operand);
+    auto regName = findLetters(operand, true);
     Register* reg = regName ? lookup(regmap, *regName) : nullptr;
     if (debugEnabled) trace(reg ? reg->toString() : "null");
     if (!reg) {
@@ -374,7 +464,7 @@ bool ShaderAssembler::encodeOperand(int k, std::string operand, const OpCode& op
     size_t cut = at == std::string::npos ? reg->name().size() - 1 : at + reg->name().size();
     operand = cut < operand.size() ? operand.substr(cut) : std::string();
 
-    auto digits = firstMatch(patterns().digits, relative ? bracket : operand);
+    auto digits = findDigits(relative ? bracket : operand);
     uint32_t number = digits ? platform::toUint32(platform::toNumber(*digits)) : 0;
     if (number > reg->range()) {
         fail("error: register operand " + index + " (" + operand + ") index exceeds limit of " +
@@ -382,7 +472,7 @@ bool ShaderAssembler::encodeOperand(int k, std::string operand, const OpCode& op
         return false;
     }
 
-    auto components = firstMatch(patterns().components, operand);
+    auto components = findComponents(operand, 4);
     bool isDest = k == 0 && !(op.flags() & OP_NO_DEST);
     bool isSampler = k == 2 && (op.flags() & OP_SPECIAL_TEX);
     if (relative && isDest) {
@@ -409,20 +499,20 @@ bool ShaderAssembler::encodeOperand(int k, std::string operand, const OpCode& op
     uint32_t indexType = 0, selectorCode = 0;
     double offset = 0;
     if (relative) {
-        auto indexName = firstMatch(patterns().indexRegisterName, bracket);
+        auto indexName = findLetters(bracket, false);
         Register* indexReg = indexName ? lookup(regmap, *indexName) : nullptr;
         if (!indexReg) {
             fail("error: bad index register");
             return false;
         }
         indexType = indexReg->emitCode();
-        auto selector = firstMatch(patterns().selector, bracket);
+        auto selector = findComponents(bracket, 1);
         if (!selector) {
             fail("error: bad index register select");
             return false;
         }
         selectorCode = componentCode((*selector)[1]);
-        if (auto plus = firstMatch(patterns().offset, bracket)) offset = platform::toNumber(*plus);
+        if (auto plus = findOffset(bracket)) offset = platform::toNumber(*plus);
         if (offset < 0 || offset > 255) {
             fail("error: index offset " + platform::numberToString(offset) +
                  " out of bounds. [0..255]");

@@ -35,7 +35,9 @@ double resolveScale(double scale) {
 bool probeNonPotSupport() {
     core::Engine* target = core::Engine::current();
     if (!target) throw platform::NullReferenceError();
-    auto& data = target->contextData();
+    core::Engine::ContextDataTable* table = target->contextData();
+    if (!table) throw platform::NullReferenceError();
+    auto& data = *table;
     auto stored = data.find(RenderTexture::CONTEXT_POT_SUPPORT_KEY);
     if (stored != data.end() && !stored->second.isNullish())
         return platform::toBoolean(stored->second);

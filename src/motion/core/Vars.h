@@ -19,8 +19,9 @@ namespace motion::core {
 // An option record of the tweens: names and values in the order given, shared by reference as
 // the runtime's records are (a tween keeps the record it was made with and may write to it).
 //
-// Entries convert what they are given: an ease function (four parameters, or Back's five)
-// becomes an `easing::Ease`, any other function, lambda or `platform::Function` becomes a
+// Entries convert what they are given: an ease function (four parameters, or Back's five) and
+// any other callable that takes four numbers and answers one become an `easing::Ease`, any other
+// function, lambda or `platform::Function` becomes a
 // callback value, everything else a `platform::Value`:
 //     Vars::of({{"x", 100}, {"ease", Back::easeInOut}, {"onComplete", [&] { done = true; }}})
 class Vars : public platform::Object {
@@ -65,6 +66,10 @@ private:
             // Back's are the only eases with a fifth parameter.
             return easing::ease(static_cast<easing::Ease::Function5>(v),
                                 easing::Back::defaultOvershoot);
+        } else if constexpr (std::is_invocable_r_v<double, D&, double, double, double, double> &&
+                             !std::is_same_v<D, platform::Function>) {
+            // Any other callable that answers a number eases, capturing lambdas included.
+            return easing::ease(easing::Ease::Callable(std::forward<V>(v)));
         } else if constexpr (std::is_same_v<D, platform::Function>) {
             return platform::functionValue(v);
         } else if constexpr (std::is_function_v<std::remove_reference_t<V>> ||

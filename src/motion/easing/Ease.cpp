@@ -7,6 +7,7 @@ namespace motion::easing {
 double Ease::call(double t, double b, double c, double d,
                   std::span<const platform::Value> extra) const {
     if (mFn4) return mFn4(t, b, c, d);
+    if (!mFn5) return mCallable(t, b, c, d);
     return mFn5(t, b, c, d, extra.empty() ? mFifthDefault : platform::toNumber(extra[0]));
 }
 
@@ -16,6 +17,10 @@ platform::Value ease(Ease::Function4 fn) {
 
 platform::Value ease(Ease::Function5 fn, double fifthDefault) {
     return platform::Value(platform::make<Ease>(fn, fifthDefault));
+}
+
+platform::Value ease(Ease::Callable fn) {
+    return platform::Value(platform::make<Ease>(std::move(fn)));
 }
 
 }  // namespace motion::easing

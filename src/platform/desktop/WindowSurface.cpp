@@ -283,22 +283,45 @@ void WindowSurface::present(uint32_t framebuffer, int32_t width, int32_t height)
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissorBox[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, w, h);
-    // Around the GPU picture the window shows the stage colour.
+    // Around the GPU picture the window shows the stage colour. A software renderer pays for
+    // every pixel it touches, so only the bars the picture leaves are cleared, and the picture
+    // is copied once.
     uint32_t c = mStage->color();
     glClearColor(((c >> 16) & 0xFF) / 255.f, ((c >> 8) & 0xFF) / 255.f, (c & 0xFF) / 255.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
     const auto& stages = mStage->gpuStages();
     if (framebuffer != 0 && !stages.empty() && stages.front()->visible()) {
         int x = static_cast<int>(std::lround(stages.front()->x()));
         int y = static_cast<int>(std::lround(stages.front()->y()));
+        // The picture's rows in the window's bottom-up rows.
+        const int bottom = h - y - height;
+        const int top = h - y;
+        glEnable(GL_SCISSOR_TEST);
+        auto clearBar = [&](int left, int lower, int right, int upper) {
+            left = std::clamp(left, 0, w);
+            right = std::clamp(right, 0, w);
+            lower = std::clamp(lower, 0, h);
+            upper = std::clamp(upper, 0, h);
+            if (right <= left || upper <= lower) return;
+            glScissor(left, lower, right - left, upper - lower);
+            glClear(GL_COLOR_BUFFER_BIT);
+        };
+        clearBar(0, 0, w, bottom);
+        clearBar(0, top, w, h);
+        clearBar(0, bottom, x, top);
+        clearBar(x + width, bottom, w, top);
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
         // The back buffer holds its top row first; the window's first row is its bottom.
         glBlitFramebuffer(0, 0, width, height, x, h - y, x + width, h - y - height,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
     mCompositor.draw(*mStage, w, h);
     if (capture) readBack(w, h);
@@ -308,6 +331,7 @@ void WindowSurface::present(uint32_t framebuffer, int32_t width, int32_t height)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFb);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 

@@ -50,13 +50,9 @@ void GpuVertexBuffer::write(const void* bytes, int32_t startVertex, int32_t numV
     mCore->makeCurrent();
     glBindBuffer(GL_ARRAY_BUFFER, mName);
     const GLsizeiptr stride = GLsizeiptr(mData32PerVertex) * 4;
-    if (startVertex == 0 && numVertices == mNumVertices) {
-        // Orphaning lets the driver keep drawing from the old storage while this fills the new.
-        glBufferData(GL_ARRAY_BUFFER, stride * numVertices, bytes,
-                     mDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, stride * startVertex, stride * numVertices, bytes);
-    }
+    // Always into the storage the buffer has: re-specifying it (orphaning) makes the driver
+    // allocate, and a software renderer set up again, a new store on every upload.
+    glBufferSubData(GL_ARRAY_BUFFER, stride * startVertex, stride * numVertices, bytes);
     mCore->check("uploadFromVector");
 }
 

@@ -60,6 +60,8 @@ void ByteArray::need(size_t n) {
 
 void ByteArray::putBytes(const void* p, size_t n, bool swap) {
     ensure(n);
+    // Nothing to copy: an empty source may be a null pointer.
+    if (n == 0) return;
     uint8_t* dst = mData.data() + mPosition;
     std::memcpy(dst, p, n);
     if (swap) std::reverse(dst, dst + n);
@@ -68,6 +70,7 @@ void ByteArray::putBytes(const void* p, size_t n, bool swap) {
 
 void ByteArray::getBytes(void* p, size_t n, bool swap) {
     need(n);
+    if (n == 0) return;
     uint8_t* dst = static_cast<uint8_t*>(p);
     std::memcpy(dst, mData.data() + mPosition, n);
     if (swap) std::reverse(dst, dst + n);
@@ -200,6 +203,8 @@ std::string ByteArray::readUTF() {
 
 std::string ByteArray::readUTFBytes(uint32_t length) {
     need(length);
+    // An empty array may have no storage to point into.
+    if (length == 0) return {};
     const char* p = reinterpret_cast<const char*>(mData.data() + mPosition);
     mPosition += length;
     std::string_view text(p, length);

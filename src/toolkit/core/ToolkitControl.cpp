@@ -8,6 +8,7 @@
 #include "engine/utils/MatrixUtil.h"
 #include "platform/Error.h"
 #include "platform/PropertyTable.h"
+#include "toolkit/controls/text/BitmapFontTextRenderer.h"
 #include "toolkit/core/IFocusDisplayObject.h"
 #include "toolkit/core/IFocusManager.h"
 #include "toolkit/core/TokenList.h"
@@ -54,9 +55,14 @@ bool sameNumber(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
+InterfaceRef<ITextRenderer> makeBitmapFontTextRenderer() {
+    return platform::make<controls::text::BitmapFontTextRenderer>();
+}
+
 }  // namespace
 
-ToolkitControl::TextRendererFactory ToolkitControl::defaultTextRendererFactory;
+ToolkitControl::TextRendererFactory ToolkitControl::defaultTextRendererFactory =
+    makeBitmapFontTextRenderer;
 ToolkitControl::TextEditorFactory ToolkitControl::defaultTextEditorFactory;
 
 ValidationQueue* ToolkitControl::VALIDATION_QUEUE() {
@@ -66,8 +72,9 @@ ValidationQueue* ToolkitControl::VALIDATION_QUEUE() {
 void ToolkitControl::resetForTesting() {
     queueSlot()->detach();
     queueSlot() = platform::make<ValidationQueue>();
-    defaultTextRendererFactory = nullptr;
+    defaultTextRendererFactory = makeBitmapFontTextRenderer;
     defaultTextEditorFactory = nullptr;
+    controls::text::BitmapFontTextRenderer::resetForTesting();
 }
 
 ToolkitControl::ToolkitControl()

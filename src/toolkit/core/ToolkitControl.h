@@ -55,8 +55,8 @@ public:
     static constexpr const char* ILLEGAL_WIDTH_ERROR = "A component's width cannot be NaN.";
     static constexpr const char* ILLEGAL_HEIGHT_ERROR = "A component's height cannot be NaN.";
 
-    // Make the text renderers and editors of controls that need one; the text package installs
-    // its bitmap-font renderer and native-field editor here.
+    // Make the text renderers and editors of controls that need one: by default a new
+    // bitmap-font text renderer; the text package installs its native-field editor here.
     using TextRendererFactory = std::function<InterfaceRef<ITextRenderer>()>;
     using TextEditorFactory = std::function<InterfaceRef<ITextEditor>()>;
     static TextRendererFactory defaultTextRendererFactory;
@@ -164,7 +164,8 @@ public:
     virtual void initialize_addedToStageHandler(engine::events::Event* event);
     virtual void layoutData_changeHandler(engine::events::Event* event);
 
-    // For tests: a new, empty queue (the old one leaves its juggler) and no default factories.
+    // For tests: a new, empty queue (the old one leaves its juggler), the default factories as
+    // they start (the bitmap-font renderer; no editor) and the text renderers' shared state.
     static void resetForTesting();
 
 protected:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,24 @@ TEST_F(JugglerTweens, RecordKeysGoToTheTweenOrTheTarget) {
     EXPECT_EQ(tween->getEndValue("alpha"), 0) << "a value that is not a number counts as 0";
     tween->onComplete()();
     EXPECT_EQ(completed, 1);
+}
+
+TEST_F(JugglerTweens, ATransitionFunctionShapesTheTween) {
+    double power = 2;
+    auto tween =
+        juggler->tween(target, 1.0, {{"x", 100}, {"transitionFunc", [&power](double ratio) {
+                                                      return std::pow(ratio, power);
+                                                  }}});
+    EXPECT_EQ(tween->transition(), "custom");
+    juggler->advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(target->x(), 25);
+
+    for (const char* name : {"easeIn", "custom"}) {
+        EXPECT_THROW(juggler->tween(target, 1.0, {{"x", 1}, {"transitionFunc", name}}),
+                     platform::TypeError);
+    }
+    EXPECT_THROW(juggler->tween(target, 1.0, {{"x", 1}, {"transitionFunc", [] {}}}),
+                 platform::TypeError);
 }
 
 TEST_F(JugglerTweens, RefusesNamesThatAreNeitherTheTweensNorTheTargets) {

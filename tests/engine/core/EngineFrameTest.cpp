@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,49 @@ TEST_F(EngineFrameTest, RendersTheRootsQuadsIntoTheBackBuffer) {
     const uint32_t blended = colourAt(45, 5);
     EXPECT_NEAR(int(blended >> 16), (0xFF + 0x10) / 2, 2);
     EXPECT_NEAR(int(blended & 0xFF), (0xFF + 0x30) / 2, 2);
+}
+
+namespace {
+
+// Fails the first time it is drawn, as a faulty game object would.
+class FailsOnce : public engine::display::DisplayObject {
+public:
+    void render(engine::core::RenderSupport&, double) override {
+        if (!failed) {
+            failed = true;
+            throw std::runtime_error("drawing failed");
+        }
+    }
+    platform::geom::Rectangle getBounds(const DisplayObject*,
+                                        platform::geom::Rectangle* result) const override {
+        return result ? *result : Rectangle();
+    }
+    bool failed = false;
+};
+
+}  // namespace
+
+TEST_F(EngineFrameTest, AFrameAfterAnErrorInsideAClippedSpriteIsWhole) {
+    createEngine(64, 32);
+    engineObject->stage()->setColor(0x102030);
+    auto clipped = make<engine::display::Sprite>();
+    const Rectangle clip(0, 0, 16, 16);
+    clipped->setClipRect(&clip);
+    clipped->setX(4);
+    clipped->addChild(quadAt(0, 0, 32, 32, 0xFF0000).get());
+    clipped->addChild(make<FailsOnce>().get());
+    root()->addChild(clipped.get());
+    root()->addChild(quadAt(40, 0, 10, 10, 0x00FF00).get());
+    int errors = 0;
+    loop().setErrorHandler([&](const std::exception&) { ++errors; });
+    engineObject->start();
+    loop().runFrames(2);
+
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(colourAt(6, 2), 0xFF0000u);
+    EXPECT_EQ(colourAt(25, 2), 0x102030u);
+    EXPECT_EQ(colourAt(45, 5), 0x00FF00u);
+    EXPECT_EQ(colourAt(45, 20), 0x102030u);
 }
 
 TEST_F(EngineFrameTest, FitsThePortraitStageIntoEachWindowSize) {

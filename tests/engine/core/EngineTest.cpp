@@ -50,11 +50,17 @@ TEST_F(EngineTest, KeepsProgramsByNameForItsGpuStage) {
     EXPECT_TRUE(first->disposed());
     EXPECT_EQ(engineObject->getProgram("p"), second.get());
 
-    // Engines on one GpuStage share one table, which a new engine starts afresh.
+    // Engines on one GpuStage share one table and one context data, which a new engine starts
+    // afresh.
+    ASSERT_NE(engineObject->contextData(), nullptr);
+    (*engineObject->contextData())["level"] = 3;
     auto sibling = make<Engine>(Engine::RootClass::of<Group>("Group"), nativeStage, nullptr,
                                 gpuStage, "auto", "baseline");
     loop().advance(1);
     EXPECT_FALSE(engineObject->hasProgram("p"));
+    EXPECT_TRUE(engineObject->contextData()->empty());
+    (*sibling->contextData())["level"] = 4;
+    EXPECT_EQ(engineObject->contextData()->at("level").asNumber(), 4);
     sibling->registerProgramFromSource("q", "m44 op, va0, vc0 \n", "mov oc, fc0 \n");
     EXPECT_TRUE(engineObject->hasProgram("q"));
     sibling->dispose();

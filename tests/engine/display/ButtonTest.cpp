@@ -190,7 +190,11 @@ TEST_F(ButtonTest, StretchesItsBackground) {
 
 TEST_F(ButtonTest, DisposesADetachedLabelToo) {
     button->setText("Go");
-    button->setText("");
+    loop().runFrames(1);  // draws the label's texture
+    button->setText("");  // detaches the label, which keeps its texture
+    const int32_t textures = context()->resourceCounts().textures;
     button->dispose();
+    EXPECT_EQ(context()->resourceCounts().textures, textures - 1);
     button->dispose();
+    EXPECT_EQ(context()->resourceCounts().textures, textures - 1);
 }

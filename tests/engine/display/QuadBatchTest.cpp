@@ -6,6 +6,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/QuadBatch.h"
+#include "engine/errors/MissingContextError.h"
 #include "engine/textures/Texture.h"
 
 using namespace engine_test;
@@ -163,9 +164,35 @@ TEST_F(QuadBatchTest, RenderCustomUsesItsOwnBlendModeUnlessGivenOne) {
         batch.renderCustom(support->mvpMatrix(), 1.0, given);
         EXPECT_TRUE(colourNear(rawPixel(3, 3), want, 1)) << given;
     }
-    // An empty batch draws nothing.
+    // An empty batch draws nothing and touches no GPU state: it does not even need a context.
     QuadBatch empty;
-    empty.renderCustom(support->mvpMatrix());
+    const Matrix mvp = support->mvpMatrix();
+    stopEngine();
+    EXPECT_NO_THROW(empty.renderCustom(mvp));
+    EXPECT_THROW(batch.renderCustom(mvp), engine::errors::MissingContextError);
+}
+
+TEST_F(QuadBatchTest, ABatchsOwnAlphaFadesItsUntintedImages) {
+    auto texture = Texture::fromColor(4, 4, 0xFFFFFFFF, false, 1);
+    auto image = make<Image>(texture);
+    auto batch = make<QuadBatch>();
+    batch->addImage(*image);
+    ASSERT_FALSE(batch->tinted());
+    batch->setAlpha(0.5);
+    batch->setBatchable(true);
+    // Joined into the support's batching, and compiled into the batches of a flattened group.
+    renderFrame(*batch);
+    EXPECT_TRUE(colourNear(pixel(1, 1), 0xFF808080u, 2)) << std::hex << pixel(1, 1);
+
+    auto group = make<Group>();
+    group->addChild(batch);
+    std::vector<Ref<QuadBatch>> batches;
+    QuadBatch::compile(*group, batches);
+    ASSERT_EQ(batches.size(), 1u);
+    support->nextFrame();
+    engine::core::RenderSupport::clear(0, 1.0);
+    batches[0]->renderCustom(support->mvpMatrix(), 1.0, support->blendMode());
+    EXPECT_TRUE(colourNear(pixel(1, 1), 0xFF808080u, 2)) << std::hex << pixel(1, 1);
 }
 
 TEST_F(QuadBatchTest, BatchesDrawThemselvesOrJoinTheSupportsBatch) {

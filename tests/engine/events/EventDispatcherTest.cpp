@@ -55,6 +55,36 @@ TEST_F(EventDispatcherTest, ListenerIsHeldOnceAndRemovedByAnEqualBinding) {
     EXPECT_EQ(log, (std::vector<std::string>{"other"}));
 }
 
+// A screen adds its handler through its own `this`; a subclass whose `this` is another pointer
+// type (and, behind a second base, another address) removes it through its own.
+struct Screen : EventDispatcher {
+    Screen() { addEventListener("tap", Function::bind(this, &Screen::onTap)); }
+    void onTap() { ++taps; }
+    int taps = 0;
+};
+struct Tracker {
+    virtual ~Tracker() = default;
+    int tracked = 0;
+};
+struct ShopScreen : Tracker, Screen {
+    void leave() { removeEventListener("tap", Function::bind(this, &ShopScreen::onTap)); }
+};
+
+TEST_F(EventDispatcherTest, BindingsThroughBaseAndDerivedPointersAreOneListener) {
+    auto screen = make<ShopScreen>();
+    ASSERT_NE(static_cast<const void*>(screen.get()),
+              static_cast<const void*>(static_cast<Screen*>(screen.get())));
+    screen->dispatchEventWith("tap");
+    screen->leave();
+    screen->dispatchEventWith("tap");
+    EXPECT_EQ(screen->taps, 1);
+    EXPECT_FALSE(screen->hasEventListener("tap"));
+    // A binding through a pointer to another object of the same class is another listener.
+    auto other = make<ShopScreen>();
+    EXPECT_FALSE(Function::bind(other.get(), &Screen::onTap) ==
+                 Function::bind(static_cast<Screen*>(screen.get()), &Screen::onTap));
+}
+
 TEST_F(EventDispatcherTest, DispatchWalksTheListItStartedWith) {
     const Function b = record("B");
     const Function dListener = record("D");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,28 @@ TEST_F(TouchProcessorTest, ATapWithinOneFrameGivesTwoEvents) {
 
     processor->advanceTime(0.016);  // nothing queued: nothing sent
     EXPECT_EQ(seen.events, 2);
+}
+
+TEST_F(TouchProcessorTest, AListenerThatThrowsDoesNotGetTheBatchAgain) {
+    Seen seen;
+    watch(button.get(), seen);
+    bool fail = true;
+    button->addEventListener(TouchEvent::TOUCH, [&fail] {
+        if (fail) {
+            fail = false;
+            throw std::runtime_error("listener failed");
+        }
+    });
+    processor->enqueue(1, TouchPhase::BEGAN, 10, 10);
+    EXPECT_THROW(processor->advanceTime(0.016), std::runtime_error);
+    // A new finger beside the button: the button hears nothing more, and the stage hears of
+    // the new finger with the first one standing still.
+    Seen onStage;
+    watch(stage.get(), onStage);
+    processor->enqueue(2, TouchPhase::BEGAN, 300, 200);
+    processor->advanceTime(0.016);
+    EXPECT_EQ(seen.phases, (std::vector<std::string>{"1:began "}));
+    EXPECT_EQ(onStage.phases, (std::vector<std::string>{"1:stationary 2:began "}));
 }
 
 TEST_F(TouchProcessorTest, FingersOfOneFrameShareOneEvent) {

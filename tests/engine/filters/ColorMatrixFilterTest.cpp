@@ -6,6 +6,7 @@
 
 #include "engine/filters/FilterFixture.h"
 #include "platform/Error.h"
+#include "platform/gpu/GpuContext.h"
 
 using engine::filters::ColorMatrix;
 using engine::filters::ColorMatrixFilter;
@@ -65,8 +66,12 @@ TEST_F(ColorMatrixFilterTest, TheMatrixIsTwentyNumbersAsSet) {
     auto filter = make<ColorMatrixFilter>();
     EXPECT_EQ(filter->matrix(), identity());
     EXPECT_TRUE(engineObject->hasProgram("CMF"));
+    // A second filter uses the program the first one registered.
+    const platform::gpu::GpuProgram* program = engineObject->getProgram("CMF");
+    const int32_t programs = context->resourceCounts().programs;
     auto second = make<ColorMatrixFilter>();
-    EXPECT_EQ(engineObject->getProgram("CMF"), engineObject->getProgram("CMF"));
+    EXPECT_EQ(engineObject->getProgram("CMF"), program);
+    EXPECT_EQ(context->resourceCounts().programs, programs);
 
     std::vector<double> m = identity();
     m[4] = 10;

@@ -317,6 +317,33 @@ TEST_F(FilterCompileTest, CompilingBakesTheOutputWithTheObjectAndLeaksNothing) {
     for (const auto& texture : made) texture->dispose();
 }
 
+TEST_F(FilterCompileTest, ASpriteFlattenedInsideAFilterPassDrawsIntoThatPass) {
+    // The outer filter draws the sprite into its pass texture; flattening the sprite there
+    // bakes the inner filter with passes of its own.
+    auto outer = make<engine::display::Sprite>();
+    stage->addChild(outer);
+    auto sprite = make<engine::display::Sprite>();
+    outer->addChild(sprite);
+    auto quad = make<engine::display::Quad>(10, 10, 0xFF0000);
+    quad->setX(20);
+    quad->setY(20);
+    sprite->addChild(quad);
+    auto inner = make<CopyFilter>();
+    quad->setFilter(inner);
+    auto outerFilter = redToBlue();
+    outer->setFilter(outerFilter);
+
+    sprite->flatten();
+    renderStage();
+    EXPECT_EQ(colour(25, 25), 0x0000FFu);
+    EXPECT_EQ(colour(5, 5), 0u);
+    renderStage();
+    EXPECT_EQ(colour(25, 25), 0x0000FFu);
+    sprite->dispose();
+    inner->dispose();
+    outerFilter->dispose();
+}
+
 TEST_F(FilterCompileTest, ReflatteningASpriteWithAFilteredChildLeaksNothing) {
     auto sprite = make<engine::display::Sprite>();
     stage->addChild(sprite);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,66 @@ TEST_F(ShaderAssemblerTest, VerboseTracesTheEncoding) {
           "RELATIVE: type=0==va sel=0==.x idx=0 offset=5", "  emit sampler", "    opt: linear",
           "    bias: -0.5", "    bits: 268435456", "ShaderAssembler.assemble time: "})
         EXPECT_TRUE(traced.contains(line)) << line;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShaderAssemblerTest, VeryLongLinesAreReadInOnePass) {
+    // A register number of 20,000 digits is zero, directly and inside a relative address.
+    const std::string zeros(20000, '0');
+    EXPECT_EQ(ok("vertex", "mov vt0, va" + zeros), ok("vertex", "mov vt0, va0"));
+    EXPECT_EQ(ok("vertex", "mov vt0, vc[va" + zeros + ".x+1]"),
+              ok("vertex", "mov vt0, vc[va0.x+1]"));
+    // Options without a closing ">" are no options; the line has no instruction either.
+    EXPECT_EQ(ok("fragment", std::string(300000, '<')).size(), 7u);
+    EXPECT_EQ(ok("fragment", "tex ft0, v0, fs0 " + std::string(300000, '<') + "<2d,nearest>"),
+              ok("fragment", "tex ft0, v0, fs0 <2d,nearest>"));
+}
+
+// Mutated valid programs: every outcome is bytes or an error, never a crash.
+TEST_F(ShaderAssemblerTest, MutatedSourceIsAssembledOrRefused) {
+    const std::string seeds[] = {
+        "m44 op, va0, vc1 \nmul v0, va1, vc0 \nmov v1, va2      \n",
+        "tex ft1,  v1, fs0 <2d,clamp,linear,mipnone> \nmul  oc, ft1,  v0       \n",
+        "mov vt0, vc[va0.x+5].xyz\nadd op, vt0, vc[vt1.w+255]\n",
+        "ife ft0.x, fc0.y\nkil ft0.w\nels\nsge ft1, ft0, fc1\neif\nmov oc, ft1\n",
+    };
+    const std::string alphabet = "vofacstdipxyzw0123456789.,+[]<> \n\t/VCXOFA";
+    uint64_t state = 2024;
+    auto next = [&](uint64_t n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % n;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        std::string source = seeds[next(std::size(seeds))];
+        const int edits = 1 + static_cast<int>(next(6));
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = next(source.size() + 1);
+            switch (next(4)) {
+                case 0:
+                    source.insert(at, 1, alphabet[next(alphabet.size())]);
+                    break;
+                case 1:
+                    if (at < source.size()) source.erase(at, 1);
+                    break;
+                case 2:
+                    if (at < source.size()) source[at] = static_cast<char>(next(256));
+                    break;
+                default:
+                    source.insert(at, source.substr(next(source.size()), next(40)));
+                    break;
+            }
+        }
+        const bool fragment = next(2) == 0;
+        auto bytes = assembler.assemble(fragment ? "fragment" : "vertex", source, 1 + next(2));
+        if (!assembler.error().empty()) {
+            ASSERT_EQ(bytes->length(), 0u) << source;
+        } else {
+            ASSERT_EQ((bytes->length() - 7) % 24, 0u) << source;
+        }
+    }
 }
 
 }  // namespace

@@ -57,11 +57,11 @@ TEST_F(RenderTextureTest, PadsToPowersOfTwoOnlyWithoutTexturesOfAnySize) {
         SCOPED_TRACE(std::string(c.profile) + " at " + std::to_string(c.scale));
         startEngine(c.profile);
         // The answer outlives the context it was found on; each profile asks afresh here.
-        engineObject->contextData().erase(RenderTexture::CONTEXT_POT_SUPPORT_KEY);
+        engineObject->contextData()->erase(RenderTexture::CONTEXT_POT_SUPPORT_KEY);
         auto texture = make<RenderTexture>(c.width, c.height, true, c.scale);
         EXPECT_EQ(texture->supportsNonPotDimensions(), c.supported);
         EXPECT_EQ(platform::toBoolean(
-                      engineObject->contextData()[RenderTexture::CONTEXT_POT_SUPPORT_KEY]),
+                      (*engineObject->contextData())[RenderTexture::CONTEXT_POT_SUPPORT_KEY]),
                   c.supported);
         EXPECT_EQ(texture->width(), c.width);
         EXPECT_EQ(texture->height(), c.height);
@@ -72,7 +72,7 @@ TEST_F(RenderTextureTest, PadsToPowersOfTwoOnlyWithoutTexturesOfAnySize) {
         texture->dispose();
     }
     // A stored answer is used as it is.
-    engineObject->contextData()[RenderTexture::CONTEXT_POT_SUPPORT_KEY] = true;
+    (*engineObject->contextData())[RenderTexture::CONTEXT_POT_SUPPORT_KEY] = true;
     EXPECT_TRUE(make<RenderTexture>(4, 4)->supportsNonPotDimensions());
     EXPECT_FALSE(make<RenderTexture>(4, 4, false)->isPersistent());
 }

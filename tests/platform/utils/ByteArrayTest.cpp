@@ -118,6 +118,20 @@ TEST(ByteArray, WritingPastTheEndPadsWithZeros) {
     EXPECT_EQ(b.position(), 0u);
 }
 
+TEST(ByteArray, NothingReadOrWrittenOnAnEmptyArray) {
+    ByteArray b;
+    b.writeUTFBytes("");
+    b.writeRaw({});
+    EXPECT_EQ(b.length(), 0u);
+    b.setPosition(1);
+    EXPECT_EQ(b.readUTFBytes(0), "");
+    EXPECT_EQ(b.position(), 1u);
+    ByteArray target;
+    b.setPosition(0);
+    b.readBytes(target, 0, 0);
+    EXPECT_EQ(target.length(), 0u);
+}
+
 TEST(ByteArray, EndianAcceptsOnlyTheTwoNames) {
     ByteArray b;
     EXPECT_EQ(b.endian(), "bigEndian");
