@@ -20,9 +20,9 @@ using platform::Ref;
 // Textures by name, as the asset manager hands them out.
 class TextureTable : public vex::anim::ITextureSource {
 public:
-    engine::textures::Texture* getTexture(const std::string& name) const override {
+    Ref<engine::textures::Texture> getTexture(const std::string& name) const override {
         auto it = textures.find(name);
-        return it == textures.end() ? nullptr : it->second.get();
+        return it == textures.end() ? nullptr : it->second;
     }
     double scaleFactor() const override { return scale; }
 

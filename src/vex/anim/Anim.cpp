@@ -92,7 +92,7 @@ platform::Ref<engine::display::Image> Anim::createImage(const std::string& name,
                                                         const platform::Json*) {
     BuildScope scope(*this, name);
     const platform::Json& entry = symbol(dataKey_Image, name);
-    auto image = platform::make<engine::display::Image>(_assets->getTexture(name));
+    auto image = platform::make<engine::display::Image>(_assets->getTexture(name).get());
     auto number = [&](size_t i) {
         return entry.is_array() && i < entry.size() ? platform::toNumber(entry[i])
                                                     : std::numeric_limits<double>::quiet_NaN();
@@ -181,11 +181,11 @@ platform::Ref<vex::display::Button> Anim::createButton(const std::string& name,
 platform::Ref<toolkit::display::Scale9Image> Anim::createS9Image(const std::string& name,
                                                                  const platform::Json* data) {
     BuildScope scope(*this, name);
-    engine::textures::Texture* texture = _assets->getTexture(name);
+    const platform::Ref<engine::textures::Texture> texture = _assets->getTexture(name);
     if (!texture) throw platform::ArgumentError("Texture cannot be null");
     const double t = texture->width() * 0.25 * _assets->scaleFactor();
     auto textures = platform::make<toolkit::textures::Scale9Textures>(
-        texture, platform::geom::Rectangle(t, t, 1, 1));
+        texture.get(), platform::geom::Rectangle(t, t, 1, 1));
     auto image =
         platform::make<toolkit::display::Scale9Image>(textures.get(), _assets->scaleFactor());
     if (data) {

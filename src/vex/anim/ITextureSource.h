@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/Object.h"
+
 namespace engine::textures {
 class Texture;
 }
@@ -13,8 +15,8 @@ namespace vex::anim {
 class ITextureSource {
 public:
     virtual ~ITextureSource() = default;
-    // The texture of that name, or nullptr.
-    virtual engine::textures::Texture* getTexture(const std::string& name) const = 0;
+    // The texture of that name, or null (a source may make it on each call).
+    virtual platform::Ref<engine::textures::Texture> getTexture(const std::string& name) const = 0;
     virtual double scaleFactor() const = 0;
 };
 

@@ -72,7 +72,7 @@ TEST_F(AnimTest, ASpriteBuildsEachKindOfChildWithItsRecord) {
 
     auto* image = dynamic_cast<Image*>(sprite->getChildAt(0));
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->texture(), assets.getTexture("pic"));
+    EXPECT_EQ(image->texture(), assets.getTexture("pic").get());
     EXPECT_EQ(image->pivotX(), 10);
     EXPECT_EQ(image->pivotY(), 20);
     EXPECT_EQ(image->x(), 5);
