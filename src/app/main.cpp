@@ -1,9 +1,15 @@
+#include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/AppRoot.h"
 #include "app/Application.h"
 #include "app/ButtonDemo.h"
+#include "app/CountdownDemo.h"
+#include "app/TextsOption.h"
+#include "game/tools/AppTimer.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
 
@@ -24,6 +30,11 @@ app::Application::Options parse(int argc, char** argv) {
         }
         if (arg == "--frames" && i + 1 < argc) options.frames = std::strtol(argv[++i], nullptr, 10);
         if (arg == "--server" && i + 1 < argc) options.serverUrl = argv[++i];
+        if (arg == "--countdown" && i + 1 < argc) {
+            app::CountdownDemo::seconds = std::strtod(argv[++i], nullptr);
+            options.rootClass =
+                engine::core::Engine::RootClass::of<app::CountdownDemo>("CountdownDemo");
+        }
     }
     return options;
 }
@@ -31,9 +42,24 @@ app::Application::Options parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // "--texts PART KEY [ARGS...]" takes the rest of the command line and opens no window.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--texts") {
+            return app::TextsOption::run(std::vector<std::string>(argv + i + 1, argv + argc),
+                                         std::cout, std::cerr);
+        }
+    }
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--countdown" && !(std::strtod(argv[i + 1], nullptr) > 0)) {
+            std::cerr << "--countdown takes a number of seconds above 0\n";
+            return 2;
+        }
+    }
     try {
         auto application = platform::make<app::Application>(parse(argc, argv));
         application->run();
+        application = nullptr;
+        game::tools::AppTimer::reset();
     } catch (const platform::Error& e) {
         platform::trace(e.toString());
         return 1;

@@ -1,0 +1,46 @@
+#include "game/tools/Config.h"
+
+namespace game::tools {
+
+Config& Config::gi() {
+    static Config instance;
+    return instance;
+}
+
+Config::Json* Config::table(std::string_view fileName) {
+    if (fileName == "baseConfig") return &baseConfig;
+    if (fileName == "levelConfig") return &levelConfig;
+    if (fileName == "cards") return &cards;
+    if (fileName == "cards_partner") return &cards_partner;
+    if (fileName == "equipments") return &equipments;
+    if (fileName == "skill") return &skill;
+    if (fileName == "items") return &items;
+    if (fileName == "skill_level") return &skill_level;
+    if (fileName == "duplicate") return &duplicate;
+    if (fileName == "annex") return &annex;
+    if (fileName == "card_merge") return &card_merge;
+    if (fileName == "equipmentMerge") return &equipmentMerge;
+    if (fileName == "activity_clogin") return &activity_clogin;
+    if (fileName == "lang" || fileName == "langConfig") return &langConfig;
+    return nullptr;
+}
+
+bool Config::fillFromText(std::string_view fileName, std::string_view text) {
+    Json* target = table(fileName);
+    if (!target) return false;
+    // Configuration files are a few levels deep; a deeper one is refused before it is built,
+    // since copying and freeing a tree recurses once a level.
+    bool tooDeep = false;
+    Json parsed = Json::parse(
+        text,
+        [&tooDeep](int depth, Json::parse_event_t, Json&) {
+            if (depth > MAX_DEPTH) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep || !parsed.is_object()) return false;
+    *target = std::move(parsed);
+    return true;
+}
+
+}  // namespace game::tools

@@ -1,0 +1,21 @@
+#include "game/tools/TimerUtil.h"
+
+#include "game/tools/AppTimer.h"
+
+namespace game::tools {
+
+void TimerUtil::addCallback(const platform::Function& fn) {
+    AppTimer& appTimer = AppTimer::getInstance();
+    appTimer.removeCallBack(fn);
+    appTimer.addCallBack(fn);
+}
+
+void TimerUtil::removeCallback(const platform::Function& fn) {
+    AppTimer::getInstance().removeCallBack(fn);
+}
+
+void TimerUtil::removeAllCallback() {
+    AppTimer::getInstance().removeAllCallBack();
+}
+
+}  // namespace game::tools
