@@ -15,8 +15,12 @@
 #include "toolkit/core/ValidationQueue.h"
 #include "toolkit/events/ToolkitEventType.h"
 #include "toolkit/layout/ILayoutData.h"
+#include "toolkit/utils/minMax.h"
 
 namespace toolkit::core {
+
+using toolkit::utils::maxOf;
+using toolkit::utils::minOf;
 
 using engine::display::DisplayObject;
 using engine::events::Event;
@@ -38,17 +42,6 @@ platform::Ref<ValidationQueue>& queueSlot() {
 
 bool isAllFlag(std::string_view flag) {
     return flag.empty() || flag == ToolkitControl::INVALIDATION_FLAG_ALL;
-}
-
-// The runtime's Math.min and Math.max: NaN wins.
-double minOf(double a, double b) {
-    return std::isnan(a) || std::isnan(b) ? std::numeric_limits<double>::quiet_NaN()
-                                          : std::min(a, b);
-}
-
-double maxOf(double a, double b) {
-    return std::isnan(a) || std::isnan(b) ? std::numeric_limits<double>::quiet_NaN()
-                                          : std::max(a, b);
 }
 
 bool sameNumber(double a, double b) {

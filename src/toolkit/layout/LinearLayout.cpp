@@ -9,8 +9,12 @@
 #include "platform/Convert.h"
 #include "toolkit/core/IToolkitControl.h"
 #include "toolkit/layout/ILayoutDisplayObject.h"
+#include "toolkit/utils/minMax.h"
 
 namespace toolkit::layout {
+
+using toolkit::utils::maxOf;
+using toolkit::utils::minOf;
 
 using engine::display::DisplayObject;
 using platform::geom::Point;
@@ -18,15 +22,6 @@ using platform::geom::Point;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// The runtime's Math.min and Math.max: NaN wins.
-double minOf(double a, double b) {
-    return std::isnan(a) || std::isnan(b) ? kNaN : std::min(a, b);
-}
-
-double maxOf(double a, double b) {
-    return std::isnan(a) || std::isnan(b) ? kNaN : std::max(a, b);
-}
 
 // A measured size within limits, or the explicit one as it is.
 double sizeWithin(double explicitSize, double minSize, double maxSize, double measured) {
