@@ -1,0 +1,54 @@
+// animpack <description.json> <output>
+//
+// Checks that the input is one JSON object, writes it compactly (keys in their order) and
+// compresses it as a zlib stream: the animation-asset description the game loads.
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: animpack <description.json> <output>\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::cerr << "animpack: cannot read " << argv[1] << "\n";
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::ordered_json description;
+    try {
+        description = nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        std::cerr << "animpack: " << argv[1] << ": " << e.what() << "\n";
+        return 1;
+    }
+    if (!description.is_object()) {
+        std::cerr << "animpack: " << argv[1] << ": the description must be a JSON object\n";
+        return 1;
+    }
+    const std::string compact = description.dump();
+    uLongf size = compressBound(compact.size());
+    std::vector<Bytef> packed(size);
+    if (compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(compact.data()),
+                  compact.size(), Z_BEST_COMPRESSION) != Z_OK) {
+        std::cerr << "animpack: compression failed\n";
+        return 1;
+    }
+    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out) {
+        std::cerr << "animpack: cannot write " << argv[2] << "\n";
+        std::remove(argv[2]);
+        return 1;
+    }
+    return 0;
+}
