@@ -9,6 +9,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/Texture.h"
+#include "engine/utils/AssetManager.h"
 #include "platform/Convert.h"
 #include "platform/Error.h"
 #include "platform/geom/Rectangle.h"
@@ -44,6 +45,29 @@ public:
 private:
     Anim& mAnim;
 };
+
+// The asset manager seen as the library's texture source; it keeps the manager alive.
+class Anim::AssetManagerSource : public ITextureSource {
+public:
+    explicit AssetManagerSource(engine::utils::AssetManager* assets) : mAssets(assets) {
+        if (!assets) throw platform::ArgumentError("The asset manager cannot be null.");
+    }
+    platform::Ref<engine::textures::Texture> getTexture(const std::string& name) const override {
+        return mAssets->getTexture(name);
+    }
+    double scaleFactor() const override { return mAssets->scaleFactor(); }
+
+private:
+    platform::Ref<engine::utils::AssetManager> mAssets;
+};
+
+Anim::Anim(const platform::utils::ByteArray* animData, engine::utils::AssetManager* assets)
+    : Anim(animData, std::make_unique<AssetManagerSource>(assets)) {}
+
+Anim::Anim(const platform::utils::ByteArray* animData, std::unique_ptr<AssetManagerSource> assets)
+    : Anim(animData, static_cast<const ITextureSource*>(assets.get())) {
+    _ownedAssets = std::move(assets);
+}
 
 Anim::Anim(const platform::utils::ByteArray* animData, const ITextureSource* assets)
     : _assets(assets) {

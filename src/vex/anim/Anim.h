@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ class Sprite;
 }  // namespace engine::display
 namespace engine::text {
 class TextField;
+}
+namespace engine::utils {
+class AssetManager;
 }
 namespace toolkit::display {
 class Scale9Image;
@@ -58,6 +62,8 @@ public:
     // IOError for bytes that are not a zlib stream, SyntaxError-like Error for text that is
     // not JSON. `assets` must outlive the library.
     Anim(const platform::utils::ByteArray* animData, const ITextureSource* assets);
+    // The same over the asset manager that loaded the description, which the library keeps.
+    Anim(const platform::utils::ByteArray* animData, engine::utils::AssetManager* assets);
     ~Anim() override;
     PLATFORM_CLASS_NAME("vex.anim::Anim")
 
@@ -93,6 +99,10 @@ private:
     class BuildScope;
     const platform::Json& symbol(const char* kind, const std::string& name) const;
 
+    class AssetManagerSource;
+    Anim(const platform::utils::ByteArray* animData, std::unique_ptr<AssetManagerSource> assets);
+
+    std::unique_ptr<AssetManagerSource> _ownedAssets;
     const ITextureSource* _assets;
     platform::Json _animDatas;
     int32_t _depth = 0;

@@ -12,6 +12,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
+#include "engine/utils/AssetManager.h"
 #include "platform/Error.h"
 #include "toolkit/display/Scale9Image.h"
 #include "toolkit/textures/Scale9Textures.h"
@@ -160,6 +161,19 @@ TEST_F(AnimTest, TheCallersBytesAreNotInflatedInPlace) {
     auto second = make<Anim>(bytes.get(), &assets);
     EXPECT_EQ(second->animData(), first->animData());
     EXPECT_EQ(first->animData(), description());
+}
+
+TEST_F(AnimTest, TheAssetManagerThatLoadedTheDescriptionServesItsTextures) {
+    auto manager = make<engine::utils::AssetManager>(2);
+    auto texture = engine::textures::Texture::fromColor(40, 40, 0xFF336699);
+    manager->addTexture("pic", texture.get());
+    auto anim = make<Anim>(pack(description().dump()).get(), manager.get());
+    manager = nullptr;  // the library keeps the manager it was made with
+    auto image = anim->createImage("pic");
+    EXPECT_EQ(image->texture(), texture.get());
+    EXPECT_EQ(anim->assets()->scaleFactor(), 2);
+    EXPECT_THROW(make<Anim>(pack("{}").get(), static_cast<engine::utils::AssetManager*>(nullptr)),
+                 platform::ArgumentError);
 }
 
 TEST_F(AnimTest, BadDescriptionsAndSymbolsFailWithAnError) {
