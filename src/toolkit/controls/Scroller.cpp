@@ -5,17 +5,27 @@
 #include <limits>
 #include <utility>
 
+#include "engine/animation/Juggler.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/Engine.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Quad.h"
 #include "engine/events/Event.h"
+#include "engine/events/Touch.h"
+#include "engine/events/TouchEvent.h"
+#include "engine/events/TouchPhase.h"
 #include "platform/Error.h"
 #include "platform/PropertyTable.h"
+#include "platform/utils/timers.h"
 #include "toolkit/controls/SimpleScrollBar.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/core/TokenList.h"
 #include "toolkit/events/ToolkitEventType.h"
+#include "toolkit/system/DeviceCapabilities.h"
 #include "toolkit/utils/math/clamp.h"
+#include "toolkit/utils/math/roundDownToNearest.h"
 #include "toolkit/utils/math/roundToNearest.h"
+#include "toolkit/utils/math/roundUpToNearest.h"
 
 namespace toolkit::controls {
 
@@ -64,19 +74,44 @@ Scroller::Scroller()
       explicitVerticalScrollStep(kNaN),
       originalBackgroundWidth(kNaN),
       originalBackgroundHeight(kNaN),
+      pendingHorizontalScrollPosition(kNaN),
+      pendingVerticalScrollPosition(kNaN),
+      pendingScrollDuration(kNaN),
       mTopViewPortOffset(kNaN),
       mRightViewPortOffset(kNaN),
       mBottomViewPortOffset(kNaN),
       mLeftViewPortOffset(kNaN),
       mHorizontalScrollBarFactory(&Scroller::defaultHorizontalScrollBarFactory),
-      mVerticalScrollBarFactory(&Scroller::defaultVerticalScrollBarFactory) {
+      mVerticalScrollBarFactory(&Scroller::defaultVerticalScrollBarFactory),
+      mStartTouchX(kNaN),
+      mStartTouchY(kNaN),
+      mStartHorizontalScrollPosition(kNaN),
+      mStartVerticalScrollPosition(kNaN),
+      mCurrentTouchX(kNaN),
+      mCurrentTouchY(kNaN),
+      mPreviousTouchX(kNaN),
+      mPreviousTouchY(kNaN),
+      mTargetHorizontalScrollPosition(kNaN),
+      mTargetVerticalScrollPosition(kNaN) {
+    mEnterFrameListener = Function::weak(this, &Scroller::enterFrameHandler);
+    mStageTouchListener = Function::weak(this, &Scroller::stage_touchHandler);
+    mTouchListener = Function::weak(this, &Scroller::touchHandler);
+    addEventListener(Event::REMOVED_FROM_STAGE,
+                     Function::bind(this, &Scroller::scroller_removedFromStageHandler));
     // Weak: the view port and the bags are held by the scroller.
     mViewPortResizeListener = Function::weak(this, &Scroller::viewPort_resizeHandler);
     mChildPropertiesListener = Function::weak(this, &Scroller::childProperties_onChange);
     mScrollerPropertiesListener = Function::weak(this, &Scroller::scrollerProperties_onChange);
 }
 
-Scroller::~Scroller() = default;
+Scroller::~Scroller() {
+    stopTween(mHorizontalAutoScrollTween);
+    stopTween(mVerticalAutoScrollTween);
+    stopTween(mHorizontalScrollBarHideTween);
+    stopTween(mVerticalScrollBarHideTween);
+    if (mTouchStage)
+        mTouchStage->removeEventListener(engine::events::TouchEvent::TOUCH, mStageTouchListener);
+}
 
 const platform::PropertyTable& Scroller::propertyTable() {
     static const platform::PropertyTable table = [] {
@@ -410,7 +445,10 @@ void Scroller::draw() {
 
     if (scrollBarInvalid) createScrollBars();
     if (sizeInvalid || stylesInvalid || stateInvalid) refreshBackgroundSkin();
-    if (scrollBarInvalid || stylesInvalid) refreshScrollBarStyles();
+    if (scrollBarInvalid || stylesInvalid) {
+        refreshScrollBarStyles();
+        refreshInteractionModeEvents();
+    }
     if (scrollBarInvalid || stateInvalid) refreshEnabled();
     if (horizontalScrollBar) horizontalScrollBar->validate();
     if (verticalScrollBar) verticalScrollBar->validate();
@@ -444,19 +482,41 @@ void Scroller::draw() {
         refreshScrollBarValues();
     }
     if (layoutInvalid || clippingInvalid) refreshClipRect();
+    if (isInvalid(INVALIDATION_FLAG_PENDING_SCROLL)) handlePendingScroll();
 }
 
 void Scroller::removeScrollBar(InterfaceRef<IScrollBar>& bar) {
     if (!bar) return;
+    // Disposal takes the bar's listeners with it.
     removeChild(bar->asDisplayObject(), true);
     bar = nullptr;
 }
 
 InterfaceRef<IScrollBar> Scroller::makeScrollBar(const ScrollBarFactory& factory,
-                                                 const std::string& name) {
+                                                 const std::string& name, bool horizontal) {
     InterfaceRef<IScrollBar> bar = factory();
     if (!bar) return bar;
     bar->nameList()->add(name);
+    engine::events::EventDispatcher* events = bar->asEventDispatcher();
+    if (horizontal) {
+        events->addEventListener(
+            Event::CHANGE, Function::weak(this, &Scroller::horizontalScrollBar_changeHandler));
+        events->addEventListener(
+            events::ToolkitEventType::BEGIN_INTERACTION,
+            Function::weak(this, &Scroller::horizontalScrollBar_beginInteractionHandler));
+        events->addEventListener(
+            events::ToolkitEventType::END_INTERACTION,
+            Function::weak(this, &Scroller::horizontalScrollBar_endInteractionHandler));
+    } else {
+        events->addEventListener(Event::CHANGE,
+                                 Function::weak(this, &Scroller::verticalScrollBar_changeHandler));
+        events->addEventListener(
+            events::ToolkitEventType::BEGIN_INTERACTION,
+            Function::weak(this, &Scroller::verticalScrollBar_beginInteractionHandler));
+        events->addEventListener(
+            events::ToolkitEventType::END_INTERACTION,
+            Function::weak(this, &Scroller::verticalScrollBar_endInteractionHandler));
+    }
     addChild(bar->asDisplayObject());
     return bar;
 }
@@ -467,15 +527,17 @@ void Scroller::createScrollBars() {
     if (mScrollBarDisplayMode == SCROLL_BAR_DISPLAY_MODE_NONE) return;
     if (mHorizontalScrollPolicy != SCROLL_POLICY_OFF && mHorizontalScrollBarFactory) {
         horizontalScrollBar =
-            makeScrollBar(mHorizontalScrollBarFactory, mCustomHorizontalScrollBarName.empty()
-                                                           ? horizontalScrollBarName
-                                                           : mCustomHorizontalScrollBarName);
+            makeScrollBar(mHorizontalScrollBarFactory,
+                          mCustomHorizontalScrollBarName.empty() ? horizontalScrollBarName
+                                                                 : mCustomHorizontalScrollBarName,
+                          true);
     }
     if (mVerticalScrollPolicy != SCROLL_POLICY_OFF && mVerticalScrollBarFactory) {
         verticalScrollBar =
-            makeScrollBar(mVerticalScrollBarFactory, mCustomVerticalScrollBarName.empty()
-                                                         ? verticalScrollBarName
-                                                         : mCustomVerticalScrollBarName);
+            makeScrollBar(mVerticalScrollBarFactory,
+                          mCustomVerticalScrollBarName.empty() ? verticalScrollBarName
+                                                               : mCustomVerticalScrollBarName,
+                          false);
     }
 }
 
@@ -511,6 +573,8 @@ void Scroller::applyScrollBarStyles(IScrollBar* bar, PropertyProxy* bag) {
         }
     }
     DisplayObject* display = bar->asDisplayObject();
+    if (bar == horizontalScrollBar.get()) stopTween(mHorizontalScrollBarHideTween);
+    if (bar == verticalScrollBar.get()) stopTween(mVerticalScrollBarHideTween);
     display->setAlpha(mScrollBarDisplayMode == SCROLL_BAR_DISPLAY_MODE_FLOAT ? 0 : 1);
     display->setTouchable(mInteractionMode == INTERACTION_MODE_MOUSE);
 }
@@ -683,13 +747,15 @@ void Scroller::refreshScrollValues(bool isScrollInvalid) {
     }
     const bool maximumsChanged = oldMaxHorizontal != mMaxHorizontalScrollPosition ||
                                  oldMaxVertical != mMaxVerticalScrollPosition;
-    if (maximumsChanged && touchPointID < 0) {
+    if (maximumsChanged && touchPointID < 0 && !mHorizontalAutoScrollTween) {
         if (mSnapToPages) {
             mHorizontalScrollPosition =
                 std::max(0.0, utils::math::roundToNearest(mHorizontalScrollPosition, visibleWidth));
         }
         setHorizontalScrollPosition(
             utils::math::clamp(mHorizontalScrollPosition, 0, mMaxHorizontalScrollPosition));
+    }
+    if (maximumsChanged && touchPointID < 0 && !mVerticalAutoScrollTween) {
         if (mSnapToPages) {
             mVerticalScrollPosition =
                 std::max(0.0, utils::math::roundToNearest(mVerticalScrollPosition, visibleHeight));
@@ -698,13 +764,15 @@ void Scroller::refreshScrollValues(bool isScrollInvalid) {
             utils::math::clamp(mVerticalScrollPosition, 0, mMaxVerticalScrollPosition));
     }
     if (mSnapToPages) {
-        if (isScrollInvalid && touchPointID < 0 && pendingHorizontalPageIndex < 0) {
+        if (isScrollInvalid && !mIsDraggingHorizontally && !mHorizontalAutoScrollTween &&
+            pendingHorizontalPageIndex < 0) {
             mHorizontalPageIndex =
                 mHorizontalScrollPosition == mMaxHorizontalScrollPosition
                     ? mHorizontalPageCount - 1
                     : std::max(0, toInt(std::floor(mHorizontalScrollPosition / visibleWidth)));
         }
-        if (isScrollInvalid && touchPointID < 0 && pendingVerticalPageIndex < 0) {
+        if (isScrollInvalid && !mIsDraggingVertically && !mVerticalAutoScrollTween &&
+            pendingVerticalPageIndex < 0) {
             mVerticalPageIndex =
                 mVerticalScrollPosition == mMaxVerticalScrollPosition
                     ? mVerticalPageCount - 1
@@ -713,6 +781,25 @@ void Scroller::refreshScrollValues(bool isScrollInvalid) {
     } else {
         mHorizontalPageIndex = 0;
         mVerticalPageIndex = 0;
+    }
+    if (maximumsChanged) {
+        // An animation heading past the shrunken end is re-aimed and keeps its remaining time.
+        if (mHorizontalAutoScrollTween &&
+            mMaxHorizontalScrollPosition < mTargetHorizontalScrollPosition &&
+            oldMaxHorizontal > mMaxHorizontalScrollPosition) {
+            mTargetHorizontalScrollPosition -= oldMaxHorizontal - mMaxHorizontalScrollPosition;
+            throwTo(mTargetHorizontalScrollPosition, kNaN,
+                    mHorizontalAutoScrollTween->totalTime() -
+                        mHorizontalAutoScrollTween->currentTime());
+        }
+        if (mVerticalAutoScrollTween &&
+            mMaxVerticalScrollPosition < mTargetVerticalScrollPosition &&
+            oldMaxVertical > mMaxVerticalScrollPosition) {
+            mTargetVerticalScrollPosition -= oldMaxVertical - mMaxVerticalScrollPosition;
+            throwTo(
+                kNaN, mTargetVerticalScrollPosition,
+                mVerticalAutoScrollTween->totalTime() - mVerticalAutoScrollTween->currentTime());
+        }
     }
     if (maximumsChanged || isScrollInvalid) dispatchEventWith(Event::SCROLL);
 }
@@ -755,6 +842,605 @@ void Scroller::refreshClipRect() {
     mClipRect.width = actualWidth - mLeftViewPortOffset - mRightViewPortOffset;
     mClipRect.height = actualHeight - mTopViewPortOffset - mBottomViewPortOffset;
     mViewPort->setClipRect(&mClipRect);
+}
+
+// Motion
+
+namespace {
+
+engine::events::TouchEvent::Touches& motionTouches() {
+    static engine::events::TouchEvent::Touches touches;
+    return touches;
+}
+
+platform::geom::Point& motionPoint() {
+    static platform::geom::Point point;
+    return point;
+}
+
+// The release velocity: the last measured one weighted 2.33 and the saved ones (newest first)
+// 2, 1.66, 1.33 and 1; the saved velocities are used up.
+double releaseVelocity(double current, std::vector<double>& saved) {
+    double sum = current * Scroller::CURRENT_VELOCITY_WEIGHT;
+    double totalWeight = Scroller::CURRENT_VELOCITY_WEIGHT;
+    const size_t count = saved.size();
+    for (size_t i = 0; i < count; ++i) {
+        const double weight = Scroller::VELOCITY_WEIGHTS[i];
+        sum += saved.front() * weight;
+        saved.erase(saved.begin());
+        totalWeight += weight;
+    }
+    return sum / totalWeight;
+}
+
+void saveVelocity(std::vector<double>& saved, double velocity) {
+    saved.insert(saved.begin(), velocity);
+    if (saved.size() > static_cast<size_t>(Scroller::MAXIMUM_SAVED_VELOCITY_COUNT))
+        saved.pop_back();
+}
+
+}  // namespace
+
+double Scroller::inchesToUnits() const {
+    engine::core::Engine* engine = engine::core::Engine::current();
+    const double scale = engine ? engine->contentScaleFactor() : 1;
+    return system::DeviceCapabilities::dpi / scale;
+}
+
+double Scroller::pageWidth() const {
+    return actualWidth - (mLeftViewPortOffset + mRightViewPortOffset);
+}
+
+double Scroller::pageHeight() const {
+    return actualHeight - (mTopViewPortOffset + mBottomViewPortOffset);
+}
+
+bool Scroller::insideVisibleRegion(double x, double y) const {
+    return x >= mLeftViewPortOffset && y >= mTopViewPortOffset &&
+           x < actualWidth - mRightViewPortOffset && y < actualHeight - mBottomViewPortOffset;
+}
+
+void Scroller::stopTween(Ref<engine::animation::Tween>& tween) {
+    if (!tween) return;
+    if (engine::core::Engine* engine = engine::core::Engine::current()) {
+        engine->juggler()->remove(tween.get());
+    }
+    tween = nullptr;
+}
+
+bool Scroller::isScrolling() const {
+    return touchPointID >= 0 || mHorizontalScrollBarIsScrolling || mVerticalScrollBarIsScrolling ||
+           mHorizontalAutoScrollTween || mVerticalAutoScrollTween;
+}
+
+void Scroller::refreshInteractionModeEvents() {
+    if (mInteractionMode == INTERACTION_MODE_TOUCH) {
+        addEventListener(engine::events::TouchEvent::TOUCH, mTouchListener);
+        if (!mTouchBlocker) {
+            mTouchBlocker = platform::make<engine::display::Quad>(100, 100, 0xff00ff, true);
+            mTouchBlocker->setAlpha(0);
+            mTouchBlocker->setVisible(false);
+            addChild(mTouchBlocker.get());
+        }
+    } else {
+        removeEventListener(engine::events::TouchEvent::TOUCH, mTouchListener);
+        if (mTouchBlocker) {
+            removeChild(mTouchBlocker.get(), true);
+            mTouchBlocker = nullptr;
+        }
+    }
+}
+
+void Scroller::touchHandler(engine::events::TouchEvent* event) {
+    if (!isEnabled() || touchPointID >= 0) return;
+    engine::events::Touch* touch = event->getTouch(this, engine::events::TouchPhase::BEGAN);
+    if (!touch) return;
+    platform::geom::Point& point = motionPoint();
+    touch->getLocation(this, &point);
+    if (!insideVisibleRegion(point.x, point.y)) return;
+    // A glide or page snap that follows a drag hands the axis straight to the new touch.
+    if (mHorizontalAutoScrollTween) {
+        stopTween(mHorizontalAutoScrollTween);
+    } else {
+        mIsDraggingHorizontally = false;
+    }
+    if (mVerticalAutoScrollTween) {
+        stopTween(mVerticalAutoScrollTween);
+    } else {
+        mIsDraggingVertically = false;
+    }
+    touchPointID = touch->id();
+    mVelocityX = mVelocityY = 0;
+    mPreviousVelocityX.clear();
+    mPreviousVelocityY.clear();
+    mPreviousTouchTime = platform::utils::getTimer();
+    mPreviousTouchX = mStartTouchX = mCurrentTouchX = point.x;
+    mPreviousTouchY = mStartTouchY = mCurrentTouchY = point.y;
+    mStartHorizontalScrollPosition = mHorizontalScrollPosition;
+    mStartVerticalScrollPosition = mVerticalScrollPosition;
+    mIsScrollingStopped = false;
+    addEventListener(Event::ENTER_FRAME, mEnterFrameListener);
+    mTouchStage = stage();
+    if (mTouchStage) {
+        mTouchStage->addEventListener(engine::events::TouchEvent::TOUCH, mStageTouchListener);
+    }
+}
+
+void Scroller::showBar(IScrollBar* bar, Ref<engine::animation::Tween>& hideTween) {
+    if (!bar) return;
+    stopTween(hideTween);
+    if (mScrollBarDisplayMode == SCROLL_BAR_DISPLAY_MODE_FLOAT) bar->asDisplayObject()->setAlpha(1);
+}
+
+void Scroller::enterFrameHandler(Event*) {
+    if (mIsScrollingStopped) return;
+    const int32_t now = platform::utils::getTimer();
+    const int32_t elapsed = now - mPreviousTouchTime;
+    if (elapsed > 0) {
+        saveVelocity(mPreviousVelocityX, mVelocityX);
+        saveVelocity(mPreviousVelocityY, mVelocityY);
+        mVelocityX = (mCurrentTouchX - mPreviousTouchX) / elapsed;
+        mVelocityY = (mCurrentTouchY - mPreviousTouchY) / elapsed;
+        mPreviousTouchTime = now;
+        mPreviousTouchX = mCurrentTouchX;
+        mPreviousTouchY = mCurrentTouchY;
+    }
+    const double units = inchesToUnits();
+    const double horizontalInches = std::abs(mCurrentTouchX - mStartTouchX) / units;
+    const double verticalInches = std::abs(mCurrentTouchY - mStartTouchY) / units;
+    if ((mHorizontalScrollPolicy == SCROLL_POLICY_ON ||
+         (mHorizontalScrollPolicy == SCROLL_POLICY_AUTO && mMaxHorizontalScrollPosition > 0)) &&
+        !mIsDraggingHorizontally && horizontalInches >= MINIMUM_DRAG_DISTANCE) {
+        showBar(horizontalScrollBar.get(), mHorizontalScrollBarHideTween);
+        mStartTouchX = mCurrentTouchX;
+        mStartHorizontalScrollPosition = mHorizontalScrollPosition;
+        mIsDraggingHorizontally = true;
+        if (!mIsDraggingVertically) {
+            if (mTouchBlocker) mTouchBlocker->setVisible(true);
+            dispatchEventWith(events::ToolkitEventType::BEGIN_INTERACTION);
+            dispatchEventWith(events::ToolkitEventType::SCROLL_START);
+        }
+    }
+    if ((mVerticalScrollPolicy == SCROLL_POLICY_ON ||
+         (mVerticalScrollPolicy == SCROLL_POLICY_AUTO && mMaxVerticalScrollPosition > 0)) &&
+        !mIsDraggingVertically && verticalInches >= MINIMUM_DRAG_DISTANCE) {
+        showBar(verticalScrollBar.get(), mVerticalScrollBarHideTween);
+        mStartTouchY = mCurrentTouchY;
+        mStartVerticalScrollPosition = mVerticalScrollPosition;
+        mIsDraggingVertically = true;
+        if (!mIsDraggingHorizontally) {
+            if (mTouchBlocker) mTouchBlocker->setVisible(true);
+            dispatchEventWith(events::ToolkitEventType::BEGIN_INTERACTION);
+            dispatchEventWith(events::ToolkitEventType::SCROLL_START);
+        }
+    }
+    if (mIsDraggingHorizontally && !mHorizontalAutoScrollTween) {
+        updateHorizontalScrollFromTouchPosition(mCurrentTouchX);
+    }
+    if (mIsDraggingVertically && !mVerticalAutoScrollTween) {
+        updateVerticalScrollFromTouchPosition(mCurrentTouchY);
+    }
+}
+
+void Scroller::updateHorizontalScrollFromTouchPosition(double touchX) {
+    double position = mStartHorizontalScrollPosition + (mStartTouchX - touchX);
+    const double maximum = mMaxHorizontalScrollPosition;
+    if (position < 0) {
+        position = mHasElasticEdges ? position * elasticity : 0;
+    } else if (position > maximum) {
+        position = mHasElasticEdges ? maximum + (position - maximum) * elasticity : maximum;
+    }
+    setHorizontalScrollPosition(position);
+}
+
+void Scroller::updateVerticalScrollFromTouchPosition(double touchY) {
+    double position = mStartVerticalScrollPosition + (mStartTouchY - touchY);
+    const double maximum = mMaxVerticalScrollPosition;
+    if (position < 0) {
+        position = mHasElasticEdges ? position * elasticity : 0;
+    } else if (position > maximum) {
+        position = mHasElasticEdges ? maximum + (position - maximum) * elasticity : maximum;
+    }
+    setVerticalScrollPosition(position);
+}
+
+void Scroller::endHeldTouch() {
+    removeEventListener(Event::ENTER_FRAME, mEnterFrameListener);
+    if (mTouchStage) {
+        mTouchStage->removeEventListener(engine::events::TouchEvent::TOUCH, mStageTouchListener);
+        mTouchStage = nullptr;
+    }
+    touchPointID = -1;
+}
+
+void Scroller::stage_touchHandler(engine::events::TouchEvent* event) {
+    engine::events::TouchEvent::Touches& touches = motionTouches();
+    event->getTouches(stage(), {}, touches);
+    if (touches.empty() || touchPointID < 0) {
+        touches.clear();
+        return;
+    }
+    engine::events::Touch* touch = nullptr;
+    for (const Ref<engine::events::Touch>& candidate : touches) {
+        if (candidate->id() == touchPointID) touch = candidate.get();
+    }
+    if (!touch) {
+        touches.clear();
+        return;
+    }
+    if (touch->phase() == engine::events::TouchPhase::MOVED) {
+        platform::geom::Point& point = motionPoint();
+        touch->getLocation(this, &point);
+        mCurrentTouchX = point.x;
+        mCurrentTouchY = point.y;
+        touches.clear();
+        return;
+    }
+    if (touch->phase() != engine::events::TouchPhase::ENDED) {
+        touches.clear();
+        return;
+    }
+    touches.clear();
+    endHeldTouch();
+    dispatchEventWith(events::ToolkitEventType::END_INTERACTION);
+    const bool horizontalOutside =
+        mHorizontalScrollPosition < 0 || mHorizontalScrollPosition > mMaxHorizontalScrollPosition;
+    const bool verticalOutside =
+        mVerticalScrollPosition < 0 || mVerticalScrollPosition > mMaxVerticalScrollPosition;
+    if (horizontalOutside) finishScrollingHorizontally();
+    if (verticalOutside) finishScrollingVertically();
+    if (horizontalOutside && verticalOutside) return;
+    if (!horizontalOutside && mIsDraggingHorizontally) {
+        throwHorizontally(releaseVelocity(mVelocityX, mPreviousVelocityX));
+    } else {
+        hideHorizontalScrollBar(0);
+    }
+    if (!verticalOutside && mIsDraggingVertically) {
+        throwVertically(releaseVelocity(mVelocityY, mPreviousVelocityY));
+    } else {
+        hideVerticalScrollBar(0);
+    }
+}
+
+double Scroller::glideTarget(double position, double velocity, double maximum,
+                             double& duration) const {
+    // Where friction brings the speed down to the minimum, if no end stops the glide.
+    double target = position + (velocity - MINIMUM_VELOCITY) / std::log(FRICTION);
+    if (target >= 0 && target <= maximum) {
+        duration = std::log(MINIMUM_VELOCITY / std::abs(velocity)) / std::log(FRICTION);
+        return target;
+    }
+    // Past an end: one millisecond at a time, slowed hard beyond the end (or stopped at it).
+    target = position;
+    duration = 0;
+    while (std::abs(velocity) > MINIMUM_VELOCITY) {
+        target -= velocity;
+        duration += 1;
+        if (target >= 0 && target <= maximum) {
+            velocity *= FRICTION;
+        } else if (mHasElasticEdges) {
+            velocity *= EXTRA_FRICTION * FRICTION;
+        } else {
+            target = utils::math::clamp(target, 0, maximum);
+            break;
+        }
+    }
+    return target;
+}
+
+double Scroller::pageThrowTarget(double position, double pixelsPerMS, double page,
+                                 double maximum) const {
+    const double inchesPerSecond = pixelsPerMS * 1000 / inchesToUnits();
+    double target;
+    if (inchesPerSecond > MINIMUM_PAGE_VELOCITY) {
+        target = utils::math::roundDownToNearest(position, page);
+    } else if (inchesPerSecond < -MINIMUM_PAGE_VELOCITY) {
+        target = utils::math::roundUpToNearest(position, page);
+    } else {
+        const double last = std::fmod(maximum, page);
+        const double lastStart = maximum - last;
+        if (last < page && position >= lastStart) {
+            target = lastStart + utils::math::roundToNearest(position - lastStart, last);
+        } else {
+            target = utils::math::roundToNearest(position, page);
+        }
+    }
+    return std::max(0.0, std::min(maximum, target));
+}
+
+void Scroller::throwHorizontally(double pixelsPerMS) {
+    if (mSnapToPages) {
+        const double page = pageWidth();
+        const double target = pageThrowTarget(mHorizontalScrollPosition, pixelsPerMS, page,
+                                              mMaxHorizontalScrollPosition);
+        const int32_t index = target == mMaxHorizontalScrollPosition ? mHorizontalPageCount - 1
+                                                                     : toInt(target / page);
+        throwToPage(index, -1, pageThrowDuration);
+        return;
+    }
+    if (std::abs(pixelsPerMS) <= MINIMUM_VELOCITY) {
+        finishScrollingHorizontally();
+        return;
+    }
+    double duration = 0;
+    const double target =
+        glideTarget(mHorizontalScrollPosition, pixelsPerMS, mMaxHorizontalScrollPosition, duration);
+    throwTo(target, kNaN, duration / 1000);
+}
+
+void Scroller::throwVertically(double pixelsPerMS) {
+    if (mSnapToPages) {
+        const double page = pageHeight();
+        const double target =
+            pageThrowTarget(mVerticalScrollPosition, pixelsPerMS, page, mMaxVerticalScrollPosition);
+        const int32_t index =
+            target == mMaxVerticalScrollPosition ? mVerticalPageCount - 1 : toInt(target / page);
+        throwToPage(-1, index, pageThrowDuration);
+        return;
+    }
+    if (std::abs(pixelsPerMS) <= MINIMUM_VELOCITY) {
+        finishScrollingVertically();
+        return;
+    }
+    double duration = 0;
+    const double target =
+        glideTarget(mVerticalScrollPosition, pixelsPerMS, mMaxVerticalScrollPosition, duration);
+    throwTo(kNaN, target, duration / 1000);
+}
+
+void Scroller::throwToPage(int32_t targetHorizontalPageIndex, int32_t targetVerticalPageIndex,
+                           double duration) {
+    double horizontal = targetHorizontalPageIndex < 0 ? mHorizontalScrollPosition
+                                                      : targetHorizontalPageIndex * pageWidth();
+    horizontal = std::max(0.0, std::min(mMaxHorizontalScrollPosition, horizontal));
+    double vertical = targetVerticalPageIndex < 0 ? mVerticalScrollPosition
+                                                  : targetVerticalPageIndex * pageHeight();
+    vertical = std::max(0.0, std::min(mMaxVerticalScrollPosition, vertical));
+    if (duration > 0) {
+        throwTo(horizontal, vertical, duration);
+    } else {
+        setHorizontalScrollPosition(horizontal);
+        setVerticalScrollPosition(vertical);
+    }
+    if (targetHorizontalPageIndex >= 0) mHorizontalPageIndex = targetHorizontalPageIndex;
+    if (targetVerticalPageIndex >= 0) mVerticalPageIndex = targetVerticalPageIndex;
+}
+
+void Scroller::throwTo(double targetHorizontalScrollPosition, double targetVerticalScrollPosition,
+                       double duration) {
+    engine::core::Engine* engine = engine::core::Engine::current();
+    if (!std::isnan(targetHorizontalScrollPosition)) {
+        stopTween(mHorizontalAutoScrollTween);
+        if (targetHorizontalScrollPosition != mHorizontalScrollPosition && engine) {
+            mTargetHorizontalScrollPosition = targetHorizontalScrollPosition;
+            auto tween = platform::make<engine::animation::Tween>(this, duration, throwEase);
+            tween->animate("horizontalScrollPosition", targetHorizontalScrollPosition);
+            tween->setOnComplete(
+                Function::weak(this, &Scroller::horizontalAutoScrollTween_onComplete));
+            mHorizontalAutoScrollTween = tween;
+            engine->juggler()->add(tween.get());
+        } else {
+            finishScrollingHorizontally();
+        }
+    }
+    if (!std::isnan(targetVerticalScrollPosition)) {
+        stopTween(mVerticalAutoScrollTween);
+        if (targetVerticalScrollPosition != mVerticalScrollPosition && engine) {
+            mTargetVerticalScrollPosition = targetVerticalScrollPosition;
+            auto tween = platform::make<engine::animation::Tween>(this, duration, throwEase);
+            tween->animate("verticalScrollPosition", targetVerticalScrollPosition);
+            tween->setOnComplete(
+                Function::weak(this, &Scroller::verticalAutoScrollTween_onComplete));
+            mVerticalAutoScrollTween = tween;
+            engine->juggler()->add(tween.get());
+        } else {
+            finishScrollingVertically();
+        }
+    }
+}
+
+void Scroller::horizontalAutoScrollTween_onComplete() {
+    mHorizontalAutoScrollTween = nullptr;
+    finishScrollingHorizontally();
+}
+
+void Scroller::verticalAutoScrollTween_onComplete() {
+    mVerticalAutoScrollTween = nullptr;
+    finishScrollingVertically();
+}
+
+void Scroller::finishScrollingHorizontally() {
+    double target = kNaN;
+    if (mHorizontalScrollPosition < 0) {
+        target = 0;
+    } else if (mHorizontalScrollPosition > mMaxHorizontalScrollPosition) {
+        target = mMaxHorizontalScrollPosition;
+    }
+    mIsDraggingHorizontally = false;
+    if (std::isnan(target) && !mIsDraggingVertically && !mVerticalAutoScrollTween) {
+        if (mTouchBlocker) mTouchBlocker->setVisible(false);
+        hideHorizontalScrollBar(0);
+        hideVerticalScrollBar(0);
+        validate();
+        dispatchEventWith(events::ToolkitEventType::SCROLL_COMPLETE);
+        return;
+    }
+    throwTo(target, kNaN, elasticSnapDuration);
+}
+
+void Scroller::finishScrollingVertically() {
+    double target = kNaN;
+    if (mVerticalScrollPosition < 0) {
+        target = 0;
+    } else if (mVerticalScrollPosition > mMaxVerticalScrollPosition) {
+        target = mMaxVerticalScrollPosition;
+    }
+    mIsDraggingVertically = false;
+    if (std::isnan(target) && !mIsDraggingHorizontally && !mHorizontalAutoScrollTween) {
+        if (mTouchBlocker) mTouchBlocker->setVisible(false);
+        hideHorizontalScrollBar(0);
+        hideVerticalScrollBar(0);
+        validate();
+        dispatchEventWith(events::ToolkitEventType::SCROLL_COMPLETE);
+        return;
+    }
+    throwTo(kNaN, target, elasticSnapDuration);
+}
+
+void Scroller::hideBar(IScrollBar* bar, Ref<engine::animation::Tween>& hideTween, double delay,
+                       void (Scroller::*onComplete)()) {
+    engine::core::Engine* engine = engine::core::Engine::current();
+    if (!bar || !engine || mScrollBarDisplayMode != SCROLL_BAR_DISPLAY_MODE_FLOAT || hideTween ||
+        bar->asDisplayObject()->alpha() == 0) {
+        return;
+    }
+    auto* object = dynamic_cast<platform::Object*>(bar);
+    auto tween = platform::make<engine::animation::Tween>(object, hideScrollBarAnimationDuration,
+                                                          hideScrollBarAnimationEase);
+    tween->animate("alpha", 0);
+    tween->setDelay(delay);
+    tween->setOnComplete(Function::weak(this, onComplete));
+    hideTween = tween;
+    engine->juggler()->add(tween.get());
+}
+
+void Scroller::hideHorizontalScrollBar(double delay) {
+    hideBar(horizontalScrollBar.get(), mHorizontalScrollBarHideTween, delay,
+            &Scroller::horizontalScrollBarHideTween_onComplete);
+}
+
+void Scroller::hideVerticalScrollBar(double delay) {
+    hideBar(verticalScrollBar.get(), mVerticalScrollBarHideTween, delay,
+            &Scroller::verticalScrollBarHideTween_onComplete);
+}
+
+void Scroller::horizontalScrollBarHideTween_onComplete() {
+    mHorizontalScrollBarHideTween = nullptr;
+}
+
+void Scroller::verticalScrollBarHideTween_onComplete() {
+    mVerticalScrollBarHideTween = nullptr;
+}
+
+void Scroller::stopScrolling() {
+    stopTween(mHorizontalAutoScrollTween);
+    stopTween(mVerticalAutoScrollTween);
+    mIsScrollingStopped = true;
+    mVelocityX = mVelocityY = 0;
+    mPreviousVelocityX.clear();
+    mPreviousVelocityY.clear();
+    hideHorizontalScrollBar(0);
+    hideVerticalScrollBar(0);
+}
+
+void Scroller::scrollToPosition(double horizontalScrollPosition, double verticalScrollPosition,
+                                double animationDuration) {
+    pendingHorizontalPageIndex = -1;
+    pendingVerticalPageIndex = -1;
+    if (pendingHorizontalScrollPosition == horizontalScrollPosition &&
+        pendingVerticalScrollPosition == verticalScrollPosition &&
+        pendingScrollDuration == animationDuration) {
+        return;
+    }
+    pendingHorizontalScrollPosition = horizontalScrollPosition;
+    pendingVerticalScrollPosition = verticalScrollPosition;
+    pendingScrollDuration = animationDuration;
+    invalidate(INVALIDATION_FLAG_PENDING_SCROLL);
+}
+
+void Scroller::scrollToPageIndex(int32_t horizontalPageIndex, int32_t verticalPageIndex,
+                                 double animationDuration) {
+    pendingHorizontalScrollPosition = kNaN;
+    pendingVerticalScrollPosition = kNaN;
+    const bool horizontalChanged = pendingHorizontalPageIndex >= 0
+                                       ? pendingHorizontalPageIndex != horizontalPageIndex
+                                       : mHorizontalPageIndex != horizontalPageIndex;
+    const bool verticalChanged = pendingVerticalPageIndex >= 0
+                                     ? pendingVerticalPageIndex != verticalPageIndex
+                                     : mVerticalPageIndex != verticalPageIndex;
+    const bool durationChanged =
+        (pendingHorizontalPageIndex >= 0 || pendingVerticalPageIndex >= 0) &&
+        pendingScrollDuration != animationDuration;
+    if (!horizontalChanged && !verticalChanged && !durationChanged) return;
+    pendingHorizontalPageIndex = horizontalPageIndex;
+    pendingVerticalPageIndex = verticalPageIndex;
+    pendingScrollDuration = animationDuration;
+    invalidate(INVALIDATION_FLAG_PENDING_SCROLL);
+}
+
+void Scroller::handlePendingScroll() {
+    if (!std::isnan(pendingHorizontalScrollPosition) ||
+        !std::isnan(pendingVerticalScrollPosition)) {
+        const double horizontal = pendingHorizontalScrollPosition;
+        const double vertical = pendingVerticalScrollPosition;
+        pendingHorizontalScrollPosition = kNaN;
+        pendingVerticalScrollPosition = kNaN;
+        throwTo(horizontal, vertical, pendingScrollDuration);
+    }
+    if (pendingHorizontalPageIndex >= 0 || pendingVerticalPageIndex >= 0) {
+        const int32_t horizontal = pendingHorizontalPageIndex;
+        const int32_t vertical = pendingVerticalPageIndex;
+        pendingHorizontalPageIndex = -1;
+        pendingVerticalPageIndex = -1;
+        throwToPage(horizontal, vertical, pendingScrollDuration);
+    }
+}
+
+void Scroller::horizontalScrollBar_changeHandler(Event*) {
+    setHorizontalScrollPosition(horizontalScrollBar->value());
+}
+
+void Scroller::verticalScrollBar_changeHandler(Event*) {
+    setVerticalScrollPosition(verticalScrollBar->value());
+}
+
+void Scroller::horizontalScrollBar_beginInteractionHandler(Event*) {
+    mHorizontalScrollBarIsScrolling = true;
+    dispatchEventWith(events::ToolkitEventType::BEGIN_INTERACTION);
+    dispatchEventWith(events::ToolkitEventType::SCROLL_START);
+}
+
+void Scroller::horizontalScrollBar_endInteractionHandler(Event*) {
+    mHorizontalScrollBarIsScrolling = false;
+    dispatchEventWith(events::ToolkitEventType::END_INTERACTION);
+    dispatchEventWith(events::ToolkitEventType::SCROLL_COMPLETE);
+}
+
+void Scroller::verticalScrollBar_beginInteractionHandler(Event*) {
+    mVerticalScrollBarIsScrolling = true;
+    dispatchEventWith(events::ToolkitEventType::BEGIN_INTERACTION);
+    dispatchEventWith(events::ToolkitEventType::SCROLL_START);
+}
+
+void Scroller::verticalScrollBar_endInteractionHandler(Event*) {
+    mVerticalScrollBarIsScrolling = false;
+    dispatchEventWith(events::ToolkitEventType::END_INTERACTION);
+    dispatchEventWith(events::ToolkitEventType::SCROLL_COMPLETE);
+}
+
+void Scroller::scroller_removedFromStageHandler(Event*) {
+    touchPointID = -1;
+    mVelocityX = mVelocityY = 0;
+    mPreviousVelocityX.clear();
+    mPreviousVelocityY.clear();
+    mHorizontalScrollBarIsScrolling = false;
+    mVerticalScrollBarIsScrolling = false;
+    endHeldTouch();
+    stopTween(mVerticalAutoScrollTween);
+    stopTween(mHorizontalAutoScrollTween);
+    // A drag or glide cut off here never reaches its finishing step: drop the dragging state and
+    // the touch blocker now, or the rows stay untappable when the scroller comes back.
+    mIsDraggingHorizontally = false;
+    mIsDraggingVertically = false;
+    if (mTouchBlocker) mTouchBlocker->setVisible(false);
+    const double oldHorizontal = mHorizontalScrollPosition;
+    const double oldVertical = mVerticalScrollPosition;
+    mHorizontalScrollPosition =
+        std::max(0.0, std::min(mMaxHorizontalScrollPosition, oldHorizontal));
+    mVerticalScrollPosition = std::max(0.0, std::min(mMaxVerticalScrollPosition, oldVertical));
+    if (oldHorizontal != mHorizontalScrollPosition || oldVertical != mVerticalScrollPosition) {
+        dispatchEventWith(Event::SCROLL);
+    }
 }
 
 }  // namespace toolkit::controls

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Function.h"
 #include "platform/Object.h"
@@ -17,9 +18,13 @@ namespace engine::display {
 class DisplayObject;
 class Quad;
 }  // namespace engine::display
+namespace engine::animation {
+class Tween;
+}
 namespace engine::events {
 class Event;
-}
+class TouchEvent;
+}  // namespace engine::events
 namespace toolkit::core {
 class PropertyProxy;
 }
@@ -44,6 +49,16 @@ public:
     static constexpr const char* SCROLL_BAR_DISPLAY_MODE_NONE = "none";
     static constexpr const char* INTERACTION_MODE_TOUCH = "touch";
     static constexpr const char* INTERACTION_MODE_MOUSE = "mouse";
+    // Motion: a finger must move 0.04 inch before an axis drags; a paged release faster than 5
+    // inches per second goes on to the next page; a throw slows by friction per millisecond.
+    static constexpr double MINIMUM_DRAG_DISTANCE = 0.04;
+    static constexpr double MINIMUM_PAGE_VELOCITY = 5;
+    static constexpr double MINIMUM_VELOCITY = 0.02;
+    static constexpr double FRICTION = 0.998;
+    static constexpr double EXTRA_FRICTION = 0.95;
+    static constexpr double CURRENT_VELOCITY_WEIGHT = 2.33;
+    static constexpr double VELOCITY_WEIGHTS[] = {2, 1.66, 1.33, 1};
+    static constexpr int32_t MAXIMUM_SAVED_VELOCITY_COUNT = 4;
     static constexpr const char* DEFAULT_CHILD_NAME_HORIZONTAL_SCROLL_BAR =
         "toolkit-scroller-horizontal-scroll-bar";
     static constexpr const char* DEFAULT_CHILD_NAME_VERTICAL_SCROLL_BAR =
@@ -135,10 +150,49 @@ public:
     virtual core::PropertyProxy* scrollerProperties() const;
     virtual void setScrollerProperties(const platform::Value& value);
 
+    // Motion settings: read when used.
+    double elasticity = 0.33;
+    double hideScrollBarAnimationDuration = 0.2;
+    std::string hideScrollBarAnimationEase = "easeOut";
+    double elasticSnapDuration = 0.24;
+    double pageThrowDuration = 0.5;
+    double mouseWheelScrollDuration = 0.35;
+    std::string throwEase = "easeOut";
+    // A touch held on the content, a bar being dragged or a scroll animation running.
+    virtual bool isScrolling() const;
+    // Stops the animations where they are and freezes the held touch until the next one.
+    virtual void stopScrolling();
+    // Carried out in the next validation; NaN leaves an axis where it is.
+    virtual void scrollToPosition(double horizontalScrollPosition, double verticalScrollPosition,
+                                  double animationDuration = 0);
+    // Carried out in the next validation; a negative index leaves an axis where it is.
+    virtual void scrollToPageIndex(int32_t horizontalPageIndex, int32_t verticalPageIndex,
+                                   double animationDuration = 0);
+    virtual void throwTo(double targetHorizontalScrollPosition, double targetVerticalScrollPosition,
+                         double duration = 0.5);
+    virtual void throwToPage(int32_t targetHorizontalPageIndex = -1,
+                             int32_t targetVerticalPageIndex = -1, double duration = 0.5);
+
     virtual void viewPort_resizeHandler(engine::events::Event* event);
     virtual void scrollerProperties_onChange(core::PropertyProxy* proxy, std::string name);
     virtual void childProperties_onChange(core::PropertyProxy* proxy, std::string name);
 
+    virtual void touchHandler(engine::events::TouchEvent* event);
+    virtual void enterFrameHandler(engine::events::Event* event);
+    virtual void stage_touchHandler(engine::events::TouchEvent* event);
+    virtual void horizontalScrollBar_changeHandler(engine::events::Event* event);
+    virtual void verticalScrollBar_changeHandler(engine::events::Event* event);
+    virtual void horizontalScrollBar_beginInteractionHandler(engine::events::Event* event);
+    virtual void horizontalScrollBar_endInteractionHandler(engine::events::Event* event);
+    virtual void verticalScrollBar_beginInteractionHandler(engine::events::Event* event);
+    virtual void verticalScrollBar_endInteractionHandler(engine::events::Event* event);
+    virtual void horizontalAutoScrollTween_onComplete();
+    virtual void verticalAutoScrollTween_onComplete();
+    virtual void horizontalScrollBarHideTween_onComplete();
+    virtual void verticalScrollBarHideTween_onComplete();
+    virtual void scroller_removedFromStageHandler(engine::events::Event* event);
+
+    engine::display::Quad* touchBlockerForTesting() const { return mTouchBlocker.get(); }
     IScrollBar* horizontalScrollBarForTesting() const { return horizontalScrollBar.get(); }
     IScrollBar* verticalScrollBarForTesting() const { return verticalScrollBar.get(); }
 
@@ -158,6 +212,16 @@ protected:
                                           bool useActualBounds = false);
     virtual void layoutChildren();
     virtual void refreshClipRect();
+    virtual void refreshInteractionModeEvents();
+    virtual void updateHorizontalScrollFromTouchPosition(double touchX);
+    virtual void updateVerticalScrollFromTouchPosition(double touchY);
+    virtual void finishScrollingHorizontally();
+    virtual void finishScrollingVertically();
+    virtual void throwHorizontally(double pixelsPerMS);
+    virtual void throwVertically(double pixelsPerMS);
+    virtual void hideHorizontalScrollBar(double delay = 0);
+    virtual void hideVerticalScrollBar(double delay = 0);
+    virtual void handlePendingScroll();
 
     std::string horizontalScrollBarName = DEFAULT_CHILD_NAME_HORIZONTAL_SCROLL_BAR;
     std::string verticalScrollBarName = DEFAULT_CHILD_NAME_VERTICAL_SCROLL_BAR;
@@ -175,14 +239,28 @@ protected:
     int32_t touchPointID = -1;
     int32_t pendingHorizontalPageIndex = -1;
     int32_t pendingVerticalPageIndex = -1;
+    double pendingHorizontalScrollPosition;
+    double pendingVerticalScrollPosition;
+    double pendingScrollDuration;
 
 private:
+    double inchesToUnits() const;
+    double pageWidth() const;
+    double pageHeight() const;
+    bool insideVisibleRegion(double x, double y) const;
+    void stopTween(platform::Ref<engine::animation::Tween>& tween);
+    void showBar(IScrollBar* bar, platform::Ref<engine::animation::Tween>& hideTween);
+    void hideBar(IScrollBar* bar, platform::Ref<engine::animation::Tween>& hideTween, double delay,
+                 void (Scroller::*onComplete)());
+    void endHeldTouch();
+    double pageThrowTarget(double position, double pixelsPerMS, double page, double maximum) const;
+    double glideTarget(double position, double velocity, double maximum, double& duration) const;
     void setPaddingField(double& field, double value);
     void setBarProperties(platform::Ref<core::PropertyProxy>& bag, const platform::Value& value);
     void applyScrollBarStyles(IScrollBar* bar, core::PropertyProxy* bag);
     void removeScrollBar(core::InterfaceRef<IScrollBar>& bar);
     core::InterfaceRef<IScrollBar> makeScrollBar(const ScrollBarFactory& factory,
-                                                 const std::string& name);
+                                                 const std::string& name, bool horizontal);
     void applyToSelf(core::PropertyProxy& bag, const std::string& name);
 
     double mTopViewPortOffset;
@@ -230,6 +308,30 @@ private:
     mutable platform::Ref<core::PropertyProxy> mScrollerProperties;
     platform::Function mScrollerPropertiesListener;
     platform::geom::Rectangle mClipRect;
+    double mStartTouchX, mStartTouchY;
+    double mStartHorizontalScrollPosition, mStartVerticalScrollPosition;
+    double mCurrentTouchX, mCurrentTouchY;
+    int32_t mPreviousTouchTime = 0;
+    double mPreviousTouchX, mPreviousTouchY;
+    double mVelocityX = 0;
+    double mVelocityY = 0;
+    std::vector<double> mPreviousVelocityX;
+    std::vector<double> mPreviousVelocityY;
+    bool mIsDraggingHorizontally = false;
+    bool mIsDraggingVertically = false;
+    platform::Ref<engine::animation::Tween> mHorizontalAutoScrollTween;
+    platform::Ref<engine::animation::Tween> mVerticalAutoScrollTween;
+    double mTargetHorizontalScrollPosition;
+    double mTargetVerticalScrollPosition;
+    platform::Ref<engine::animation::Tween> mHorizontalScrollBarHideTween;
+    platform::Ref<engine::animation::Tween> mVerticalScrollBarHideTween;
+    bool mHorizontalScrollBarIsScrolling = false;
+    bool mVerticalScrollBarIsScrolling = false;
+    bool mIsScrollingStopped = false;
+    platform::Function mEnterFrameListener;
+    platform::Function mStageTouchListener;
+    platform::Function mTouchListener;
+    engine::display::DisplayObject* mTouchStage = nullptr;
     bool mHasClipRect = false;
 };
 
