@@ -193,6 +193,9 @@ public:
     virtual void scroller_removedFromStageHandler(engine::events::Event* event);
 
     engine::display::Quad* touchBlockerForTesting() const { return mTouchBlocker.get(); }
+    engine::animation::Tween* verticalAutoScrollTweenForTesting() const {
+        return mVerticalAutoScrollTween.get();
+    }
     IScrollBar* horizontalScrollBarForTesting() const { return horizontalScrollBar.get(); }
     IScrollBar* verticalScrollBarForTesting() const { return verticalScrollBar.get(); }
 
