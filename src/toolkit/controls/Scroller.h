@@ -25,6 +25,9 @@ namespace engine::events {
 class Event;
 class TouchEvent;
 }  // namespace engine::events
+namespace platform::events {
+class MouseEvent;
+}
 namespace toolkit::core {
 class PropertyProxy;
 }
@@ -190,6 +193,8 @@ public:
     virtual void verticalAutoScrollTween_onComplete();
     virtual void horizontalScrollBarHideTween_onComplete();
     virtual void verticalScrollBarHideTween_onComplete();
+    virtual void nativeStage_mouseWheelHandler(platform::events::MouseEvent* event);
+    virtual void scroller_addedToStageHandler(engine::events::Event* event);
     virtual void scroller_removedFromStageHandler(engine::events::Event* event);
 
     engine::display::Quad* touchBlockerForTesting() const { return mTouchBlocker.get(); }
@@ -333,6 +338,7 @@ private:
     bool mIsScrollingStopped = false;
     platform::Function mEnterFrameListener;
     platform::Function mStageTouchListener;
+    platform::Function mMouseWheelListener;
     platform::Function mTouchListener;
     engine::display::DisplayObject* mTouchStage = nullptr;
     bool mHasClipRect = false;

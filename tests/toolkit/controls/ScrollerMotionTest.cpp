@@ -9,6 +9,8 @@
 #include "engine/events/Touch.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/events/TouchList.h"
+#include "platform/display/Stage.h"
+#include "platform/events/MouseEvent.h"
 #include "toolkit/controls/Scroller.h"
 #include "toolkit/controls/ScrollerFixture.h"
 #include "toolkit/system/DeviceCapabilities.h"
@@ -189,6 +191,18 @@ TEST_F(ScrollerMotionTest, LeavingTheStageWhileDraggingDropsTheBlockerAndTheDrag
     touch("ended", 50, 20);
     EXPECT_EQ(log, std::vector<std::string>{"endInteraction"});
     EXPECT_FALSE(scroller->touchBlockerForTesting()->visible());
+}
+
+TEST_F(ScrollerMotionTest, TheWheelScrollsStepsTowardsTheStart) {
+    scroller->setVerticalScrollPosition(200);
+    scroller->setVerticalScrollStep(20);
+    frame();
+    auto wheel = platform::make<platform::events::MouseEvent>(
+        platform::events::MouseEvent::MOUSE_WHEEL, true, false, 30, 30, false, false, false, false,
+        3);
+    engineObject->nativeStage()->dispatchEvent(wheel.get());
+    step(400);
+    EXPECT_EQ(scroller->verticalScrollPosition(), 140);
 }
 
 }  // namespace
