@@ -934,6 +934,91 @@ void Scroller::refreshInteractionModeEvents() {
             mTouchBlocker = nullptr;
         }
     }
+    // Floating bars under a mouse show while the pointer is over them.
+    const bool barTouches = mInteractionMode == INTERACTION_MODE_MOUSE &&
+                            mScrollBarDisplayMode == SCROLL_BAR_DISPLAY_MODE_FLOAT;
+    const Function horizontalListener =
+        Function::weak(this, &Scroller::horizontalScrollBar_touchHandler);
+    const Function verticalListener =
+        Function::weak(this, &Scroller::verticalScrollBar_touchHandler);
+    if (horizontalScrollBar) {
+        auto* events = horizontalScrollBar->asEventDispatcher();
+        if (barTouches) {
+            events->addEventListener(engine::events::TouchEvent::TOUCH, horizontalListener);
+        } else {
+            events->removeEventListener(engine::events::TouchEvent::TOUCH, horizontalListener);
+        }
+    }
+    if (verticalScrollBar) {
+        auto* events = verticalScrollBar->asEventDispatcher();
+        if (barTouches) {
+            events->addEventListener(engine::events::TouchEvent::TOUCH, verticalListener);
+        } else {
+            events->removeEventListener(engine::events::TouchEvent::TOUCH, verticalListener);
+        }
+    }
+}
+
+void Scroller::scrollBarTouch(engine::events::TouchEvent* event, IScrollBar* bar,
+                              int32_t& barTouchPointID, Ref<engine::animation::Tween>& hideTween,
+                              bool horizontal) {
+    auto hide = [&] {
+        if (horizontal) {
+            hideHorizontalScrollBar(0);
+        } else {
+            hideVerticalScrollBar(0);
+        }
+    };
+    if (!isEnabled()) {
+        barTouchPointID = -1;
+        return;
+    }
+    if (!bar) return;
+    DisplayObject* display = bar->asDisplayObject();
+    engine::events::TouchEvent::Touches& touches = motionTouches();
+    event->getTouches(display, {}, touches);
+    if (touches.empty()) {
+        hide();
+        return;
+    }
+    if (barTouchPointID >= 0) {
+        engine::events::Touch* touch = nullptr;
+        for (const Ref<engine::events::Touch>& candidate : touches) {
+            if (candidate->id() == barTouchPointID) touch = candidate.get();
+        }
+        if (!touch) {
+            hide();
+        } else if (touch->phase() == engine::events::TouchPhase::ENDED) {
+            barTouchPointID = -1;
+            platform::geom::Point& point = motionPoint();
+            touch->getLocation(display, &point);
+            // Released away from the bar.
+            if (!display->hitTest(point, true)) hide();
+        }
+    } else {
+        for (const Ref<engine::events::Touch>& candidate : touches) {
+            if (candidate->phase() == engine::events::TouchPhase::HOVER) {
+                stopTween(hideTween);
+                display->setAlpha(1);
+                break;
+            }
+            if (candidate->phase() == engine::events::TouchPhase::BEGAN) {
+                barTouchPointID = candidate->id();
+                break;
+            }
+        }
+    }
+    touches.clear();
+}
+
+void Scroller::horizontalScrollBar_touchHandler(engine::events::TouchEvent* event) {
+    scrollBarTouch(event, horizontalScrollBar.get(), mHorizontalScrollBarTouchPointID,
+                   mHorizontalScrollBarHideTween, true);
+}
+
+void Scroller::verticalScrollBar_touchHandler(engine::events::TouchEvent* event) {
+    scrollBarTouch(event, verticalScrollBar.get(), mVerticalScrollBarTouchPointID,
+                   mVerticalScrollBarHideTween, false);
 }
 
 void Scroller::touchHandler(engine::events::TouchEvent* event) {
@@ -1462,6 +1547,8 @@ void Scroller::scroller_removedFromStageHandler(Event*) {
         }
     }
     touchPointID = -1;
+    mHorizontalScrollBarTouchPointID = -1;
+    mVerticalScrollBarTouchPointID = -1;
     mVelocityX = mVelocityY = 0;
     mPreviousVelocityX.clear();
     mPreviousVelocityY.clear();

@@ -193,6 +193,8 @@ public:
     virtual void verticalAutoScrollTween_onComplete();
     virtual void horizontalScrollBarHideTween_onComplete();
     virtual void verticalScrollBarHideTween_onComplete();
+    virtual void horizontalScrollBar_touchHandler(engine::events::TouchEvent* event);
+    virtual void verticalScrollBar_touchHandler(engine::events::TouchEvent* event);
     virtual void nativeStage_mouseWheelHandler(platform::events::MouseEvent* event);
     virtual void scroller_addedToStageHandler(engine::events::Event* event);
     virtual void scroller_removedFromStageHandler(engine::events::Event* event);
@@ -261,6 +263,8 @@ private:
     void hideBar(IScrollBar* bar, platform::Ref<engine::animation::Tween>& hideTween, double delay,
                  void (Scroller::*onComplete)());
     void endHeldTouch();
+    void scrollBarTouch(engine::events::TouchEvent* event, IScrollBar* bar, int32_t& touchPointID,
+                        platform::Ref<engine::animation::Tween>& hideTween, bool horizontal);
     double pageThrowTarget(double position, double pixelsPerMS, double page, double maximum) const;
     double glideTarget(double position, double velocity, double maximum, double& duration) const;
     void setPaddingField(double& field, double value);
@@ -339,6 +343,8 @@ private:
     platform::Function mEnterFrameListener;
     platform::Function mStageTouchListener;
     platform::Function mMouseWheelListener;
+    int32_t mHorizontalScrollBarTouchPointID = -1;
+    int32_t mVerticalScrollBarTouchPointID = -1;
     platform::Function mTouchListener;
     engine::display::DisplayObject* mTouchStage = nullptr;
     bool mHasClipRect = false;

@@ -50,17 +50,19 @@ protected:
     }
     ThrowingScroller& throwing() { return static_cast<ThrowingScroller&>(*scroller); }
 
-    void touch(const char* phase, double x, double y) {
+    void touch(const char* phase, double x, double y,
+               engine::display::DisplayObject* target = nullptr,
+               engine::display::DisplayObject* dispatcher = nullptr) {
         auto list = platform::make<engine::events::TouchList>();
         auto t = platform::make<engine::events::Touch>(1);
-        t->setTarget(viewPort.get());
+        t->setTarget(target ? target : viewPort.get());
         t->setPhase(phase);
         t->setGlobalX(x);
         t->setGlobalY(y);
         list->push_back(t);
         auto event =
             platform::make<engine::events::TouchEvent>(engine::events::TouchEvent::TOUCH, list);
-        viewPort->dispatchEvent(event.get());
+        (dispatcher ? dispatcher : target ? target : viewPort.get())->dispatchEvent(event.get());
     }
     // Time passes on the platform clock and in the engine.
     void step(double ms) {
@@ -191,6 +193,19 @@ TEST_F(ScrollerMotionTest, LeavingTheStageWhileDraggingDropsTheBlockerAndTheDrag
     touch("ended", 50, 20);
     EXPECT_EQ(log, std::vector<std::string>{"endInteraction"});
     EXPECT_FALSE(scroller->touchBlockerForTesting()->visible());
+}
+
+TEST_F(ScrollerMotionTest, UnderAMouseFloatingBarsShowOnHoverAndFadeWhenLeft) {
+    scroller->setInteractionMode(Scroller::INTERACTION_MODE_MOUSE);
+    frame();
+    EXPECT_EQ(scroller->touchBlockerForTesting(), nullptr);
+    auto* bar = scroller->verticalScrollBarForTesting()->asDisplayObject();
+    EXPECT_TRUE(bar->touchable());
+    touch("hover", 95, 50, bar);
+    EXPECT_EQ(bar->alpha(), 1);
+    touch("hover", 50, 50, viewPort.get(), bar);  // the pointer left the bar
+    step(250);
+    EXPECT_EQ(bar->alpha(), 0);
 }
 
 TEST_F(ScrollerMotionTest, TheWheelScrollsStepsTowardsTheStart) {
