@@ -356,6 +356,20 @@ int32_t TextField::stepUnits(int32_t index, int direction) const {
     return direction < 0 ? 0 : u;
 }
 
+int32_t TextField::getCharIndexAtPoint(double x, double y) const {
+    long i = mLayout.charIndexAtPoint(x, y);
+    if (i < 0) return -1;
+    int32_t units = 0;
+    for (long k = 0; k < i; ++k) units += mChars[k] > 0xFFFF ? 2 : 1;
+    return units;
+}
+
+bool TextField::getCharBoundaries(int32_t charIndex, double& x, double& y, double& width,
+                                  double& height) const {
+    if (charIndex < 0) return false;
+    return mLayout.charBoundaries(charAtUnit(mChars, charIndex), x, y, width, height);
+}
+
 void TextField::keyDefault(const events::Event& event) {
     bool input = mType == TYPE_INPUT;
     if (auto* text = dynamic_cast<const events::TextEvent*>(&event)) {

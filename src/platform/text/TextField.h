@@ -98,6 +98,12 @@ public:
     // restrict); the caret follows the new text.
     void replaceSelectedText(const std::string& value);
 
+    // The character (UTF-16 index) at a point of the field's own coordinates, -1 for none.
+    int32_t getCharIndexAtPoint(double x, double y) const;
+    // The box of the character at the UTF-16 index; false when it is not shown.
+    bool getCharBoundaries(int32_t charIndex, double& x, double& y, double& width,
+                           double& height) const;
+
     void keyDefault(const events::Event& event) override;
 
     double width() const override;

@@ -163,3 +163,15 @@ TEST_F(TextFieldInputTest, SelectionIsClampedAndOrdered) {
     EXPECT_EQ(field->text(), "hey hi");
     EXPECT_EQ(field->caretIndex(), 5);
 }
+
+TEST_F(TextFieldInputTest, FindsCharactersAtPoints) {
+    field->setText("a😀b");
+    double x, y, w, h;
+    ASSERT_TRUE(field->getCharBoundaries(3, x, y, w, h));  // "b", after the pair
+    EXPECT_GT(w, 0);
+    EXPECT_EQ(field->getCharIndexAtPoint(x + w / 2, y + h / 2), 3);
+    ASSERT_TRUE(field->getCharBoundaries(0, x, y, w, h));
+    EXPECT_EQ(field->getCharIndexAtPoint(x + 1, y + 1), 0);
+    EXPECT_EQ(field->getCharIndexAtPoint(90, 90), -1);
+    EXPECT_FALSE(field->getCharBoundaries(9, x, y, w, h));
+}

@@ -362,9 +362,21 @@ void StageTextTextEditor::setFocus(const Point* position) {
     }
     if (!position) {
         mPendingSelectionStartIndex = mPendingSelectionEndIndex = -1;
+    } else if (position->x < 0) {
+        mPendingSelectionStartIndex = mPendingSelectionEndIndex = 0;
     } else {
-        // The caret goes to the start for a point left of the text, else to its end.
-        int32_t i = position->x < 0 ? 0 : mStageText->textField()->length();
+        // The caret goes before the tapped character, or after it for its right half; a point
+        // on no character puts it at the end of the text.
+        int32_t i = -1;
+        if (mMeasureTextField) i = mMeasureTextField->getCharIndexAtPoint(position->x, position->y);
+        if (i < 0) {
+            i = mStageText->textField()->length();
+        } else {
+            double bx, by, bw, bh;
+            if (mMeasureTextField->getCharBoundaries(i, bx, by, bw, bh) &&
+                bx + bw - position->x < position->x - bx)
+                ++i;
+        }
         mPendingSelectionStartIndex = mPendingSelectionEndIndex = i;
     }
     mStageText->assignFocus();

@@ -130,3 +130,21 @@ TEST_F(StageTextTextEditorTest, LeavingTheStageDropsTheFields) {
     frame();
     EXPECT_EQ(e->stageText()->text(), "abc");
 }
+
+TEST_F(StageTextTextEditorTest, ATapPlacesTheCaret) {
+    struct Case {
+        double x;
+        int32_t caret;
+    };
+    for (const Case& c : std::vector<Case>{{-5, 0}, {95, 3}, {2.5, 0}}) {
+        auto e = editor("abc");
+        frame();
+        frame();
+        platform::geom::Point p(c.x, 8);
+        e->setFocus(&p);
+        frame();
+        EXPECT_EQ(e->stageText()->selectionAnchorIndex(), c.caret) << c.x;
+        e->clearFocus();
+        root()->removeChild(e.get());
+    }
+}
