@@ -49,11 +49,17 @@ TEST_F(TextInputTest, TypingThroughTheNativeEditorChangesTheText) {
     auto in = input();
     in->setMaxChars(4);
     in->textEditorProperties()->setProperty("fontSize", 25);
+    in->textEditorProperties()->setProperty("autoCorrect", false);
+    in->textEditorProperties()->setProperty("color", 0xffffff);
+    in->textEditorProperties()->setProperty("fontFamily", "");
+    in->textEditorProperties()->setProperty("noSuchKey", 1);
     in->setFocus();  // before the editor exists: waits
     frame();
     frame();
     ASSERT_NE(editorOf(*in), nullptr);
     EXPECT_EQ(editorOf(*in)->fontSize(), 25) << "bag keys reach the editor";
+    EXPECT_EQ(editorOf(*in)->color(), 0xffffffu);
+    EXPECT_EQ(editorOf(*in)->stageText()->fontSize(), 25);
     EXPECT_EQ(count("focusIn"), 1);
     nativeStage->injectText("搜索玩家名");
     settle();

@@ -73,7 +73,13 @@ const platform::PropertyTable& StageTextTextEditor::propertyTable() {
             .add<C>("fontSize", &C::fontSize, &C::setFontSize)
             .add<C>("fontWeight", &C::fontWeight, &C::setFontWeight)
             .add<C>("textAlign", &C::textAlign, &C::setTextAlign)
-            .add<C>("multiline", &C::multiline, &C::setMultiline);
+            .add<C>("multiline", &C::multiline, &C::setMultiline)
+            .add<C>("fontPosture", &C::fontPosture, &C::setFontPosture)
+            .add<C>("autoCapitalize", &C::autoCapitalize, &C::setAutoCapitalize)
+            .add<C>("autoCorrect", &C::autoCorrect, &C::setAutoCorrect)
+            .add<C>("locale", &C::locale, &C::setLocale)
+            .add<C>("returnKeyLabel", &C::returnKeyLabel, &C::setReturnKeyLabel)
+            .add<C>("softKeyboardType", &C::softKeyboardType, &C::setSoftKeyboardType);
         return t;
     }();
     return table;
@@ -106,6 +112,12 @@ STYLE_SETTER(setFontSize, int32_t, mFontSize)
 STYLE_SETTER(setFontWeight, std::string, mFontWeight)
 STYLE_SETTER(setTextAlign, std::string, mTextAlign)
 STYLE_SETTER(setMultiline, bool, mMultiline)
+STYLE_SETTER(setFontPosture, std::string, mFontPosture)
+STYLE_SETTER(setAutoCapitalize, std::string, mAutoCapitalize)
+STYLE_SETTER(setAutoCorrect, bool, mAutoCorrect)
+STYLE_SETTER(setLocale, std::string, mLocale)
+STYLE_SETTER(setReturnKeyLabel, std::string, mReturnKeyLabel)
+STYLE_SETTER(setSoftKeyboardType, std::string, mSoftKeyboardType)
 #undef STYLE_SETTER
 
 void StageTextTextEditor::setX(double value) {
@@ -193,13 +205,19 @@ void StageTextTextEditor::refreshStageTextProperties() {
         createStageText();
     }
     double scale = engineNow() ? engineNow()->contentScaleFactor() : 1.0;
+    mStageText->setAutoCapitalize(mAutoCapitalize);
+    mStageText->setAutoCorrect(mAutoCorrect);
     mStageText->setColor(mColor);
     mStageText->setDisplayAsPassword(mDisplayAsPassword);
     mStageText->setFontFamily(mFontFamily);
+    mStageText->setFontPosture(mFontPosture);
     mStageText->setFontSize(static_cast<int32_t>(mFontSize * scale));
     mStageText->setFontWeight(mFontWeight);
+    mStageText->setLocale(mLocale);
     mStageText->setMaxChars(mMaxChars);
     mStageText->setRestrict(mRestrict);
+    mStageText->setReturnKeyLabel(mReturnKeyLabel);
+    mStageText->setSoftKeyboardType(mSoftKeyboardType);
     mStageText->setTextAlign(mTextAlign);
     if (!mMeasureTextField) return;
     mMeasureTextField->setDisplayAsPassword(mDisplayAsPassword);
@@ -212,6 +230,7 @@ void StageTextTextEditor::refreshStageTextProperties() {
     if (!mFontFamily.empty()) f.font = mFontFamily;
     f.size = mFontSize;
     f.bold = mFontWeight == "bold";
+    f.italic = mFontPosture == "italic";
     f.align = mTextAlign == "start" ? "left" : mTextAlign == "end" ? "right" : mTextAlign;
     mMeasureTextField->setDefaultTextFormat(&f);
     mMeasureTextField->setTextFormat(&f);

@@ -56,6 +56,18 @@ public:
     void setTextAlign(std::string value);
     bool multiline() const { return mMultiline; }
     void setMultiline(bool value);
+    const std::string& fontPosture() const { return mFontPosture; }
+    void setFontPosture(std::string value);
+    const std::string& autoCapitalize() const { return mAutoCapitalize; }
+    void setAutoCapitalize(std::string value);
+    bool autoCorrect() const { return mAutoCorrect; }
+    void setAutoCorrect(bool value);
+    const std::string& locale() const { return mLocale; }
+    void setLocale(std::string value);
+    const std::string& returnKeyLabel() const { return mReturnKeyLabel; }
+    void setReturnKeyLabel(std::string value);
+    const std::string& softKeyboardType() const { return mSoftKeyboardType; }
+    void setSoftKeyboardType(std::string value);
 
     void setX(double value) override;
     void setY(double value) override;
@@ -104,6 +116,12 @@ private:
     bool mStageTextIsComplete = false;
     double mOldGlobalX;
     double mOldGlobalY;
+    std::string mAutoCapitalize = "none";
+    bool mAutoCorrect = false;
+    std::string mFontPosture = "normal";
+    std::string mLocale = "en";
+    std::string mReturnKeyLabel = "default";
+    std::string mSoftKeyboardType = "default";
     uint32_t mColor = 0x000000;
     bool mDisplayAsPassword = false;
     bool mIsEditable = true;
