@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/display/Quad.h"
+#include "engine/events/TouchPhase.h"
+#include "engine/events/TouchProcessor.h"
 #include "platform/Error.h"
 #include "platform/events/KeyboardEvent.h"
 #include "toolkit/controls/text/StageTextTextEditor.h"
@@ -152,4 +154,33 @@ TEST_F(TextInputTest, HidingTheControlClearsTheEditorsFocus) {
     EXPECT_FALSE(editorOf(*in)->stageTextHasFocus());
     in->setFocus();
     EXPECT_EQ(count("focusIn"), 1) << "an invisible control takes no focus";
+}
+
+TEST_F(TextInputTest, ATapEndingOverTheControlGivesFocus) {
+    using engine::events::TouchPhase;
+    struct Case {
+        bool enabled, editable;
+        double endX, endY;
+        int focusIns;
+    };
+    for (const Case& c : std::vector<Case>{{true, true, 60, 30, 1},
+                                           {true, true, 300, 200, 0},
+                                           {true, false, 60, 30, 0},
+                                           {false, true, 60, 30, 0}}) {
+        seen.clear();
+        auto in = input();
+        in->setIsEnabled(c.enabled);
+        in->setIsEditable(c.editable);
+        frame();
+        frame();
+        auto* touches = engineObject->touchProcessor();
+        touches->enqueue(1, TouchPhase::BEGAN, 50, 30);
+        frame();
+        touches->enqueue(1, TouchPhase::MOVED, c.endX, c.endY);
+        touches->enqueue(1, TouchPhase::ENDED, c.endX, c.endY);
+        frame();
+        EXPECT_EQ(count("focusIn"), c.focusIns) << c.enabled << c.editable << c.endX;
+        if (editorOf(*in)) editorOf(*in)->clearFocus();
+        root()->removeChild(in.get());
+    }
 }
