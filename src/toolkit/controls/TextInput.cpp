@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/PropertyTable.h"
 #include "platform/Text16.h"
+#include "platform/ui/Mouse.h"
 
 namespace toolkit::controls {
 
@@ -32,7 +33,14 @@ TextInput::TextInput() : mOriginalSkinWidth(kNaN), mOriginalSkinHeight(kNaN) {
         mTextEditorHasFocus = false;
         mIsWaitingToSetFocus = false;
         mTouchPointID = -1;
+        restoreCursor();
     });
+}
+
+void TextInput::restoreCursor() {
+    if (!platform::ui::Mouse::supportsCursor() || mOldMouseCursor.empty()) return;
+    platform::ui::Mouse::setCursor(mOldMouseCursor);
+    mOldMouseCursor.clear();
 }
 
 TextInput::~TextInput() = default;
@@ -209,7 +217,10 @@ void TextInput::draw() {
     }
     if (mPromptTextRenderer && (promptInvalid || dataInvalid || stylesInvalid))
         mPromptTextRenderer->asDisplayObject()->setVisible(!mPrompt.empty() && mText.empty());
-    if (editorInvalid || stateInvalid) mTextEditor->setIsEnabled(isEnabled());
+    if (editorInvalid || stateInvalid) {
+        mTextEditor->setIsEnabled(isEnabled());
+        if (!isEnabled()) restoreCursor();
+    }
     if (editorInvalid || stateInvalid || skinInvalid) refreshBackground();
     sizeInvalid = autoSizeIfNeeded() || sizeInvalid;
     if (editorInvalid || promptInvalid || sizeInvalid || stylesInvalid || skinInvalid ||
@@ -374,7 +385,11 @@ void TextInput::onTouch(engine::events::TouchEvent* event) {
         return;
     }
     auto touches = event->getTouches(this);
-    if (touches.empty()) return;
+    if (touches.empty()) {
+        // The pointer has left.
+        restoreCursor();
+        return;
+    }
     if (mTouchPointID >= 0) {
         engine::events::Touch* followed = nullptr;
         for (auto& t : touches)
@@ -392,6 +407,13 @@ void TextInput::onTouch(engine::events::TouchEvent* event) {
             mTouchPointID = t->id();
             if (mTextEditor && !mTextEditor->setTouchFocusOnEndedPhase())
                 setFocusOnTextEditorWithTouch(t.get());
+            return;
+        }
+        if (t->phase() == "hover") {
+            if (platform::ui::Mouse::supportsCursor() && mOldMouseCursor.empty()) {
+                mOldMouseCursor = platform::ui::Mouse::cursor();
+                platform::ui::Mouse::setCursor(platform::ui::Mouse::IBEAM);
+            }
             return;
         }
     }

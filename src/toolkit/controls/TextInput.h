@@ -96,6 +96,7 @@ private:
                      engine::display::DisplayObject* value);
     void onTouch(engine::events::TouchEvent* event);
     void onEditorEvent(engine::events::Event* event);
+    void restoreCursor();
     static void copyProperties(core::PropertyProxy* bag, platform::Object& target);
 
     core::InterfaceRef<core::ITextEditor> mTextEditor;
@@ -127,6 +128,7 @@ private:
     int32_t mPendingSelectionStartIndex = -1;
     int32_t mPendingSelectionEndIndex = -1;
     platform::Ref<core::PropertyProxy> mTextEditorProperties;
+    std::string mOldMouseCursor;  // empty: none saved
     platform::Function mChildPropertiesOnChange;
     platform::Function mEditorListener;
 };

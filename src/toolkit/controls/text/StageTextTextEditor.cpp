@@ -335,6 +335,10 @@ void StageTextTextEditor::refreshSnapshot() {
     if (!mTextSnapshot || mNeedsNewTexture) {
         auto texture =
             engine::textures::Texture::fromBitmapData(bitmap.get(), false, false, scale, "bgra");
+        // After a lost GPU context the picture is drawn again from the field.
+        if (engine::textures::ConcreteTexture* root = texture->root())
+            root->setOnRestore(
+                platform::Function::weak(this, &StageTextTextEditor::refreshSnapshot));
         if (!mTextSnapshot) {
             mTextSnapshot = make<engine::display::Image>(texture.get());
             addChild(mTextSnapshot.get());
