@@ -11,6 +11,7 @@
 #include "engine/textures/ConcreteTexture.h"
 #include "engine/textures/Texture.h"
 #include "platform/PropertyTable.h"
+#include "platform/Text16.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
@@ -397,8 +398,11 @@ void StageTextTextEditor::setFocus(const Point* position) {
         } else {
             double bx, by, bw, bh;
             if (mMeasureTextField->getCharBoundaries(i, bx, by, bw, bh) &&
-                bx + bw - position->x < position->x - bx)
-                ++i;
+                bx + bw - position->x < position->x - bx) {
+                // After the character: both units of a surrogate pair.
+                std::u16string units = platform::toUtf16(mMeasureTextField->text());
+                i += units[i] >= 0xD800 && units[i] <= 0xDBFF ? 2 : 1;
+            }
         }
         mPendingSelectionStartIndex = mPendingSelectionEndIndex = i;
     }
