@@ -248,6 +248,10 @@ void WindowSurface::handle(const SDL_Event& e) {
                 KeyMap::keyLocation(sym));
             break;
         }
+        case SDL_TEXTINPUT:
+            // Typed characters and compositions the input method committed, as UTF-8.
+            mStage->injectText(e.text.text);
+            break;
         default:
             break;
     }

@@ -75,6 +75,10 @@ public:
     // one knows when it is stale.
     static uint64_t revision() { return sRevision; }
 
+    // What the object does with a key or entered text that reached it as the focus and whose
+    // default no listener prevented (an editable text field edits its text).
+    virtual void keyDefault(const events::Event& event) {}
+
 protected:
     // Draws the object's own content with its full transform.
     virtual void rasterizeContent(const RasterTarget& target, const RasterTransform& t) const {}

@@ -2,8 +2,10 @@
 
 #include "platform/Error.h"
 #include "platform/MainLoop.h"
+#include "platform/events/FocusEvent.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/TextEvent.h"
 #include "platform/events/TouchEvent.h"
 #include "platform/ui/Multitouch.h"
 
@@ -93,8 +95,35 @@ void Stage::injectTouch(const std::string& type, int32_t touchPointID, double st
 
 void Stage::injectKey(const std::string& type, uint32_t keyCode, uint32_t charCode, bool ctrlKey,
                       bool shiftKey, bool altKey, uint32_t keyLocation) {
-    deliver(make<events::KeyboardEvent>(type, true, true, charCode, keyCode, keyLocation, ctrlKey,
-                                        altKey, shiftKey));
+    deliverToFocus(make<events::KeyboardEvent>(type, true, true, charCode, keyCode, keyLocation,
+                                               ctrlKey, altKey, shiftKey));
+}
+
+void Stage::injectText(const std::string& text) {
+    if (text.empty()) return;
+    deliverToFocus(make<events::TextEvent>(events::TextEvent::TEXT_INPUT, true, true, text));
+}
+
+void Stage::deliverToFocus(Ref<events::Event> event) {
+    Ref<Stage> self(this);
+    MainLoop::current().post([self, event] {
+        Ref<DisplayObject> target = self->mFocus;
+        if (!target || target->stage() != self.get()) {
+            self->dispatchEvent(event.get());
+            return;
+        }
+        if (target->dispatchEvent(event.get())) target->keyDefault(*event);
+    });
+}
+
+void Stage::setFocus(DisplayObject* object) {
+    if (object == this) object = nullptr;
+    if (object == mFocus.get()) return;
+    Ref<DisplayObject> old = mFocus;
+    mFocus = Ref<DisplayObject>(object);
+    if (old) old->dispatchEvent(make<events::FocusEvent>(events::FocusEvent::FOCUS_OUT).get());
+    if (object && mFocus.get() == object)
+        object->dispatchEvent(make<events::FocusEvent>(events::FocusEvent::FOCUS_IN).get());
 }
 
 void Stage::injectResize(int32_t width, int32_t height) {

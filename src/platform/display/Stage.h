@@ -76,11 +76,21 @@ public:
     void injectKey(const std::string& type, uint32_t keyCode, uint32_t charCode,
                    bool ctrlKey = false, bool shiftKey = false, bool altKey = false,
                    uint32_t keyLocation = 0);
+    // Text entered through the keyboard or the input method, for the focus.
+    void injectText(const std::string& text);
+
+    // The object that receives keys and text (nullptr: the stage itself). Moving the focus
+    // dispatches "focusOut" on the old one and then "focusIn" on the new one, at once. The stage
+    // itself as the focus counts as none.
+    DisplayObject* focus() const { return mFocus.get(); }
+    void setFocus(DisplayObject* object);
+
     // The size changes when the "resize" event is delivered, so listeners read the new size.
     void injectResize(int32_t width, int32_t height);
 
 private:
     void deliver(Ref<events::Event> event);
+    void deliverToFocus(Ref<events::Event> event);
 
     int32_t mStageWidth;
     int32_t mStageHeight;
@@ -90,6 +100,7 @@ private:
     std::string mScaleMode = SHOW_ALL;
     std::string mAlign;
     std::vector<Ref<GpuStage>> mGpuStages;
+    Ref<DisplayObject> mFocus;
 };
 
 }  // namespace platform::display

@@ -5,6 +5,8 @@
 
 #include "platform/Error.h"
 #include "platform/Text16.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/TextEvent.h"
 
 namespace platform::text {
 
@@ -44,6 +46,7 @@ void TextField::setText(const std::string& text) {
     mChars = decodeUtf8(text);
     mFormats.assign(1, mDefaultFormat);
     mFormatOf.assign(mChars.size(), 0);
+    clampSelection();
     relayout();
 }
 
@@ -203,7 +206,7 @@ void TextField::relayout() {
         s.letterSpacing = f.letterSpacing.value_or(0);
         s.kerning = f.kerning.value_or(false);
     }
-    mLayout.layout(mChars, mFormatOf, mStyles, mWidth, mWordWrap);
+    mLayout.layout(shownChars(), mFormatOf, mStyles, mWidth, mWordWrap);
     if (mAutoSize != AUTO_SIZE_NONE) {
         mHeight = mLayout.textHeight() + 2 * TextLayout::GUTTER;
         if (!mWordWrap) {
@@ -214,7 +217,7 @@ void TextField::relayout() {
             mWidth = newWidth;
             if (shift != 0) setX(x() + shift * scaleX());
             // Lines were placed in the old box; place them again in the new one.
-            mLayout.layout(mChars, mFormatOf, mStyles, mWidth, mWordWrap);
+            mLayout.layout(shownChars(), mFormatOf, mStyles, mWidth, mWordWrap);
         }
     }
     mDecoration->clear();
@@ -233,7 +236,189 @@ void TextField::relayout() {
 void TextField::rasterizeContent(const display::RasterTarget& target,
                                  const display::RasterTransform& t) const {
     mDecoration->rasterize(target, t);
-    mLayout.draw(target, t, mChars, mStyles, mWidth, mHeight);
+    mLayout.draw(target, t, shownChars(), mStyles, mWidth, mHeight);
+}
+
+const std::u32string& TextField::shownChars() const {
+    if (!mDisplayAsPassword) return mChars;
+    mMasked.assign(mChars.size(), U'*');
+    return mMasked;
+}
+
+void TextField::setType(const std::string& v) {
+    if (v != TYPE_DYNAMIC && v != TYPE_INPUT)
+        throw ArgumentError("Parameter type must be one of the accepted values.", 2008);
+    mType = v;
+}
+
+void TextField::setDisplayAsPassword(bool v) {
+    if (v == mDisplayAsPassword) return;
+    mDisplayAsPassword = v;
+    relayout();
+}
+
+void TextField::setMaxChars(int32_t v) {
+    mMaxChars = std::max(0, v);
+}
+
+void TextField::setSelection(int32_t beginIndex, int32_t endIndex) {
+    int32_t n = length();
+    mSelBegin = std::clamp(beginIndex, 0, n);
+    mSelEnd = std::clamp(endIndex, 0, n);
+    if (mSelBegin > mSelEnd) std::swap(mSelBegin, mSelEnd);
+    changed();
+}
+
+void TextField::clampSelection() {
+    int32_t n = length();
+    mSelBegin = std::min(mSelBegin, n);
+    mSelEnd = std::min(mSelEnd, n);
+}
+
+bool TextField::restrictAllows(char32_t c) const {
+    if (mRestrict.empty()) return true;
+    std::u32string r = decodeUtf8(mRestrict);
+    // Ranges ("a-z") and single characters are allowed; after a "^" they are refused until the
+    // next "^"; a backslash takes the next character as it is.
+    bool anyAllowList = false, allowed = false, refused = false, negate = false;
+    for (size_t i = 0; i < r.size(); ++i) {
+        char32_t a = r[i];
+        if (a == U'^') {
+            negate = !negate;
+            continue;
+        }
+        if (a == U'\\' && i + 1 < r.size()) a = r[++i];
+        char32_t b = a;
+        if (i + 2 < r.size() && r[i + 1] == U'-') {
+            b = r[i + 2];
+            if (b == U'\\' && i + 3 < r.size()) {
+                b = r[i + 3];
+                ++i;
+            }
+            i += 2;
+        }
+        if (!negate) anyAllowList = true;
+        if (c >= a && c <= b) (negate ? refused : allowed) = true;
+    }
+    if (refused) return false;
+    return allowed || !anyAllowList;
+}
+
+void TextField::replaceRange(int32_t beginIndex, int32_t endIndex, const std::u32string& chars) {
+    size_t from = charAtUnit(mChars, beginIndex), to = charAtUnit(mChars, endIndex);
+    uint16_t f = formatIndex(mDefaultFormat);
+    mChars.replace(from, to - from, chars);
+    mFormatOf.erase(mFormatOf.begin() + from, mFormatOf.begin() + to);
+    mFormatOf.insert(mFormatOf.begin() + from, chars.size(), f);
+    mText.clear();
+    for (char32_t c : mChars) appendUtf8(mText, c);
+    relayout();
+}
+
+void TextField::replaceSelectedText(const std::string& value) {
+    std::u32string chars = decodeUtf8(value);
+    int32_t units = 0;
+    for (char32_t c : chars) units += c > 0xFFFF ? 2 : 1;
+    replaceRange(mSelBegin, mSelEnd, chars);
+    mSelBegin = mSelEnd = mSelBegin + units;
+}
+
+bool TextField::typeText(const std::string& value) {
+    std::u32string chars;
+    int32_t room = mMaxChars > 0 ? mMaxChars - (length() - (mSelEnd - mSelBegin)) : INT32_MAX;
+    for (size_t i = 0; i < value.size();) {
+        char32_t c = nextCodePoint(value, i);
+        if ((c == U'\n' || c == U'\r') && !mMultiline) continue;
+        if (c < 0x20 && c != U'\n' && c != U'\r' && c != U'\t') continue;
+        if (!restrictAllows(c)) continue;
+        int32_t units = c > 0xFFFF ? 2 : 1;
+        if (units > room) break;
+        room -= units;
+        chars.push_back(c);
+    }
+    if (chars.empty() && mSelBegin == mSelEnd) return false;
+    int32_t units = 0;
+    for (char32_t c : chars) units += c > 0xFFFF ? 2 : 1;
+    replaceRange(mSelBegin, mSelEnd, chars);
+    mSelBegin = mSelEnd = mSelBegin + units;
+    return true;
+}
+
+int32_t TextField::stepUnits(int32_t index, int direction) const {
+    // Moves over one character, a pair of UTF-16 code units as one.
+    int32_t u = 0;
+    for (char32_t c : mChars) {
+        int32_t w = c > 0xFFFF ? 2 : 1;
+        if (direction < 0 && u + w >= index) return u;
+        if (direction > 0 && u >= index) return u + w;
+        u += w;
+    }
+    return direction < 0 ? 0 : u;
+}
+
+int32_t TextField::getCharIndexAtPoint(double x, double y) const {
+    long i = mLayout.charIndexAtPoint(x, y);
+    if (i < 0) return -1;
+    int32_t units = 0;
+    for (long k = 0; k < i; ++k) units += mChars[k] > 0xFFFF ? 2 : 1;
+    return units;
+}
+
+bool TextField::getCharBoundaries(int32_t charIndex, double& x, double& y, double& width,
+                                  double& height) const {
+    if (charIndex < 0) return false;
+    return mLayout.charBoundaries(charAtUnit(mChars, charIndex), x, y, width, height);
+}
+
+void TextField::keyDefault(const events::Event& event) {
+    bool input = mType == TYPE_INPUT;
+    if (auto* text = dynamic_cast<const events::TextEvent*>(&event)) {
+        if (input && typeText(text->text())) dispatchEventType(CHANGE);
+        return;
+    }
+    auto* key = dynamic_cast<const events::KeyboardEvent*>(&event);
+    if (!key || key->type() != events::KeyboardEvent::KEY_DOWN) return;
+    int32_t n = length();
+    bool edited = false;
+    switch (key->keyCode()) {
+        case 8:   // Backspace
+        case 46:  // Delete
+            if (!input) return;
+            if (mSelBegin == mSelEnd) {
+                if (key->keyCode() == 8 && mSelBegin > 0)
+                    mSelBegin = stepUnits(mSelBegin, -1);
+                else if (key->keyCode() == 46 && mSelEnd < n)
+                    mSelEnd = stepUnits(mSelEnd, 1);
+            }
+            if (mSelBegin == mSelEnd) return;
+            replaceRange(mSelBegin, mSelEnd, {});
+            mSelEnd = mSelBegin;
+            edited = true;
+            break;
+        case 13:  // Enter
+            if (input && mMultiline) edited = typeText("\n");
+            break;
+        case 37:  // Left
+            setSelection(mSelBegin == mSelEnd ? stepUnits(mSelBegin, -1) : mSelBegin,
+                         mSelBegin == mSelEnd ? stepUnits(mSelBegin, -1) : mSelBegin);
+            break;
+        case 39:  // Right
+            setSelection(mSelBegin == mSelEnd ? stepUnits(mSelEnd, 1) : mSelEnd,
+                         mSelBegin == mSelEnd ? stepUnits(mSelEnd, 1) : mSelEnd);
+            break;
+        case 36:  // Home
+            setSelection(0, 0);
+            break;
+        case 35:  // End
+            setSelection(n, n);
+            break;
+        case 65:  // A: with Control, select all
+            if (key->ctrlKey()) setSelection(0, n);
+            break;
+        default:
+            break;
+    }
+    if (edited) dispatchEventType(CHANGE);
 }
 
 }  // namespace platform::text

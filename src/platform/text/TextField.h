@@ -21,6 +21,10 @@ public:
     static constexpr const char* AUTO_SIZE_CENTER = "center";
     static constexpr const char* AUTO_SIZE_RIGHT = "right";
 
+    static constexpr const char* TYPE_DYNAMIC = "dynamic";
+    static constexpr const char* TYPE_INPUT = "input";
+    static constexpr const char* CHANGE = "change";
+
     TextField();
     PLATFORM_CLASS_NAME("platform.text::TextField")
 
@@ -67,6 +71,41 @@ public:
     bool embedFonts() const { return mEmbedFonts; }
     void setEmbedFonts(bool v) { mEmbedFonts = v; }
 
+    // "dynamic" (shown only) or "input": with the keyboard focus (the stage's `focus`) the
+    // field takes entered text ("textInput" events) and editing keys (Backspace, Delete, arrows,
+    // Home, End, Enter when multiline, Control+A) and dispatches "change" after each edit made
+    // by the user. Another value throws ArgumentError.
+    const std::string& type() const { return mType; }
+    void setType(const std::string& v);
+    // The most UTF-16 code units the user may type in (0: no limit); text set by code is kept
+    // whole.
+    int32_t maxChars() const { return mMaxChars; }
+    void setMaxChars(int32_t v);
+    // The characters the user may type in: single characters and ranges ("a-z"), those after a
+    // "^" refused, "\\" escaping the next one; empty allows every character.
+    const std::string& restrict() const { return mRestrict; }
+    void setRestrict(std::string v) { mRestrict = std::move(v); }
+    // Shows every character as "*".
+    bool displayAsPassword() const { return mDisplayAsPassword; }
+    void setDisplayAsPassword(bool v);
+    // The selection in UTF-16 code units, begin <= end; the caret sits at its end.
+    int32_t selectionBeginIndex() const { return mSelBegin; }
+    int32_t selectionEndIndex() const { return mSelEnd; }
+    int32_t caretIndex() const { return mSelEnd; }
+    // Both indices are clamped to the text.
+    void setSelection(int32_t beginIndex, int32_t endIndex);
+    // Puts the text in place of the selection (as code, whatever the type, maxChars and
+    // restrict); the caret follows the new text.
+    void replaceSelectedText(const std::string& value);
+
+    // The character (UTF-16 index) at a point of the field's own coordinates, -1 for none.
+    int32_t getCharIndexAtPoint(double x, double y) const;
+    // The box of the character at the UTF-16 index; false when it is not shown.
+    bool getCharBoundaries(int32_t charIndex, double& x, double& y, double& width,
+                           double& height) const;
+
+    void keyDefault(const events::Event& event) override;
+
     double width() const override;
     void setWidth(double v) override;
     double height() const override;
@@ -85,6 +124,12 @@ protected:
 
 private:
     uint16_t formatIndex(const TextFormat& format);
+    const std::u32string& shownChars() const;
+    void clampSelection();
+    bool restrictAllows(char32_t c) const;
+    void replaceRange(int32_t beginIndex, int32_t endIndex, const std::u32string& chars);
+    bool typeText(const std::string& value);
+    int32_t stepUnits(int32_t index, int direction) const;
     void relayout();
 
     std::string mText;
@@ -107,6 +152,13 @@ private:
     bool mSelectable = true;
     bool mEmbedFonts = false;
     std::string mAntiAliasType = "normal";
+    std::string mType = TYPE_DYNAMIC;
+    int32_t mMaxChars = 0;
+    std::string mRestrict;
+    bool mDisplayAsPassword = false;
+    int32_t mSelBegin = 0;
+    int32_t mSelEnd = 0;
+    mutable std::u32string mMasked;
 };
 
 }  // namespace platform::text

@@ -95,6 +95,33 @@ void TextLayout::layout(const std::u32string& text, const std::vector<uint16_t>&
     mTextHeight = std::max(0.0, mTextHeight);
 }
 
+bool TextLayout::charBoundaries(size_t index, double& x, double& y, double& width,
+                                double& height) const {
+    for (size_t i = 0; i < mPlaced.size(); ++i) {
+        const Placed& p = mPlaced[i];
+        if (p.index != index) continue;
+        const Line& line = mLines[p.line];
+        double right = i + 1 < mPlaced.size() && mPlaced[i + 1].line == p.line
+                           ? mPlaced[i + 1].x
+                           : std::max(p.x, line.width);
+        x = line.x + p.x;
+        y = line.top;
+        width = right - p.x;
+        height = line.ascent + line.descent;
+        return true;
+    }
+    return false;
+}
+
+long TextLayout::charIndexAtPoint(double px, double py) const {
+    double x, y, w, h;
+    for (const Placed& p : mPlaced) {
+        if (!charBoundaries(p.index, x, y, w, h)) continue;
+        if (px >= x && px < x + w && py >= y && py < y + h) return static_cast<long>(p.index);
+    }
+    return -1;
+}
+
 void TextLayout::addLine(const std::u32string& text, const std::vector<uint16_t>& styleOf,
                          const std::vector<TextStyle>& styles, size_t start, size_t end,
                          size_t styleAt, double fieldWidth, double& top) {

@@ -43,6 +43,12 @@ public:
     size_t lineOffset(int line) const { return mLines[line].start; }
     size_t lineLength(int line) const { return mLines[line].end - mLines[line].start; }
 
+    // The character (an index into the text) whose box holds the point, in field coordinates;
+    // -1 for none.
+    long charIndexAtPoint(double x, double y) const;
+    // The box of a placed character in field coordinates; false for one not placed.
+    bool charBoundaries(size_t index, double& x, double& y, double& width, double& height) const;
+
     // Draws the glyphs into the target, clipped to the field's box (0, 0, width, height).
     void draw(const display::RasterTarget& target, const display::RasterTransform& transform,
               const std::u32string& text, const std::vector<TextStyle>& styles, double width,

@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/PropertyTable.h"
 #include "toolkit/controls/text/BitmapFontTextRenderer.h"
+#include "toolkit/controls/text/StageTextTextEditor.h"
 #include "toolkit/core/IFocusDisplayObject.h"
 #include "toolkit/core/IFocusManager.h"
 #include "toolkit/core/TokenList.h"
@@ -52,11 +53,16 @@ InterfaceRef<ITextRenderer> makeBitmapFontTextRenderer() {
     return platform::make<controls::text::BitmapFontTextRenderer>();
 }
 
+InterfaceRef<ITextEditor> makeStageTextTextEditor() {
+    return platform::make<controls::text::StageTextTextEditor>();
+}
+
 }  // namespace
 
 ToolkitControl::TextRendererFactory ToolkitControl::defaultTextRendererFactory =
     makeBitmapFontTextRenderer;
-ToolkitControl::TextEditorFactory ToolkitControl::defaultTextEditorFactory;
+ToolkitControl::TextEditorFactory ToolkitControl::defaultTextEditorFactory =
+    makeStageTextTextEditor;
 
 ValidationQueue* ToolkitControl::VALIDATION_QUEUE() {
     return queueSlot().get();
@@ -66,7 +72,7 @@ void ToolkitControl::resetForTesting() {
     queueSlot()->detach();
     queueSlot() = platform::make<ValidationQueue>();
     defaultTextRendererFactory = makeBitmapFontTextRenderer;
-    defaultTextEditorFactory = nullptr;
+    defaultTextEditorFactory = makeStageTextTextEditor;
     controls::text::BitmapFontTextRenderer::resetForTesting();
 }
 

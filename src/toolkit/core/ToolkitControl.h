@@ -56,7 +56,7 @@ public:
     static constexpr const char* ILLEGAL_HEIGHT_ERROR = "A component's height cannot be NaN.";
 
     // Make the text renderers and editors of controls that need one: by default a new
-    // bitmap-font text renderer; the text package installs its native-field editor here.
+    // bitmap-font text renderer and a new native-field text editor.
     using TextRendererFactory = std::function<InterfaceRef<ITextRenderer>()>;
     using TextEditorFactory = std::function<InterfaceRef<ITextEditor>()>;
     static TextRendererFactory defaultTextRendererFactory;
@@ -165,7 +165,8 @@ public:
     virtual void layoutData_changeHandler(engine::events::Event* event);
 
     // For tests: a new, empty queue (the old one leaves its juggler), the default factories as
-    // they start (the bitmap-font renderer; no editor) and the text renderers' shared state.
+    // they start (the bitmap-font renderer, the native-field editor) and the text renderers' shared
+    // state.
     static void resetForTesting();
 
 protected:

@@ -1,0 +1,186 @@
+#include "toolkit/controls/TextInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/display/Quad.h"
+#include "engine/events/TouchPhase.h"
+#include "engine/events/TouchProcessor.h"
+#include "platform/Error.h"
+#include "platform/events/KeyboardEvent.h"
+#include "toolkit/controls/text/StageTextTextEditor.h"
+#include "toolkit/text/TextRendererFixture.h"
+
+using platform::make;
+using platform::Ref;
+using platform::events::KeyboardEvent;
+using toolkit::controls::TextInput;
+using toolkit::controls::text::StageTextTextEditor;
+
+namespace {
+
+class TextInputTest : public toolkit_test::TextRendererFixture {
+protected:
+    Ref<TextInput> input() {
+        auto in = make<TextInput>();
+        in->setSize(200, 60);
+        for (const char* type : {"change", "focusIn", "focusOut", "enter"})
+            in->addEventListener(type, [this, type] { seen.push_back(type); });
+        root()->addChild(in.get());
+        return in;
+    }
+    int count(const std::string& type) const {
+        return static_cast<int>(std::count(seen.begin(), seen.end(), type));
+    }
+    StageTextTextEditor* editorOf(TextInput& in) {
+        return dynamic_cast<StageTextTextEditor*>(in.textEditor());
+    }
+    void settle() {
+        loop().runPosted();
+        frame();
+    }
+
+    std::vector<std::string> seen;
+};
+
+}  // namespace
+
+TEST_F(TextInputTest, TypingThroughTheNativeEditorChangesTheText) {
+    auto in = input();
+    in->setMaxChars(4);
+    in->textEditorProperties()->setProperty("fontSize", 25);
+    in->textEditorProperties()->setProperty("autoCorrect", false);
+    in->textEditorProperties()->setProperty("color", 0xffffff);
+    in->textEditorProperties()->setProperty("fontFamily", "");
+    in->textEditorProperties()->setProperty("noSuchKey", 1);
+    in->setFocus();  // before the editor exists: waits
+    frame();
+    frame();
+    ASSERT_NE(editorOf(*in), nullptr);
+    EXPECT_EQ(editorOf(*in)->fontSize(), 25) << "bag keys reach the editor";
+    EXPECT_EQ(editorOf(*in)->color(), 0xffffffu);
+    EXPECT_EQ(editorOf(*in)->stageText()->fontSize(), 25);
+    EXPECT_EQ(count("focusIn"), 1);
+    nativeStage->injectText("搜索玩家名");
+    settle();
+    EXPECT_EQ(in->text(), "搜索玩家") << "four UTF-16 units";
+    EXPECT_EQ(count("change"), 1);
+    nativeStage->injectKey(KeyboardEvent::KEY_DOWN, 8, 8);
+    settle();
+    EXPECT_EQ(in->text(), "搜索玩");
+    nativeStage->injectKey(KeyboardEvent::KEY_DOWN, 13, 13);
+    settle();
+    EXPECT_EQ(count("enter"), 1);
+    editorOf(*in)->clearFocus();
+    EXPECT_GE(count("focusOut"), 1);
+}
+
+TEST_F(TextInputTest, TextSetterDispatchesOnlyOnChange) {
+    auto in = input();
+    in->setText("abc");
+    in->setText("abc");
+    EXPECT_EQ(count("change"), 1);
+    frame();
+    EXPECT_EQ(in->textEditor()->text(), "abc");
+    EXPECT_EQ(count("change"), 1) << "the control's write into the editor is not typing";
+    in->setText("");
+    EXPECT_EQ(count("change"), 2);
+}
+
+TEST_F(TextInputTest, SelectRangeChecksItsIndices) {
+    auto in = input();
+    in->setText("abc");
+    try {
+        in->selectRange(-1);
+        FAIL();
+    } catch (const platform::RangeError& e) {
+        EXPECT_STREQ(e.what(), "Expected start index >= 0. Received -1.");
+    }
+    try {
+        in->selectRange(0, 5);
+        FAIL();
+    } catch (const platform::RangeError& e) {
+        EXPECT_STREQ(e.what(), "Expected start index > 3. Received 5.");
+    }
+    in->selectRange(2);  // before the first validation: waits
+    frame();
+    frame();
+    EXPECT_EQ(editorOf(*in)->stageText()->selectionActiveIndex(), 2);
+    EXPECT_EQ(editorOf(*in)->stageText()->selectionAnchorIndex(), 2);
+}
+
+TEST_F(TextInputTest, PromptShowsOnlyForEmptyText) {
+    auto in = input();
+    in->setPrompt("Name");
+    frame();
+    ASSERT_NE(in->promptTextRenderer(), nullptr);
+    EXPECT_TRUE(in->promptTextRenderer()->asDisplayObject()->visible());
+    in->setText("x");
+    frame();
+    EXPECT_FALSE(in->promptTextRenderer()->asDisplayObject()->visible());
+}
+
+TEST_F(TextInputTest, SkinsFollowFocusAndState) {
+    auto in = input();
+    auto normal = make<engine::display::Quad>(10, 10);
+    auto focused = make<engine::display::Quad>(10, 10);
+    auto disabled = make<engine::display::Quad>(10, 10);
+    in->setBackgroundSkin(normal.get());
+    in->setBackgroundFocusedSkin(focused.get());
+    in->setBackgroundDisabledSkin(disabled.get());
+    frame();
+    EXPECT_EQ(in->currentBackground(), normal.get());
+    EXPECT_TRUE(normal->visible());
+    EXPECT_EQ(normal->width(), 200);
+    frame();
+    in->setFocus();
+    frame();
+    EXPECT_EQ(in->currentBackground(), focused.get());
+    EXPECT_FALSE(normal->visible());
+    in->setIsEnabled(false);
+    frame();
+    EXPECT_EQ(in->currentBackground(), disabled.get());
+}
+
+TEST_F(TextInputTest, HidingTheControlClearsTheEditorsFocus) {
+    auto in = input();
+    frame();
+    frame();
+    in->setFocus();
+    EXPECT_EQ(count("focusIn"), 1);
+    in->setVisible(false);
+    EXPECT_FALSE(editorOf(*in)->stageTextHasFocus());
+    in->setFocus();
+    EXPECT_EQ(count("focusIn"), 1) << "an invisible control takes no focus";
+}
+
+TEST_F(TextInputTest, ATapEndingOverTheControlGivesFocus) {
+    using engine::events::TouchPhase;
+    struct Case {
+        bool enabled, editable;
+        double endX, endY;
+        int focusIns;
+    };
+    for (const Case& c : std::vector<Case>{{true, true, 60, 30, 1},
+                                           {true, true, 300, 200, 0},
+                                           {true, false, 60, 30, 0},
+                                           {false, true, 60, 30, 0}}) {
+        seen.clear();
+        auto in = input();
+        in->setIsEnabled(c.enabled);
+        in->setIsEditable(c.editable);
+        frame();
+        frame();
+        auto* touches = engineObject->touchProcessor();
+        touches->enqueue(1, TouchPhase::BEGAN, 50, 30);
+        frame();
+        touches->enqueue(1, TouchPhase::MOVED, c.endX, c.endY);
+        touches->enqueue(1, TouchPhase::ENDED, c.endX, c.endY);
+        frame();
+        EXPECT_EQ(count("focusIn"), c.focusIns) << c.enabled << c.editable << c.endX;
+        if (editorOf(*in)) editorOf(*in)->clearFocus();
+        root()->removeChild(in.get());
+    }
+}
