@@ -66,7 +66,9 @@ TEST_F(EngineCreationTest, AFailedConstructionLeavesNothingRegistered) {
                          make<platform::display::GpuStage>().get(), "auto", c.profile);
             ADD_FAILURE() << "no error";
         } catch (const platform::ArgumentError& e) {
-            if (c.message) EXPECT_EQ(e.message(), c.message);
+            if (c.message) {
+                EXPECT_EQ(e.message(), c.message);
+            }
         }
         EXPECT_EQ(Engine::current(), first);
         EXPECT_EQ(Engine::all(), std::vector<Engine*>{first});
