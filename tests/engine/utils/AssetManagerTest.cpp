@@ -119,7 +119,7 @@ TEST_F(AssetManagerTest, NamesComeFromTheLastPathComponent) {
         EXPECT_EQ(m->getName(Value(c.url)), c.name) << c.url;
         EXPECT_EQ(m->getExtensionFromUrl(c.url), c.extension) << c.url;
     }
-    EXPECT_EQ(m->getName(Value(make<File>("/x/y/Some%20File.atf"))), "Some File");
+    EXPECT_EQ(m->getName(Value(make<File>("/x/y/Some%20File.ctf"))), "Some File");
     try {
         m->getName(Value("a/b/"));
         ADD_FAILURE();
