@@ -8,6 +8,7 @@
 #include "platform/DynamicObject.h"
 #include "platform/Vector.h"
 #include "toolkit/controls/ListFixture.h"
+#include "toolkit/controls/disposeList.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/layout/HorizontalLayout.h"
 
@@ -291,6 +292,41 @@ TEST_F(ListTest, DisposingTheListLetsGoOfItsCollection) {
     EXPECT_EQ(list->dataProvider(), nullptr);
     data->removeItemAt(0);  // nothing listens any more
     EXPECT_EQ(data->length(), 9);
+}
+
+TEST_F(ListTest, TakingAListApartDisposesTheWidgetsItsRecordsHold) {
+    auto widget = [] { return platform::make<engine::display::Quad>(10, 10); };
+    auto icon = widget(), content = widget(), other = widget(), field = widget();
+    auto record = [](std::initializer_list<std::pair<std::string, Value>> entries) {
+        return Value(platform::make<DynamicObject>(entries));
+    };
+    show(0);
+    data->setData(platform::arrayValue(
+        {record({{"icon", icon}, {"content", other}}), record({{"content", content}}),
+         record({{"iconField", field}}), record({{"label", "plain"}})}));
+    list->setItemRendererFactory([] {
+        return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
+            platform::make<Renderer>());
+    });
+    frame();
+    EXPECT_NE(icon->parent(), nullptr);  // shown by its row
+    int calls = 0;
+    for (auto* object : {icon.get(), content.get(), field.get(), other.get()}) {
+        object->addEventListener("probe", platform::Function([&] { ++calls; }));
+    }
+
+    toolkit::controls::disposeList(data.get(), list.get());
+    EXPECT_EQ(icon->parent(), nullptr);
+    EXPECT_EQ(data->length(), 0);
+    EXPECT_EQ(list->numChildren(), 0);
+    EXPECT_EQ(list->dataProvider(), nullptr);
+    // Disposed objects have lost their listeners; the second key of a record is left alone.
+    for (auto* object : {icon.get(), content.get(), field.get(), other.get()}) {
+        object->dispatchEventWith("probe");
+    }
+    EXPECT_EQ(calls, 1);
+
+    toolkit::controls::disposeList(nullptr, nullptr);
 }
 
 }  // namespace
