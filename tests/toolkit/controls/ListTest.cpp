@@ -6,6 +6,7 @@
 
 #include "engine/display/Quad.h"
 #include "platform/DynamicObject.h"
+#include "platform/Error.h"
 #include "platform/Vector.h"
 #include "toolkit/controls/ListFixture.h"
 #include "toolkit/controls/disposeList.h"
@@ -78,6 +79,7 @@ TEST_F(ListTest, ATapCallsTheItemClickCallbackWithItsIndexAndADragCallsNothing) 
     EXPECT_TRUE(rendererAt(1)->isSelected());
 
     drag(2, 30, 50, 30, 10);
+    EXPECT_EQ(rendererAt(2)->currentState(), "up");  // the press gave way to the drag
     step(2000);
     EXPECT_GT(list->verticalScrollPosition(), 0);
     EXPECT_EQ(clicks, std::vector<int32_t>{1});
@@ -107,6 +109,36 @@ TEST_F(ListTest, MultipleSelectionTogglesOnEveryTap) {
     EXPECT_EQ(clicks, (std::vector<int32_t>{1, 2, 1}));
     EXPECT_EQ(selection(), std::vector<int32_t>{2});
     EXPECT_FALSE(rendererAt(1)->isSelected());
+}
+
+TEST_F(ListTest, AFingerOnAControlAccessoryStopsTheListScrollingUnderIt) {
+    std::vector<Value> items;
+    std::vector<platform::Ref<toolkit::core::ToolkitControl>> accessories;
+    for (int i = 0; i < 10; ++i) {
+        auto accessory = platform::make<toolkit::core::ToolkitControl>();
+        accessory->setSize(20, 20);
+        accessories.push_back(accessory);
+        items.emplace_back(
+            platform::make<DynamicObject>(std::initializer_list<std::pair<std::string, Value>>{
+                {"label", "r"}, {"accessory", accessory}}));
+    }
+    show(0);
+    data->setData(platform::arrayValue(std::move(items)));
+    frame();
+    toolkit::core::ToolkitControl* accessory = accessories[2].get();
+    ASSERT_EQ(accessory->parent(), rendererAt(2));
+
+    touch(accessory, "began", 50, 50);
+    for (int i = 1; i <= 4; ++i) {
+        step(16);
+        touch(accessory, "moved", 50, 50 - 10 * i);
+    }
+    step(16);
+    touch(accessory, "ended", 50, 10);
+    step(1000);
+    EXPECT_EQ(list->verticalScrollPosition(), 0);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(rendererAt(2)->accessoryTouchPointID(), -1);
 }
 
 TEST_F(ListTest, AnUnselectableListNeverCallsBackAndShowsNoPress) {
@@ -283,6 +315,33 @@ TEST_F(ListTest, AnUpdatedItemIsShownAgainAndANewFactoryReplacesEveryRenderer) {
     EXPECT_EQ(viewPort().numChildren(), 4);
     EXPECT_EQ(made, before + 4);
     EXPECT_NE(rendererAt(0), old);
+}
+
+TEST_F(ListTest, TheContentRefusesNaNVisibleLimits) {
+    auto port = platform::make<toolkit::controls::supportClasses::ListDataViewPort>();
+    const struct {
+        void (toolkit::controls::supportClasses::ListDataViewPort::*set)(double);
+        const char* message;
+    } cases[] = {
+        {&toolkit::controls::supportClasses::ListDataViewPort::setMinVisibleWidth,
+         "minVisibleWidth cannot be NaN"},
+        {&toolkit::controls::supportClasses::ListDataViewPort::setMaxVisibleWidth,
+         "maxVisibleWidth cannot be NaN"},
+        {&toolkit::controls::supportClasses::ListDataViewPort::setMinVisibleHeight,
+         "minVisibleHeight cannot be NaN"},
+        {&toolkit::controls::supportClasses::ListDataViewPort::setMaxVisibleHeight,
+         "maxVisibleHeight cannot be NaN"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ((*port).*c.set)(std::numeric_limits<double>::quiet_NaN());
+            ADD_FAILURE() << c.message;
+        } catch (const platform::ArgumentError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+    EXPECT_EQ(port->minVisibleWidth(), 0);
+    EXPECT_EQ(port->maxVisibleHeight(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(ListTest, DisposingTheListLetsGoOfItsCollection) {

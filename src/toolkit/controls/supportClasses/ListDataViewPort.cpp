@@ -321,6 +321,10 @@ void ListDataViewPort::setSelectedIndices(ListCollection* value) {
 
 platform::geom::Point ListDataViewPort::getScrollPositionForIndex(int32_t index,
                                                                   platform::geom::Point* result) {
+    if (!mLayout) {
+        if (result) *result = platform::geom::Point();
+        return {};
+    }
     return mLayout->getScrollPositionForIndex(index, mLayoutItems, 0, 0, actualVisibleWidth,
                                               actualVisibleHeight, result);
 }
@@ -374,7 +378,9 @@ void ListDataViewPort::draw() {
         refreshSelection();
     }
     if (stateInvalid || dataInvalid || scrollInvalid || rendererInvalid) refreshEnabled();
-    if (scrollInvalid || dataInvalid || rendererInvalid || sizeInvalid || stylesInvalid) {
+    // The list hands over a layout before the first validation; without one nothing is placed.
+    if (mLayout &&
+        (scrollInvalid || dataInvalid || rendererInvalid || sizeInvalid || stylesInvalid)) {
         mIgnoreRendererResizing = true;
         struct Reset {
             bool& flag;

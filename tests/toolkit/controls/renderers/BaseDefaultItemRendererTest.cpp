@@ -139,6 +139,9 @@ TEST_F(ItemRendererTest, AnAccessoryTextIsTheRenderersOwnAndIsDisposedWithIt) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "5");
     EXPECT_EQ(renderer->accessoryForTesting(), text->asDisplayObject());
+    // A text accessory is followed for its size only.
+    EXPECT_TRUE(text->asEventDispatcher()->hasEventListener("resize"));
+    EXPECT_FALSE(text->asEventDispatcher()->hasEventListener("touch"));
     renderer->setData(record({{"accessoryLabel", "six"}}));
     frame();
     EXPECT_EQ(renderer->accessoryLabelForTesting(), text);  // reused
