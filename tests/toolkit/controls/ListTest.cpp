@@ -317,6 +317,18 @@ TEST_F(ListTest, AnUpdatedItemIsShownAgainAndANewFactoryReplacesEveryRenderer) {
     EXPECT_NE(rendererAt(0), old);
 }
 
+TEST_F(ListTest, TheRendererPropertyBagReachesEveryRenderer) {
+    list->itemRendererProperties()->setProperty("paddingLeft", 7);
+    list->itemRendererProperties()->setProperty("noSuchProperty", 1);
+    show(20);
+    EXPECT_EQ(rendererAt(0)->paddingLeft(), 7);
+    list->itemRendererProperties()->setProperty("paddingLeft", 9);
+    list->setVerticalScrollPosition(200);
+    frame();
+    EXPECT_EQ(rendererAt(10)->paddingLeft(), 9);
+    EXPECT_EQ(rendererAt(13)->paddingLeft(), 9);
+}
+
 TEST_F(ListTest, TheContentRefusesNaNVisibleLimits) {
     auto port = platform::make<toolkit::controls::supportClasses::ListDataViewPort>();
     const struct {

@@ -18,6 +18,7 @@
 #include "toolkit/controls/Scroller.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/core/TokenList.h"
+#include "toolkit/core/applyProperties.h"
 #include "toolkit/utils/minMax.h"
 
 namespace toolkit::controls::renderers {
@@ -469,16 +470,7 @@ void BaseDefaultItemRenderer::replaceAccessory(DisplayObject* newAccessory) {
 
 void BaseDefaultItemRenderer::refreshAccessoryLabelStyles() {
     if (!accessoryLabel || !mAccessoryLabelProperties) return;
-    platform::Object& label = *accessoryLabel.object();
-    const platform::PropertyTable* table = label.properties();
-    if (!table) return;
-    const PropertyProxy& bag = *mAccessoryLabelProperties;
-    for (int32_t i = bag.nextNameIndex(0); i != 0; i = bag.nextNameIndex(i)) {
-        const std::string name = bag.nextName(i);
-        if (!table->find(name)) continue;
-        const Value value = bag.nextValue(i);
-        platform::setProperty(label, name, value.isUndefined() ? Value(nullptr) : value);
-    }
+    core::applyProperties(*mAccessoryLabelProperties, *accessoryLabel.object());
 }
 
 // Validation

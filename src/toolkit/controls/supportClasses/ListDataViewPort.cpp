@@ -17,6 +17,7 @@
 #include "toolkit/controls/List.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/core/TokenList.h"
+#include "toolkit/core/applyProperties.h"
 #include "toolkit/data/ListCollection.h"
 #include "toolkit/events/CollectionEventType.h"
 #include "toolkit/events/ToolkitEventType.h"
@@ -428,16 +429,7 @@ void ListDataViewPort::refreshItemRendererStyles() {
 
 void ListDataViewPort::refreshOneItemRendererStyles(IListItemRenderer* renderer) {
     if (!mItemRendererProperties) return;
-    platform::Object& object = *RendererRef::fromInterface(renderer).object();
-    const platform::PropertyTable* table = object.properties();
-    if (!table) return;
-    const PropertyProxy& bag = *mItemRendererProperties;
-    for (int32_t i = bag.nextNameIndex(0); i != 0; i = bag.nextNameIndex(i)) {
-        const std::string name = bag.nextName(i);
-        if (!table->find(name)) continue;
-        const Value value = bag.nextValue(i);
-        platform::setProperty(object, name, value.isUndefined() ? Value(nullptr) : value);
-    }
+    core::applyProperties(*mItemRendererProperties, *RendererRef::fromInterface(renderer).object());
 }
 
 void ListDataViewPort::refreshSelection() {

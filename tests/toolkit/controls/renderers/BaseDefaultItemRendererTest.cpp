@@ -10,6 +10,7 @@
 #include "toolkit/controls/TextRendererDouble.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
 #include "toolkit/core/ControlFixture.h"
+#include "toolkit/core/PropertyProxy.h"
 #include "toolkit/events/ToolkitEventType.h"
 
 namespace {
@@ -133,11 +134,13 @@ TEST_F(ItemRendererTest, WithoutAnOwnerNothingOfTheItemIsShown) {
 }
 
 TEST_F(ItemRendererTest, AnAccessoryTextIsTheRenderersOwnAndIsDisposedWithIt) {
+    renderer->accessoryLabelProperties()->setProperty("textColor", 0xFF0000);
     renderer->setData(record({{"accessoryLabel", 5}}));
     frame();
     auto* text = renderer->accessoryLabelForTesting();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "5");
+    EXPECT_EQ(dynamic_cast<toolkit_test::TextRendererDouble*>(text)->textColor(), 0xFF0000u);
     EXPECT_EQ(renderer->accessoryForTesting(), text->asDisplayObject());
     // A text accessory is followed for its size only.
     EXPECT_TRUE(text->asEventDispatcher()->hasEventListener("resize"));
