@@ -74,6 +74,15 @@ void replaceIndices(ListCollection& collection, std::vector<int32_t> indices) {
     collection.setData(Value(platform::make<platform::Vector<int32_t>>(std::move(indices))));
 }
 
+// Keys of the item-to-renderer map: the same object or the same plain value, NaN included (a
+// NaN item that could not be found again would leave its entry behind).
+bool sameItem(const Value& a, const Value& b) {
+    if (a.isNumber() && b.isNumber() && std::isnan(a.asNumber()) && std::isnan(b.asNumber())) {
+        return true;
+    }
+    return a == b;
+}
+
 template <class T>
 void eraseAt(std::vector<T>& items, size_t position) {
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(position));
@@ -332,14 +341,14 @@ platform::geom::Point ListDataViewPort::getScrollPositionForIndex(int32_t index,
 
 renderers::IListItemRenderer* ListDataViewPort::rendererForItem(const Value& item) const {
     for (const auto& [key, renderer] : mRendererMap) {
-        if (key == item) return renderer;
+        if (sameItem(key, item)) return renderer;
     }
     return nullptr;
 }
 
 void ListDataViewPort::forgetItem(const Value& item) {
     for (size_t i = 0; i < mRendererMap.size(); ++i) {
-        if (mRendererMap[i].first == item) {
+        if (sameItem(mRendererMap[i].first, item)) {
             eraseAt(mRendererMap, i);
             return;
         }
