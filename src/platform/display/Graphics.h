@@ -77,8 +77,9 @@ private:
         bool joinedAfter = false;
     };
     void add(Kind kind, double x, double y, double w, double h);
-    void rasterizeLine(const Item& it, const RasterTarget& target, const RasterTransform& tr,
-                       double scale) const;
+    // The lines mItems[first..last], one path.
+    void rasterizePath(size_t first, size_t last, const RasterTarget& target,
+                       const RasterTransform& tr, double scale) const;
 
     std::vector<Item> mItems;
     Paint mFill;
