@@ -95,6 +95,7 @@ private:
     void readFileOver(platform::events::Event* event);
     void onFault(platform::events::Event* event);
     void onProgress(platform::events::Event* event);
+    void onStatus(platform::events::Event* event);
     void decode(platform::utils::ByteArray* bytes);
     void loadBytesOver(uint32_t generation, platform::events::Event* event);
     void saveDownload();
@@ -111,6 +112,7 @@ private:
     platform::Ref<platform::net::URLLoader> mLoader;
     int32_t mType = 0;
     platform::Ref<platform::utils::ByteArray> mBytes;  // the bytes being decoded
+    int mStatus = 0;                                   // HTTP status of the download, 0 until known
     uint32_t mGeneration = 0;  // grows with every load; completions of older loads are dropped
     bool mDisposed = false;
 };
