@@ -93,7 +93,9 @@ Ref<EmbeddedAsset> EmbeddedAssetLibrary::lookup(std::string_view name) {
 }
 
 void EmbeddedAssetLibrary::registerAsset(Ref<EmbeddedAsset> asset) {
-    if (asset) registry()[asset->name()] = std::move(asset);
+    if (!asset) return;
+    const std::string name = asset->name();
+    registry()[name] = std::move(asset);
 }
 
 void EmbeddedAssetLibrary::setFolder(std::string path) {
