@@ -8,8 +8,9 @@ namespace {
 constexpr double kCorner = 20;
 
 platform::Ref<DrawRectangle>& shared() {
-    static platform::Ref<DrawRectangle> instance;
-    return instance;
+    // Kept to the end of the program: nothing is released after the GPU context is gone.
+    static auto* instance = new platform::Ref<DrawRectangle>();
+    return *instance;
 }
 
 // A transparent picture of whole pixels with the shape drawn at its origin, or null when the

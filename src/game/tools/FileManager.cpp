@@ -10,8 +10,9 @@ namespace game::tools {
 namespace {
 
 platform::Ref<FileManager>& shared() {
-    static platform::Ref<FileManager> instance;
-    return instance;
+    // Kept to the end of the program: nothing is released after the GPU context is gone.
+    static auto* instance = new platform::Ref<FileManager>();
+    return *instance;
 }
 
 // `path` lies at or below `base` (both absolute and normal).

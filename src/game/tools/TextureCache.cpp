@@ -6,8 +6,9 @@ namespace game::tools {
 namespace {
 
 platform::Ref<TextureCache>& shared() {
-    static platform::Ref<TextureCache> instance;
-    return instance;
+    // Kept to the end of the program: nothing is released after the GPU context is gone.
+    static auto* instance = new platform::Ref<TextureCache>();
+    return *instance;
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ using platform::events::Event;
 using platform::events::IOErrorEvent;
 
 platform::Ref<TextureLoader>& shared() {
-    static platform::Ref<TextureLoader> instance;
-    return instance;
+    // Kept to the end of the program: nothing is released after the GPU context is gone.
+    static auto* instance = new platform::Ref<TextureLoader>();
+    return *instance;
 }
 
 std::string& baseUrl() {
