@@ -58,24 +58,20 @@ PictureDemo::~PictureDemo() {
 }
 
 void PictureDemo::showAtlases() {
-    addChild(label("interface atlases", kMargin, 10).get());
+    addChild(label("interface atlases", 80, 10).get());
     // A row of icons, each from the shared cache.
+    std::vector<engine::textures::Texture*> icons;
+    for (int32_t code = 1; code <= 4; ++code)
+        icons.push_back(game::tools::IconManager::getPropertyTexture(code));
+    for (int32_t code = 1; code <= 6; ++code)
+        icons.push_back(game::tools::IconManager::getXSAttributeIcon(code));
     double x = kMargin;
-    for (int32_t code = 1; code <= 4; ++code) {
-        if (auto* texture = game::tools::IconManager::getPropertyTexture(code)) {
-            auto image = platform::make<engine::display::Image>(texture);
-            place(image.get(), x, 40);
-            addChild(image.get());
-            x += image->width() + 8;
-        }
-    }
-    for (int32_t code = 1; code <= 6; ++code) {
-        if (auto* texture = game::tools::IconManager::getXSAttributeIcon(code)) {
-            auto image = platform::make<engine::display::Image>(texture);
-            place(image.get(), x, 40);
-            addChild(image.get());
-            x += image->width() + 8;
-        }
+    for (auto* texture : icons) {
+        if (!texture) continue;
+        auto image = platform::make<engine::display::Image>(texture);
+        place(image.get(), x, 40);
+        addChild(image.get());
+        x += image->width() + 8;
     }
     if (auto* button = NAssetManager::getButtonUI("u_buttenA01")) {
         auto image = platform::make<engine::display::Image>(button);
