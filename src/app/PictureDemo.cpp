@@ -15,6 +15,7 @@
 #include "game/tools/IconManager.h"
 #include "game/tools/ImageCache.h"
 #include "platform/Error.h"
+#include "platform/MainLoop.h"
 #include "platform/Trace.h"
 #include "toolkit/display/Scale9Image.h"
 
@@ -50,6 +51,17 @@ PictureDemo::PictureDemo() {
         platform::trace("picture demo: the interface atlases: " + e.toString());
     }
     showShapes();
+    // The pictures are asked for once the first frames are drawn: the first frame (programs
+    // compiled, atlases uploaded) can be long, and a connection opened before it would sit idle
+    // until the server gives up on it.
+    addEventListener(engine::events::Event::ENTER_FRAME,
+                     platform::Function::weak(this, &PictureDemo::onFrame));
+}
+
+void PictureDemo::onFrame() {
+    if (++mFrames < 3) return;
+    removeEventListener(engine::events::Event::ENTER_FRAME,
+                        platform::Function::weak(this, &PictureDemo::onFrame));
     loadCards();
 }
 
@@ -171,6 +183,11 @@ void PictureDemo::onPicture(engine::events::Event* event) {
     if (at == mLoaders.end()) return;
     const size_t index = static_cast<size_t>(at - mLoaders.begin());
     const std::string& name = mNames[index];
+    ++mAnswered;
+    if (quitWhenLoaded && mAnswered == mLoaders.size()) {
+        // On a later turn, after this picture is shown.
+        platform::MainLoop::current().post([] { platform::MainLoop::current().quit(); });
+    }
     if (event->type() == TextureLoader::LOADFAULT) {
         std::cout << "picture " << name << " fault" << std::endl;
         return;

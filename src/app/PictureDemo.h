@@ -18,6 +18,10 @@ namespace app {
 // fault") once it arrives.
 class PictureDemo : public engine::display::Sprite {
 public:
+    // Quit once every picture has answered (the option "--quit-when-loaded"), set before the
+    // engine creates the root.
+    static inline bool quitWhenLoaded = false;
+
     PictureDemo();
     ~PictureDemo() override;
     PLATFORM_CLASS_NAME("app::PictureDemo")
@@ -25,11 +29,14 @@ public:
 private:
     void showAtlases();
     void showShapes();
+    void onFrame();
     void loadCards();
     void onPicture(engine::events::Event* event);
 
     std::vector<platform::Ref<game::tools::TextureLoader>> mLoaders;
     std::vector<std::string> mNames;
+    size_t mAnswered = 0;
+    int32_t mFrames = 0;
 };
 
 }  // namespace app

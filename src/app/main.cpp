@@ -49,6 +49,7 @@ app::Application::Options parse(int argc, char** argv) {
                 engine::core::Engine::RootClass::of<app::PictureDemo>("PictureDemo");
         }
         if (arg == "--picture-base" && i + 1 < argc) pictureBase = argv[++i];
+        if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;
         if (arg == "--frames" && i + 1 < argc) options.frames = std::strtol(argv[++i], nullptr, 10);
         if (arg == "--server" && i + 1 < argc) options.serverUrl = argv[++i];
         if (arg == "--countdown" && i + 1 < argc) {

@@ -13,7 +13,13 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$dir/server.log" ] && cat "$dir/server.log" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$dir/server.log" ] && cat "$dir/server.log" >&2
+  cat "$dir/status" >&2
+  [ -f "$dir/game.err" ] && grep -v '^\[Engine\]' "$dir/game.err" >&2
+  exit 1
+}
 
 "$server" --port 0 --data "$dir/data" --log "$dir/server.log" 2>"$dir/status" &
 server_pid=$!
@@ -26,8 +32,8 @@ address="$(sed -n 's/^listening on //p' "$dir/status" | head -n 1)"
 [ -n "$address" ] || fail "no server address"
 
 run() {
-  XDG_DATA_HOME="$dir/xdg" env -u DISPLAY timeout 120 "$game" --headless --frames 180 \
-    --picture-demo --server "http://$address" 2>/dev/null | grep '^picture ' || true
+  XDG_DATA_HOME="$dir/xdg" env -u DISPLAY timeout 120 "$game" --headless --frames 6000 \
+    --picture-demo --quit-when-loaded --server "http://$address" 2>"$dir/game.err" | grep '^picture ' || true
 }
 
 first="$(run)"

@@ -245,7 +245,9 @@ void TextureLoader::readFileOver(Event* /*event*/) {
     decode(bytes.get());
 }
 
-void TextureLoader::onFault(Event* /*event*/) {
+void TextureLoader::onFault(Event* event) {
+    if (auto* error = dynamic_cast<IOErrorEvent*>(event))
+        platform::trace("picture " + mName + ": " + error->text());
     fault();
 }
 
