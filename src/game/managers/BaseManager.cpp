@@ -110,11 +110,14 @@ void BaseManager::disposeList(toolkit::data::ListCollection* data,
             platform::Object* object = item.asObject();
             const platform::PropertyTable* table = object ? object->properties() : nullptr;
             if (!table) continue;
+            // A property that holds nothing counts as a key the item does not have.
             for (const char* key : keys) {
                 const platform::Property* property = table->find(key);
                 if (!property) continue;
-                if (auto* shown = property->get(*object).as<engine::display::DisplayObject>())
-                    shown->removeFromParent(true);
+                const platform::Value shown = property->get(*object);
+                if (shown.isNull() || shown.isUndefined()) continue;
+                if (auto* display = shown.as<engine::display::DisplayObject>())
+                    display->removeFromParent(true);
                 break;
             }
         }
