@@ -210,6 +210,21 @@ TEST_F(GameServerTest, GuideCountdownAndDeckViewAnswerWithThePlayerBlock) {
     EXPECT_THAT(levelUp["error"].get<std::string>(), HasSubstr("experience"));
 }
 
+TEST_F(GameServerTest, SkillAndEquipmentListsAreTheLoginsOwn) {
+    const std::string id = newPlayer("inventory", "inventory");
+    const Json login = post("user", "login", body("", id))["data"];
+    Json skills = post("skill", "getUserSkills", body("", id));
+    expectEnvelope(skills, 0);
+    EXPECT_EQ(skills["data"]["skills_list"], login["skills_list"]);
+    EXPECT_FALSE(skills["data"]["skills_list"].empty());
+    EXPECT_TRUE(skills["data"]["user_info"].is_object());
+    Json equipment = post("equipment", "getUserEquipments", body("", id));
+    expectEnvelope(equipment, 0);
+    EXPECT_EQ(equipment["data"]["equipments_list"], login["equipments_list"]);
+    EXPECT_EQ(equipment["data"]["equipments_list"].size(), 2u);
+    expectEnvelope(post("skill", "getUserSkills", body("", "424242")), -1);
+}
+
 TEST_F(GameServerTest, MalformedOversizedAndMisdirectedRequestsGetAnErrorEnvelope) {
     auto check = [&](httplib::Result res, const std::string& what) {
         ASSERT_TRUE(res) << what;
