@@ -223,6 +223,12 @@ TEST_F(GameServerTest, SkillAndEquipmentListsAreTheLoginsOwn) {
     EXPECT_EQ(equipment["data"]["equipments_list"], login["equipments_list"]);
     EXPECT_EQ(equipment["data"]["equipments_list"].size(), 2u);
     expectEnvelope(post("skill", "getUserSkills", body("", "424242")), -1);
+
+    // Fragments of the leader and of a card the player does not own.
+    const Json& shadow = login["user_cards_shadow"];
+    ASSERT_EQ(shadow.size(), 2u);
+    EXPECT_EQ(shadow[0]["cardId"], login["user_info"]["myCardId"]);
+    for (const Json& owned : login["user_cards"]) EXPECT_NE(owned["cardId"], shadow[1]["cardId"]);
 }
 
 TEST_F(GameServerTest, MalformedOversizedAndMisdirectedRequestsGetAnErrorEnvelope) {
