@@ -9,6 +9,7 @@
 #include "game/tools/Record.h"
 #include "platform/PropertyTable.h"
 #include "platform/Trace.h"
+#include "toolkit/controls/List.h"
 #include "toolkit/data/ListCollection.h"
 
 namespace game::managers {
@@ -102,7 +103,7 @@ platform::Ref<engine::display::QuadBatch> BaseManager::getBgImage(
 }
 
 void BaseManager::disposeList(toolkit::data::ListCollection* data,
-                              engine::display::DisplayObjectContainer* list) const {
+                              toolkit::controls::List* list) const {
     if (data) {
         static const char* const keys[] = {"icon", "content", "iconField"};
         for (int32_t i = 0; i < data->length(); ++i) {

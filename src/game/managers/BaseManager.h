@@ -8,8 +8,8 @@
 #include "platform/Object.h"
 #include "platform/Value.h"
 
-namespace engine::display {
-class DisplayObjectContainer;
+namespace toolkit::controls {
+class List;
 }
 namespace toolkit::data {
 class ListCollection;
@@ -49,8 +49,7 @@ public:
     // Removes and disposes each item's "icon", "content" or "iconField" (the first property of
     // these the item has), then empties data; then clears the list's children at once and
     // disposes the list. Either may be null.
-    void disposeList(toolkit::data::ListCollection* data,
-                     engine::display::DisplayObjectContainer* list) const;
+    void disposeList(toolkit::data::ListCollection* data, toolkit::controls::List* list) const;
 
 private:
     BaseManager() = default;

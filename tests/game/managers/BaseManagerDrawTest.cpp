@@ -5,6 +5,7 @@
 #include "engine/textures/Texture.h"
 #include "game/managers/BaseManager.h"
 #include "platform/PropertyTable.h"
+#include "toolkit/controls/List.h"
 #include "toolkit/data/ListCollection.h"
 
 namespace {
@@ -49,7 +50,7 @@ public:
 class Bare : public platform::Object {};
 
 TEST_F(BaseManagerDrawTest, DisposeListRemovesItemPicturesAndTheList) {
-    auto list = make<engine_test::Group>();
+    auto list = make<toolkit::controls::List>();
     auto holder = make<engine_test::Group>();
     auto first = make<Item>();
     first->icon = make<engine::display::Quad>(4, 4);
@@ -60,6 +61,7 @@ TEST_F(BaseManagerDrawTest, DisposeListRemovesItemPicturesAndTheList) {
     holder->addChild(first->content.get());
     holder->addChild(second->content.get());
     list->addChild(make<engine::display::Quad>(2, 2).get());
+    ASSERT_GT(list->numChildren(), 0);
 
     auto data = make<toolkit::data::ListCollection>();
     data->push(first);
