@@ -132,7 +132,8 @@ struct GameServer::Impl {
         } else {
             route = "/" + controller + "/" + method;
             if (controller == "config") {
-                if (const std::string* text = config.text(method))
+                // The package names the texts table's file "lang"; its key is "langConfig".
+                if (const std::string* text = config.text(method == "lang" ? "langConfig" : method))
                     raw = *text;
                 else {
                     errnoValue = -1;

@@ -198,6 +198,8 @@ public:
     // The same with the values of "tokenkey" and "openId" written HIDDEN_VALUE, for the trace.
     static std::string traceBody(const std::vector<ApiParams::Pair>& pairs);
     static std::string encodeComponent(std::string_view text);
+    // A reply's text as JSON, or no value when it is not JSON or nests deeper than 64 levels.
+    static std::optional<platform::Json> parseReply(std::string_view text);
 
     void onLoaderComplete(platform::events::Event* event);
     void loadError(platform::events::Event* event);
