@@ -203,6 +203,12 @@ void ApiLoader::load(const std::string& address, const ApiParams& params,
 }
 
 void ApiLoader::onLoaderComplete(platform::events::Event*) {
+    if (!_loader) return;
+    const Value data = _loader->data();
+    onReplyText(data.isString() ? data.asString() : std::string());
+}
+
+void ApiLoader::onReplyText(const std::string& text) {
     platform::Ref<ApiLoader> keep(this);
     if (!_loader) return;
     takeDownSpinner();
@@ -210,8 +216,7 @@ void ApiLoader::onLoaderComplete(platform::events::Event*) {
         loadOver();
         return;
     }
-    const Value data = _loader->data();
-    const std::optional<Json> reply = parseReply(data.isString() ? data.asString() : "");
+    const std::optional<Json> reply = parseReply(text);
     if (!reply) {
         error(_url + "    :  the reply is not JSON");
         transportFailure("Error #2032: Stream Error. URL: " + _url + " (the reply is not JSON)");

@@ -202,6 +202,8 @@ public:
     static std::optional<platform::Json> parseReply(std::string_view text);
 
     void onLoaderComplete(platform::events::Event* event);
+    // Handles the text of the reply to the request in flight (nothing once it was handled).
+    void onReplyText(const std::string& text);
     void loadError(platform::events::Event* event);
     // Drops the loader and both callbacks; the class lets the request go.
     void loadOver();
