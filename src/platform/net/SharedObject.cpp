@@ -60,11 +60,7 @@ SharedObject::SharedObject(std::string name, std::string path)
 
 SharedObject::~SharedObject() = default;
 
-void SharedObject::read() {
-    std::error_code ec;
-    if (!fs::exists(mPath, ec)) return;
-    std::ifstream in(mPath, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<Json> SharedObject::parseStored(std::string_view text) {
     bool tooDeep = false;
     Json parsed = Json::parse(
         text,
@@ -73,8 +69,18 @@ void SharedObject::read() {
             return !tooDeep;
         },
         false);
-    if (!in.bad() && !tooDeep && parsed.is_object()) {
-        mData = std::move(parsed);
+    if (tooDeep || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
+void SharedObject::read() {
+    std::error_code ec;
+    if (!fs::exists(mPath, ec)) return;
+    std::ifstream in(mPath, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<Json> parsed = in.bad() ? std::nullopt : parseStored(text);
+    if (parsed) {
+        mData = std::move(*parsed);
         return;
     }
     trace("SharedObject " + mName + ": the stored data is damaged and was not read");

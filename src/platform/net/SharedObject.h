@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ public:
     // Empties the data and removes the file.
     void clear();
 
+    // A stored file's text as data: an object, or no value when the text is not a JSON object
+    // or nests deeper than MAX_DEPTH.
+    static std::optional<Json> parseStored(std::string_view text);
     // The native path of the file that keeps the data of a name.
     static std::string pathFor(std::string_view name);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -78,7 +79,8 @@ public:
     ScriptedServer() {
         mServer.set_keep_alive_max_count(1);
         mServer.Post("/qz/index.php", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> lock(mMutex);
+            std::unique_lock<std::mutex> lock(mMutex);
+            mReleased.wait(lock, [this] { return !mHeld; });
             const size_t mark = req.target.find('?');
             mRequests.push_back({mark == std::string::npos ? "" : req.target.substr(mark + 1),
                                  req.body, req.get_header_value("Content-Type")});
@@ -93,12 +95,25 @@ public:
         while (!mServer.is_running()) std::this_thread::yield();
     }
     ~ScriptedServer() {
+        release();
         mServer.stop();
         mThread.join();
     }
     void reply(std::string text) {
         std::lock_guard<std::mutex> lock(mMutex);
         mReplies.push_back(std::move(text));
+    }
+    // Requests wait for release() before they are answered.
+    void hold() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mHeld = true;
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mHeld = false;
+        }
+        mReleased.notify_all();
     }
     std::vector<Request> requests() {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -111,6 +126,8 @@ private:
     std::thread mThread;
     int mPort = 0;
     std::mutex mMutex;
+    std::condition_variable mReleased;
+    bool mHeld = false;
     std::deque<std::string> mReplies;
     std::string mLast = "{}";
     std::vector<Request> mRequests;
@@ -162,7 +179,8 @@ protected:
             *table = nullptr;
     }
 
-    // A 640 x 960 stage with a system layer, and the globals the spinner reads.
+    // A 640 x 960 stage with a system layer, and the globals the spinner reads. The engine is
+    // not started: nothing is drawn, the tweens run on the loop's frames all the same.
     void withStage() {
         game::Global::stageWidth = 640;
         game::Global::stageHeight = 960;
@@ -170,7 +188,6 @@ protected:
         systemLayer = platform::make<engine::display::Sprite>();
         root()->addChild(systemLayer.get());
         game::Global::systemLayer = systemLayer;
-        engineObject->start();
     }
 
     // The local game server in-process on a free port, on the generated game data or content.
