@@ -82,9 +82,7 @@ struct GameServer::Impl {
         http.set_read_timeout(5, 0);
         http.set_tcp_nodelay(true);  // a reply is written in pieces: no waiting on delayed ACKs
         http.set_write_timeout(5, 0);
-        // Stopping waits for the idle connections a client keeps open (the game's keeps its
-        // connections for the next request): keep them only briefly.
-        http.set_keep_alive_timeout(1);
+        http.set_keep_alive_timeout(options.keepAliveSeconds);
         http.Post("/qz/index.php",
                   [this](const httplib::Request& req, httplib::Response& res) { game(req, res); });
         const auto cdn = options.contentDir / "cdn";

@@ -13,6 +13,7 @@
 #include "platform/Convert.h"
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
+#include "platform/events/ErrorEvent.h"
 
 namespace game::net {
 namespace {
@@ -33,6 +34,12 @@ bool storable(const Json& file) {
 // A version as a number; a missing one counts as older than any.
 double versionNumber(const Json* version) {
     return version ? platform::toNumber(*version) : -std::numeric_limits<double>::infinity();
+}
+
+// What a failed request's callback received, for the trace.
+std::string failureText(const platform::Value& detail) {
+    if (auto* event = detail.as<platform::events::ErrorEvent>()) return event->text();
+    return platform::toString(detail);
 }
 
 }  // namespace
@@ -106,8 +113,9 @@ void VersionControler::getRemoteVersion() {
                  platform::Function::bind(this, &VersionControler::onRemoteVersionFailed));
 }
 
-void VersionControler::onRemoteVersionFailed(const platform::Value&) {
-    platform::trace("config: the version request failed; the stored tables are used");
+void VersionControler::onRemoteVersionFailed(const platform::Value& detail) {
+    platform::trace("config: the version request failed (" + failureText(detail) +
+                    "); the stored tables are used");
     soToConfig();
 }
 
@@ -177,9 +185,9 @@ void VersionControler::loadConfigOver(const Json& file) {
     nextDownload();
 }
 
-void VersionControler::onDownloadFailed(const platform::Value&) {
+void VersionControler::onDownloadFailed(const platform::Value& detail) {
     platform::trace("config: the download of " + needUpdataArr[static_cast<size_t>(updateIndex)] +
-                    " failed; the stored one stays");
+                    " failed (" + failureText(detail) + "); the stored one stays");
     nextDownload();
 }
 

@@ -59,7 +59,8 @@ protected:
         platform::net::SharedObject::resetForTesting();
         auto sync = platform::make<VersionControler>();
         bool over = false;
-        sync->addEventListener(VersionControler::CONFIG_OVER, platform::Function([&] { over = true; }));
+        sync->addEventListener(VersionControler::CONFIG_OVER,
+                               platform::Function([&] { over = true; }));
         sync->startUp();
         runUntil([&] { return over; });
         return over;
@@ -76,8 +77,9 @@ TEST_F(GameServerClientTest, TypedTextArrivesIntactAndTheLoginDataFillsThePlayer
     ASSERT_TRUE(signIn.contains("userid")) << failure << serverLog();
     ApiLoader::openId = platform::toString(signIn["userid"]);
     const std::string name = "a&b=c d+%";
-    Json created = request(ApiLoader::USERCREATE,
-                           ApiParams{{"openId", *ApiLoader::openId}, {"name", name}, {"cardId", 2040}});
+    Json created =
+        request(ApiLoader::USERCREATE,
+                ApiParams{{"openId", *ApiLoader::openId}, {"name", name}, {"cardId", 2040}});
     ASSERT_FALSE(created.is_null());
     Json login = request(ApiLoader::LOGIN);
     EXPECT_EQ(login["user_info"]["name"], name);
@@ -118,14 +120,14 @@ TEST_F(GameServerClientTest, RaisingOneTablesVersionFetchesOnlyThatTableAtTheNex
         versions = Json::parse(in);
     }
     versions["lastest_version"] = platform::toNumber(versions["lastest_version"]) + 1;
-    versions["config_version"]["skill"] = platform::toNumber(versions["config_version"]["skill"]) + 1;
+    versions["config_version"]["skill"] =
+        platform::toNumber(versions["config_version"]["skill"]) + 1;
     std::ofstream(content / "config/versionConfig.txt") << versions.dump();
     gameServer.reset();
     withGameServer(content.string());
 
     ASSERT_TRUE(startSync());
-    EXPECT_EQ(configRoutes(),
-              (std::vector<std::string>{"/config/versionConfig", "/config/skill"}));
+    EXPECT_EQ(configRoutes(), (std::vector<std::string>{"/config/versionConfig", "/config/skill"}));
     ASSERT_TRUE(startSync());
     EXPECT_EQ(configRoutes(), std::vector<std::string>{"/config/versionConfig"});
     EXPECT_TRUE(Config::gi().skill.is_object());

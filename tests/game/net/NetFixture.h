@@ -197,6 +197,8 @@ protected:
         options.contentDir = contentDir;
         options.logFile = storage.path() + "/server.log";
         options.seed = 7;
+        // The client keeps its connections open; a stop waits for them.
+        options.keepAliveSeconds = 1;
         gameServer = std::make_unique<tools::server::GameServer>(options);
         const int port = gameServer->start();
         game::net::ApiLoader::setServerUrl("http://127.0.0.1:" + std::to_string(port));
