@@ -17,6 +17,7 @@
 #include "platform/net/URLLoaderDataFormat.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLRequestMethod.h"
+#include "platform/parseJson.h"
 
 namespace game::net {
 namespace {
@@ -77,16 +78,7 @@ ApiLoader::ApiLoader(bool hasLoading)
 ApiLoader::~ApiLoader() = default;
 
 std::optional<Json> ApiLoader::parseReply(std::string_view text) {
-    bool tooDeep = false;
-    Json parsed = Json::parse(
-        text,
-        [&tooDeep](int depth, Json::parse_event_t, Json&) {
-            if (depth > MAX_REPLY_DEPTH) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep || parsed.is_discarded()) return std::nullopt;
-    return parsed;
+    return platform::parseJson(text, MAX_REPLY_DEPTH);
 }
 
 std::string ApiLoader::encodeComponent(std::string_view text) {

@@ -11,6 +11,7 @@
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "platform/Convert.h"
+#include "platform/Error.h"
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
 #include "platform/events/ErrorEvent.h"
@@ -72,7 +73,7 @@ void VersionControler::getLocalVersion() {
 
 void VersionControler::loadPackageConfigFile() {
     if (loadIndex >= FILE_COUNT) {
-        so->flush();
+        saveStore();
         getRemoteVersion();
         return;
     }
@@ -211,8 +212,17 @@ void VersionControler::finishDownloads() {
     }
     version["currentVersion"] = remoteVersionNum;
     version["config_version"] = std::move(versions);
-    so->flush();
+    saveStore();
     soToConfig();
+}
+
+void VersionControler::saveStore() {
+    // A store that cannot be written keeps its data for this run: the sync goes on.
+    try {
+        so->flush();
+    } catch (const platform::Error& e) {
+        platform::trace("config: the store cannot be written: " + e.message());
+    }
 }
 
 std::string VersionControler::storeKey(const std::string& key) {
@@ -227,7 +237,11 @@ void VersionControler::soToConfig() {
         if (key == "lang") continue;
         if (Json* table = config.table(key); table && value.is_object()) *table = value;
     }
-    so->close();
+    try {
+        so->close();
+    } catch (const platform::Error& e) {
+        platform::trace("config: the store cannot be written: " + e.message());
+    }
     dispatchEventWith(CONFIG_OVER);
 }
 

@@ -64,6 +64,7 @@ private:
     void onDownloadFailed(const platform::Value& detail);
     void nextDownload();
     void finishDownloads();
+    void saveStore();
     // The store's key of a table named in the server's list ("lang" is kept as "langConfig").
     static std::string storeKey(const std::string& key);
 

@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/Trace.h"
 #include "platform/filesystem/File.h"
+#include "platform/parseJson.h"
 
 namespace platform::net {
 namespace {
@@ -61,15 +62,8 @@ SharedObject::SharedObject(std::string name, std::string path)
 SharedObject::~SharedObject() = default;
 
 std::optional<Json> SharedObject::parseStored(std::string_view text) {
-    bool tooDeep = false;
-    Json parsed = Json::parse(
-        text,
-        [&tooDeep](int depth, Json::parse_event_t, Json&) {
-            if (depth > MAX_DEPTH) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep || !parsed.is_object()) return std::nullopt;
+    std::optional<Json> parsed = parseJson(text, MAX_DEPTH);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
     return parsed;
 }
 

@@ -170,6 +170,17 @@ TEST_F(VersionControlerTest, FailuresAreTracedAndTheStoredTablesAreUsed) {
     EXPECT_EQ(Config::gi().annex["from"], "server");
 }
 
+TEST_F(VersionControlerTest, AStoreThatCannotBeWrittenStillFillsTheTables) {
+    std::filesystem::create_directories(
+        platform::net::SharedObject::pathFor(VersionControler::storeName()) + ".tmp/blocked");
+    server.reply(R"({"lastest_version": 2, "config_version": {"items": 2}})");
+    server.reply(R"({"name": "items", "from": "server"})");
+    ASSERT_TRUE(start());
+    EXPECT_NE(lastTrace.find("the store cannot be written"), std::string::npos);
+    EXPECT_EQ(Config::gi().items["from"], "server");
+    EXPECT_EQ(Config::gi().cards["from"], "package");
+}
+
 TEST_F(VersionControlerTest, AForcedUpgradeStopsTheSyncAndAnEqualVersionFetchesNothing) {
     server.reply(R"({"lastest_version": 1, "config_version": {"cards": 5}})");
     ASSERT_TRUE(start());
