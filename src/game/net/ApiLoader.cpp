@@ -189,6 +189,7 @@ void ApiLoader::load(const std::string& address, const ApiParams& params,
     try {
         _loader->load(request.get());
     } catch (...) {
+        takeDownSpinner();
         loadOver();
         throw;
     }
