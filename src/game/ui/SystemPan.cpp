@@ -1,13 +1,15 @@
 #include "game/ui/SystemPan.h"
 
-#include "engine/display/Quad.h"
 #include "engine/textures/Texture.h"
 #include "game/Global.h"
+#include "game/managers/NAssetManager.h"
 #include "game/tools/DelayRun.h"
 #include "game/tools/IAlertManager.h"
 #include "game/tools/Lang.h"
 #include "motion/core/Vars.h"
 #include "platform/Convert.h"
+#include "platform/Error.h"
+#include "platform/Trace.h"
 
 namespace game::ui {
 namespace {
@@ -17,20 +19,15 @@ platform::Ref<SystemPan>& instance() {
     return pan;
 }
 
-// The full-stage rectangle: a plain rectangle of the stage's size in colour 0 at alpha 0.
-platform::Ref<engine::display::Sprite> makeBackground() {
-    auto bg = platform::make<engine::display::Sprite>();
-    const int32_t width = platform::toInt32(Global::stageWidth);
-    const int32_t height = platform::toInt32(Global::stageHeight);
-    if (width > 0 && height > 0) {
-        auto quad = platform::make<engine::display::Quad>(width, height, 0x000000);
-        quad->setAlpha(0);
-        bg->addChild(quad.get());
-    }
-    return bg;
-}
-
+// The icon of the icon atlas; a plain square when the atlas cannot give it, so that the
+// spinner still comes up and blocks the screen.
 platform::Ref<engine::textures::Texture> loadingTexture() {
+    try {
+        if (auto* icon = managers::NAssetManager::getIconUI(SystemPan::ICON_NAME)) return icon;
+        platform::trace(std::string("SystemPan: the icon atlas has no ") + SystemPan::ICON_NAME);
+    } catch (const platform::Error& e) {
+        platform::trace("SystemPan: no icon atlas: " + e.message());
+    }
     return engine::textures::Texture::fromColor(48, 48, 0xFFFFFFFF);
 }
 
@@ -52,7 +49,9 @@ void SystemPan::resetForTesting() {
 }
 
 SystemPan::SystemPan() {
-    _bg = makeBackground();
+    _bg = platform::make<tools::DrawRectangle>(platform::toInt32(Global::stageWidth),
+                                               platform::toInt32(Global::stageHeight), 0, 0,
+                                               tools::DrawRectangle::RECT, 0);
     addChild(_bg.get());
     loading = platform::make<engine::display::Image>(loadingTexture().get());
     loading->setPivotX(loading->width() / 2);

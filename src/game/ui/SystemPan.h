@@ -2,6 +2,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
+#include "game/tools/DrawRectangle.h"
 #include "motion/MotionTween.h"
 #include "platform/Object.h"
 
@@ -40,7 +41,7 @@ public:
 
     bool isOnStage = false;
     // The full-stage rectangle (transparent) and the icon.
-    platform::Ref<engine::display::Sprite> _bg;
+    platform::Ref<tools::DrawRectangle> _bg;
     platform::Ref<engine::display::Image> loading;
     // The endless rotation of the icon, made on the first show and kept.
     platform::Ref<motion::MotionTween> tl;

@@ -13,18 +13,21 @@
 
 #include "engine/core/RunningEngineFixture.h"
 #include "game/Global.h"
+#include "game/managers/NAssetManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/AppTimer.h"
 #include "game/tools/Config.h"
 #include "game/tools/IAlertManager.h"
 #include "game/tools/Lang.h"
+#include "game/tools/TextureCache.h"
 #include "game/ui/SystemPan.h"
 #include "game/ui/baseUI/IMainHeader.h"
 #include "motion/MotionTween.h"
 #include "platform/Trace.h"
 #include "platform/filesystem/File.h"
 #include "platform/net/SharedObject.h"
+#include "platform/utils/EmbeddedAssetLibrary.h"
 #include "support/TempFolder.h"
 #include "tools/server/GameServer.h"
 
@@ -148,6 +151,9 @@ protected:
     void TearDown() override {
         game::net::ApiLoader::resetForTesting();
         game::ui::SystemPan::resetForTesting();
+        game::managers::NAssetManager::resetForTesting();
+        game::tools::TextureCache::resetForTesting();
+        platform::utils::EmbeddedAssetLibrary::resetForTesting();
         motion::MotionTween::resetClass();
         game::tools::AppTimer::reset();
         game::tools::IAlertManager::install(nullptr);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "CtfEncoder.h"
 #include "game/net/NetFixture.h"
 #include "game/tools/TimerUtil.h"
 #include "platform/geom/Point.h"
+#include "platform/utils/EmbeddedAssetLibrary.h"
 
 namespace game_test {
 namespace {
@@ -32,6 +34,25 @@ protected:
 
     ScriptedServer server;
 };
+
+TEST_F(SystemPanTest, TheIconComesFromTheIconAtlasInTheMiddleOfTheStage) {
+    testing_support::TempFolder embedded;
+    tools::ctf::Picture picture{64, 64, std::vector<uint8_t>(64 * 64 * 4, 255)};
+    auto ctf = tools::ctf::CtfEncoder::encode(picture, {});
+    embedded.write("iconUI.ctf", std::string(ctf.begin(), ctf.end()));
+    embedded.write("iconUI.xml",
+                   R"(<TextureAtlas imagePath="iconUI.png">)"
+                   R"(<SubTexture name="u_loading" x="0" y="0" width="48" height="48"/>)"
+                   R"(</TextureAtlas>)");
+    platform::utils::EmbeddedAssetLibrary::setFolder(embedded.path());
+    SystemPan& pan = SystemPan::gi();
+    EXPECT_EQ(pan.loading->texture(), game::managers::NAssetManager::getIconUI("u_loading"));
+    EXPECT_EQ(pan.loading->pivotX(), 24);
+    EXPECT_EQ(pan.loading->scaleX(), 0.8);
+    EXPECT_EQ(pan.loading->x(), 320);
+    EXPECT_EQ(pan.loading->y(), 480);
+    EXPECT_EQ(pan.getChildIndex(pan._bg.get()), 0);
+}
 
 TEST_F(SystemPanTest, TwoRequestsShowOneSpinnerThatTheFirstReplyTakesDown) {
     server.reply(R"({"errno": 0, "data": {}})");
