@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "game/managers/MediaAssets.h"
 #include "platform/media/Sound.h"
@@ -28,6 +29,8 @@ struct State {
     Ref<Sound> mainSound;
     int32_t saveType = 0;
     int32_t position = 0;
+    // Effects that may still play: a channel nobody holds would be cut off at once.
+    std::vector<Ref<SoundChannel>> effectChannels;
 };
 
 State& state() {
@@ -106,7 +109,11 @@ void SoundManager::stop() {
 void SoundManager::playActionSound(int32_t type) {
     State& s = state();
     if (!s.actionOpen || type < BATTLE || type > STRENGTH || !s.effects[type]) return;
-    s.effects[type]->play(0, 1, nullptr);
+    std::erase_if(s.effectChannels, [](const Ref<SoundChannel>& c) { return !c->playing(); });
+    // The platform's loop count is the number of repeats after the first play.
+    if (auto channel = s.effects[type]->play(0, 0, nullptr)) {
+        s.effectChannels.push_back(std::move(channel));
+    }
 }
 
 bool SoundManager::sceneSoundOpen() {
@@ -142,6 +149,7 @@ Sound* SoundManager::soundOf(int32_t type, bool effect) {
 void SoundManager::resetForTesting() {
     State& s = state();
     if (s.befSound) s.befSound->stop();
+    for (const auto& channel : s.effectChannels) channel->stop();
     s = State{};
 }
 
