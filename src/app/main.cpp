@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/ButtonDemo.h"
 #include "app/CountdownDemo.h"
+#include "app/MediaDemo.h"
 #include "app/TextsOption.h"
 #include "game/tools/AppTimer.h"
 #include "platform/Error.h"
@@ -27,6 +28,9 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--probe") options.probe = true;
         if (arg == "--button-demo") {
             options.rootClass = engine::core::Engine::RootClass::of<app::ButtonDemo>("ButtonDemo");
+        }
+        if (arg == "--media-demo") {
+            options.rootClass = engine::core::Engine::RootClass::of<app::MediaDemo>("MediaDemo");
         }
         if (arg == "--frames" && i + 1 < argc) options.frames = std::strtol(argv[++i], nullptr, 10);
         if (arg == "--server" && i + 1 < argc) options.serverUrl = argv[++i];
