@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "CtfEncoder.h"
 #include "engine/core/RunningEngineFixture.h"
 #include "engine/textures/Texture.h"
@@ -185,6 +187,78 @@ TEST_F(ActivityAtlasTest, AMissingOrBrokenAtlasRaisesTheEnginesError) {
         << "the atlases before it were built";
     EXPECT_THROW(ActivityManager::makeTextureAtlasFromCTF("absentUI_ctf", "eatUI_xml"),
                  platform::Error);
+}
+
+}  // namespace
+
+namespace {
+
+// Fragment records come from server replies: any value in any field must be counted as the
+// rules say (a mismatch counts 0) without harm, and huge or deeply nested replies too.
+TEST_F(ActivityChapterTest, MutatedFragmentRecordsAreCountedWithoutHarm) {
+    std::mt19937 rng(2029);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto value = [&]() -> Json {
+        switch (pick(10)) {
+            case 0:
+                return nullptr;
+            case 1:
+                return pick(2) == 0;
+            case 2:
+                return 2001 + pick(3) * 4;
+            case 3:
+                return std::to_string(pick(8));
+            case 4:
+                return 1e300 * (pick(2) ? 1 : -1);
+            case 5:
+                return "x" + std::to_string(pick(100));
+            case 6:
+                return Json::array({pick(7)});
+            case 7:
+                return Json{{"skillId", 2001}};
+            case 8:
+                return pick(7) - 1;
+            default:
+                return 2.5 * pick(4);
+        }
+    };
+    const char* keys[] = {"skillId", "blockType", "num", "other"};
+    for (int round = 0; round < 2000; ++round) {
+        Json records = pick(2) ? Json::array() : Json::object();
+        const int n = pick(6);
+        for (int i = 0; i < n; ++i) {
+            Json record = pick(8) == 0 ? value() : Json::object();
+            if (record.is_object()) {
+                for (const char* key : keys) {
+                    if (pick(4)) record[key] = value();
+                }
+            }
+            if (records.is_array()) {
+                records.push_back(record);
+            } else {
+                records[std::to_string(i)] = record;
+            }
+        }
+        ActivityManager::skillChapData = Json::array();
+        for (int i = pick(4); i > 0; --i) ActivityManager::skillChapData.push_back(value());
+        ActivityManager::saveChapterData(pick(10) == 0 ? value() : records);
+        for (const auto& [id, counts] : ActivityManager::chapterData.items()) {
+            ASSERT_TRUE(counts.size() == 3 || counts.size() == 4 || counts.size() == 6) << id;
+        }
+        ActivityManager::addChapNum(2001 + pick(3) * 4, pick(8) - 1, pick(5) - 2);
+        ASSERT_EQ(ActivityManager::chapterIcon.size(), ActivityManager::skillChapData.size());
+    }
+
+    Json huge = Json::array();
+    for (int i = 0; i < 100000; ++i) {
+        huge.push_back({{"skillId", 2001}, {"blockType", i % 9}, {"num", i}});
+    }
+    EXPECT_EQ(ActivityManager::getChapNum(huge, 2001, 5), 5);
+    Json deep = Json::array();
+    for (int i = 0; i < 5000; ++i) deep = Json::array({std::move(deep)});
+    ActivityManager::skillChapData = Json::array({2001});
+    ActivityManager::saveChapterData(deep);
+    EXPECT_EQ(ActivityManager::chapterData["2001"], counts({0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace
