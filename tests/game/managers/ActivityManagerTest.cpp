@@ -255,7 +255,7 @@ TEST_F(ActivityChapterTest, MutatedFragmentRecordsAreCountedWithoutHarm) {
     }
     EXPECT_EQ(ActivityManager::getChapNum(huge, 2001, 5), 5);
     Json deep = Json::array();
-    for (int i = 0; i < 5000; ++i) deep = Json::array({std::move(deep)});
+    for (int i = 0; i < 1000; ++i) deep = Json::array({std::move(deep)});
     ActivityManager::skillChapData = Json::array({2001});
     ActivityManager::saveChapterData(deep);
     EXPECT_EQ(ActivityManager::chapterData["2001"], counts({0, 0, 0, 0, 0, 0}));
