@@ -6,14 +6,9 @@
 
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
-#include "game/managers/MediaAssets.h"
+#include "game/managers/NAssetManager.h"
 #include "game/tools/Config.h"
 #include "platform/Convert.h"
-#include "platform/Error.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/PictureDecoder.h"
-#include "platform/utils/ByteArray.h"
-#include "platform/xml/XML.h"
 
 namespace game::managers {
 namespace {
@@ -48,19 +43,6 @@ std::array<AtlasSlot, 8>& atlases() {
     return slots;
 }
 
-Ref<platform::utils::ByteArray> required(const std::string& asset) {
-    auto bytes = MediaAssets::bytes(asset);
-    if (!bytes) throw platform::Error("Missing embedded asset: " + asset);
-    return bytes;
-}
-
-Ref<TextureAtlas> atlasOver(Texture* texture, const std::string& xmlAsset) {
-    auto bytes = required(xmlAsset);
-    auto xml = platform::xml::XML::parse(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->length()));
-    return platform::make<TextureAtlas>(texture, xml->root());
-}
-
 std::string key(int32_t n) {
     return std::to_string(n);
 }
@@ -79,17 +61,12 @@ const platform::Json ActivityManager::defaultActivityIcon = platform::Json::arra
 
 Ref<TextureAtlas> ActivityManager::makeTextureAtlasFromCTF(const std::string& ctf,
                                                            const std::string& xml) {
-    auto texture = Texture::fromCtfData(required(ctf).get(), 1.0, true, nullptr, false);
-    return atlasOver(texture.get(), xml);
+    return NAssetManager::makeTextureAtlasFromCTF(ctf, xml);
 }
 
 Ref<TextureAtlas> ActivityManager::makeTextureAtlas(const std::string& bitmap,
                                                     const std::string& xml) {
-    auto bytes = required(bitmap);
-    auto picture = platform::display::PictureDecoder::decode(
-        std::span<const uint8_t>(bytes->data(), bytes->length()));
-    auto texture = Texture::fromBitmapData(picture.get(), true, false, 1.0, "bgra", false);
-    return atlasOver(texture.get(), xml);
+    return NAssetManager::makeTextureAtlas(bitmap, xml);
 }
 
 void ActivityManager::initActivityUI() {

@@ -13,9 +13,9 @@ class ByteArray;
 
 namespace game::managers {
 
-// The embedded assets the media managers read, by their names (`<base>_<kind>`): the file
-// assets/embedded/<base>.<kind> of the application folder; a sound (`_mp3`) is whichever
-// of <base>.wav, <base>.ogg and <base>.mp3 exists. Class-level only.
+// The embedded assets the media managers read, by their names (`<base>_<kind>`), from the
+// platform's embedded-asset library (the files of assets/embedded/; a sound `_mp3` is the file
+// `<base>.wav`, in any format the mixer reads). Class-level only.
 class MediaAssets {
 public:
     MediaAssets() = delete;

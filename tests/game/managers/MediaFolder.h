@@ -5,18 +5,23 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utils/EmbeddedAssetLibrary.h"
 #include "support/TempFolder.h"
 
 namespace game_test {
 
-// An application folder of the test's own making, in use (GAME_APP_DIR) while it lives.
+// An application folder of the test's own making, in use (GAME_APP_DIR, and its
+// assets/embedded/ for the embedded assets) while it lives.
 class MediaFolder : public testing_support::TempFolder {
 public:
     MediaFolder() {
         if (const char* old = std::getenv("GAME_APP_DIR")) mOld = old;
         setenv("GAME_APP_DIR", path().c_str(), 1);
+        mOldEmbedded = platform::utils::EmbeddedAssetLibrary::folder();
+        platform::utils::EmbeddedAssetLibrary::setFolder(path() + "/assets/embedded");
     }
     ~MediaFolder() {
+        platform::utils::EmbeddedAssetLibrary::setFolder(mOldEmbedded);
         if (mOld) {
             setenv("GAME_APP_DIR", mOld->c_str(), 1);
         } else {
@@ -30,6 +35,7 @@ public:
 
 private:
     std::optional<std::string> mOld;
+    std::string mOldEmbedded;
 };
 
 }  // namespace game_test
