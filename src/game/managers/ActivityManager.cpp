@@ -7,7 +7,8 @@
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
 #include "game/managers/NAssetManager.h"
-#include "game/tools/Config.h"
+#include "game/managers/SkillManager.h"
+#include "game/model/SkillVo.h"
 #include "platform/Convert.h"
 
 namespace game::managers {
@@ -118,32 +119,15 @@ platform::Json ActivityManager::getChapById(const Json& data, int32_t skillId, i
     return counts;
 }
 
-const platform::Json* ActivityManager::skillRow(int32_t skillId) {
-    const Json& table = tools::Config::gi().skill;
-    if (!table.is_object()) return nullptr;
-    for (const auto& row : table) {
-        const auto id = row.is_object() ? row.find("id") : row.end();
-        if (row.is_object() && id != row.end() && platform::looseEquals(*id, Json(skillId))) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-platform::Json ActivityManager::skillField(int32_t skillId, const char* field) {
-    const Json* row = skillRow(skillId);
-    if (!row) return nullptr;
-    const auto it = row->find(field);
-    return it == row->end() ? Json() : *it;
-}
-
 int32_t ActivityManager::partCountOf(int32_t skillId) {
-    const Json rarity = skillField(skillId, "rarity");
-    return getChapNumByRariy(rarity.is_null() ? std::string() : platform::toString(rarity));
+    const auto skill = SkillManager::gi().getConfigSkillVOById(skillId);
+    return getChapNumByRariy(skill && skill->rarity ? *skill->rarity : std::string());
 }
 
 platform::Json ActivityManager::iconRecord(int32_t skillId) {
-    return {{"id", skillId}, {"type", RCHAPTER}, {"name", skillField(skillId, "name")}};
+    const auto skill = SkillManager::gi().getConfigSkillVOById(skillId);
+    const Json name = skill && skill->name ? Json(*skill->name) : Json();
+    return {{"id", skillId}, {"type", RCHAPTER}, {"name", name}};
 }
 
 void ActivityManager::saveChapterData(const Json& data) {

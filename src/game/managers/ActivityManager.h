@@ -91,9 +91,6 @@ public:
     static void resetForTesting();
 
 private:
-    // The skill's configuration row, or null.
-    static const Json* skillRow(int32_t skillId);
-    static Json skillField(int32_t skillId, const char* field);
     static int32_t partCountOf(int32_t skillId);
     static Json iconRecord(int32_t skillId);
 };
