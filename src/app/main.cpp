@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/ButtonDemo.h"
 #include "app/CountdownDemo.h"
+#include "app/MediaDemo.h"
 #include "app/PictureDemo.h"
 #include "app/ServerSync.h"
 #include "app/TextsOption.h"
@@ -45,6 +46,9 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--probe") options.probe = true;
         if (arg == "--button-demo") {
             options.rootClass = engine::core::Engine::RootClass::of<app::ButtonDemo>("ButtonDemo");
+        }
+        if (arg == "--media-demo") {
+            options.rootClass = engine::core::Engine::RootClass::of<app::MediaDemo>("MediaDemo");
         }
         if (arg == "--picture-demo") {
             options.rootClass =
