@@ -1,0 +1,56 @@
+#include "game/ui/WidgetAssets.h"
+
+#include "game/ui/PictureLoader.h"
+#include "game/ui/gameUI/CardFigures.h"
+
+namespace game::ui {
+
+using platform::Ref;
+
+Ref<engine::textures::Texture> WidgetAssets::getButtonUI(const std::string& name) {
+    return buttonUI ? buttonUI(name) : nullptr;
+}
+
+Ref<engine::textures::Texture> WidgetAssets::getIconUI(const std::string& name) {
+    return iconUI ? iconUI(name) : nullptr;
+}
+
+Ref<engine::textures::Texture> WidgetAssets::getBgUI(const std::string& name) {
+    return bgUI ? bgUI(name) : nullptr;
+}
+
+Ref<toolkit::textures::Scale9Textures> WidgetAssets::getScale9BgUI(const std::string& name) {
+    return scale9BgUI ? scale9BgUI(name) : nullptr;
+}
+
+Ref<engine::textures::Texture> WidgetAssets::getPropertyTexture(int32_t attr) {
+    return propertyTexture ? propertyTexture(attr) : nullptr;
+}
+
+void WidgetAssets::playActionSound(int32_t effect) {
+    if (actionSound) actionSound(effect);
+}
+
+Ref<PictureLoader> WidgetAssets::makePictureLoader() {
+    if (pictureLoader) {
+        if (auto loader = pictureLoader()) return loader;
+    }
+    return platform::make<PictureLoader>();
+}
+
+bool WidgetAssets::checkCardsPartner(const platform::Json& record, const CardFigures& card) {
+    return cardsPartner ? cardsPartner(record, card) : false;
+}
+
+void WidgetAssets::resetForTesting() {
+    buttonUI = nullptr;
+    iconUI = nullptr;
+    bgUI = nullptr;
+    scale9BgUI = nullptr;
+    propertyTexture = nullptr;
+    actionSound = nullptr;
+    pictureLoader = nullptr;
+    cardsPartner = nullptr;
+}
+
+}  // namespace game::ui
