@@ -9,6 +9,7 @@
 #include "app/ButtonDemo.h"
 #include "app/CountdownDemo.h"
 #include "app/TextsOption.h"
+#include "app/WidgetGallery.h"
 #include "game/tools/AppTimer.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
@@ -27,6 +28,10 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--probe") options.probe = true;
         if (arg == "--button-demo") {
             options.rootClass = engine::core::Engine::RootClass::of<app::ButtonDemo>("ButtonDemo");
+        }
+        if (arg == "--widget-gallery") {
+            options.rootClass =
+                engine::core::Engine::RootClass::of<app::WidgetGallery>("WidgetGallery");
         }
         if (arg == "--frames" && i + 1 < argc) options.frames = std::strtol(argv[++i], nullptr, 10);
         if (arg == "--server" && i + 1 < argc) options.serverUrl = argv[++i];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/events/Event.h"
+#include "platform/events/MouseEvent.h"
 #include "game/Global.h"
 #include "game/WidgetFixture.h"
 #include "game/tools/RadioButton.h"
@@ -145,6 +146,13 @@ TEST_F(RadioButtonTest, RowsAndChoices) {
     tap(20, 120);   // the shown mark lies above the ring
     tap(100, 105);  // the label
     EXPECT_EQ(chosen, (std::vector<int32_t>{2, 2}));
+    // With the mouse: the pointer hovers before it presses.
+    using platform::events::MouseEvent;
+    for (const char* type : {MouseEvent::MOUSE_MOVE, MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP}) {
+        nativeStage->injectMouse(type, 1, 53, type == MouseEvent::MOUSE_DOWN);
+        loop().runFrames(1);
+    }
+    EXPECT_EQ(chosen, (std::vector<int32_t>{2, 2, 1}));
     radios->initData({platform::Value("d")});
     EXPECT_EQ(radios->btns().size(), 3u);
 }
