@@ -72,11 +72,11 @@ protected:
     }
 
     std::map<std::string, std::pair<double, double>> sizes{
-        {"u_buttenA01", {275, 84}},  {"u_buttenA03", {275, 84}},  {"u_buttenB01", {275, 84}},
-        {"u_buttenB03", {275, 84}},  {"u_buttenF01", {275, 84}},  {"u_buttenF03", {275, 84}},
-        {"u_buttenH01", {275, 84}},  {"u_buttenG01", {156, 74}},  {"u_buttenG03", {156, 74}},
-        {"u_buttenD01", {120, 55}},  {"u_buttenD02", {120, 55}},  {"u_buttenselectb", {40, 40}},
-        {"u_buttenselecta", {34, 34}}, {"u_snumbg", {120, 34}},   {"u_numbglong", {290, 36}},
+        {"u_buttenA01", {275, 84}},    {"u_buttenA03", {275, 84}}, {"u_buttenB01", {275, 84}},
+        {"u_buttenB03", {275, 84}},    {"u_buttenF01", {275, 84}}, {"u_buttenF03", {275, 84}},
+        {"u_buttenH01", {275, 84}},    {"u_buttenG01", {156, 74}}, {"u_buttenG03", {156, 74}},
+        {"u_buttenD01", {120, 55}},    {"u_buttenD02", {120, 55}}, {"u_buttenselectb", {40, 40}},
+        {"u_buttenselecta", {34, 34}}, {"u_snumbg", {120, 34}},    {"u_numbglong", {290, 36}},
         {"cardfatebg", {200, 25}}};
     std::map<std::string, platform::Ref<Texture>> textures;
     std::set<std::string> missing;

@@ -44,7 +44,8 @@ void MessageAlert::openTextInputDialog(const std::string& title, platform::Funct
     mTitle = title;
     mSureCallBack = std::move(sureCallBack);
     mMaxFont = maxFont;
-    if (!mTextInputDialog) mTextInputDialog = platform::make<platform::dialogs::TextInputDialog>(-1);
+    if (!mTextInputDialog)
+        mTextInputDialog = platform::make<platform::dialogs::TextInputDialog>(-1);
     mTextInputDialog->addEventListener(
         platform::dialogs::NativeDialogEvent::CLOSED,
         platform::Function::weak(this, &MessageAlert::onCloseTextInputDialogHandler));
@@ -59,8 +60,7 @@ void MessageAlert::onCloseTextInputDialogHandler(platform::events::Event* event)
     const std::string text = field ? field->text : std::string();
     const auto* closed = dynamic_cast<platform::dialogs::NativeDialogEvent*>(event);
     if (static_cast<int64_t>(platform::length16(text)) > mMaxFont) {
-        platform::dialogs::NativeAlert::show(TOO_LONG, TOO_LONG_TITLE, "OK", "", nullptr, true,
-                                             -1);
+        platform::dialogs::NativeAlert::show(TOO_LONG, TOO_LONG_TITLE, "OK", "", nullptr, true, -1);
     } else if (closed && closed->index == "0" && mSureCallBack) {
         mSureCallBack(text);
     }

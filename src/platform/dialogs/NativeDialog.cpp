@@ -23,9 +23,10 @@ constexpr uint32_t BUTTON_COLOUR = 0xDDE6F0;
 constexpr uint32_t TEXT_COLOUR = 0x202020;
 
 const char* const POINTER_EVENTS[] = {
-    events::MouseEvent::MOUSE_DOWN, events::MouseEvent::MOUSE_MOVE, events::MouseEvent::MOUSE_UP,
-    events::MouseEvent::MOUSE_WHEEL, events::TouchEvent::TOUCH_BEGIN,
-    events::TouchEvent::TOUCH_MOVE, events::TouchEvent::TOUCH_END};
+    events::MouseEvent::MOUSE_DOWN,  events::MouseEvent::MOUSE_MOVE,
+    events::MouseEvent::MOUSE_UP,    events::MouseEvent::MOUSE_WHEEL,
+    events::TouchEvent::TOUCH_BEGIN, events::TouchEvent::TOUCH_MOVE,
+    events::TouchEvent::TOUCH_END};
 
 WeakRef<display::Stage>& dialogStage() {
     static WeakRef<display::Stage> stage;
@@ -128,7 +129,7 @@ void NativeDialog::layout(display::Stage* stage, const std::string& title,
         text::TextFormat format(std::string("_sans"), 20, TEXT_COLOUR);
         input->setDefaultTextFormat(&format);
         input->setType(description->editable ? text::TextField::TYPE_INPUT
-                                              : text::TextField::TYPE_DYNAMIC);
+                                             : text::TextField::TYPE_DYNAMIC);
         input->setBorder(true);
         input->setBackground(true);
         input->setBackgroundColor(0xFFFFFF);

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/Function.h"
+#include "platform/dialogs/NativeTextField.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/text/TextField.h"
-#include "platform/dialogs/NativeTextField.h"
 
 namespace platform::dialogs {
 

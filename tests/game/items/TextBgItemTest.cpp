@@ -26,7 +26,8 @@ TEST_F(TextBgItemTest, PlatesAndTextBoxes) {
         double width, height;
     };
     sizes["u_snumbigbg"] = {110, 34};
-    const std::vector<Case> cases{{0, nullptr, 100, 35},        {TextBgItem::BIG, nullptr, 100, 35},
+    const std::vector<Case> cases{{0, nullptr, 100, 35},
+                                  {TextBgItem::BIG, nullptr, 100, 35},
                                   {TextBgItem::SMALL, "u_snumbg", 82, 34},
                                   {TextBgItem::MIDDLE, "u_snumbigbg", 110, 34},
                                   {TextBgItem::LONG, "u_numbglong", 290, 36},
@@ -60,7 +61,8 @@ TEST_F(TextBgItemTest, PlatesAndTextBoxes) {
 
 TEST_F(TextBgItemTest, MainPagePlatesComeFromTheMainPageAtlas) {
     pugi::xml_document xml;
-    xml.load_string(R"(<TextureAtlas><SubTexture name="u_numbgs" x="0" y="0" width="90" height="32"/>
+    xml.load_string(
+        R"(<TextureAtlas><SubTexture name="u_numbgs" x="0" y="0" width="90" height="32"/>
         <SubTexture name="u_numbgl" x="0" y="32" width="146" height="28"/></TextureAtlas>)");
     sizes["main"] = {256, 64};
     game::ui::MainPage::UItextureAtlas =
@@ -141,7 +143,10 @@ TEST_F(TextBgItemTest, AMissingPlateIsRefused) {
 // A loader that serves pictures from the fixture: at once when `cached`, else on the next turn.
 class Loader : public game::ui::PictureLoader {
 public:
-    explicit Loader(game_test::WidgetFixture* fixture, std::function<platform::Ref<engine::textures::Texture>(const std::string&)> serve, bool cached)
+    explicit Loader(
+        game_test::WidgetFixture* fixture,
+        std::function<platform::Ref<engine::textures::Texture>(const std::string&)> serve,
+        bool cached)
         : mServe(std::move(serve)), mCached(cached) {}
     void load(const std::string& name, bool cache, int kind) override {
         loads.push_back(name + ":" + std::to_string(cache) + ":" + std::to_string(kind));
@@ -167,7 +172,8 @@ class BackgoundTest : public game_test::WidgetFixture {
 protected:
     void useLoader(bool cached) {
         game::ui::WidgetAssets::pictureLoader = [this, cached]() -> Ref<game::ui::PictureLoader> {
-            lastLoader = make<Loader>(this, [this](const std::string& n) { return texture(n); }, cached);
+            lastLoader = make<Loader>(
+                this, [this](const std::string& n) { return texture(n); }, cached);
             return lastLoader;
         };
     }

@@ -72,7 +72,9 @@ TEST_F(TouchManagerTest, TapsAndReleasesThatAreNoTaps) {
     const std::vector<Case> cases{
         {"still", {}, {"down", "click", "up"}},
         {"within 10 points", {{160, 140}, {158, 160}}, {"down", "move", "move", "click", "up"}},
-        {"beyond on x and back", {{161, 150}, {150, 150}}, {"down", "move", "move", "moveOver", "up"}},
+        {"beyond on x and back",
+         {{161, 150}, {150, 150}},
+         {"down", "move", "move", "moveOver", "up"}},
         {"beyond on y", {{150, 139}}, {"down", "move", "moveOver", "up"}},
     };
     for (const auto& c : cases) {

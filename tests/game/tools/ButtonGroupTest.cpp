@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/events/Event.h"
-#include "platform/events/MouseEvent.h"
 #include "game/Global.h"
 #include "game/WidgetFixture.h"
 #include "game/tools/RadioButton.h"
 #include "game/ui/ButtonLayout.h"
+#include "platform/events/MouseEvent.h"
 
 namespace {
 
@@ -148,7 +148,8 @@ TEST_F(RadioButtonTest, RowsAndChoices) {
     EXPECT_EQ(chosen, (std::vector<int32_t>{2, 2}));
     // With the mouse: the pointer hovers before it presses.
     using platform::events::MouseEvent;
-    for (const char* type : {MouseEvent::MOUSE_MOVE, MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP}) {
+    for (const char* type :
+         {MouseEvent::MOUSE_MOVE, MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP}) {
         nativeStage->injectMouse(type, 1, 53, type == MouseEvent::MOUSE_DOWN);
         loop().runFrames(1);
     }

@@ -64,17 +64,17 @@ TEST_F(MessageAlertTest, TextsWithinTheLimitReachTheCallbackOnlyForTheFirstButto
         bool confirmed;
         bool alert;
     };
-    const std::vector<Case> cases{{"abcdefg", 0, true, false},   {"abcdefgh", 0, false, true},
-                                  {"abcdefgh", 1, false, true},  {"abc", 1, false, false},
-                                  {"", 0, true, false},          {"七个汉字的名字", 0, true, false},
+    const std::vector<Case> cases{{"abcdefg", 0, true, false},  {"abcdefgh", 0, false, true},
+                                  {"abcdefgh", 1, false, true}, {"abc", 1, false, false},
+                                  {"", 0, true, false},         {"七个汉字的名字", 0, true, false},
                                   {"😀😀😀😀", 0, false, true}};  // four pairs are 8 units
     for (const auto& c : cases) {
         confirmed.clear();
         NativeAlert::resetForTesting();
         open(7);
         close(c.text, c.button);
-        EXPECT_EQ(confirmed, c.confirmed ? std::vector<std::string>{c.text}
-                                         : std::vector<std::string>{})
+        EXPECT_EQ(confirmed,
+                  c.confirmed ? std::vector<std::string>{c.text} : std::vector<std::string>{})
             << c.text;
         EXPECT_EQ(NativeAlert::shownCountForTesting(), c.alert ? 1 : 0) << c.text;
         if (auto* alert = NativeDialog::topForTesting()) {

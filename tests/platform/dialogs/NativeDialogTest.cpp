@@ -122,10 +122,9 @@ TEST_F(NativeDialogTest, NothingIsShownWithoutAStageOrACaption) {
 
 TEST_F(NativeDialogTest, AnAlertCallsItsHandlerWithThePressedButton) {
     std::vector<std::string> pressed;
-    auto alert = NativeAlert::show("Too long", "Note", "OK", "Again,Later",
-                                   platform::Function([&pressed](std::string index) {
-                                       pressed.push_back(index);
-                                   }));
+    auto alert = NativeAlert::show(
+        "Too long", "Note", "OK", "Again,Later",
+        platform::Function([&pressed](std::string index) { pressed.push_back(index); }));
     EXPECT_EQ(NativeAlert::shownCountForTesting(), 1);
     EXPECT_EQ(alert->shownMessage(), "Too long");
     EXPECT_EQ(alert->shownButtons(), (std::vector<std::string>{"OK", "Again", "Later"}));

@@ -100,8 +100,8 @@ TEST_F(CardWidgetsTest, CombinationLinesAndColours) {
         }
         return list;
     };
-    game::tools::Config::gi().cards_partner = {{"name", "cards_partner"}, {"11", records(3)},
-                                               {"12", records(8)}};
+    game::tools::Config::gi().cards_partner = {
+        {"name", "cards_partner"}, {"11", records(3)}, {"12", records(8)}};
     game::ui::WidgetAssets::cardsPartner = [](const platform::Json& record, const CardFigures&) {
         return record["type"] == 1;
     };
@@ -123,8 +123,8 @@ TEST_F(CardWidgetsTest, CombinationLinesAndColours) {
     CardFigures card;
     card.cardId = 12;
     info->setCombInfo(card);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"comb0", "comb1", "comb2", "comb3", "comb4",
-                                                 "comb5"}));
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"comb0", "comb1", "comb2", "comb3", "comb4", "comb5"}));
     EXPECT_EQ(lines[0]->color(), 0x000000u);
     EXPECT_EQ(lines[1]->color(), 0xffffffu);
     card.cardId = 11;

@@ -39,9 +39,9 @@ TEST_F(ExSlotTest, AHorizontalBarShowsTheShareAndTheText) {
         const char* text;
         double fill;
     };
-    for (const Case& c : {Case{30, 100, "30/100", 60}, Case{150, 100, "150/100", 200},
-                          Case{-5, 100, "-5/100", 0}, Case{3, 0, "3/0", 200},
-                          Case{0, 0, "0/0", 0}}) {
+    for (const Case& c :
+         {Case{30, 100, "30/100", 60}, Case{150, 100, "150/100", 200}, Case{-5, 100, "-5/100", 0},
+          Case{3, 0, "3/0", 200}, Case{0, 0, "0/0", 0}}) {
         slot->setData(c.value, c.total);
         EXPECT_EQ(slot->numTf()->text(), c.text);
         EXPECT_DOUBLE_EQ(slot->rect().width, c.fill) << c.text;
