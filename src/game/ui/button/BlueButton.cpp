@@ -5,13 +5,7 @@
 namespace game::ui::button {
 
 ButtonSkin BlueButton::setTexture() {
-    ButtonSkin skin;
-    skin.up = WidgetAssets::getButtonUI("u_buttenH01");
-    skin.down = skin.up;
-    skin.grayedBtn = WidgetAssets::getButtonUI("u_buttenG03");
-    skin.btnWidth = 275;
-    skin.btnHeight = 84;
-    return skin;
+    return ButtonSkin::of("u_buttenH01", "u_buttenG03", 275, 84);
 }
 
 BlueButton::BlueButton(platform::Function click, const std::string& text)

@@ -1,19 +1,9 @@
 #include "game/ui/button/CloseButton.h"
 
-#include "game/ui/WidgetAssets.h"
-#include "platform/Convert.h"
-#include "platform/Trace.h"
-
 namespace game::ui::button {
 
 ButtonSkin CloseButton::setTexture() {
-    ButtonSkin skin;
-    skin.up = WidgetAssets::getButtonUI("u_buttenF01");
-    skin.down = skin.up;
-    skin.grayedBtn = WidgetAssets::getButtonUI("u_buttenF03");
-    skin.btnWidth = 275;
-    skin.btnHeight = 84;
-    return skin;
+    return ButtonSkin::of("u_buttenF01", "u_buttenF03", 275, 84);
 }
 
 CloseButton::CloseButton(platform::Function click, const std::string& text)
@@ -29,11 +19,7 @@ CloseButton::CloseButton(const ButtonSkin& skin, platform::Function click, const
 }
 
 void CloseButton::setWidth(double n) {
-    const double ratio = n / width();
-    setScaleX(scaleX() * ratio);
-    setScaleY(scaleY() * ratio);
-    platform::trace("w:" + platform::numberToString(width()));
-    platform::trace("H:" + platform::numberToString(height()));
+    ButtonSkin::fitWidth(this, n);
 }
 
 }  // namespace game::ui::button

@@ -1,19 +1,9 @@
 #include "game/ui/button/GreenBigButton.h"
 
-#include "game/ui/WidgetAssets.h"
-#include "platform/Convert.h"
-#include "platform/Trace.h"
-
 namespace game::ui::button {
 
 ButtonSkin GreenBigButton::setTexture() {
-    ButtonSkin skin;
-    skin.up = WidgetAssets::getButtonUI("u_buttenB01");
-    skin.down = skin.up;
-    skin.grayedBtn = WidgetAssets::getButtonUI("u_buttenB03");
-    skin.btnWidth = 275;
-    skin.btnHeight = 84;
-    return skin;
+    return ButtonSkin::of("u_buttenB01", "u_buttenB03", 275, 84);
 }
 
 GreenBigButton::GreenBigButton(platform::Function click, const std::string& text)
@@ -30,11 +20,7 @@ GreenBigButton::GreenBigButton(const ButtonSkin& skin, platform::Function click,
 }
 
 void GreenBigButton::setWidth(double n) {
-    const double ratio = n / width();
-    setScaleX(scaleX() * ratio);
-    setScaleY(scaleY() * ratio);
-    platform::trace("w:" + platform::numberToString(width()));
-    platform::trace("H:" + platform::numberToString(height()));
+    ButtonSkin::fitWidth(this, n);
 }
 
 }  // namespace game::ui::button

@@ -1,18 +1,11 @@
 #include "game/ui/button/GreenButton.h"
 
 #include "engine/display/Sprite.h"
-#include "game/ui/WidgetAssets.h"
 
 namespace game::ui::button {
 
 ButtonSkin GreenButton::setTexture() {
-    ButtonSkin skin;
-    skin.up = WidgetAssets::getButtonUI("u_buttenA01");
-    skin.down = skin.up;
-    skin.grayedBtn = WidgetAssets::getButtonUI("u_buttenA03");
-    skin.btnWidth = 275;
-    skin.btnHeight = 84;
-    return skin;
+    return ButtonSkin::of("u_buttenA01", "u_buttenA03", 275, 84);
 }
 
 GreenButton::GreenButton(platform::Function click, const std::string& text)

@@ -1,17 +1,9 @@
 #include "game/ui/button/OrangeButton.h"
 
-#include "game/ui/WidgetAssets.h"
-
 namespace game::ui::button {
 
 ButtonSkin OrangeButton::setTexture() {
-    ButtonSkin skin;
-    skin.up = WidgetAssets::getButtonUI("u_buttenG01");
-    skin.down = skin.up;
-    skin.grayedBtn = WidgetAssets::getButtonUI("u_buttenG03");
-    skin.btnWidth = 156;
-    skin.btnHeight = 74;
-    return skin;
+    return ButtonSkin::of("u_buttenG01", "u_buttenG03", 156, 74);
 }
 
 OrangeButton::OrangeButton(platform::Function click, const std::string& text)
