@@ -1,16 +1,13 @@
 #include "app/WidgetGallery.h"
 
-#include <map>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/events/Event.h"
-#include "engine/textures/Texture.h"
-#include "engine/textures/TextureAtlas.h"
 #include "game/Global.h"
 #include "game/items/Backgound.h"
 #include "game/items/TextBgItem.h"
+#include "game/managers/NAssetManager.h"
 #include "game/tools/AppFiles.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/tools/Config.h"
@@ -18,7 +15,6 @@
 #include "game/tools/MessageAlert.h"
 #include "game/tools/RadioButton.h"
 #include "game/ui/MainPage.h"
-#include "game/ui/PictureLoader.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/BlueButton.h"
 #include "game/ui/button/CloseButton.h"
@@ -29,85 +25,31 @@
 #include "game/ui/gameUI/CardCombInfo.h"
 #include "game/ui/gameUI/ExSlot.h"
 #include "platform/Convert.h"
+#include "platform/Error.h"
 #include "platform/Trace.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/PictureDecoder.h"
 
 namespace app {
 
 namespace {
 
-using engine::textures::Texture;
-using engine::textures::TextureAtlas;
 using game::tools::AppFiles;
 using platform::Function;
 using platform::make;
 using platform::Ref;
 
-Ref<Texture> picture(const std::string& relativePath) {
-    const auto bytes = AppFiles::readText(relativePath);
-    if (!bytes) return nullptr;
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-    auto bitmap = platform::display::PictureDecoder::decode({data, bytes->size()});
-    return bitmap ? Texture::fromBitmapData(bitmap.get(), false) : nullptr;
-}
-
-Ref<TextureAtlas> atlas(const std::string& name) {
-    auto texture = picture("assets/embedded/" + name + ".png");
-    const auto xml = AppFiles::readText("assets/embedded/" + name + ".xml");
-    if (!texture || !xml) {
-        platform::trace("widget gallery: no atlas " + name + " in " +
-                        AppFiles::applicationDirectory());
-        return nullptr;
+// The game's interface atlases, icons and picture loader serve the widgets; the main page's
+// atlas is made here as the main page would, and the click sound is traced until the sound
+// manager is wired in.
+void useGameArt() {
+    try {
+        game::ui::MainPage::UItextureAtlas = game::managers::NAssetManager::makeTextureAtlasFromCTF(
+            "mainScene_ctf", "mainScene_xml");
+    } catch (const platform::Error& e) {
+        platform::trace("widget gallery: no main-page atlas: " + e.toString());
     }
-    pugi::xml_document doc;
-    doc.load_string(xml->c_str());
-    return make<TextureAtlas>(texture.get(), doc);
-}
-
-// Pictures by name from the application's background folder, at once.
-class FolderPictureLoader : public game::ui::PictureLoader {
-public:
-    void load(const std::string& name, bool cache, int kind) override {
-        auto texture = picture("assets/ui/background/" + name + ".png");
-        if (!texture) {
-            PictureLoader::load(name, cache, kind);
-            return;
-        }
-        dispatchEventWith(LOADEDTEXTURE, false, platform::Value(texture.get()));
-    }
-};
-
-// The generated atlases stand in for the game's atlas manager until it is wired in.
-void useGeneratedArt() {
-    using game::ui::WidgetAssets;
-    static std::map<std::string, Ref<TextureAtlas>> atlases;
-    for (const char* name : {"buttonUI", "iconUI", "bgUI", "scale9BgUI", "mainScene"}) {
-        atlases[name] = atlas(name);
-    }
-    const auto from = [](const char* name) {
-        return [name](const std::string& texture) -> Ref<Texture> {
-            auto found = atlases[name];
-            return found ? found->getTexture(texture) : nullptr;
-        };
-    };
-    WidgetAssets::buttonUI = from("buttonUI");
-    WidgetAssets::iconUI = from("iconUI");
-    WidgetAssets::bgUI = from("bgUI");
-    WidgetAssets::scale9BgUI =
-        [](const std::string& name) -> Ref<toolkit::textures::Scale9Textures> {
-        auto found = atlases["scale9BgUI"];
-        auto texture = found ? found->getTexture(name) : nullptr;
-        if (!texture) return nullptr;
-        return make<toolkit::textures::Scale9Textures>(
-            texture.get(),
-            platform::geom::Rectangle(20, 20, texture->width() - 40, texture->height() - 40));
-    };
-    WidgetAssets::pictureLoader = [] { return make<FolderPictureLoader>(); };
-    WidgetAssets::actionSound = [](int32_t effect) {
+    game::ui::WidgetAssets::actionSound = [](int32_t effect) {
         platform::trace("sound " + platform::numberToString(effect));
     };
-    game::ui::MainPage::UItextureAtlas = atlases["mainScene"];
 }
 
 void readTables() {
@@ -141,7 +83,7 @@ Function tapped(const std::string& name) {
 WidgetGallery::WidgetGallery() {
     game::Global::stageWidth = 640;
     game::Global::stageHeight = 960;
-    useGeneratedArt();
+    useGameArt();
     readTables();
     auto background = make<game::items::Backgound>(game::items::Backgound::MIAN);
     addChild(background.get());

@@ -9,8 +9,7 @@ namespace app {
 // button skins, a tab row, a radio column, text plates with icons, the value and combination
 // widgets of a card of the generated data, a value bar at 30/100, and a button that opens the
 // native text-input window (at most 7 characters) and shows what was confirmed. Choices and taps
-// are written to the trace output. The art comes from the generated atlases in the application
-// folder.
+// are written to the trace output.
 class WidgetGallery : public engine::display::Sprite {
 public:
     WidgetGallery();

@@ -2,7 +2,6 @@
 
 #include "engine/display/BlendMode.h"
 #include "game/ui/WidgetAssets.h"
-#include "platform/Convert.h"
 #include "platform/Trace.h"
 
 namespace game::items {
@@ -38,8 +37,8 @@ void Backgound::loadTextureOver(engine::events::Event* evt) {
     setImage();
 }
 
-void Backgound::loadFault(engine::events::Event* evt) {
-    platform::trace("background picture not loaded: " + platform::toString(evt->data()));
+void Backgound::loadFault(engine::events::Event*) {
+    platform::trace("background picture not loaded: " + mIconLink);
     if (mLoadBgOver) mLoadBgOver.call({});
 }
 

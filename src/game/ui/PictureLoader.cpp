@@ -1,13 +1,27 @@
 #include "game/ui/PictureLoader.h"
 
-#include "platform/MainLoop.h"
+#include "engine/events/Event.h"
 
 namespace game::ui {
 
-void PictureLoader::load(const std::string& name, bool, int) {
+PictureLoader::~PictureLoader() {
+    if (mLoader) mLoader->dispose();
+}
+
+void PictureLoader::load(const std::string& name, bool cache, int kind) {
+    if (!mLoader) {
+        mLoader = platform::make<tools::TextureLoader>();
+        // The loader is ours; its listeners must not keep us alive.
+        mLoader->addEventListener(LOADEDTEXTURE,
+                                  platform::Function::weak(this, &PictureLoader::relay));
+        mLoader->addEventListener(LOADFAULT, platform::Function::weak(this, &PictureLoader::relay));
+    }
+    mLoader->load(name, cache, kind);
+}
+
+void PictureLoader::relay(engine::events::Event* event) {
     platform::Ref<PictureLoader> self(this);
-    platform::MainLoop::current().post(
-        [self, name] { self->dispatchEventWith(LOADFAULT, false, name); });
+    dispatchEventWith(event->type(), false, event->data());
 }
 
 }  // namespace game::ui

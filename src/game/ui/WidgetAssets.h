@@ -16,14 +16,18 @@ class PictureLoader;
 
 // Where the shared widgets get what other parts of the game own: the textures of the button,
 // icon, background and nine-slice atlases, the click sound, the pictures by name, the icon of a
-// card property and the partner check of the card manager. Each is a replaceable function; one
-// that is not set answers nothing (a null texture, no sound, a loader that faults, a check
-// that fails). The program sets them once at start; tests set doubles.
+// card property and the partner check of the card manager. Each is a replaceable function
+// (tests set doubles); one that is not set uses the game's own: the interface atlases, the icon
+// lookups and the picture loader; the click sound and the partner check answer nothing (no
+// sound, not fulfilled) until their owners are wired in.
 class WidgetAssets {
 public:
     WidgetAssets() = delete;
 
     using Texture = engine::textures::Texture;
+    // The nine-slice plates are cut at this grid.
+    static constexpr double SCALE9_GRID = 20;
+
     using TextureByName = std::function<platform::Ref<Texture>(const std::string&)>;
 
     static inline TextureByName buttonUI;

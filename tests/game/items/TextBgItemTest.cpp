@@ -214,7 +214,18 @@ TEST_F(BackgoundTest, ALaterPictureTakesTheSizeSetMeanwhile) {
     EXPECT_EQ(bg->bgImg()->height(), 480);
 }
 
+// A loader for which no picture exists.
+class FaultingLoader : public game::ui::PictureLoader {
+public:
+    void load(const std::string&, bool, int) override {
+        Ref<FaultingLoader> self(this);
+        platform::MainLoop::current().post(
+            [self] { self->dispatchEventWith(LOADFAULT, false, platform::Value("fault")); });
+    }
+};
+
 TEST_F(BackgoundTest, APictureThatCannotBeLoadedIsTracedAndTheOwnerGoesOn) {
+    game::ui::WidgetAssets::pictureLoader = [] { return make<FaultingLoader>(); };
     platform::TraceCapture trace;
     auto bg = make<Backgound>("u_nothere", platform::Function([this] { ++over; }));
     EXPECT_EQ(over, 0);
