@@ -8,6 +8,8 @@
 #include "game/items/Backgound.h"
 #include "game/items/TextBgItem.h"
 #include "game/managers/NAssetManager.h"
+#include "game/model/CardInfoVo.h"
+#include "game/model/CardVo.h"
 #include "game/tools/AppFiles.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/tools/Config.h"
@@ -151,31 +153,25 @@ void WidgetGallery::addPlates() {
 void WidgetGallery::addCard() {
     const auto& cards = game::tools::Config::gi().cards;
     const auto& partners = game::tools::Config::gi().cards_partner;
-    game::ui::CardFigures card;
+    int32_t cardId = 0;
     if (cards.is_object()) {
         for (auto it = cards.begin(); it != cards.end(); ++it) {
             if (!it->is_object() || !partners.contains(it.key())) continue;
-            card.cardId = platform::toInt32(platform::Value::fromJson((*it)["id"]));
-            card.baseHp = platform::toInt32(platform::Value::fromJson((*it)["baseHp"]));
-            card.baseAtk = platform::toInt32(platform::Value::fromJson((*it)["baseAtk"]));
-            card.baseDef = platform::toInt32(platform::Value::fromJson((*it)["baseDef"]));
-            card.baseWis = platform::toInt32(platform::Value::fromJson((*it)["baseWis"]));
+            cardId = platform::toInt32(platform::Value::fromJson((*it)["id"]));
             break;
         }
     }
-    // Until the card manager is wired in, only combinations that need nothing count.
-    game::ui::WidgetAssets::cardsPartner = [](const platform::Json& record,
-                                              const game::ui::CardFigures&) {
-        const auto data = record.find("data");
-        return data != record.end() && data->is_array() && data->empty();
-    };
+    // The card's static data shows its base values; a card made from it, its combinations.
+    auto info = make<game::model::CardInfoVo>(cardId);
+    auto card = make<game::model::CardVo>(platform::Json{{"cardId", cardId}});
+    card->cardId = cardId;
     auto values = placed(this,
                          make<game::ui::gameUI::CardBaseProperty>(
                              game::ui::gameUI::CardBaseProperty::TWOH, 45, 8, true),
                          60, 640);
-    values->setBaseData(card);
+    values->setBaseData(*info);
     auto combs = placed(this, make<game::ui::gameUI::CardCombInfo>(), 330, 640);
-    combs->setCombInfo(card);
+    combs->setCombInfo(*card);
 }
 
 void WidgetGallery::onConfirmed(std::string text) {

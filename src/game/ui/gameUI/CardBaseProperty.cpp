@@ -49,6 +49,27 @@ void CardBaseProperty::setBaseData(const CardFigures& cardVO) {
     mRTxt->setText(text(cardVO.owned ? cardVO.wis : cardVO.baseWis));
 }
 
+void CardBaseProperty::setBaseData(const model::CardVo& cardVO) {
+    CardFigures figures;
+    figures.owned = true;
+    figures.cardId = cardVO.cardId;
+    figures.hp = cardVO.hp;
+    figures.atk = cardVO.atk;
+    figures.def = cardVO.def;
+    figures.wis = cardVO.wis;
+    setBaseData(figures);
+}
+
+void CardBaseProperty::setBaseData(const model::CardInfoVo& cardVO) {
+    CardFigures figures;
+    figures.cardId = cardVO.cardId;
+    figures.baseHp = cardVO.baseHp;
+    figures.baseAtk = cardVO.baseAtk;
+    figures.baseDef = cardVO.baseDef;
+    figures.baseWis = cardVO.baseWis;
+    setBaseData(figures);
+}
+
 void CardBaseProperty::setFontColor(uint32_t value) {
     for (auto* item : {mBTxt.get(), mATxt.get(), mDTxt.get(), mRTxt.get()}) item->setColor(value);
 }

@@ -4,6 +4,8 @@
 
 #include "engine/display/Sprite.h"
 #include "game/items/TextBgItem.h"
+#include "game/model/CardInfoVo.h"
+#include "game/model/CardVo.h"
 #include "game/ui/gameUI/CardFigures.h"
 
 namespace game::ui::gameUI {
@@ -21,6 +23,8 @@ public:
 
     // An owned card shows its current values, any other record its base values.
     void setBaseData(const CardFigures& cardVO);
+    void setBaseData(const model::CardVo& cardVO);
+    void setBaseData(const model::CardInfoVo& cardVO);
     void setFontColor(uint32_t value);
     // Each plate's scale; the plates keep their places.
     void setScale(double value);

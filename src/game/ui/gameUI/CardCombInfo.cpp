@@ -2,6 +2,7 @@
 
 #include "engine/display/Image.h"
 #include "game/Global.h"
+#include "game/managers/CardManager.h"
 #include "game/tools/Config.h"
 #include "game/ui/WidgetAssets.h"
 #include "platform/Convert.h"
@@ -33,9 +34,28 @@ CardCombInfo::CardCombInfo() {
     }
 }
 
+void CardCombInfo::setCombInfo(const model::CardVo& cardVO, bool showColor) {
+    fill(
+        cardVO.cardId,
+        [&cardVO](const platform::Json& record) {
+            return managers::CardManager::gi().checkCardsPartner(record, cardVO);
+        },
+        showColor);
+}
+
 void CardCombInfo::setCombInfo(const CardFigures& cardVO, bool showColor) {
+    fill(
+        cardVO.cardId,
+        [&cardVO](const platform::Json& record) {
+            return WidgetAssets::checkCardsPartner(record, cardVO);
+        },
+        showColor);
+}
+
+void CardCombInfo::fill(int32_t cardId, const std::function<bool(const platform::Json&)>& fulfilled,
+                        bool showColor) {
     const platform::Json& table = tools::Config::gi().cards_partner;
-    const std::string key = platform::numberToString(cardVO.cardId);
+    const std::string key = platform::numberToString(cardId);
     const platform::Json* list = nullptr;
     if (table.is_object()) {
         auto found = table.find(key);
@@ -49,8 +69,7 @@ void CardCombInfo::setCombInfo(const CardFigures& cardVO, bool showColor) {
                                    ? platform::toString(platform::Value::fromJson(*name))
                                    : std::string());
             if (showColor) {
-                mCombs[i]->setColor(WidgetAssets::checkCardsPartner(record, cardVO) ? 0xffffff
-                                                                                    : 0x000000);
+                mCombs[i]->setColor(fulfilled(record) ? 0xffffff : 0x000000);
             }
         } else {
             mCombs[i]->setText("");

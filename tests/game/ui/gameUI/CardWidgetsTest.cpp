@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/WidgetFixture.h"
+#include "game/model/CardInfoVo.h"
+#include "game/model/CardVo.h"
 #include "game/tools/Config.h"
 #include "game/ui/gameUI/CardBaseProperty.h"
 #include "game/ui/gameUI/CardCombInfo.h"
@@ -90,6 +92,30 @@ TEST_F(CardWidgetsTest, OwnedCardsShowCurrentValuesAndTemplatesBaseValues) {
     EXPECT_EQ(plates->dTxt()->y(), std::trunc(plates->bTxt()->height() / 0.5) + 2);
     plates->dispose();
     EXPECT_EQ(plates->numChildren(), 0);
+}
+
+TEST_F(CardWidgetsTest, RecordsOfTheCardManager) {
+    auto owned = game::model::CardVo::createEmptyVo();
+    owned->cardId = 21;
+    owned->atk = 300;
+    owned->baseAtk = 100;
+    auto plates = make<CardBaseProperty>(CardBaseProperty::ONEH, 0, 0);
+    plates->setBaseData(*owned);
+    EXPECT_EQ(plates->aTxt()->textTf()->text(), "300");
+    auto info = make<game::model::CardInfoVo>(21);
+    info->baseAtk = 120;
+    plates->setBaseData(*info);
+    EXPECT_EQ(plates->aTxt()->textTf()->text(), "120");
+
+    // The card manager decides: a skill combination that needs nothing is fulfilled, a line-up
+    // partner that is not in the line-up is not.
+    game::tools::Config::gi().cards_partner = platform::Json::parse(R"({"21": [
+        {"name": "pair", "type": 1, "data": [99]}, {"name": "alone", "type": 2, "data": []}]})");
+    auto combs = make<CardCombInfo>();
+    combs->setCombInfo(*owned);
+    EXPECT_EQ(combs->combs()[0]->text(), "pair");
+    EXPECT_EQ(combs->combs()[0]->color(), 0x000000u);
+    EXPECT_EQ(combs->combs()[1]->color(), 0xffffffu);
 }
 
 TEST_F(CardWidgetsTest, CombinationLinesAndColours) {
