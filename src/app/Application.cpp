@@ -12,6 +12,7 @@
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
 #include "platform/desktop/NativeApplication.h"
+#include "platform/dialogs/NativeDialog.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/gpu/GpuContext.h"
@@ -30,6 +31,7 @@ Application::Application(Options options)
     platform::display::Stage* nativeStage = mWindow->stage();
     nativeStage->setColor(LETTERBOX_COLOR);
     nativeStage->setFrameRate(FRAME_RATE);
+    platform::dialogs::NativeDialog::setStage(nativeStage);
     const platform::geom::Rectangle viewPort =
         fitViewPort(nativeStage->stageWidth(), nativeStage->stageHeight());
     mEngine = platform::make<engine::core::Engine>(mOptions.rootClass, nativeStage, &viewPort);

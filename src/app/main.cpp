@@ -13,6 +13,7 @@
 #include "app/PictureDemo.h"
 #include "app/ServerSync.h"
 #include "app/TextsOption.h"
+#include "app/WidgetGallery.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/AppFiles.h"
 #include "game/tools/AppTimer.h"
@@ -49,6 +50,10 @@ app::Application::Options parse(int argc, char** argv) {
         }
         if (arg == "--media-demo") {
             options.rootClass = engine::core::Engine::RootClass::of<app::MediaDemo>("MediaDemo");
+        }
+        if (arg == "--widget-gallery") {
+            options.rootClass =
+                engine::core::Engine::RootClass::of<app::WidgetGallery>("WidgetGallery");
         }
         if (arg == "--picture-demo") {
             options.rootClass =
