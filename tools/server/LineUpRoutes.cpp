@@ -90,16 +90,17 @@ void takeOff(Json& card, const Slot& slot) {
 Routes::Reply LineUpRoutes::saveDeck(const FormParams& params, Json& state, int64_t now) {
     std::vector<int64_t> deck;
     std::set<int64_t> seen;
+    // Places may be left out ("card1", "card3"): the line-up closes up in place order.
     for (int place = 1; place <= places; ++place) {
         const auto text = params.get("card" + std::to_string(place));
-        if (!text) break;
+        if (!text) continue;
         const auto cardId = parseCount(*text);
         if (!cardId || *cardId == 0 || !cardBy(state, "cardId", *cardId))
             return fail("card" + std::to_string(place) + " is not one of the player's cards");
         if (!seen.insert(*cardId).second) return fail("a card can stand in the line-up once");
         deck.push_back(*cardId);
     }
-    if (params.get("card" + std::to_string(deck.size() + 1)))
+    if (params.get("card" + std::to_string(places + 1)))
         return fail("the line-up has at most " + std::to_string(places) + " places");
     if (deck.empty()) return fail("the line-up needs a card");
 
