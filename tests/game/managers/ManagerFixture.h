@@ -41,6 +41,7 @@ protected:
         game::tools::Lang::resetInstance();
     }
 
+public:
     static void resetAll() {
         game::managers::StandIns::reset();
         game::managers::ItemManager::resetInstance();

@@ -13,7 +13,8 @@ protected:
         ServerFixture::SetUp();
         id = newPlayer("lineup", "lineup");
         const Json data = login();
-        for (const auto& card : data["user_cards"]) cardIds.push_back(card["cardId"].get<int64_t>());
+        for (const auto& card : data["user_cards"])
+            cardIds.push_back(card["cardId"].get<int64_t>());
         ASSERT_EQ(cardIds.size(), 3u);
     }
 
@@ -47,9 +48,9 @@ TEST_F(LineUpRoutesTest, SavingTheLineUp) {
 
 TEST_F(LineUpRoutesTest, RefusedLineUpsChangeNothing) {
     const Json before = login()["deck_info"];
-    for (const std::string& pairs :
-         std::vector<std::string>{"", "&card1=999999", "&card1=" + card(0) + "&card2=" + card(0),
-          "&card1=abc", "&card1=" + card(0) + "&card9=" + card(1), "&card1=0"}) {
+    for (const std::string& pairs : std::vector<std::string>{
+             "", "&card1=999999", "&card1=" + card(0) + "&card2=" + card(0), "&card1=abc",
+             "&card1=" + card(0) + "&card9=" + card(1), "&card1=0"}) {
         const Json reply = save("deck", pairs);
         EXPECT_EQ(reply["errno"], -1) << pairs;
     }

@@ -107,7 +107,8 @@ TEST_F(StageRoutesTest, RefusedStartsChangeNothing) {
     for (const std::string& pairs :
          {std::string("&id=") + std::to_string(first + 1) + "&copyId=1",  // shown, not open
           std::string("&id=") + std::to_string(first) + "&copyId=2",      // wrong area
-          std::string("&id=x&copyId=1"), std::string("&copyId=1"), std::string("&id=99999&copyId=1")}) {
+          std::string("&id=x&copyId=1"), std::string("&copyId=1"),
+          std::string("&id=99999&copyId=1")}) {
         const Json reply = post("duplicate", "start", body(pairs, id));
         EXPECT_EQ(reply["errno"], -1) << pairs;
         EXPECT_FALSE(reply["error"].get<std::string>().empty());
