@@ -50,7 +50,8 @@ void ItemManager::initAllItems(const Json& items) {
     _itemType5.clear();
     if (!items.is_object()) return;
     for (const auto& [key, value] : items.items()) {
-        if (key == "eqBlock") continue;
+        // "eqBlock" is no item, and neither is anything but an object.
+        if (key == "eqBlock" || !value.is_object()) continue;
         auto item = std::make_shared<Json>(value);
         _allItems[key] = item;
         _itemType.push_back(item);
