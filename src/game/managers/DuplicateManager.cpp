@@ -223,11 +223,11 @@ void DuplicateManager::setEatEnergy(int32_t index) {
 }
 
 bool DuplicateManager::checkHasEnergy() {
-    return openBuyBack(StandIns::player.energy, 1);
+    return openBuyBack(StandIns::currentPlayer().energy, 1);
 }
 
 bool DuplicateManager::checkHasPower() {
-    return openBuyBack(StandIns::player.power, 2);
+    return openBuyBack(StandIns::currentPlayer().power, 2);
 }
 
 }  // namespace game::managers

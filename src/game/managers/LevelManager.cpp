@@ -7,7 +7,7 @@ namespace game::managers {
 namespace {
 
 std::string closedUntilFive() {
-    if (StandIns::player.level > 4) return "";
+    if (StandIns::currentPlayer().level > 4) return "";
     return "5" + tools::Lang::gi().getSentence("oflevelopen");
 }
 
@@ -22,7 +22,7 @@ std::string LevelManager::openDuelBattle() {
 }
 
 bool LevelManager::openDashBattle() {
-    return StandIns::player.level > 10;
+    return StandIns::currentPlayer().level > 10;
 }
 
 }  // namespace game::managers

@@ -4,6 +4,7 @@ namespace game::managers {
 
 void StandIns::reset() {
     player = Player{};
+    readPlayer = nullptr;
     send = nullptr;
     changAUserCardvo = nullptr;
     addAUserCadVo = nullptr;

@@ -32,7 +32,10 @@ public:
         int32_t level = 0;
         int32_t vipLevel = 0;
     };
+    // Set values (tests), or the player state's when readPlayer is installed.
     static Player player;
+    static inline std::function<Player()> readPlayer;
+    static Player currentPlayer() { return readPlayer ? readPlayer() : player; }
 
     // Sends one route with the loading spinner; the completion gets the reply's "data" on
     // success only (a failed request changes nothing).

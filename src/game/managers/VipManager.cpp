@@ -25,7 +25,7 @@ Json costTable() {
 }
 
 int32_t vip() {
-    return StandIns::player.vipLevel;
+    return StandIns::currentPlayer().vipLevel;
 }
 
 }  // namespace
