@@ -305,10 +305,11 @@ bool isAuto(const std::string& blendMode) {
 
 constexpr int32_t kPrefetchDistance = 4;
 
-// The first cache lines of an object, which its drawing reads.
+// The first cache lines of an object, which its drawing reads: an image's texture-adjusted
+// vertices end near its tenth line.
 void prefetch(const DisplayObject* object) {
     const char* p = reinterpret_cast<const char*>(object);
-    for (int line = 0; line < 6; ++line) __builtin_prefetch(p + 64 * line);
+    for (int line = 0; line < 10; ++line) __builtin_prefetch(p + 64 * line);
 }
 
 // Puts back the model-view matrix and blend mode the container found, also when drawing a

@@ -1,5 +1,7 @@
 #include "engine/display/Image.h"
 
+#include <algorithm>
+
 #include "engine/core/RenderSupport.h"
 #include "engine/textures/TextureSmoothing.h"
 #include "platform/Error.h"
@@ -28,8 +30,7 @@ Image::Image(textures::Texture* texture)
     : Quad(frameSize(*requireTexture(texture)).x, frameSize(*requireTexture(texture)).y, 0xFFFFFF,
            requireTexture(texture)->premultipliedAlpha()),
       mTexture(texture),
-      mSmoothing(textures::TextureSmoothing::BILINEAR),
-      mVertexDataCache(4, texture->premultipliedAlpha()) {
+      mSmoothing(textures::TextureSmoothing::BILINEAR) {
     mVertexData.setTexCoords(0, 0.0, 0.0);
     mVertexData.setTexCoords(1, 1.0, 0.0);
     mVertexData.setTexCoords(2, 0.0, 1.0);
@@ -74,12 +75,18 @@ void Image::copyVertexDataTo(utils::VertexData& targetData, int targetVertexID) 
 
 void Image::copyVertexDataTransformedTo(utils::VertexData& targetData, int targetVertexID,
                                         const platform::geom::Matrix* matrix) {
-    if (mVertexDataCacheInvalid) {
-        mVertexDataCacheInvalid = false;
-        mVertexData.copyTo(mVertexDataCache);
-        mTexture->adjustVertexData(mVertexDataCache, 0, 4);
-    }
-    mVertexDataCache.copyTransformedTo(targetData, targetVertexID, matrix, 0, 4);
+    if (mVertexDataCacheInvalid) refreshVertexDataCache();
+    utils::VertexData::copyTransformed(mVertexDataCache, targetData, targetVertexID, matrix);
+}
+
+void Image::refreshVertexDataCache() {
+    // The texture adjusts a vertex store; one shared store keeps re-adjusting (a texture
+    // changed every frame) free of allocations.
+    static utils::VertexData adjusted(4);
+    mVertexData.copyTo(adjusted);
+    mTexture->adjustVertexData(adjusted, 0, 4);
+    std::ranges::copy(adjusted.rawData(), mVertexDataCache.begin());
+    mVertexDataCacheInvalid = false;
 }
 
 void Image::setTexture(textures::Texture* value) {
@@ -87,7 +94,6 @@ void Image::setTexture(textures::Texture* value) {
     if (value == mTexture.get()) return;
     mTexture = value;
     mVertexData.setPremultipliedAlpha(value->premultipliedAlpha());
-    mVertexDataCache.setPremultipliedAlpha(value->premultipliedAlpha(), false);
     onVertexDataChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,8 @@ namespace engine::display {
 // A quad that shows a texture, sized to the texture's frame, smoothing "bilinear", untinted.
 // The vertices the batches copy are the quad's own after the texture has adjusted them (frame
 // offsets, coordinates inside the root texture); that adjustment is cached and redone only
-// after a change.
+// after a change. The cache lives inside the image itself: every frame reads it for every
+// image, and a separate block on the heap costs a cache miss each time.
 class Image : public Quad {
 public:
     // ArgumentError "Texture cannot be null".
@@ -50,10 +52,12 @@ protected:
     void onVertexDataChanged() override { mVertexDataCacheInvalid = true; }
 
 private:
+    void refreshVertexDataCache();
+
     platform::Ref<textures::Texture> mTexture;
     std::string mSmoothing;
-    utils::VertexData mVertexDataCache;
     bool mVertexDataCacheInvalid = true;
+    std::array<double, 4 * utils::VertexData::ELEMENTS_PER_VERTEX> mVertexDataCache{};
 };
 
 }  // namespace engine::display

@@ -57,8 +57,17 @@ void VertexData::copyTransformedTo(VertexData& targetData, int targetVertexID,
                                    const platform::geom::Matrix* matrix, int vertexID,
                                    int numVertices) const {
     numVertices = clampCount(vertexID, numVertices);
+    copyTransformed(
+        std::span<const double>(mRawData).subspan(static_cast<size_t>(vertexID) * EPV,
+                                                  static_cast<size_t>(numVertices) * EPV),
+        targetData, targetVertexID, matrix);
+}
+
+void VertexData::copyTransformed(std::span<const double> source, VertexData& targetData,
+                                 int targetVertexID, const platform::geom::Matrix* matrix) {
+    const int numVertices = static_cast<int>(source.size() / EPV);
     checkRange(targetData, targetVertexID, numVertices);
-    const double* src = mRawData.data() + vertexID * EPV;
+    const double* src = source.data();
     double* dst = targetData.mRawData.data() + targetVertexID * EPV;
     if (!matrix) {
         std::copy(src, src + numVertices * EPV, dst);

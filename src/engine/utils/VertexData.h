@@ -37,6 +37,10 @@ public:
     void copyTransformedTo(VertexData& targetData, int targetVertexID = 0,
                            const platform::geom::Matrix* matrix = nullptr, int vertexID = 0,
                            int numVertices = -1) const;
+    // The same for vertices held elsewhere in this layout (whole vertices, eight values each).
+    static void copyTransformed(std::span<const double> source, VertexData& targetData,
+                                int targetVertexID = 0,
+                                const platform::geom::Matrix* matrix = nullptr);
     // Appends the other store's elements as they are: the caller brings both into one form.
     void append(const VertexData& data);
 

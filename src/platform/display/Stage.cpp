@@ -121,6 +121,8 @@ void Stage::setFocus(DisplayObject* object) {
     if (object == mFocus.get()) return;
     Ref<DisplayObject> old = mFocus;
     mFocus = Ref<DisplayObject>(object);
+    // An editable text field shows its caret only with the focus.
+    changed();
     if (old) old->dispatchEvent(make<events::FocusEvent>(events::FocusEvent::FOCUS_OUT).get());
     if (object && mFocus.get() == object)
         object->dispatchEvent(make<events::FocusEvent>(events::FocusEvent::FOCUS_IN).get());

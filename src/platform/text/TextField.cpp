@@ -5,6 +5,7 @@
 
 #include "platform/Error.h"
 #include "platform/Text16.h"
+#include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/TextEvent.h"
 
@@ -177,6 +178,40 @@ void TextField::setHeight(double v) {
     relayout();
 }
 
+int32_t TextField::getLineOffset(int32_t line) const {
+    if (line < 0 || line >= numLines())
+        throw RangeError("Error #2006: The supplied index is out of bounds.", 2006);
+    int32_t units = 0;
+    for (size_t i = 0; i < mLayout.lineOffset(line); ++i) units += mChars[i] > 0xFFFF ? 2 : 1;
+    return units;
+}
+
+int32_t TextField::getLineLength(int32_t line) const {
+    if (line < 0 || line >= numLines())
+        throw RangeError("Error #2006: The supplied index is out of bounds.", 2006);
+    size_t i = mLayout.lineOffset(line);
+    const size_t end = i + mLayout.lineLength(line);
+    int32_t units = 0;
+    for (; i < end; ++i) units += mChars[i] > 0xFFFF ? 2 : 1;
+    // The break that ends the line belongs to it.
+    if (i < mChars.size() && mChars[i] == U'\r') {
+        ++units;
+        ++i;
+    }
+    if (i < mChars.size() && mChars[i] == U'\n' && (i == end || mChars[i - 1] == U'\r')) ++units;
+    return units;
+}
+
+TextLineMetrics TextField::getLineMetrics(int32_t line) const {
+    if (line < 0 || line >= numLines())
+        throw RangeError("Error #2006: The supplied index is out of bounds.", 2006);
+    TextLineMetrics m;
+    double top;
+    mLayout.lineMetrics(line, m.x, top, m.width, m.ascent, m.descent, m.leading);
+    m.height = m.ascent + m.descent + m.leading;
+    return m;
+}
+
 std::string TextField::getLineText(int32_t line) const {
     if (line < 0 || line >= numLines())
         throw RangeError("Error #2006: The supplied index is out of bounds.", 2006);
@@ -236,7 +271,48 @@ void TextField::relayout() {
 void TextField::rasterizeContent(const display::RasterTarget& target,
                                  const display::RasterTransform& t) const {
     mDecoration->rasterize(target, t);
+    const bool focused = stage() && stage()->focus() == this;
+    if (focused && mSelBegin < mSelEnd) drawSelection(target, t);
     mLayout.draw(target, t, shownChars(), mStyles, mWidth, mHeight);
+    if (focused && mSelBegin == mSelEnd && mType == TYPE_INPUT) drawCaret(target, t);
+}
+
+void TextField::fillBox(const display::RasterTarget& target, const display::RasterTransform& t,
+                        double x, double y, double width, double height, uint32_t color) const {
+    // Clipped to the field's box, as its text is.
+    const double left = std::max(x, 0.0), top = std::max(y, 0.0);
+    const double right = std::min(x + width, mWidth), bottom = std::min(y + height, mHeight);
+    if (!(left < right && top < bottom) || !(t.alpha > 0)) return;
+    const int x0 = std::max(0, static_cast<int>(std::lround(t.mapX(left))));
+    const int y0 = std::max(0, static_cast<int>(std::lround(t.mapY(top))));
+    const int x1 = std::min(target.width, static_cast<int>(std::lround(t.mapX(right))));
+    const int y1 = std::min(target.height, static_cast<int>(std::lround(t.mapY(bottom))));
+    const auto alpha = static_cast<uint32_t>(std::lround(255 * std::min(t.alpha, 1.0)));
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) target.blend(px, py, color, alpha);
+}
+
+void TextField::drawSelection(const display::RasterTarget& target,
+                              const display::RasterTransform& t) const {
+    const size_t from = charAtUnit(mChars, mSelBegin), to = charAtUnit(mChars, mSelEnd);
+    double x, y, width, height;
+    for (size_t i = from; i < to; ++i) {
+        if (!mLayout.charBoundaries(i, x, y, width, height)) continue;
+        fillBox(target, t, x, y, width, height, SELECTION_COLOR);
+    }
+}
+
+void TextField::drawCaret(const display::RasterTarget& target,
+                          const display::RasterTransform& t) const {
+    const size_t at = charAtUnit(mChars, mSelEnd);
+    double x, top, height;
+    mLayout.caretPlace(at, x, top, height);
+    // The caret takes the colour of the text it follows.
+    const uint32_t color = mChars.empty() ? mDefaultFormat.color.value_or(0)
+                                          : mStyles[mFormatOf[at > 0 ? at - 1 : 0]].color;
+    // One target pixel wide, whatever the scale.
+    const double width = t.scaleX > 0 ? 1 / t.scaleX : 1;
+    fillBox(target, t, std::min(x, mWidth - width), top, width, height, color);
 }
 
 const std::u32string& TextField::shownChars() const {

@@ -8,6 +8,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/text/TextFormat.h"
 #include "platform/text/TextLayout.h"
+#include "platform/text/TextLineMetrics.h"
 
 namespace platform::text {
 
@@ -24,6 +25,8 @@ public:
     static constexpr const char* TYPE_DYNAMIC = "dynamic";
     static constexpr const char* TYPE_INPUT = "input";
     static constexpr const char* CHANGE = "change";
+    // Behind selected text while the field has the focus.
+    static constexpr uint32_t SELECTION_COLOR = 0xA8CEFF;
 
     TextField();
     PLATFORM_CLASS_NAME("platform.text::TextField")
@@ -115,6 +118,13 @@ public:
     int32_t numLines() const { return mLayout.numLines(); }
     // The text of a line, line break excluded.
     std::string getLineText(int32_t line) const;
+    // The first UTF-16 code unit of a line, and the units it holds with the break that ends it.
+    // A line that does not exist throws RangeError.
+    int32_t getLineOffset(int32_t line) const;
+    int32_t getLineLength(int32_t line) const;
+    // The placement of a line: its left edge and visible width, and its height (ascent, descent
+    // and leading). A line that does not exist throws RangeError.
+    TextLineMetrics getLineMetrics(int32_t line) const;
 
     display::Box localBounds() const override { return {0, 0, mWidth, mHeight}; }
 
@@ -123,6 +133,13 @@ protected:
                           const display::RasterTransform& t) const override;
 
 private:
+    // With the keyboard focus a field shows its selection behind the text, or, when editable
+    // and nothing is selected, a caret.
+    void drawSelection(const display::RasterTarget& target,
+                       const display::RasterTransform& t) const;
+    void drawCaret(const display::RasterTarget& target, const display::RasterTransform& t) const;
+    void fillBox(const display::RasterTarget& target, const display::RasterTransform& t, double x,
+                 double y, double width, double height, uint32_t color) const;
     uint16_t formatIndex(const TextFormat& format);
     const std::u32string& shownChars() const;
     void clampSelection();

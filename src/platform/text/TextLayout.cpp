@@ -113,6 +113,28 @@ bool TextLayout::charBoundaries(size_t index, double& x, double& y, double& widt
     return false;
 }
 
+void TextLayout::caretPlace(size_t index, double& x, double& top, double& height) const {
+    x = GUTTER;
+    top = GUTTER;
+    height = 0;
+    if (mLines.empty()) return;
+    // The last line that starts at or before the index holds the caret.
+    size_t lineIndex = 0;
+    while (lineIndex + 1 < mLines.size() && mLines[lineIndex + 1].start <= index) ++lineIndex;
+    const Line& line = mLines[lineIndex];
+    x = line.x;
+    top = line.top;
+    height = line.ascent + line.descent;
+    if (index >= line.end) {
+        x += line.advance;
+        return;
+    }
+    double y;
+    double w;
+    double h;
+    charBoundaries(index, x, y, w, h);
+}
+
 long TextLayout::charIndexAtPoint(double px, double py) const {
     double x, y, w, h;
     for (const Placed& p : mPlaced) {
@@ -126,7 +148,7 @@ void TextLayout::addLine(const std::u32string& text, const std::vector<uint16_t>
                          const std::vector<TextStyle>& styles, size_t start, size_t end,
                          size_t styleAt, double fieldWidth, double& top) {
     FontLibrary& fonts = FontLibrary::instance();
-    Line line{start, end, 0, top, 0, 0, 0};
+    Line line{start, end, 0, top, 0, 0, 0, 0, 0};
     int lineIndex = static_cast<int>(mLines.size());
     double x = 0, visibleWidth = 0;
     for (size_t k = start; k < end; ++k) {
@@ -147,6 +169,7 @@ void TextLayout::addLine(const std::u32string& text, const std::vector<uint16_t>
         line.descent = m.descent;
     }
     line.width = visibleWidth;
+    line.advance = x;
     double room = fieldWidth - 2 * GUTTER - para.leftMargin - para.rightMargin;
     line.x = GUTTER + para.leftMargin;
     if (para.align == "center") {
@@ -156,6 +179,7 @@ void TextLayout::addLine(const std::u32string& text, const std::vector<uint16_t>
     }
     mLines.push_back(line);
     mTextWidth = std::max(mTextWidth, visibleWidth + para.leftMargin + para.rightMargin);
+    line.leading = para.leading;
     double height = line.ascent + line.descent + para.leading;
     mLastLeading = para.leading;
     mTextHeight += height;

@@ -42,6 +42,21 @@ public:
     // The first character of a line, and the characters it holds (line break excluded).
     size_t lineOffset(int line) const { return mLines[line].start; }
     size_t lineLength(int line) const { return mLines[line].end - mLines[line].start; }
+    // The line's left edge, top, visible width, ascent, descent and leading.
+    void lineMetrics(int line, double& x, double& top, double& width, double& ascent,
+                     double& descent, double& leading) const {
+        const Line& l = mLines[line];
+        x = l.x;
+        top = l.top;
+        width = l.width;
+        ascent = l.ascent;
+        descent = l.descent;
+        leading = l.leading;
+    }
+    // Where the caret stands before the character at `index` (the text's length: after the
+    // last one), in field coordinates: its left edge, the top of its line and the line's height
+    // without leading. At the seam of a wrapped line the caret starts the next line.
+    void caretPlace(size_t index, double& x, double& top, double& height) const;
 
     // The character (an index into the text) whose box holds the point, in field coordinates;
     // -1 for none.
@@ -60,6 +75,8 @@ private:
         double x;           // left edge of the first glyph
         double top;
         double ascent, descent, width;
+        double leading;
+        double advance;  // of all its characters, trailing spaces included
     };
     struct Placed {
         size_t index;  // into the text

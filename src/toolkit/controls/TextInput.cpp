@@ -12,6 +12,7 @@
 #include "platform/PropertyTable.h"
 #include "platform/Text16.h"
 #include "platform/ui/Mouse.h"
+#include "toolkit/core/IFocusManager.h"
 
 namespace toolkit::controls {
 
@@ -164,6 +165,29 @@ void TextInput::setFocus() {
         mIsWaitingToSetFocus = true;
         invalidate(INVALIDATION_FLAG_SELECTED);
     }
+}
+
+bool TextInput::hasManagerFocus() const {
+    return focusManager() &&
+           focusManager()->focus() == static_cast<const core::IFocusDisplayObject*>(this);
+}
+
+void TextInput::showFocus() {
+    if (!hasManagerFocus()) return;
+    selectRange(0, static_cast<int32_t>(platform::length16(mText)));
+    ToolkitControl::showFocus();
+}
+
+void TextInput::focusInHandler(engine::events::Event* event) {
+    if (!focusManager()) return;
+    ToolkitControl::focusInHandler(event);
+    setFocus();
+}
+
+void TextInput::focusOutHandler(engine::events::Event* event) {
+    if (!focusManager()) return;
+    ToolkitControl::focusOutHandler(event);
+    if (mTextEditor) mTextEditor->clearFocus();
 }
 
 void TextInput::selectRange(int32_t startIndex, int32_t endIndex) {
@@ -433,11 +457,18 @@ void TextInput::onEditorEvent(engine::events::Event* event) {
         }
         mTextEditorHasFocus = true;
         invalidate(INVALIDATION_FLAG_STATE);
-        if (!focusManager()) dispatchEventWith("focusIn");
+        if (focusManager())
+            focusManager()->setFocus(core::InterfaceRef<core::IFocusDisplayObject>(this));
+        else
+            dispatchEventWith("focusIn");
     } else if (type == "focusOut") {
         mTextEditorHasFocus = false;
         invalidate(INVALIDATION_FLAG_STATE);
-        if (!focusManager()) dispatchEventWith("focusOut");
+        if (focusManager()) {
+            if (hasManagerFocus()) focusManager()->setFocus(nullptr);
+        } else {
+            dispatchEventWith("focusOut");
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/core/IFocusDisplayObject.h"
 #include "toolkit/core/ITextEditor.h"
 #include "toolkit/core/ITextRenderer.h"
 #include "toolkit/core/InterfaceRef.h"
@@ -19,7 +20,11 @@ namespace toolkit::controls {
 // A single line of text entry: a background skin by state (normal, focused, disabled), a text
 // editor that takes the typing and a prompt renderer shown while the text is empty. A tap
 // focuses the editor; the control relays "change", "enter", "focusIn" and "focusOut".
-class TextInput : public core::ToolkitControl {
+//
+// It can take part in a focus manager: then the editor's focus moves the manager's focus to the
+// control (and away), the manager's focus gives the editor focus (and takes it back), and the
+// control's own "focusIn" and "focusOut" are the manager's, not relayed from the editor.
+class TextInput : public core::ToolkitControl, public virtual core::IFocusDisplayObject {
 public:
     static constexpr const char* INVALIDATION_FLAG_PROMPT_FACTORY = "promptFactory";
 
@@ -27,7 +32,30 @@ public:
     ~TextInput() override;
     PLATFORM_CLASS_NAME("toolkit.controls::TextInput")
 
+    // Editable and focus enabled.
     bool isFocusEnabled() const override;
+    // IFocusDisplayObject, through the focus hooks every control has.
+    core::IFocusManager* focusManager() const override { return ToolkitControl::focusManager(); }
+    void setFocusManager(core::InterfaceRef<core::IFocusManager> value) override {
+        ToolkitControl::setFocusManager(std::move(value));
+    }
+    void setIsFocusEnabled(bool value) override { ToolkitControl::setIsFocusEnabled(value); }
+    core::IFocusDisplayObject* nextTabFocus() const override {
+        return ToolkitControl::nextTabFocus();
+    }
+    void setNextTabFocus(core::InterfaceRef<core::IFocusDisplayObject> value) override {
+        ToolkitControl::setNextTabFocus(std::move(value));
+    }
+    core::IFocusDisplayObject* previousTabFocus() const override {
+        return ToolkitControl::previousTabFocus();
+    }
+    void setPreviousTabFocus(core::InterfaceRef<core::IFocusDisplayObject> value) override {
+        ToolkitControl::setPreviousTabFocus(std::move(value));
+    }
+    // Only while the focus manager's focus is this control: selects the whole text and shows
+    // the focus indicator.
+    void showFocus() override;
+    void hideFocus() override { ToolkitControl::hideFocus(); }
 
     const std::string& text() const { return mText; }
     void setText(std::string value);
@@ -81,8 +109,13 @@ public:
 
 protected:
     void draw() override;
+    // With a focus manager: its focus gives the editor focus, and losing it clears the editor's.
+    void focusInHandler(engine::events::Event* event) override;
+    void focusOutHandler(engine::events::Event* event) override;
 
 private:
+    // A focus manager is set and its focus is this control.
+    bool hasManagerFocus() const;
     bool autoSizeIfNeeded();
     void createTextEditor();
     void createPrompt();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/TextEvent.h"
 #include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
 #include "support/LoopFixture.h"
+#include "support/PixelBuffer.h"
 
 using platform::make;
 using platform::Ref;
@@ -16,6 +19,7 @@ using platform::display::Stage;
 using platform::events::Event;
 using platform::events::KeyboardEvent;
 using platform::text::TextField;
+using testing_support::PixelBuffer;
 
 namespace {
 
@@ -174,4 +178,126 @@ TEST_F(TextFieldInputTest, FindsCharactersAtPoints) {
     EXPECT_EQ(field->getCharIndexAtPoint(x + 1, y + 1), 0);
     EXPECT_EQ(field->getCharIndexAtPoint(90, 90), -1);
     EXPECT_FALSE(field->getCharBoundaries(9, x, y, w, h));
+}
+
+namespace {
+
+// A red 20-pixel field of 200 x 60 drawn into a buffer of its size.
+PixelBuffer drawn(TextField& field) {
+    PixelBuffer buf(200, 60);
+    field.rasterize(buf.target, {});
+    return buf;
+}
+
+void styleForPixels(TextField& field, const std::string& text) {
+    platform::text::TextFormat format("Verdana", 20, 0xFF0000);
+    field.setDefaultTextFormat(&format);
+    field.setWidth(200);
+    field.setHeight(60);
+    field.setText(text);
+}
+
+// Opaque pixels of the colour in column x between y0 and y1.
+int solidInColumn(const PixelBuffer& buf, int x, int y0, int y1, uint32_t colour) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) n += buf.at(x, y) == (0xFF000000u | colour);
+    return n;
+}
+
+int pixelsOf(const PixelBuffer& buf, uint32_t colour) {
+    int n = 0;
+    for (int y = 0; y < buf.target.height; ++y)
+        for (int x = 0; x < buf.target.width; ++x) n += buf.at(x, y) == (0xFF000000u | colour);
+    return n;
+}
+
+}  // namespace
+
+TEST_F(TextFieldInputTest, FocusShowsTheSelectionBehindTheText) {
+    styleForPixels(*field, "abcdef");
+    field->setSelection(1, 4);
+    EXPECT_EQ(pixelsOf(drawn(*field), TextField::SELECTION_COLOR), 0) << "no focus, no highlight";
+
+    stage->setFocus(field.get());
+    PixelBuffer buf = drawn(*field);
+    double x1, y1, w1, h1, x3, y3, w3, h3;
+    ASSERT_TRUE(field->getCharBoundaries(1, x1, y1, w1, h1));
+    ASSERT_TRUE(field->getCharBoundaries(3, x3, y3, w3, h3));
+    const int left = static_cast<int>(std::ceil(x1)), right = static_cast<int>(x3 + w3);
+    const int top = static_cast<int>(std::ceil(y1)), bottom = static_cast<int>(y1 + h1);
+    int highlighted = 0, inkOnTop = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const uint32_t p = buf.at(x, y);
+            const bool inside = x >= left && x < right && y >= top && y < bottom;
+            if (p == (0xFF000000u | TextField::SELECTION_COLOR)) {
+                EXPECT_TRUE(x >= left - 1 && x <= right && y >= top - 1 && y <= bottom)
+                    << "highlight outside the selected characters at " << x << ", " << y;
+                ++highlighted;
+            }
+            // The text stays readable: its ink is drawn over the highlight.
+            if (inside && p == 0xFFFF0000u) ++inkOnTop;
+        }
+    EXPECT_GT(highlighted, (right - left) * (bottom - top) / 2);
+    EXPECT_GT(inkOnTop, 10);
+
+    field->setSelection(0, 6);
+    EXPECT_GT(pixelsOf(drawn(*field), TextField::SELECTION_COLOR), highlighted);
+    stage->setFocus(nullptr);
+    EXPECT_EQ(pixelsOf(drawn(*field), TextField::SELECTION_COLOR), 0);
+}
+
+TEST_F(TextFieldInputTest, AFocusedInputFieldDrawsItsCaret) {
+    styleForPixels(*field, "ab\ncd");
+    field->setMultiline(true);
+    double x, y, w, h;
+    struct Case {
+        int32_t caret;
+        int32_t charBefore;  // the caret stands at this character's right edge
+        int32_t charAfter;   // or at this one's left edge
+    };
+    for (const Case& c : std::vector<Case>{{0, -1, 0}, {2, 1, -1}, {3, -1, 3}, {5, 4, -1}}) {
+        field->setSelection(c.caret, c.caret);
+        if (c.charAfter >= 0) {
+            ASSERT_TRUE(field->getCharBoundaries(c.charAfter, x, y, w, h));
+        } else {
+            ASSERT_TRUE(field->getCharBoundaries(c.charBefore, x, y, w, h));
+            x += w;
+        }
+        const int column = static_cast<int>(std::lround(x));
+        const int y0 = static_cast<int>(y), y1 = static_cast<int>(y + h);
+        stage->setFocus(nullptr);
+        const int before = solidInColumn(drawn(*field), column, y0, y1, 0xFF0000);
+        stage->setFocus(field.get());
+        const int after = solidInColumn(drawn(*field), column, y0, y1, 0xFF0000);
+        EXPECT_GE(after - before, (y1 - y0) / 2) << "caret " << c.caret;
+        EXPECT_GE(after, (y1 - y0) - 2) << "caret " << c.caret;
+    }
+
+    // A shown-only field and a selection draw no caret.
+    field->setSelection(5, 5);
+    ASSERT_TRUE(field->getCharBoundaries(4, x, y, w, h));
+    const int column = static_cast<int>(std::lround(x + w));
+    field->setType(TextField::TYPE_DYNAMIC);
+    EXPECT_EQ(solidInColumn(drawn(*field), column, static_cast<int>(y), static_cast<int>(y + h),
+                            0xFF0000),
+              0);
+}
+
+TEST_F(TextFieldInputTest, LinesKnowTheirOffsetsLengthsAndHeights) {
+    field->setMultiline(true);
+    field->setText("ab\ncd\r\n😀e");
+    ASSERT_EQ(field->numLines(), 3);
+    struct Case {
+        int32_t line, offset, length;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, 3}, {1, 3, 4}, {2, 7, 3}}) {
+        EXPECT_EQ(field->getLineOffset(c.line), c.offset) << c.line;
+        EXPECT_EQ(field->getLineLength(c.line), c.length) << c.line;
+        EXPECT_GT(field->getLineMetrics(c.line).height, 0);
+    }
+    EXPECT_EQ(field->getLineMetrics(0).x, 2);
+    EXPECT_THROW(field->getLineOffset(3), platform::RangeError);
+    EXPECT_THROW(field->getLineLength(-1), platform::RangeError);
+    EXPECT_THROW(field->getLineMetrics(3), platform::RangeError);
 }

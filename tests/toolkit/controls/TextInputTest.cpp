@@ -11,6 +11,8 @@
 #include "platform/Error.h"
 #include "platform/events/KeyboardEvent.h"
 #include "toolkit/controls/text/StageTextTextEditor.h"
+#include "toolkit/core/IFocusDisplayObject.h"
+#include "toolkit/core/IFocusManager.h"
 #include "toolkit/text/TextRendererFixture.h"
 
 using platform::make;
@@ -43,6 +45,29 @@ protected:
     }
 
     std::vector<std::string> seen;
+};
+
+// The least a focus manager does: it keeps one focus, tells the old and the new focus with
+// "focusOut" and "focusIn", and shows the new focus.
+class FocusManagerDouble : public platform::Object, public toolkit::core::IFocusManager {
+public:
+    using IFocusDisplayObject = toolkit::core::IFocusDisplayObject;
+    bool isEnabled() const override { return true; }
+    void setIsEnabled(bool) override {}
+    IFocusDisplayObject* focus() const override { return mFocus.get(); }
+    void setFocus(toolkit::core::InterfaceRef<IFocusDisplayObject> value) override {
+        if (value == mFocus) return;
+        auto old = mFocus;
+        mFocus = value;
+        if (old) old->asEventDispatcher()->dispatchEventWith("focusOut");
+        if (value) {
+            value->asEventDispatcher()->dispatchEventWith("focusIn");
+            value->showFocus();
+        }
+    }
+
+private:
+    toolkit::core::InterfaceRef<IFocusDisplayObject> mFocus;
 };
 
 }  // namespace
@@ -183,4 +208,43 @@ TEST_F(TextInputTest, ATapEndingOverTheControlGivesFocus) {
         if (editorOf(*in)) editorOf(*in)->clearFocus();
         root()->removeChild(in.get());
     }
+}
+
+TEST_F(TextInputTest, AFocusManagerAndTheEditorFollowEachOther) {
+    auto in = input();
+    auto indicator = make<engine::display::Quad>(10, 10);
+    in->setFocusIndicatorSkin(indicator.get());
+    auto manager = make<FocusManagerDouble>();
+    in->setFocusManager(manager);
+    in->setText("hello");
+    frame();
+    frame();
+    toolkit::core::IFocusDisplayObject* self = in.get();
+
+    manager->setFocus(in);
+    StageTextTextEditor* editor = editorOf(*in);
+    EXPECT_TRUE(editor->stageTextHasFocus()) << "the manager's focus reaches the editor";
+    frame();
+    EXPECT_EQ(editor->stageText()->selectionActiveIndex(), 0) << "shown focus selects all";
+    EXPECT_EQ(editor->stageText()->selectionAnchorIndex(), 5);
+    EXPECT_EQ(indicator->parent(), in.get());
+    EXPECT_EQ(count("focusIn"), 1) << "the manager's event only, none relayed";
+
+    editor->clearFocus();
+    EXPECT_EQ(manager->focus(), nullptr) << "the editor's loss clears the manager's focus";
+    frame();
+    EXPECT_EQ(indicator->parent(), nullptr);
+    EXPECT_EQ(count("focusOut"), 1);
+
+    in->setFocus();
+    EXPECT_EQ(manager->focus(), self) << "the editor's focus becomes the manager's";
+    manager->setFocus(nullptr);
+    EXPECT_FALSE(editor->stageTextHasFocus());
+
+    // Without the manager's focus, showing focus changes nothing.
+    in->selectRange(2);
+    in->showFocus();
+    frame();
+    EXPECT_EQ(editor->stageText()->selectionAnchorIndex(), 2);
+    in->setFocusManager(nullptr);
 }

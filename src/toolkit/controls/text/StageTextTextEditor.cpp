@@ -10,6 +10,7 @@
 #include "engine/events/Event.h"
 #include "engine/textures/ConcreteTexture.h"
 #include "engine/textures/Texture.h"
+#include "platform/Error.h"
 #include "platform/PropertyTable.h"
 #include "platform/Text16.h"
 #include "platform/display/BitmapData.h"
@@ -389,12 +390,13 @@ void StageTextTextEditor::setFocus(const Point* position) {
     } else if (position->x < 0) {
         mPendingSelectionStartIndex = mPendingSelectionEndIndex = 0;
     } else {
-        // The caret goes before the tapped character, or after it for its right half; a point
-        // on no character puts it at the end of the text.
+        // The caret goes before the tapped character, or after it for its right half. A point
+        // on no character puts it at the end of the tapped line (before its break), or at the
+        // end of the text past the last line and in a single-line editor.
         int32_t i = -1;
         if (mMeasureTextField) i = mMeasureTextField->getCharIndexAtPoint(position->x, position->y);
         if (i < 0) {
-            i = mStageText->textField()->length();
+            i = caretAtLineEnd(position->y);
         } else {
             double bx, by, bw, bh;
             if (mMeasureTextField->getCharBoundaries(i, bx, by, bw, bh) &&
@@ -407,6 +409,22 @@ void StageTextTextEditor::setFocus(const Point* position) {
         mPendingSelectionStartIndex = mPendingSelectionEndIndex = i;
     }
     mStageText->assignFocus();
+}
+
+int32_t StageTextTextEditor::caretAtLineEnd(double y) const {
+    const int32_t textLength = mStageText->textField()->length();
+    if (!mMultiline || !mMeasureTextField) return textLength;
+    try {
+        const double lineAt = y / mMeasureTextField->getLineMetrics(0).height;
+        if (!(lineAt > -1 && lineAt < mMeasureTextField->numLines())) return textLength;
+        const auto line = static_cast<int32_t>(lineAt);
+        const int32_t i =
+            mMeasureTextField->getLineOffset(line) + mMeasureTextField->getLineLength(line);
+        return i == textLength ? i : i - 1;
+    } catch (const platform::RangeError&) {
+        // Below the last line.
+        return textLength;
+    }
 }
 
 void StageTextTextEditor::clearFocus() {

@@ -89,6 +89,8 @@ protected:
     void draw() override;
 
 private:
+    // Where a tap that hit no character puts the caret: the end of the tapped line.
+    int32_t caretAtLineEnd(double y) const;
     void commit();
     platform::geom::Point measure();
     bool autoSizeIfNeeded();

@@ -148,3 +148,24 @@ TEST_F(StageTextTextEditorTest, ATapPlacesTheCaret) {
         root()->removeChild(e.get());
     }
 }
+
+TEST_F(StageTextTextEditorTest, ATapPastALineEndPutsTheCaretAtThatLinesEnd) {
+    struct Case {
+        double line;  // where the tap falls, in lines from the top
+        int32_t caret;
+    };
+    for (const Case& c : std::vector<Case>{{0.5, 2}, {1.5, 5}, {2.5, 8}, {6.5, 8}}) {
+        auto e = editor("ab\ncd\nef");
+        e->setMultiline(true);
+        e->setSize(100, 120);
+        frame();
+        frame();
+        const double lineHeight = e->stageText()->textField()->getLineMetrics(0).height;
+        platform::geom::Point p(95, c.line * lineHeight);
+        e->setFocus(&p);
+        frame();
+        EXPECT_EQ(e->stageText()->selectionAnchorIndex(), c.caret) << c.line;
+        e->clearFocus();
+        root()->removeChild(e.get());
+    }
+}
