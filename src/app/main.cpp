@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,12 +9,27 @@
 #include "app/Application.h"
 #include "app/ButtonDemo.h"
 #include "app/CountdownDemo.h"
+#include "app/PictureDemo.h"
 #include "app/TextsOption.h"
+#include "game/tools/AppFiles.h"
 #include "game/tools/AppTimer.h"
+#include "game/tools/TextureLoader.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
+#include "platform/filesystem/File.h"
 
 namespace {
+
+// Where pictures by name are downloaded from ("cdn/..."): "--picture-base URL", else the game
+// server's origin.
+std::string pictureBase;
+
+std::string originOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const size_t path = url.find('/', scheme + 3);
+    return path == std::string::npos ? url : url.substr(0, path);
+}
 
 app::Application::Options parse(int argc, char** argv) {
     using Mode = platform::desktop::NativeWindow::Mode;
@@ -28,6 +44,12 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--button-demo") {
             options.rootClass = engine::core::Engine::RootClass::of<app::ButtonDemo>("ButtonDemo");
         }
+        if (arg == "--picture-demo") {
+            options.rootClass =
+                engine::core::Engine::RootClass::of<app::PictureDemo>("PictureDemo");
+        }
+        if (arg == "--picture-base" && i + 1 < argc) pictureBase = argv[++i];
+        if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;
         if (arg == "--frames" && i + 1 < argc) options.frames = std::strtol(argv[++i], nullptr, 10);
         if (arg == "--server" && i + 1 < argc) options.serverUrl = argv[++i];
         if (arg == "--countdown" && i + 1 < argc) {
@@ -56,7 +78,13 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        auto application = platform::make<app::Application>(parse(argc, argv));
+        auto options = parse(argc, argv);
+        // Relative URLs ("assets/...", "config_file/...") read the folder the game runs from.
+        platform::filesystem::File::setApplicationDirectoryPath(
+            std::filesystem::absolute(game::tools::AppFiles::applicationDirectory()).string());
+        game::tools::TextureLoader::setPictureBaseUrl(
+            pictureBase.empty() ? originOf(options.serverUrl) : pictureBase);
+        auto application = platform::make<app::Application>(std::move(options));
         application->run();
         application = nullptr;
         game::tools::AppTimer::reset();

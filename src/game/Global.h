@@ -6,6 +6,7 @@
 
 #include "engine/display/Sprite.h"
 #include "platform/Object.h"
+#include "platform/filesystem/File.h"
 
 namespace game {
 
@@ -50,6 +51,10 @@ public:
     static inline Sprite sceneLayer;
     static inline Sprite windowLayer;
     static inline Sprite systemLayer;
+    // The application storage folder and the application folder's "assets"; null means the
+    // platform's folders (tools::FileManager resolves them at each use).
+    static inline platform::Ref<platform::filesystem::File> saveFile;
+    static inline platform::Ref<platform::filesystem::File> assetsFile;
     static inline bool hasCheckedVersion = false;
     static inline bool hasReadyGame = false;
     static inline bool useCTF = true;

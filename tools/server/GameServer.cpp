@@ -79,9 +79,11 @@ struct GameServer::Impl {
 
     void setUp() {
         http.set_payload_max_length(options.maxBodyBytes);
-        http.set_read_timeout(5, 0);
+        // The game moves its transfers on between frames: a long frame (a slow machine, a
+        // sanitizer build) must not cut a request off halfway.
+        http.set_read_timeout(30, 0);
         http.set_tcp_nodelay(true);  // a reply is written in pieces: no waiting on delayed ACKs
-        http.set_write_timeout(5, 0);
+        http.set_write_timeout(30, 0);
         http.Post("/qz/index.php",
                   [this](const httplib::Request& req, httplib::Response& res) { game(req, res); });
         const auto cdn = options.contentDir / "cdn";

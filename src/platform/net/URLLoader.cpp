@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "platform/Error.h"
 #include "platform/MainLoop.h"
@@ -31,6 +32,12 @@ bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 
+// Prefix of relative URLs -> the base they are resolved against.
+std::map<std::string, std::string>& relativeBases() {
+    static std::map<std::string, std::string> bases;
+    return bases;
+}
+
 }  // namespace
 
 URLLoader::URLLoader(URLRequest* request) {
@@ -48,14 +55,47 @@ void URLLoader::setDataFormat(const std::string& format) {
     mDataFormat = format;
 }
 
+void URLLoader::setRelativeBase(const std::string& prefix, const std::string& baseUrl) {
+    if (baseUrl.empty())
+        relativeBases().erase(prefix);
+    else
+        relativeBases()[prefix] = baseUrl;
+}
+
+std::string URLLoader::resolveRelative(const std::string& url) {
+    if (hasScheme(url)) return url;
+    const std::pair<const std::string, std::string>* best = nullptr;
+    for (const auto& rule : relativeBases()) {
+        if (startsWith(url, rule.first.c_str()) &&
+            (!best || rule.first.size() > best->first.size()))
+            best = &rule;
+    }
+    if (!best) return url;
+    std::string base = best->second;
+    if (!base.empty() && base.back() != '/') base += '/';
+    std::string_view rest(url);
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    return base + std::string(rest);
+}
+
+void URLLoader::resetForTesting() {
+    relativeBases().clear();
+}
+
 void URLLoader::load(URLRequest* request) {
     if (!request) throw TypeError("Error #2007: Parameter request must be non-null.", 2007);
     close();
     mBytesLoaded = mBytesTotal = 0;
-    const std::string& url = request->url();
+    const std::string url = resolveRelative(request->url());
     if (startsWith(url, "http://") || startsWith(url, "https://")) {
         mLocal = false;
-        mTransfer = HttpTransfers::start(this, *request);
+        if (url == request->url()) {
+            mTransfer = HttpTransfers::start(this, *request);
+        } else {
+            auto resolved = make<URLRequest>(*request);
+            resolved->setUrl(url);
+            mTransfer = HttpTransfers::start(this, *resolved);
+        }
         return;
     }
     // A URL without a scheme is relative to the application folder.

@@ -31,8 +31,19 @@ public:
     double bytesLoaded() const { return mBytesLoaded; }
     double bytesTotal() const { return mBytesTotal; }
 
-    // Starts a download, ending the one in progress.
+    // Starts a download, ending the one in progress. A URL without a scheme is relative: one
+    // that begins with a prefix given to setRelativeBase is resolved against that base, any
+    // other against the application folder.
     void load(URLRequest* request);
+
+    // Relative URLs that begin with `prefix` ("cdn/") are resolved against `baseUrl`
+    // ("http://127.0.0.1:8000/"), the prefix kept: "cdn/a.png" ->
+    // "http://127.0.0.1:8000/cdn/a.png". An empty base removes the rule. The longest matching
+    // prefix wins.
+    static void setRelativeBase(const std::string& prefix, const std::string& baseUrl);
+    // The URL a relative one stands for after those rules (unchanged when none applies).
+    static std::string resolveRelative(const std::string& url);
+    static void resetForTesting();
     // Ends the download in progress without further events.
     void close();
 

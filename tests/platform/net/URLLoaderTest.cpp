@@ -212,3 +212,42 @@ TEST_F(URLLoaderTest, ReadsTheApplicationAndStorageFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(URLLoaderTest, RelativeUrlsWithARegisteredPrefixGoToTheirBaseOthersToTheApplication) {
+    LoopbackServer server;
+    server.serve("/cdn/cards/a.png", {200, "image/png", "remote"});
+    app.write("cdn/cards/a.png", "local");
+    app.write("assets/b.txt", "app file");
+    URLLoader::setRelativeBase("cdn/", server.url(""));
+    EXPECT_EQ(URLLoader::resolveRelative("cdn/cards/a.png"), server.url("/cdn/cards/a.png"));
+    EXPECT_EQ(URLLoader::resolveRelative("assets/b.txt"), "assets/b.txt");
+    EXPECT_EQ(URLLoader::resolveRelative("http://x/cdn/a"), "http://x/cdn/a");
+
+    auto remote = make<URLLoader>();
+    Recorder rec;
+    rec.attach(remote.get());
+    remote->load(make<URLRequest>("cdn/cards/a.png").get());
+    ASSERT_TRUE(runUntil([&] { return rec.ended; }));
+    EXPECT_EQ(bytesOf(*remote), "remote");
+
+    auto local = make<URLLoader>();
+    Recorder localRec;
+    localRec.attach(local.get());
+    local->load(make<URLRequest>("assets/b.txt").get());
+    ASSERT_TRUE(runUntil([&] { return localRec.ended; }));
+    EXPECT_EQ(bytesOf(*local), "app file");
+
+    // Without a base the prefix is an ordinary relative path again.
+    URLLoader::setRelativeBase("cdn/", "");
+    auto again = make<URLLoader>();
+    Recorder againRec;
+    againRec.attach(again.get());
+    again->load(make<URLRequest>("cdn/cards/a.png").get());
+    ASSERT_TRUE(runUntil([&] { return againRec.ended; }));
+    EXPECT_EQ(bytesOf(*again), "local");
+    URLLoader::resetForTesting();
+}
+
+}  // namespace

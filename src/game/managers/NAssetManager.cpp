@@ -1,0 +1,206 @@
+#include "game/managers/NAssetManager.h"
+
+#include <pugixml.hpp>
+
+#include "game/tools/TextureCache.h"
+#include "platform/Error.h"
+#include "platform/display/BitmapData.h"
+#include "platform/utils/ByteArray.h"
+#include "platform/utils/getDefinitionByName.h"
+
+namespace game::managers {
+namespace {
+
+using engine::textures::Texture;
+using engine::textures::TextureAtlas;
+
+struct Atlases {
+    platform::Ref<TextureAtlas> button, icon, bg, scale9Bg;
+};
+
+Atlases& atlases() {
+    static auto* a = new Atlases;
+    return *a;
+}
+
+platform::Ref<platform::utils::EmbeddedAsset> assetNamed(std::string_view name) {
+    return platform::utils::EmbeddedAssetLibrary::lookup(name);
+}
+
+platform::Ref<platform::Object> instanceOf(const platform::utils::EmbeddedAsset* asset,
+                                           std::string_view what) {
+    if (!asset) throw platform::ArgumentError("Embedded asset not found: " + std::string(what));
+    return asset->newInstance();
+}
+
+platform::Ref<TextureAtlas> atlasOf(Texture* texture, const platform::utils::EmbeddedAsset* xml) {
+    auto instance = instanceOf(xml, "atlas description");
+    auto* bytes = dynamic_cast<platform::utils::ByteArray*>(instance.get());
+    if (!bytes)
+        throw platform::ArgumentError("Embedded asset is no atlas description: " + xml->name());
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(bytes->data(), bytes->length());
+    if (!parsed) {
+        texture->dispose();
+        throw platform::Error("Invalid atlas XML in " + xml->name() + ": " + parsed.description());
+    }
+    return platform::make<TextureAtlas>(texture, document);
+}
+
+Texture* fromAtlas(const platform::Ref<TextureAtlas>& atlas, std::string_view name) {
+    auto* cache = tools::TextureCache::gi();
+    if (auto* cached = cache->getTexture(name)) return cached;
+    if (!atlas) return nullptr;
+    auto texture = atlas->getTexture(name);
+    // A missing name is stored as null, which counts as absent: the next request asks again.
+    cache->cacheTexture(std::string(name), texture.get());
+    return texture.get();
+}
+
+void build(platform::Ref<TextureAtlas>& atlas, const char* ctf, const char* xml) {
+    if (!atlas) atlas = NAssetManager::makeTextureAtlasFromCTF(ctf, xml);
+}
+
+}  // namespace
+
+Texture* NAssetManager::getButtonUI(std::string_view name) {
+    initButtonUI();
+    return fromAtlas(atlases().button, name);
+}
+
+Texture* NAssetManager::getIconUI(std::string_view name) {
+    initIconUI();
+    return fromAtlas(atlases().icon, name);
+}
+
+Texture* NAssetManager::getBgUI(std::string_view name) {
+    initBgUI();
+    return fromAtlas(atlases().bg, name);
+}
+
+platform::Ref<toolkit::textures::Scale9Textures> NAssetManager::getScale9BgUI(std::string_view name,
+                                                                              int32_t grid) {
+    initScale9BgUI();
+    auto texture = atlases().scale9Bg->getTexture(name);
+    if (!texture) return nullptr;
+    const double g = grid;
+    return platform::make<toolkit::textures::Scale9Textures>(texture.get(),
+                                                             platform::geom::Rectangle(g, g, g, g));
+}
+
+void NAssetManager::initButtonUI() {
+    build(atlases().button, buttonCTF, buttonXML);
+}
+
+void NAssetManager::initIconUI() {
+    build(atlases().icon, iconUICTF, iconUIXml);
+}
+
+void NAssetManager::initBgUI() {
+    build(atlases().bg, bgCTF, bgXML);
+}
+
+void NAssetManager::initScale9BgUI() {
+    build(atlases().scale9Bg, scale9BgCTF, scale9BgXML);
+}
+
+platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlasFromCTF(std::string_view ctf,
+                                                                   std::string_view xml) {
+    auto ctfAsset = assetNamed(ctf);
+    auto xmlAsset = assetNamed(xml);
+    if (!ctfAsset) throw platform::ArgumentError("Embedded asset not found: " + std::string(ctf));
+    if (!xmlAsset) throw platform::ArgumentError("Embedded asset not found: " + std::string(xml));
+    return makeTextureAtlasFromCTF(ctfAsset.get(), xmlAsset.get());
+}
+
+platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlasFromCTF(
+    const platform::utils::EmbeddedAsset* ctf, const platform::utils::EmbeddedAsset* xml) {
+    if (!xml) throw platform::ArgumentError("Embedded asset not found: atlas description");
+    auto instance = instanceOf(ctf, "compressed texture");
+    auto* bytes = dynamic_cast<platform::utils::ByteArray*>(instance.get());
+    if (!bytes)
+        throw platform::ArgumentError("Embedded asset is no compressed texture: " + ctf->name());
+    auto texture = Texture::fromCtfData(bytes, 1.0, true, nullptr, false);
+    return atlasOf(texture.get(), xml);
+}
+
+platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlas(std::string_view bitmap,
+                                                            std::string_view xml) {
+    auto bitmapAsset = assetNamed(bitmap);
+    auto xmlAsset = assetNamed(xml);
+    if (!bitmapAsset)
+        throw platform::ArgumentError("Embedded asset not found: " + std::string(bitmap));
+    if (!xmlAsset) throw platform::ArgumentError("Embedded asset not found: " + std::string(xml));
+    return makeTextureAtlas(bitmapAsset.get(), xmlAsset.get());
+}
+
+platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlas(
+    const platform::utils::EmbeddedAsset* bitmap, const platform::utils::EmbeddedAsset* xml) {
+    if (!xml) throw platform::ArgumentError("Embedded asset not found: atlas description");
+    auto instance = instanceOf(bitmap, "picture");
+    auto* picture = dynamic_cast<platform::display::Bitmap*>(instance.get());
+    if (!picture || !picture->bitmapData())
+        throw platform::ArgumentError("Embedded asset is no picture: " + bitmap->name());
+    auto texture = Texture::fromBitmap(picture, true, false, 1, "bgra", false);
+    return atlasOf(texture.get(), xml);
+}
+
+platform::Ref<engine::display::Image> NAssetManager::getEmptyImage(double width, double height) {
+    auto texture = Texture::empty(width, height, true, true, false, -1, "bgra", false);
+    return platform::make<engine::display::Image>(texture.get());
+}
+
+platform::Ref<platform::utils::EmbeddedAsset> NAssetManager::getMaterial(std::string_view name) {
+    auto definition = platform::utils::getDefinitionByName(name);
+    return platform::Ref<platform::utils::EmbeddedAsset>(
+        dynamic_cast<platform::utils::EmbeddedAsset*>(definition.get()));
+}
+
+platform::Ref<platform::display::Sprite> NAssetManager::getSpriteFromLib(std::string_view name) {
+    auto material = getMaterial(name);
+    if (!material) return nullptr;
+    auto instance = material->newInstance();
+    return platform::Ref<platform::display::Sprite>(
+        dynamic_cast<platform::display::Sprite*>(instance.get()));
+}
+
+platform::Ref<platform::display::Bitmap> NAssetManager::getBitmapFromLib(std::string_view name) {
+    auto material = getMaterial(name);
+    if (!material) return nullptr;
+    auto instance = material->newInstance();
+    if (auto* data = dynamic_cast<platform::display::BitmapData*>(instance.get()))
+        return platform::make<platform::display::Bitmap>(data);
+    if (auto* bitmap = dynamic_cast<platform::display::Bitmap*>(instance.get()))
+        return bitmap->bitmapData()
+                   ? platform::make<platform::display::Bitmap>(bitmap->bitmapData())
+                   : nullptr;
+    return nullptr;
+}
+
+void NAssetManager::disposeIconUITextureAlart() {
+    if (atlases().icon) atlases().icon->dispose();
+    atlases().icon = nullptr;
+}
+
+TextureAtlas* NAssetManager::buttonTextureAtlas() {
+    return atlases().button.get();
+}
+
+TextureAtlas* NAssetManager::iconTextureAtlas() {
+    return atlases().icon.get();
+}
+
+TextureAtlas* NAssetManager::bgTextureAtlas() {
+    return atlases().bg.get();
+}
+
+TextureAtlas* NAssetManager::scale9BgTextureAtlas() {
+    return atlases().scale9Bg.get();
+}
+
+void NAssetManager::resetForTesting() {
+    Atlases old = std::move(atlases());
+    atlases() = Atlases{};
+}
+
+}  // namespace game::managers

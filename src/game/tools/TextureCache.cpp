@@ -1,0 +1,50 @@
+#include "game/tools/TextureCache.h"
+
+#include "platform/Convert.h"
+
+namespace game::tools {
+namespace {
+
+platform::Ref<TextureCache>& shared() {
+    // Kept to the end of the program: nothing is released after the GPU context is gone.
+    static auto* instance = new platform::Ref<TextureCache>();
+    return *instance;
+}
+
+}  // namespace
+
+TextureCache* TextureCache::gi() {
+    if (!shared()) shared() = platform::make<TextureCache>();
+    return shared().get();
+}
+
+void TextureCache::resetForTesting() {
+    shared() = nullptr;
+}
+
+void TextureCache::cacheTexture(const std::string& key, engine::textures::Texture* texture) {
+    mTextureCacher[key] = platform::Ref<engine::textures::Texture>(texture);
+}
+
+engine::textures::Texture* TextureCache::getTexture(std::string_view key) const {
+    auto it = mTextureCacher.find(std::string(key));
+    return it == mTextureCacher.end() ? nullptr : it->second.get();
+}
+
+bool TextureCache::hasTexture(std::string_view key) const {
+    return getTexture(key) != nullptr;
+}
+
+void TextureCache::deleteTextures(const std::vector<platform::Value>& keys) {
+    for (const auto& key : keys) mTextureCacher.erase(platform::toString(key));
+}
+
+void TextureCache::deleteATexture(std::string_view key) {
+    mTextureCacher.erase(std::string(key));
+}
+
+void TextureCache::reset() {
+    mTextureCacher.clear();
+}
+
+}  // namespace game::tools

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/textures/Texture.h"
+#include "platform/Object.h"
+#include "platform/Value.h"
+
+namespace game::tools {
+
+// The one shared table of textures by bare name: the pictures loaded by name and every texture
+// the interface atlases hand out. It never disposes a texture; removing an entry only forgets it.
+class TextureCache : public platform::Object {
+public:
+    TextureCache() = default;
+    PLATFORM_CLASS_NAME("game.tools::TextureCache")
+
+    static TextureCache* gi();
+    // A new empty shared table (tests).
+    static void resetForTesting();
+
+    // Stores under key, replacing what was there (a null too, which counts as absent).
+    void cacheTexture(const std::string& key, engine::textures::Texture* texture);
+    // The stored texture, or null when nothing (or a null) is stored.
+    engine::textures::Texture* getTexture(std::string_view key) const;
+    bool hasTexture(std::string_view key) const;
+    // Forgets every key of the list, each taken as text.
+    void deleteTextures(const std::vector<platform::Value>& keys);
+    void deleteATexture(std::string_view key);
+    // Forgets everything.
+    void reset();
+
+    size_t size() const { return mTextureCacher.size(); }
+
+private:
+    std::unordered_map<std::string, platform::Ref<engine::textures::Texture>> mTextureCacher;
+};
+
+}  // namespace game::tools

@@ -1,0 +1,322 @@
+#include "game/tools/TextureLoader.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "game/managers/LoaderManager.h"
+#include "game/tools/FileManager.h"
+#include "game/tools/TextureCache.h"
+#include "platform/Error.h"
+#include "platform/Trace.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/LoaderInfo.h"
+#include "platform/events/Event.h"
+#include "platform/events/HTTPStatusEvent.h"
+#include "platform/events/IOErrorEvent.h"
+#include "platform/events/ProgressEvent.h"
+#include "platform/filesystem/FileMode.h"
+#include "platform/filesystem/FileStream.h"
+#include "platform/net/URLLoaderDataFormat.h"
+#include "platform/net/URLRequest.h"
+#include "platform/utils/ByteArray.h"
+
+namespace game::tools {
+namespace {
+
+using platform::events::Event;
+using platform::events::IOErrorEvent;
+
+platform::Ref<TextureLoader>& shared() {
+    // Kept to the end of the program: nothing is released after the GPU context is gone.
+    static auto* instance = new platform::Ref<TextureLoader>();
+    return *instance;
+}
+
+std::string& baseUrl() {
+    static std::string url;
+    return url;
+}
+
+double& maxBytes() {
+    static double bytes = TextureLoader::DEFAULT_MAX_DOWNLOAD_BYTES;
+    return bytes;
+}
+
+constexpr const char* kCdn = "cdn/";
+
+}  // namespace
+
+TextureLoader::~TextureLoader() = default;
+
+TextureLoader* TextureLoader::gi() {
+    if (!shared()) shared() = platform::make<TextureLoader>();
+    return shared().get();
+}
+
+std::string TextureLoader::configPath(int32_t textureType) {
+    switch (textureType) {
+        case CARD:
+            return "cards/";
+        case EQUIPMENT:
+            return "equipment/";
+        case SKILLEQUIPMENT:
+            return "skillIcon/";
+        case DUPLICATION:
+            return "duplication/";
+        case STORYHEAD:
+            return "storyHead/";
+        case CARDHEAD:
+            return "cardHead/";
+        case REGION:
+            return "region/";
+        case PROPS:
+            return "props/";
+        case OTHER:
+            return "other/";
+        case BACKGOUND:
+            return "ui/background/";
+        default:
+            return "";
+    }
+}
+
+bool TextureLoader::isValidName(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void TextureLoader::setPictureBaseUrl(const std::string& url) {
+    baseUrl() = url;
+    platform::net::URLLoader::setRelativeBase(kCdn, url);
+}
+
+const std::string& TextureLoader::pictureBaseUrl() {
+    return baseUrl();
+}
+
+void TextureLoader::setMaxDownloadBytes(double bytes) {
+    maxBytes() = bytes;
+}
+
+double TextureLoader::maxDownloadBytes() {
+    return maxBytes();
+}
+
+void TextureLoader::resetForTesting() {
+    shared() = nullptr;
+    setPictureBaseUrl("");
+    maxBytes() = DEFAULT_MAX_DOWNLOAD_BYTES;
+}
+
+void TextureLoader::load(const std::string& name, bool isCache, int32_t type) {
+    if (mDisposed) return;
+    platform::Ref<TextureLoader> keep(this);
+    ++mGeneration;
+    endIo();
+    mName = name;
+    mTextureType = type;
+    mRemotePath = configPath(type);
+    mIsCache = isCache;
+    mType = 0;
+    mTexture = nullptr;
+    mFile = nullptr;
+
+    // Names come from server ids and downloaded configuration: only plain names reach the
+    // file system or the network.
+    if (!isValidName(name)) {
+        fault();
+        return;
+    }
+    if (auto* cached = TextureCache::gi()->getTexture(name)) {
+        mType = FROM_CACHE;
+        mTexture = cached;
+        dispathEvent();
+        return;
+    }
+    FileManager* files = FileManager::gi();
+    const std::string png = mRemotePath + name + ".png";
+    const std::string jpg = mRemotePath + name + ".jpg";
+    if (files->isAssetsFileExist(png)) {
+        mType = FROM_PNG;
+        startFetch(files->textureList()->url());
+    } else if (files->isAssetsFileExist(jpg)) {
+        mType = FROM_JPG;
+        startFetch(files->textureList()->url());
+    } else if (files->isFileExist(png)) {
+        mType = FROM_STORAGE;
+        mFile = files->textureList();
+        mFile->addEventListener(Event::COMPLETE,
+                                platform::Function::bind(this, &TextureLoader::readFileOver));
+        mFile->addEventListener(IOErrorEvent::IO_ERROR,
+                                platform::Function::bind(this, &TextureLoader::onFault));
+        mFile->load();
+    } else {
+        mType = FROM_DOWNLOAD;
+        startFetch(kCdn + png);
+    }
+}
+
+void TextureLoader::dispose() {
+    if (mDisposed) return;
+    mDisposed = true;
+    ++mGeneration;
+    endIo();
+    removeEventListeners();
+}
+
+void TextureLoader::startFetch(const std::string& url) {
+    mLoader = platform::make<platform::net::URLLoader>();
+    mLoader->setDataFormat(platform::net::URLLoaderDataFormat::BINARY);
+    mLoader->addEventListener(Event::COMPLETE,
+                              platform::Function::bind(this, &TextureLoader::loadedPNG));
+    mLoader->addEventListener(IOErrorEvent::IO_ERROR,
+                              platform::Function::bind(this, &TextureLoader::onFault));
+    mLoader->addEventListener(platform::events::HTTPStatusEvent::HTTP_RESPONSE_STATUS,
+                              platform::Function::bind(this, &TextureLoader::onStatus));
+    mLoader->addEventListener(platform::events::ProgressEvent::PROGRESS,
+                              platform::Function::bind(this, &TextureLoader::onProgress));
+    mStatus = 0;
+    auto request = platform::make<platform::net::URLRequest>(url);
+    mLoader->load(request.get());
+}
+
+void TextureLoader::endIo() {
+    if (mLoader) {
+        mLoader->removeEventListener(Event::COMPLETE,
+                                     platform::Function::bind(this, &TextureLoader::loadedPNG));
+        mLoader->removeEventListener(IOErrorEvent::IO_ERROR,
+                                     platform::Function::bind(this, &TextureLoader::onFault));
+        mLoader->removeEventListener(platform::events::HTTPStatusEvent::HTTP_RESPONSE_STATUS,
+                                     platform::Function::bind(this, &TextureLoader::onStatus));
+        mLoader->removeEventListener(platform::events::ProgressEvent::PROGRESS,
+                                     platform::Function::bind(this, &TextureLoader::onProgress));
+        mLoader->close();
+    }
+    if (mFile) {
+        mFile->removeEventListener(Event::COMPLETE,
+                                   platform::Function::bind(this, &TextureLoader::readFileOver));
+        mFile->removeEventListener(IOErrorEvent::IO_ERROR,
+                                   platform::Function::bind(this, &TextureLoader::onFault));
+    }
+    mBytes = nullptr;
+}
+
+void TextureLoader::onStatus(Event* event) {
+    if (auto* status = dynamic_cast<platform::events::HTTPStatusEvent*>(event))
+        mStatus = status->status();
+}
+
+void TextureLoader::onProgress(Event* event) {
+    auto* progress = dynamic_cast<platform::events::ProgressEvent*>(event);
+    if (!progress || mType != FROM_DOWNLOAD) return;
+    if (progress->bytesLoaded() > maxBytes() || progress->bytesTotal() > maxBytes()) fault();
+}
+
+void TextureLoader::loadedPNG(Event* /*event*/) {
+    platform::Ref<TextureLoader> keep(this);
+    platform::Ref<platform::net::URLLoader> loader = mLoader;
+    if (!loader) return;
+    auto* bytes = loader->data().as<platform::utils::ByteArray>();
+    const bool refused =
+        mType == FROM_DOWNLOAD && ((mStatus != 0 && (mStatus < 200 || mStatus > 299)) || !bytes ||
+                                   bytes->length() > maxBytes());
+    if (!bytes || refused) {
+        fault();
+        return;
+    }
+    platform::Ref<platform::utils::ByteArray> kept(bytes);
+    endIo();
+    decode(kept.get());
+}
+
+void TextureLoader::readFileOver(Event* /*event*/) {
+    platform::Ref<TextureLoader> keep(this);
+    platform::Ref<platform::utils::ByteArray> bytes(mFile ? mFile->data() : nullptr);
+    if (!bytes) {
+        fault();
+        return;
+    }
+    endIo();
+    decode(bytes.get());
+}
+
+void TextureLoader::onFault(Event* event) {
+    if (auto* error = dynamic_cast<IOErrorEvent*>(event))
+        platform::trace("picture " + mName + ": " + error->text());
+    fault();
+}
+
+void TextureLoader::decode(platform::utils::ByteArray* bytes) {
+    mBytes = bytes;
+    const uint32_t generation = mGeneration;
+    platform::Ref<TextureLoader> self(this);
+    managers::LoaderManager::loadFileByte(
+        bytes, platform::Function(
+                   [self, generation](Event* event) { self->loadBytesOver(generation, event); }));
+}
+
+void TextureLoader::loadBytesOver(uint32_t generation, Event* event) {
+    if (generation != mGeneration || mDisposed) return;
+    platform::Ref<TextureLoader> keep(this);
+    auto* info = event ? dynamic_cast<platform::display::LoaderInfo*>(event->target()) : nullptr;
+    auto* bitmap = info && event->type() == Event::COMPLETE
+                       ? dynamic_cast<platform::display::Bitmap*>(info->content())
+                       : nullptr;
+    if (!bitmap) {
+        // Bytes that are no picture: a saved copy that no longer decodes is removed, so the next
+        // load downloads the picture again.
+        if (mType == FROM_STORAGE && mFile) {
+            std::error_code ec;
+            std::filesystem::remove(mFile->nativePath(), ec);
+        }
+        fault();
+        return;
+    }
+    try {
+        mTexture = engine::textures::Texture::fromBitmap(bitmap, true, false, 1, "bgra", false);
+    } catch (const std::exception& e) {
+        platform::trace(std::string("picture ") + mName + ": " + e.what());
+        fault();
+        return;
+    }
+    if (mType == FROM_DOWNLOAD) saveDownload();
+    mBytes = nullptr;
+    dispathEvent();
+}
+
+void TextureLoader::saveDownload() {
+    auto folder = FileManager::saveFolder();
+    auto path = FileManager::insideFolder(*folder, mRemotePath + mName + ".png");
+    if (!path || !mBytes) return;
+    try {
+        auto file = platform::make<platform::filesystem::File>(*path);
+        auto stream = platform::make<platform::filesystem::FileStream>();
+        stream->open(file.get(), platform::filesystem::FileMode::WRITE);
+        stream->writeBytes(*mBytes);
+        stream->close();
+    } catch (const platform::Error& e) {
+        // The picture is shown all the same; it is downloaded again next time.
+        platform::trace("picture " + mName + " not saved: " + e.message());
+    }
+}
+
+void TextureLoader::dispathEvent() {
+    platform::Ref<TextureLoader> keep(this);
+    if (mIsCache && mType != FROM_CACHE) TextureCache::gi()->cacheTexture(mName, mTexture.get());
+    dispatchEventWith(LOADEDTEXTURE, false, platform::Value(mTexture.get()));
+}
+
+void TextureLoader::fault() {
+    platform::Ref<TextureLoader> keep(this);
+    ++mGeneration;
+    endIo();
+    platform::trace("======================>" + mName);
+    dispatchEventWith(LOADFAULT, false, platform::Value("fault"));
+}
+
+}  // namespace game::tools

@@ -1,0 +1,107 @@
+#include "platform/filesystem/FileStream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Error.h"
+#include "platform/events/Event.h"
+#include "platform/filesystem/File.h"
+#include "platform/filesystem/FileMode.h"
+#include "support/LoopFixture.h"
+#include "support/TempFolder.h"
+
+using platform::make;
+using platform::filesystem::File;
+using platform::filesystem::FileMode;
+using platform::filesystem::FileStream;
+using platform::utils::ByteArray;
+using testing_support::TempFolder;
+
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t entries(const std::string& folder) {
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator(folder);
+         it != std::filesystem::directory_iterator(); ++it)
+        ++n;
+    return n;
+}
+
+class FileStreamTest : public testing_support::LoopFixture {
+protected:
+    TempFolder dir;
+};
+
+TEST_F(FileStreamTest, WritingCreatesFoldersAndReplacesTheFileOnlyWhenClosed) {
+    const std::string target = dir.path() + "/a/b/pic.png";
+    auto file = make<File>(target);
+    auto stream = make<FileStream>();
+    stream->open(file.get(), FileMode::WRITE);
+    stream->writeBytes(ByteArray(std::vector<uint8_t>{'n', 'e', 'w'}));
+    EXPECT_FALSE(std::filesystem::exists(target)) << "nothing shows before close";
+    stream->close();
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(entries(dir.path() + "/a/b"), 1u) << "no temporary file is left";
+
+    // A stream dropped without close leaves the old file as it was.
+    {
+        auto dropped = make<FileStream>();
+        dropped->open(file.get(), FileMode::WRITE);
+        dropped->writeUTFBytes("half");
+    }
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(entries(dir.path() + "/a/b"), 1u);
+
+    auto reader = make<FileStream>();
+    reader->open(file.get(), FileMode::READ);
+    EXPECT_EQ(reader->bytesAvailable(), 3u);
+    ByteArray read;
+    reader->readBytes(read, 0, 2);
+    EXPECT_EQ(read.length(), 2u);
+    EXPECT_THROW(reader->readBytes(read, 0, 5), platform::EOFError);
+    EXPECT_THROW(reader->writeBytes(read), platform::IOError);
+    reader->close();
+    reader->close();
+
+    EXPECT_THROW(stream->open(make<File>(dir.path() + "/nope/none").get(), FileMode::READ),
+                 platform::IOError);
+    EXPECT_THROW(stream->open(make<File>(dir.path()).get(), FileMode::WRITE), platform::IOError);
+    EXPECT_THROW(stream->open(file.get(), "sideways"), platform::ArgumentError);
+}
+
+TEST_F(FileStreamTest, AFileLoadsOnALaterTurnOrReportsAnError) {
+    dir.write("x.bin", "bytes");
+    auto file = make<File>(dir.path() + "/x.bin");
+    std::vector<std::string> seen;
+    auto record =
+        platform::Function([&](platform::events::Event* e) { seen.push_back(e->type()); });
+    file->addEventListener("complete", record);
+    file->addEventListener("ioError", record);
+    file->load();
+    EXPECT_TRUE(seen.empty());
+    loop().runPosted();
+    ASSERT_EQ(seen, (std::vector<std::string>{"complete"}));
+    ASSERT_NE(file->data(), nullptr);
+    EXPECT_EQ(file->data()->length(), 5u);
+
+    auto missing = make<File>(dir.path() + "/none.bin");
+    missing->addEventListener("ioError", record);
+    missing->load();
+    loop().runPosted();
+    EXPECT_EQ(seen.back(), "ioError");
+    EXPECT_EQ(missing->data(), nullptr);
+}
+
+}  // namespace
