@@ -91,6 +91,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/duplicate/start"] = {&Routes::duplicateStart, true};
     _handlers["/deck/save"] = {&Routes::deckSave, true};
     _handlers["/card/save"] = {&Routes::cardSave, true};
+    _handlers["/skill/getUserSkills"] = {&Routes::getUserSkills, true};
+    _handlers["/equipment/getUserEquipments"] = {&Routes::getUserEquipments, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -106,7 +108,9 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/duplicate/getData",
                                                  "/duplicate/start",
                                                  "/deck/save",
-                                                 "/card/save"};
+                                                 "/card/save",
+                                                 "/skill/getUserSkills",
+                                                 "/equipment/getUserEquipments"};
     return routes;
 }
 
@@ -302,6 +306,26 @@ Routes::Reply Routes::cardSave(const FormParams& params, int64_t now, Session& s
     PlayerState::recover(session.state, now);
     Reply reply = LineUpRoutes::saveCard(params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::getUserSkills(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply;
+    const Json* skills =
+        session.state.contains("skills_list") ? &session.state["skills_list"] : nullptr;
+    reply.data["skills_list"] = skills && skills->is_array() ? *skills : Json::array();
+    PlayerState::addCommonPart(reply.data, session.state, now);
+    return reply;
+}
+
+Routes::Reply Routes::getUserEquipments(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply;
+    const Json* pieces =
+        session.state.contains("equipments_list") ? &session.state["equipments_list"] : nullptr;
+    reply.data["equipments_list"] = pieces && pieces->is_object() ? *pieces : Json::object();
+    PlayerState::addCommonPart(reply.data, session.state, now);
     return reply;
 }
 

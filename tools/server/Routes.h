@@ -52,6 +52,8 @@ private:
     Reply duplicateStart(const FormParams& params, int64_t now, Session& session);
     Reply deckSave(const FormParams& params, int64_t now, Session& session);
     Reply cardSave(const FormParams& params, int64_t now, Session& session);
+    Reply getUserSkills(const FormParams& params, int64_t now, Session& session);
+    Reply getUserEquipments(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
