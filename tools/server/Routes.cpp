@@ -1,8 +1,10 @@
 #include "Routes.h"
 
 #include "JsonFields.h"
+#include "LineUpRoutes.h"
 #include "NewPlayer.h"
 #include "PlayerState.h"
+#include "StageRoutes.h"
 #include "TokenDigest.h"
 
 #include <charconv>
@@ -85,6 +87,10 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/user/levelup"] = {&Routes::levelUp, true};
     _handlers["/user/guide"] = {&Routes::guide, true};
     _handlers["/user/getDeckInfo"] = {&Routes::getDeckInfo, true};
+    _handlers["/duplicate/getData"] = {&Routes::duplicateGetData, true};
+    _handlers["/duplicate/start"] = {&Routes::duplicateStart, true};
+    _handlers["/deck/save"] = {&Routes::deckSave, true};
+    _handlers["/card/save"] = {&Routes::cardSave, true};
     _handlers["/skill/getUserSkills"] = {&Routes::getUserSkills, true};
     _handlers["/equipment/getUserEquipments"] = {&Routes::getUserEquipments, true};
 }
@@ -99,6 +105,10 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/user/levelup",
                                                  "/user/guide",
                                                  "/user/getDeckInfo",
+                                                 "/duplicate/getData",
+                                                 "/duplicate/start",
+                                                 "/deck/save",
+                                                 "/card/save",
                                                  "/skill/getUserSkills",
                                                  "/equipment/getUserEquipments"};
     return routes;
@@ -266,6 +276,36 @@ Routes::Reply Routes::getDeckInfo(const FormParams& params, int64_t now, Session
     reply.data["deck_info"] = deck;
     PlayerState::recover(session.state, now);
     PlayerState::addCommonPart(reply.data, session.state, now);
+    return reply;
+}
+
+// The stage and line-up routes change the state only on success; the caller's transaction is
+// committed only then too.
+Routes::Reply Routes::duplicateGetData(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = StageRoutes::getData(_config, session.state, now);
+    _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duplicateStart(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = StageRoutes::start(_config, _seed, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::deckSave(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = LineUpRoutes::saveDeck(params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::cardSave(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = LineUpRoutes::saveCard(params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
 

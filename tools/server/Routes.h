@@ -48,6 +48,10 @@ private:
     Reply levelUp(const FormParams& params, int64_t now, Session& session);
     Reply guide(const FormParams& params, int64_t now, Session& session);
     Reply getDeckInfo(const FormParams& params, int64_t now, Session& session);
+    Reply duplicateGetData(const FormParams& params, int64_t now, Session& session);
+    Reply duplicateStart(const FormParams& params, int64_t now, Session& session);
+    Reply deckSave(const FormParams& params, int64_t now, Session& session);
+    Reply cardSave(const FormParams& params, int64_t now, Session& session);
     Reply getUserSkills(const FormParams& params, int64_t now, Session& session);
     Reply getUserEquipments(const FormParams& params, int64_t now, Session& session);
 

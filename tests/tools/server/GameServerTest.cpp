@@ -20,9 +20,9 @@ void expectEnvelope(const Json& reply, int errnoValue) {
 }
 
 TEST_F(GameServerTest, UnknownRoutesAnswerErrnoMinusOneWithTheRoute) {
-    Json reply = post("duplicate", "start", body("&id=1&copyId=1", "10001"));
+    Json reply = post("nosuch", "route", body("&id=1&copyId=1", "10001"));
     expectEnvelope(reply, -1);
-    EXPECT_THAT(reply["error"].get<std::string>(), HasSubstr("/duplicate/start"));
+    EXPECT_THAT(reply["error"].get<std::string>(), HasSubstr("/nosuch/route"));
     EXPECT_FALSE(reply.contains("error_data"));
 }
 

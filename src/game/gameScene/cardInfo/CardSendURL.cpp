@@ -1,0 +1,143 @@
+#include "game/gameScene/cardInfo/CardSendURL.h"
+
+#include <optional>
+
+#include "game/Global.h"
+#include "game/managers/StandIns.h"
+#include "game/tools/Record.h"
+#include "platform/Convert.h"
+
+namespace game::gameScene::cardInfo {
+namespace {
+
+using game::managers::StandIns;
+using game::tools::Record;
+using Json = platform::Json;
+
+// What a slot save's reply needs of the moment it was sent.
+struct SlotSave {
+    int32_t chosenId = 0;
+    int32_t kind = 0;
+    std::optional<int32_t> previousId;  // the detail window's selected record, taken off
+    int32_t wearer = 0;                 // the card detail scene's current card
+    platform::Function callBack;
+};
+
+void applyDeckReply(const Json& reply, const platform::Function& callBack) {
+    Global::refreshCards = true;
+    if (const Json* cards = Record::member(reply, "cards"); cards && cards->is_array())
+        for (const auto& card : *cards)
+            if (StandIns::changAUserCardvo) StandIns::changAUserCardvo(card);
+    if (StandIns::setDeckData)
+        StandIns::setDeckData(reply.contains("deck_info") ? reply["deck_info"] : Json());
+    if (callBack) callBack();
+}
+
+void sendDeck(const StandIns::Params& params, const platform::Function& callBack) {
+    if (!StandIns::send) return;
+    StandIns::send("/deck/save", params,
+                   [callBack](const Json& reply) { applyDeckReply(reply, callBack); });
+}
+
+void setBelonging(const std::function<Json(int32_t)>& get,
+                  const std::function<void(const Json&)>& write, int32_t id, int32_t belonging) {
+    if (!get || !write) return;
+    Json raw = get(id);
+    if (!raw.is_object()) return;
+    raw["belonging"] = belonging;
+    write(raw);
+}
+
+void applySlotReply(const Json& reply, const SlotSave& save) {
+    if (StandIns::changAUserCardvo) {
+        StandIns::changAUserCardvo(reply.contains("card_info") ? reply["card_info"] : Json());
+        if (const Json* wareoff = Record::member(reply, "wareoff"); wareoff && wareoff->is_object())
+            for (const auto& [key, card] : wareoff->items()) StandIns::changAUserCardvo(card);
+    }
+    if (save.kind == 1 || save.kind == 2) {
+        const auto& get = save.kind == 1 ? StandIns::getSkillInfo : StandIns::getEquipInfo;
+        const auto& write = save.kind == 1 ? StandIns::changeSkillVO : StandIns::updataEquipData;
+        if (save.previousId) setBelonging(get, write, *save.previousId, 0);
+        setBelonging(get, write, save.chosenId, save.wearer);
+    }
+    if (save.callBack) save.callBack();
+}
+
+}  // namespace
+
+void CardSendURL::saveExchangeCard(int32_t cardId, const Function& callBack) {
+    _callBack = callBack;
+    _retCid = cardId;
+    const std::vector<int32_t> deck =
+        StandIns::deckCardIds ? StandIns::deckCardIds() : std::vector<int32_t>{};
+    StandIns::Params params;
+    for (size_t i = 0; i < deck.size(); ++i) {
+        if (deck[i] == 0) continue;
+        const bool replaced = !isAddCard && static_cast<int64_t>(i) == selectIdx;
+        params.emplace_back("card" + std::to_string(i + 1),
+                            std::to_string(replaced ? cardId : deck[i]));
+    }
+    if (isAddCard)
+        params.emplace_back("card" + std::to_string(params.size() + 1), std::to_string(cardId));
+    sendDeck(params, callBack);
+}
+
+void CardSendURL::saveLayout(const std::vector<int32_t>& cardIds, const Function& callBack) {
+    _callBack = callBack;
+    StandIns::Params params;
+    for (size_t i = 0; i < cardIds.size(); ++i)
+        params.emplace_back("card" + std::to_string(i + 1), std::to_string(cardIds[i]));
+    sendDeck(params, callBack);
+}
+
+void CardSendURL::onChangeCardSucc(const Json& reply) {
+    applyDeckReply(reply, _callBack);
+}
+
+void CardSendURL::saveExchangeEquip(const platform::Value& cid, int32_t bskill1, int32_t bskill2,
+                                    int32_t weapon, int32_t armor, int32_t adorn, int32_t chosenId,
+                                    int32_t kind, const std::string& kindText,
+                                    const Function& callBack) {
+    _retCid = chosenId;
+    _equipType = kind;
+    _typeStr = kindText;
+    _exchEquipcallBack = callBack;
+    StandIns::Params params{
+        {"cid", platform::toString(cid)},     {"bskill1", std::to_string(bskill1)},
+        {"bskill2", std::to_string(bskill2)}, {"weapon", std::to_string(weapon)},
+        {"armor", std::to_string(armor)},     {"adorn", std::to_string(adorn)}};
+    if (!StandIns::send) return;
+    SlotSave save;
+    save.chosenId = chosenId;
+    save.kind = kind;
+    const auto& selected = kind == 1 ? StandIns::skillSelectPropsId : StandIns::equipSelectPropsId;
+    if (selected) save.previousId = selected();
+    save.wearer = StandIns::cardInfoDefaultCid ? StandIns::cardInfoDefaultCid() : 0;
+    save.callBack = callBack;
+    StandIns::send("/card/save", params,
+                   [save](const Json& reply) { applySlotReply(reply, save); });
+}
+
+void CardSendURL::onExchEquipSucc(const Json& reply) {
+    SlotSave save;
+    save.chosenId = _retCid;
+    save.kind = _equipType;
+    const auto& selected =
+        _equipType == 1 ? StandIns::skillSelectPropsId : StandIns::equipSelectPropsId;
+    if (selected && (_equipType == 1 || _equipType == 2)) save.previousId = selected();
+    save.wearer = StandIns::cardInfoDefaultCid ? StandIns::cardInfoDefaultCid() : 0;
+    save.callBack = _exchEquipcallBack;
+    applySlotReply(reply, save);
+}
+
+void CardSendURL::reset() {
+    _callBack = nullptr;
+    isAddCard = false;
+    selectIdx = 0;
+    _retCid = 0;
+    _exchEquipcallBack = nullptr;
+    _equipType = 0;
+    _typeStr.clear();
+}
+
+}  // namespace game::gameScene::cardInfo

@@ -1,0 +1,156 @@
+#include "game/managers/GiftsManager.h"
+
+#include "game/Const.h"
+#include "game/Global.h"
+#include "game/managers/ItemManager.h"
+#include "game/managers/StandIns.h"
+#include "game/tools/Lang.h"
+#include "game/tools/Record.h"
+
+namespace game::managers {
+namespace {
+
+using game::tools::Record;
+using Json = platform::Json;
+
+enum class Kind { None, Gold, Equipment, Skill, Item, Card, Shadow, Silver };
+
+Kind kindOf(const Json& entry) {
+    const Json* type = Record::member(entry, "type");
+    if (!type) return Kind::None;
+    if (type->is_string()) {
+        const auto& text = type->get_ref<const std::string&>();
+        if (text == "equipment") return Kind::Equipment;
+        if (text == "skill") return Kind::Skill;
+        if (text == "item") return Kind::Item;
+        return Kind::None;
+    }
+    if (!type->is_number()) return Kind::None;
+    const double n = type->get<double>();
+    if (n == 1) return Kind::Gold;
+    if (n == 2) return Kind::Equipment;
+    if (n == 3) return Kind::Skill;
+    if (n == 4) return Kind::Item;
+    if (n == 5) return Kind::Card;
+    if (n == 6) return Kind::Shadow;
+    if (n == 7) return Kind::Silver;
+    return Kind::None;
+}
+
+const Json& nullJson() {
+    static const Json none;
+    return none;
+}
+
+// What the display reads ids from: the entry's own "info" when it has one, else the entry.
+// Several pieces come as a list; the first one is shown, as the booking takes the list's
+// elements.
+const Json& displaySource(const Json& entry) {
+    const Json* info = Record::member(entry, "info");
+    if (!info) return entry;
+    if (info->is_array()) return info->empty() ? nullJson() : info->front();
+    return *info;
+}
+
+platform::Ref<model::ItemVo> pseudoItem(const char* textKey, int32_t itemId, int32_t num) {
+    // Each shown entry gets its own record, so two gold rewards keep their own counts.
+    auto record = ItemManager::gi().getEmptyItemVO(true);
+    record->name = tools::Lang::gi().getUI(textKey);
+    record->itemId = itemId;
+    record->num = num;
+    return record;
+}
+
+int32_t templateId(const Json& src, const char* templateKey, bool fromConfig) {
+    if (fromConfig && Record::hasOwn(src, templateKey)) return Record::intField(src, templateKey);
+    return Record::intField(src, "id");
+}
+
+// The "info" pieces to book: one raw object when "num" is 1 (the list's first when wrapped),
+// else each element of the list.
+template <class Add>
+void bookPieces(const Json& entry, bool wrapped, const Add& add) {
+    const Json* info = Record::member(entry, "info");
+    if (!info) return;
+    if (Record::intField(entry, "num") == 1) {
+        if (wrapped) {
+            if (info->is_array() && !info->empty()) add(info->front());
+        } else {
+            add(*info);
+        }
+        return;
+    }
+    if (info->is_array())
+        for (const auto& piece : *info) add(piece);
+}
+
+}  // namespace
+
+platform::Ref<platform::Object> GiftsManager::getShowGiftVO(const Json& entry, bool fromConfig) {
+    const Json& src = displaySource(entry);
+    const int32_t num = Record::intField(entry, "num");
+    switch (kindOf(entry)) {
+        case Kind::Gold:
+            return pseudoItem("ucoin", Const::userCoin, num);
+        case Kind::Silver:
+            return pseudoItem("usermoney", Const::userMoney, num);
+        case Kind::Equipment:
+            if (!StandIns::equipVO) return nullptr;
+            return StandIns::equipVO(templateId(src, "eqTypeId", fromConfig), fromConfig, num);
+        case Kind::Skill:
+            if (!StandIns::skillVO) return nullptr;
+            return StandIns::skillVO(templateId(src, "skillId", fromConfig), fromConfig, num);
+        case Kind::Item: {
+            auto record = ItemManager::gi().getItemConfigVO(Record::intField(src, "id"));
+            record->num = num;
+            return record;
+        }
+        case Kind::Card:
+        case Kind::Shadow:
+            if (!StandIns::cardVO) return nullptr;
+            return StandIns::cardVO(Record::intField(src, "id"), num);
+        case Kind::None:
+            break;
+    }
+    return nullptr;
+}
+
+void GiftsManager::saveGifts(const Json& entry, bool wrapped) {
+    switch (kindOf(entry)) {
+        case Kind::Equipment:
+            Global::refreshEquips = true;
+            bookPieces(entry, wrapped, [](const Json& piece) {
+                if (StandIns::addEquipInfo) StandIns::addEquipInfo(piece);
+            });
+            break;
+        case Kind::Skill:
+            Global::refreshSkills = true;
+            bookPieces(entry, wrapped, [](const Json& piece) {
+                if (StandIns::addSkillInfo) StandIns::addSkillInfo(piece);
+            });
+            break;
+        case Kind::Item: {
+            const int32_t id = Record::intField(entry, "id");
+            // Gold and silver come as pseudo-items; they are never booked as items.
+            if (id == Const::userCoin || id == Const::userMoney) break;
+            ItemManager::refreshList = true;
+            ItemManager::gi().addItem(id, Record::intField(entry, "num"));
+            break;
+        }
+        case Kind::Card:
+            Global::refreshCards = true;
+            if (StandIns::addAUserCadVo)
+                StandIns::addAUserCadVo(entry.contains("info") ? entry["info"] : Json());
+            break;
+        case Kind::Shadow:
+            Global::refreshCards = true;
+            if (StandIns::addCardShadow)
+                StandIns::addCardShadow(Record::intField(entry, "id"),
+                                        Record::intField(entry, "num"), true);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace game::managers

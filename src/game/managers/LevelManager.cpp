@@ -1,0 +1,28 @@
+#include "game/managers/LevelManager.h"
+
+#include "game/managers/StandIns.h"
+#include "game/tools/Lang.h"
+
+namespace game::managers {
+namespace {
+
+std::string closedUntilFive() {
+    if (StandIns::currentPlayer().level > 4) return "";
+    return "5" + tools::Lang::gi().getSentence("oflevelopen");
+}
+
+}  // namespace
+
+std::string LevelManager::openCampBattle() {
+    return closedUntilFive();
+}
+
+std::string LevelManager::openDuelBattle() {
+    return closedUntilFive();
+}
+
+bool LevelManager::openDashBattle() {
+    return StandIns::currentPlayer().level > 10;
+}
+
+}  // namespace game::managers

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "game/Global.h"
+#include "game/gameScene/cardInfo/CardSendURL.h"
+#include "game/managers/BattleManager.h"
+#include "game/managers/DuplicateManager.h"
+#include "game/managers/ItemManager.h"
+#include "game/managers/StandIns.h"
+#include "game/tools/Config.h"
+#include "game/tools/Lang.h"
+
+namespace game_testing {
+
+using Json = platform::Json;
+
+// Every manager of the stages, items and rewards starts fresh, on small configuration tables of
+// the test's own; the tables, the texts and the stand-ins are put back afterwards.
+class ManagerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& config = game::tools::Config::gi();
+        _saved = {config.items, config.duplicate, config.langConfig};
+        config.items = Json::parse(R"({"name": "items",
+            "1004": {"id": 1004, "name": "box", "type": 3},
+            "1008": {"id": 1008, "name": "key", "type": 4},
+            "17": {"id": 17, "name": "potion", "type": 7, "money": 5},
+            "21": {"id": 21, "name": "scroll", "type": 2}})");
+        config.langConfig = Json::parse(R"({"name": "langConfig",
+            "UI": {"ucoin": "Gold", "usermoney": "Silver"},
+            "sentence": {"oflevelopen": " opens at this level"}})");
+        resetAll();
+    }
+    void TearDown() override {
+        resetAll();
+        auto& config = game::tools::Config::gi();
+        config.items = _saved[0];
+        config.duplicate = _saved[1];
+        config.langConfig = _saved[2];
+        game::tools::Lang::resetInstance();
+    }
+
+public:
+    static void resetAll() {
+        game::managers::StandIns::reset();
+        game::managers::ItemManager::resetInstance();
+        game::managers::DuplicateManager::resetInstance();
+        game::managers::BattleManager::reset();
+        game::gameScene::cardInfo::CardSendURL::reset();
+        game::tools::Lang::resetInstance();
+        game::Global::refreshCards = false;
+        game::Global::refreshEquips = false;
+        game::Global::refreshSkills = false;
+    }
+
+private:
+    std::vector<Json> _saved;
+};
+
+}  // namespace game_testing

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "ServerFixture.h"
+
+namespace tools_testing {
+namespace {
+
+// A new player has three cards in the line-up (cid 1 the leader, wearing weapon 1), armour 2
+// and skill 1 in store.
+class LineUpRoutesTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        id = newPlayer("lineup", "lineup");
+        const Json data = login();
+        for (const auto& card : data["user_cards"])
+            cardIds.push_back(card["cardId"].get<int64_t>());
+        ASSERT_EQ(cardIds.size(), 3u);
+    }
+
+    Json login() { return post("user", "login", body("", id))["data"]; }
+    Json save(const std::string& controller, const std::string& pairs) {
+        return post(controller, "save", body(pairs, id));
+    }
+    std::string card(size_t i) const { return std::to_string(cardIds[i]); }
+
+    std::string id;
+    std::vector<int64_t> cardIds;
+};
+
+TEST_F(LineUpRoutesTest, SavingTheLineUp) {
+    const Json reply = save("deck", "&card1=" + card(2) + "&card2=" + card(0));
+    ASSERT_EQ(reply["errno"], 0) << reply.dump();
+    const Json& deck = reply["data"]["deck_info"];
+    EXPECT_EQ(deck["cardId1"], cardIds[2]);
+    EXPECT_EQ(deck["cardId2"], cardIds[0]);
+    EXPECT_EQ(deck["cardId3"], 0);
+    EXPECT_EQ(deck["cardId8"], 0);
+    ASSERT_EQ(reply["data"]["cards"].size(), 2u);
+    EXPECT_EQ(reply["data"]["cards"][0]["cardId"], cardIds[2]);
+    EXPECT_TRUE(reply["data"]["cards"][0].contains("cid"));
+    EXPECT_EQ(login()["deck_info"], deck);
+
+    // A place left out closes up.
+    ASSERT_EQ(save("deck", "&card1=" + card(1) + "&card3=" + card(0))["errno"], 0);
+    EXPECT_EQ(login()["deck_info"]["cardId2"], cardIds[0]);
+}
+
+TEST_F(LineUpRoutesTest, RefusedLineUpsChangeNothing) {
+    const Json before = login()["deck_info"];
+    for (const std::string& pairs : std::vector<std::string>{
+             "", "&card1=999999", "&card1=" + card(0) + "&card2=" + card(0), "&card1=abc",
+             "&card1=" + card(0) + "&card9=" + card(1), "&card1=0"}) {
+        const Json reply = save("deck", pairs);
+        EXPECT_EQ(reply["errno"], -1) << pairs;
+    }
+    EXPECT_EQ(login()["deck_info"], before);
+}
+
+TEST_F(LineUpRoutesTest, SlotSaveMovesAPieceAndReportsTheCardThatLostIt) {
+    // Card 2 takes the leader's weapon, the stored armour and the skill.
+    const Json reply = save("card", "&cid=2&bskill1=1&bskill2=0&weapon=1&armor=2&adorn=0");
+    ASSERT_EQ(reply["errno"], 0) << reply.dump();
+    const Json& card = reply["data"]["card_info"];
+    EXPECT_EQ(card["cid"], 2);
+    EXPECT_EQ(card["weapon"], 1);
+    EXPECT_EQ(card["armor"], 2);
+    EXPECT_EQ(card["BSkillId1"], 1);
+    EXPECT_GT(card["weaponTypeId"].get<int>(), 0);
+    ASSERT_TRUE(reply["data"].contains("wareoff"));
+    EXPECT_EQ(reply["data"]["wareoff"]["1"]["weapon"], 0);
+
+    const Json data = login();
+    EXPECT_EQ(data["equipments_list"]["1"]["belonging"], 2);
+    EXPECT_EQ(data["equipments_list"]["2"]["belonging"], 2);
+    EXPECT_EQ(data["skills_list"][0]["belonging"], 2);
+    EXPECT_EQ(data["user_cards"][0]["weapon"], 0);
+
+    // Taking the skill off frees it; nothing was taken from another card.
+    const Json off = save("card", "&cid=2&bskill1=0&bskill2=0&weapon=1&armor=2&adorn=0");
+    ASSERT_EQ(off["errno"], 0);
+    EXPECT_FALSE(off["data"].contains("wareoff"));
+    EXPECT_EQ(login()["skills_list"][0]["belonging"], 0);
+}
+
+TEST_F(LineUpRoutesTest, RefusedSlotSavesChangeNothing) {
+    const Json before = login();
+    for (const char* pairs : {"&cid=99&bskill1=0&bskill2=0&weapon=0&armor=0&adorn=0",
+                              "&cid=2&bskill1=0&bskill2=0&weapon=0&armor=1&adorn=0",
+                              "&cid=2&bskill1=7&bskill2=0&weapon=0&armor=0&adorn=0",
+                              "&cid=2&bskill1=1&bskill2=1&weapon=0&armor=0&adorn=0",
+                              "&cid=2&bskill1=0&bskill2=0&weapon=55&armor=0&adorn=0",
+                              "&cid=2&bskill1=-1&bskill2=0&weapon=0&armor=0&adorn=0"}) {
+        EXPECT_EQ(save("card", pairs)["errno"], -1) << pairs;
+    }
+    const Json after = login();
+    EXPECT_EQ(after["user_cards"], before["user_cards"]);
+    EXPECT_EQ(after["equipments_list"], before["equipments_list"]);
+}
+
+}  // namespace
+}  // namespace tools_testing

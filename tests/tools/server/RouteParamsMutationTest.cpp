@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ServerFixture.h"
+#include "tools/server/ConfigFiles.h"
+#include "tools/server/PlayerStore.h"
+#include "tools/server/Routes.h"
+
+namespace tools_testing {
+namespace {
+
+using tools::server::ConfigFiles;
+using tools::server::FormParams;
+using tools::server::PlayerStore;
+using tools::server::Routes;
+
+// The stage and line-up routes on mutated parameters: every request is answered or refused,
+// and the player's state stays readable.
+TEST(RouteParamsMutationTest, StageAndLineUpRoutesAnswerOrRefuse) {
+    TempFolder folder;
+    ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" / "config");
+    PlayerStore store(folder.path() / "players.sqlite");
+    Routes routes(store, config, 5);
+    auto call = [&](const std::string& route, const std::string& body) {
+        FormParams params;
+        if (!params.addEncoded(body)) return -2;
+        std::string player;
+        PlayerStore::Transaction transaction(store);
+        Routes::Reply reply = routes.handle(route, params, 1000, player);
+        if (reply.errnoValue == 0) transaction.commit();
+        return reply.errnoValue;
+    };
+    FormParams signIn;
+    ASSERT_TRUE(signIn.addEncoded("tokenkey=m"));
+    std::string player;
+    const auto id = std::to_string(routes.handle("/gamecenter/QzUserLogin", signIn, 1000, player)
+                                       .data["userid"]
+                                       .get<int64_t>());
+    ASSERT_EQ(call("/user/createuser", "name=m&cardId=2010&openId=" + id), 0);
+
+    const std::pair<const char*, std::string> valid[] = {
+        {"/duplicate/start", "id=1&copyId=1"},
+        {"/deck/save", "card1=2010&card2=2&card3=3"},
+        {"/card/save", "cid=2&bskill1=1&bskill2=0&weapon=1&armor=2&adorn=0"},
+        {"/duplicate/getData", ""}};
+    std::mt19937 rng(30);
+    const std::string alphabet = "&=%0123456789-+ abcdx";
+    for (int i = 0; i < 400; ++i) {
+        const auto& [route, body] = valid[static_cast<size_t>(i) % std::size(valid)];
+        std::string text = body;
+        const int edits = 1 + static_cast<int>(rng() % 5);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = text.empty() ? 0 : rng() % text.size();
+            if (!text.empty() && rng() % 2 == 0)
+                text.erase(at, 1 + rng() % 4);
+            else
+                text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+        }
+        const int result = call(route, text + "&openId=" + id);
+        EXPECT_TRUE(result == 0 || result == -1 || result == -2) << route << " " << text;
+    }
+    EXPECT_EQ(call("/user/login", "openId=" + id), 0);
+    EXPECT_EQ(call("/duplicate/getData", "openId=" + id), 0);
+}
+
+}  // namespace
+}  // namespace tools_testing

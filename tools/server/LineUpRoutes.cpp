@@ -1,0 +1,193 @@
+#include "LineUpRoutes.h"
+
+#include "JsonFields.h"
+#include "PlayerState.h"
+
+#include <charconv>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tools::server {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+int64_t integer(const Json& object, const char* key) {
+    return JsonFields::integer(object, key);
+}
+
+// A whole number from 0 up, or nothing.
+std::optional<int64_t> parseCount(const std::string& text) {
+    int64_t value = 0;
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+Routes::Reply fail(std::string error) {
+    Routes::Reply reply;
+    reply.errnoValue = -1;
+    reply.error = std::move(error);
+    return reply;
+}
+
+Json* cardBy(Json& state, const char* key, int64_t value) {
+    auto found = state.find("user_cards");
+    if (found == state.end() || !found->is_array()) return nullptr;
+    Json& cards = *found;
+    for (auto& card : cards)
+        if (card.is_object() && integer(card, key) == value) return &card;
+    return nullptr;
+}
+
+Json* skillById(Json& state, int64_t id) {
+    auto found = state.find("skills_list");
+    if (found == state.end() || !found->is_array()) return nullptr;
+    Json& skills = *found;
+    for (auto& skill : skills)
+        if (skill.is_object() && integer(skill, "id") == id) return &skill;
+    return nullptr;
+}
+
+Json* equipmentById(Json& state, int64_t id) {
+    auto found = state.find("equipments_list");
+    if (found == state.end() || !found->is_object()) return nullptr;
+    Json& list = *found;
+    auto it = list.find(std::to_string(id));
+    return it != list.end() && it->is_object() ? &*it : nullptr;
+}
+
+struct Slot {
+    const char* param;  // also the card's key of the worn piece's id
+    bool skill;
+    int64_t equipmentType;  // 1 weapon, 2 armour, 3 adornment
+};
+constexpr Slot slots[] = {{"bskill1", true, 0},
+                          {"bskill2", true, 0},
+                          {"weapon", false, 1},
+                          {"armor", false, 2},
+                          {"adorn", false, 3}};
+
+const char* cardKey(const Slot& slot) {
+    if (slot.skill) return slot.param[6] == '1' ? "BSkillId1" : "BSkillId2";
+    return slot.param;
+}
+
+// Empties the slot of card that holds the piece.
+void takeOff(Json& card, const Slot& slot) {
+    card[cardKey(slot)] = 0;
+    if (!slot.skill) {
+        card[std::string(slot.param) + "TypeId"] = 0;
+        card[std::string(slot.param) + "Level"] = 0;
+    }
+}
+
+}  // namespace
+
+Routes::Reply LineUpRoutes::saveDeck(const FormParams& params, Json& state, int64_t now) {
+    std::vector<int64_t> deck;
+    std::set<int64_t> seen;
+    // Places may be left out ("card1", "card3"): the line-up closes up in place order.
+    for (int place = 1; place <= places; ++place) {
+        const auto text = params.get("card" + std::to_string(place));
+        if (!text) continue;
+        const auto cardId = parseCount(*text);
+        if (!cardId || *cardId == 0 || !cardBy(state, "cardId", *cardId))
+            return fail("card" + std::to_string(place) + " is not one of the player's cards");
+        if (!seen.insert(*cardId).second) return fail("a card can stand in the line-up once");
+        deck.push_back(*cardId);
+    }
+    if (params.get("card" + std::to_string(places + 1)))
+        return fail("the line-up has at most " + std::to_string(places) + " places");
+    if (deck.empty()) return fail("the line-up needs a card");
+
+    Json deckInfo = JsonFields::member(state, "deck_info");
+    if (!deckInfo.is_object()) deckInfo = Json::object();
+    for (int place = 1; place <= places; ++place)
+        deckInfo["cardId" + std::to_string(place)] =
+            static_cast<size_t>(place) <= deck.size() ? deck[static_cast<size_t>(place - 1)] : 0;
+    state["deck_info"] = deckInfo;
+
+    Routes::Reply reply;
+    Json cards = Json::array();
+    for (int64_t cardId : deck) cards.push_back(*cardBy(state, "cardId", cardId));
+    reply.data["cards"] = cards;
+    reply.data["deck_info"] = deckInfo;
+    PlayerState::addCommonPart(reply.data, state, now);
+    return reply;
+}
+
+Routes::Reply LineUpRoutes::saveCard(const FormParams& params, Json& state, int64_t now) {
+    const auto cid = parseCount(params.getOr("cid", ""));
+    if (!cid || !cardBy(state, "cid", *cid)) return fail("cid is not one of the player's cards");
+    int64_t wanted[std::size(slots)] = {};
+    for (size_t i = 0; i < std::size(slots); ++i) {
+        const Slot& slot = slots[i];
+        const auto id = parseCount(params.getOr(slot.param, "0"));
+        if (!id) return fail(std::string(slot.param) + " is not an id");
+        wanted[i] = *id;
+        if (*id == 0) continue;
+        if (slot.skill && !skillById(state, *id))
+            return fail(std::string(slot.param) + " is not one of the player's skills");
+        if (!slot.skill) {
+            Json* piece = equipmentById(state, *id);
+            if (!piece)
+                return fail(std::string(slot.param) + " is not one of the player's equipment");
+            if (integer(*piece, "type") != slot.equipmentType)
+                return fail(std::string(slot.param) + " does not fit that place");
+        }
+    }
+    if (wanted[0] != 0 && wanted[0] == wanted[1]) return fail("one skill cannot fill both places");
+
+    // Pieces the card wore and no longer wears are free again; pieces worn elsewhere move over.
+    Json wareoff = Json::object();
+    for (size_t i = 0; i < std::size(slots); ++i) {
+        const Slot& slot = slots[i];
+        Json& card = *cardBy(state, "cid", *cid);
+        const int64_t before = integer(card, cardKey(slot));
+        if (before != 0 && before != wanted[i]) {
+            bool stillWorn = false;
+            for (size_t k = 0; k < std::size(slots); ++k)
+                stillWorn = stillWorn || (slots[k].skill == slot.skill && wanted[k] == before);
+            Json* piece = slot.skill ? skillById(state, before) : equipmentById(state, before);
+            if (piece && !stillWorn) (*piece)["belonging"] = 0;
+        }
+        if (wanted[i] == 0) {
+            takeOff(card, slot);
+            continue;
+        }
+        Json* piece = slot.skill ? skillById(state, wanted[i]) : equipmentById(state, wanted[i]);
+        const int64_t owner = integer(*piece, "belonging");
+        if (owner != 0 && owner != *cid) {
+            if (Json* other = cardBy(state, "cid", owner)) {
+                for (const Slot& s : slots)
+                    if (s.skill == slot.skill && integer(*other, cardKey(s)) == wanted[i])
+                        takeOff(*other, s);
+                wareoff[std::to_string(owner)] = *other;
+            }
+        }
+        (*piece)["belonging"] = *cid;
+        Json& wearer = *cardBy(state, "cid", *cid);
+        wearer[cardKey(slot)] = wanted[i];
+        if (!slot.skill) {
+            wearer[std::string(slot.param) + "TypeId"] = integer(*piece, "eqTypeId");
+            wearer[std::string(slot.param) + "Level"] = integer(*piece, "level");
+        }
+    }
+    // A card that lost a piece shows its final state.
+    for (auto& [owner, other] : wareoff.items()) {
+        const auto ownerId = parseCount(owner);
+        if (Json* card = ownerId ? cardBy(state, "cid", *ownerId) : nullptr) other = *card;
+    }
+
+    Routes::Reply reply;
+    reply.data["card_info"] = *cardBy(state, "cid", *cid);
+    if (!wareoff.empty()) reply.data["wareoff"] = wareoff;
+    PlayerState::addCommonPart(reply.data, state, now);
+    return reply;
+}
+
+}  // namespace tools::server
