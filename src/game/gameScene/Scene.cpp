@@ -25,8 +25,8 @@ void Scene::dispose() {
     if (mDisposed) return;
     mDisposed = true;
     platform::Ref<Scene> keep(this);
+    // The content layer is among the children, so it is disposed once, with them.
     while (numChildren() > 0) removeChildAt(0, true);
-    if (mContent) mContent->dispose();
     mContent = nullptr;
     dispatchEventWith(SCENEDISPOSE, false, platform::Value(this));
     Sprite::dispose();
