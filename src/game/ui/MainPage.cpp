@@ -16,7 +16,8 @@ platform::Ref<engine::textures::Texture> MainPage::getMainTexture(const std::str
     if (auto* cached = cache->getTexture(name)) return cached;
     if (!UItextureAtlas) return nullptr;
     auto texture = UItextureAtlas->getTexture(name);
-    cache->cacheTexture(name, texture.get());
+    // A name the atlas lacks leaves no entry: a later call asks the atlas again.
+    if (texture) cache->cacheTexture(name, texture.get());
     return texture;
 }
 
