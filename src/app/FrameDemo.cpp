@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Application.h"
+#include "engine/events/Event.h"
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
 #include "game/ui/MainPage.h"
@@ -69,6 +70,15 @@ FrameDemo::FrameDemo() {
     mHome = platform::make<TracedPlaceholder>("home");
     SceneController::gi()->initSceneController(mHome.get());
     tips->setData({});
+    addEventListener(engine::events::Event::ENTER_FRAME,
+                     platform::Function::weak(this, &FrameDemo::onFrame));
+}
+
+void FrameDemo::onFrame() {
+    if (++mFrames < 3) return;
+    removeEventListener(engine::events::Event::ENTER_FRAME,
+                        platform::Function::weak(this, &FrameDemo::onFrame));
+    platform::trace("frame demo ready");
 }
 
 FrameDemo::~FrameDemo() {

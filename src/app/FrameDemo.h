@@ -10,7 +10,8 @@ namespace app {
 // The program option "--frame-demo": a placeholder home scene inside the main page's frame as
 // far as it is built: the running tips at the top, the side buttons and the footer at the
 // bottom. The footer's and side buttons' entries open placeholder scenes (each with a back
-// button); the footer's home button goes home. Each scene shown writes "scene NAME".
+// button); the footer's home button goes home. Each scene shown writes "scene NAME"; the
+// demo writes "frame demo ready" once its first frames are drawn.
 class FrameDemo : public engine::display::Sprite, public game::gameScene::IMainFrame {
 public:
     FrameDemo();
@@ -24,6 +25,9 @@ public:
     void setFooterVisible(bool value) override;
 
 private:
+    void onFrame();
+
+    int mFrames = 0;
     platform::Ref<engine::display::Quad> mMainBg;
     platform::Ref<engine::display::Sprite> mSceneLayer;
     platform::Ref<game::gameScene::PlaceholderScene> mHome;
