@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/ButtonDemo.h"
 #include "app/CountdownDemo.h"
+#include "app/FrameDemo.h"
 #include "app/MediaDemo.h"
 #include "app/PictureDemo.h"
 #include "app/ServerSync.h"
@@ -58,6 +59,9 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--picture-demo") {
             options.rootClass =
                 engine::core::Engine::RootClass::of<app::PictureDemo>("PictureDemo");
+        }
+        if (arg == "--frame-demo") {
+            options.rootClass = engine::core::Engine::RootClass::of<app::FrameDemo>("FrameDemo");
         }
         if (arg == "--picture-base" && i + 1 < argc) pictureBase = argv[++i];
         if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;

@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         game::ui::WidgetAssets::resetForTesting();
-        game::ui::MainPage::UItextureAtlas = nullptr;
+        game::ui::MainPage::disposeUI();
         game::tools::Lang::resetInstance();
         game::tools::Config::gi().langConfig = platform::Json();
         textures.clear();

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace game::gameScene {
+
+// The main page's frame as the scenes and the scene controller change it: the backgrounds, the
+// header, the side buttons and the footer. The main page installs itself with setCurrent; with
+// no frame installed the calls go nowhere.
+class IMainFrame {
+public:
+    virtual ~IMainFrame() = default;
+
+    // (false, true): window background shown; (true, true): main background shown; (_, false):
+    // neither.
+    virtual void setMainBg(bool a, bool b) = 0;
+    virtual void setHeaderVisible(bool value) = 0;
+    virtual void setHeaderUIBg(int type) = 0;
+    virtual void setSideButtonsVisible(bool value) = 0;
+    virtual void setFooterVisible(bool value) = 0;
+
+    static IMainFrame* current() { return sCurrent; }
+    static void setCurrent(IMainFrame* frame) { sCurrent = frame; }
+
+private:
+    static inline IMainFrame* sCurrent = nullptr;
+};
+
+}  // namespace game::gameScene

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the frame demo in a window on the X display it is given (a virtual one under ctest): a
+# click on the footer's store entry shows the store's placeholder, its back button returns home,
+# the store again and the footer's home button go home, and the tips move between two
+# screenshots. Exits 77 (skipped) where there is no display, no xdotool or no xwd.
+set -u
+game=$1
+[ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v xwd >/dev/null || exit 77
+xdotool getdisplaygeometry >/dev/null 2>&1 || exit 77
+
+dir=$(mktemp -d)
+log=$dir/log
+trap 'rm -rf "$dir"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+"$game" --window --frame-demo >"$log" 2>&1 &
+pid=$!
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output:"
+    cat "$log"
+    exit 1
+}
+# Waits (up to 30 s) until the command succeeds.
+await() {
+    for _ in $(seq 1 300); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+count() { grep -c -- "^$1\$" "$log"; }
+has() { [ "$(count "$1")" -ge "$2" ]; }
+
+window=""
+find_window() { window=$(xdotool search --name '^Card Battle$' 2>/dev/null | head -1); [ -n "$window" ]; }
+await find_window || fail "no window"
+await has "frame demo ready" 1 || fail "the demo did not start"
+
+# The tips strip at the top moves.
+xwd -id "$window" -silent >"$dir/a.xwd"
+moved() { xwd -id "$window" -silent >"$dir/b.xwd"; ! cmp -s "$dir/a.xwd" "$dir/b.xwd"; }
+await moved || fail "nothing moved on the screen"
+
+store_x=570; store_y=892   # the footer's fourth entry
+xdotool mousemove --window "$window" $store_x $store_y click 1
+await has "scene store" 1 || fail "the store entry did not show the store"
+xdotool mousemove --window "$window" 80 150 click 1      # the placeholder's back button
+await has "scene home" 1 || fail "back did not return home"
+xdotool mousemove --window "$window" $store_x $store_y click 1
+await has "scene store" 2 || fail "the store did not open again"
+xdotool mousemove --window "$window" 75 892 click 1      # the footer's home button
+await has "scene home" 2 || fail "the home button did not go home"
+exit 0
