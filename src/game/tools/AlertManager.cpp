@@ -86,8 +86,8 @@ void AlertManager::onFaded() {
 }
 
 void AlertManager::alertSelectNumWindow(const std::string& title, platform::Function onSureFun,
-                                        const std::string& nameStr, int32_t unitPrice,
-                                        int32_t type, int32_t maxNum, const std::string& info) {
+                                        const std::string& nameStr, int32_t unitPrice, int32_t type,
+                                        int32_t maxNum, const std::string& info) {
     if (!ISelectNumWindow::gi) return;
     ISelectNumWindow* window = ISelectNumWindow::gi();
     if (type == 1) {

@@ -10,7 +10,8 @@ BasePopUp::BasePopUp(const std::string& titleName, int32_t type)
     : _titleName(titleName), _type(type) {
     if (!isUIinit) {
         isUIinit = true;
-        UItextureAtlas = managers::NAssetManager::makeTextureAtlasFromCTF("popUpUI_ctf", "popUpUI_xml");
+        UItextureAtlas =
+            managers::NAssetManager::makeTextureAtlasFromCTF("popUpUI_ctf", "popUpUI_xml");
     }
 }
 
@@ -48,8 +49,8 @@ void BasePopUp::initPopUpUI() {
         _titleTf->setY(8);
     }
     if (!_closeBtn) {
-        _closeBtn = platform::make<CloseButton>(StandInButton::CLOSE_FACE,
-                                                platform::Function::weak(this, &BasePopUp::onClose));
+        _closeBtn = platform::make<CloseButton>(
+            StandInButton::CLOSE_FACE, platform::Function::weak(this, &BasePopUp::onClose));
         _closeBtn->setX(contentWidth - 66);
         _closeBtn->setY(8);
     }

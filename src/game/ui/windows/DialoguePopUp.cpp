@@ -21,8 +21,8 @@ void DialoguePopUp::initPopUpUI() {
     _msgTf->setY(90);
     _popUp->addChild(_msgTf.get());
 
-    _leftBtn = platform::make<BigButton>(StandInButton::BIG_FACE,
-                                         platform::Function::weak(this, &DialoguePopUp::onLeftClick));
+    _leftBtn = platform::make<BigButton>(
+        StandInButton::BIG_FACE, platform::Function::weak(this, &DialoguePopUp::onLeftClick));
     _leftBtn->setX(100);
     _leftBtn->setY(contentHight - _leftBtn->height() - 50);
     _popUp->addChild(_leftBtn.get());

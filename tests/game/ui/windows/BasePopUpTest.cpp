@@ -127,8 +127,7 @@ TEST_F(BasePopUpTest, TheCrossAndTheBigButtonCloseWithoutDisposalAndAnnounceAfte
             ++closes;
             EXPECT_EQ(raw->parent(), nullptr) << "announced after leaving the layer";
         });
-        tap(cross ? static_cast<engine::display::DisplayObject*>(w->closeBtn())
-                  : w->closeBtnb());
+        tap(cross ? static_cast<engine::display::DisplayObject*>(w->closeBtn()) : w->closeBtnb());
         EXPECT_EQ(closes, 1) << cross;
         EXPECT_EQ(w->parent(), nullptr);
         EXPECT_GT(w->popUp()->numChildren(), 0) << "not disposed";

@@ -63,10 +63,11 @@ protected:
         engineObject->touchProcessor()->enqueue(0, phase, x, y);
         loop().runFrames(1);
     }
-    // A tap in the middle of a display object.
-    void tap(engine::display::DisplayObject* object) {
+    // A tap on a display object, at a fraction of its width (the middle by default) and half
+    // its height.
+    void tap(engine::display::DisplayObject* object, double fx = 0.5) {
         auto bounds = object->getBounds(engineObject->stage());
-        const double x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
+        const double x = bounds.x + bounds.width * fx, y = bounds.y + bounds.height / 2;
         touch(engine::events::TouchPhase::BEGAN, x, y);
         touch(engine::events::TouchPhase::ENDED, x, y);
     }
