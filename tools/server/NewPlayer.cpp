@@ -276,7 +276,12 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
                                                  {"updatedAt", now}};
     }
     state["user_items"] = userItems;
-    state["user_cards_shadow"] = Json::array();
+    // Fragments: some of the leader (toward its first breakthrough) and of a common card of the
+    // camp that the player does not own (toward recruiting it).
+    Json shadow = Json::array();
+    shadow.push_back(Json{{"cardId", leader.cardId}, {"amount", 5}});
+    if (!pool.empty()) shadow.push_back(Json{{"cardId", pool.front()}, {"amount", 10}});
+    state["user_cards_shadow"] = shadow;
     state["equipment_paper"] = Json::object();
     state["skill_block_list"] = Json::array();
     state["user_block_items"] = Json::object();

@@ -85,14 +85,22 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/user/levelup"] = {&Routes::levelUp, true};
     _handlers["/user/guide"] = {&Routes::guide, true};
     _handlers["/user/getDeckInfo"] = {&Routes::getDeckInfo, true};
+    _handlers["/skill/getUserSkills"] = {&Routes::getUserSkills, true};
+    _handlers["/equipment/getUserEquipments"] = {&Routes::getUserEquipments, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
-    static const std::vector<std::string> routes{"/config/versionConfig", "/gamecenter/QzUserLogin",
-                                                 "/user/checkUserExist",  "/user/createuser",
-                                                 "/user/login",           "/user/countdown",
-                                                 "/user/levelup",         "/user/guide",
-                                                 "/user/getDeckInfo"};
+    static const std::vector<std::string> routes{"/config/versionConfig",
+                                                 "/gamecenter/QzUserLogin",
+                                                 "/user/checkUserExist",
+                                                 "/user/createuser",
+                                                 "/user/login",
+                                                 "/user/countdown",
+                                                 "/user/levelup",
+                                                 "/user/guide",
+                                                 "/user/getDeckInfo",
+                                                 "/skill/getUserSkills",
+                                                 "/equipment/getUserEquipments"};
     return routes;
 }
 
@@ -257,6 +265,26 @@ Routes::Reply Routes::getDeckInfo(const FormParams& params, int64_t now, Session
     deck["cards"] = PlayerState::deckCards(*other);
     reply.data["deck_info"] = deck;
     PlayerState::recover(session.state, now);
+    PlayerState::addCommonPart(reply.data, session.state, now);
+    return reply;
+}
+
+Routes::Reply Routes::getUserSkills(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply;
+    const Json* skills =
+        session.state.contains("skills_list") ? &session.state["skills_list"] : nullptr;
+    reply.data["skills_list"] = skills && skills->is_array() ? *skills : Json::array();
+    PlayerState::addCommonPart(reply.data, session.state, now);
+    return reply;
+}
+
+Routes::Reply Routes::getUserEquipments(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply;
+    const Json* pieces =
+        session.state.contains("equipments_list") ? &session.state["equipments_list"] : nullptr;
+    reply.data["equipments_list"] = pieces && pieces->is_object() ? *pieces : Json::object();
     PlayerState::addCommonPart(reply.data, session.state, now);
     return reply;
 }

@@ -48,6 +48,8 @@ private:
     Reply levelUp(const FormParams& params, int64_t now, Session& session);
     Reply guide(const FormParams& params, int64_t now, Session& session);
     Reply getDeckInfo(const FormParams& params, int64_t now, Session& session);
+    Reply getUserSkills(const FormParams& params, int64_t now, Session& session);
+    Reply getUserEquipments(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

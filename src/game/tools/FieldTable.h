@@ -27,6 +27,13 @@ public:
             if (it != mSetters.end()) it->second(record, value);
         }
     }
+    // Copies one value into the field key names; false when key names no field.
+    bool applyKey(R& record, const std::string& key, const platform::Json& value) const {
+        auto it = mSetters.find(key);
+        if (it == mSetters.end()) return false;
+        it->second(record, value);
+        return true;
+    }
     bool names(const std::string& key) const { return mSetters.count(key) != 0; }
 
 private:

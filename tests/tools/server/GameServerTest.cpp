@@ -210,6 +210,27 @@ TEST_F(GameServerTest, GuideCountdownAndDeckViewAnswerWithThePlayerBlock) {
     EXPECT_THAT(levelUp["error"].get<std::string>(), HasSubstr("experience"));
 }
 
+TEST_F(GameServerTest, SkillAndEquipmentListsAreTheLoginsOwn) {
+    const std::string id = newPlayer("inventory", "inventory");
+    const Json login = post("user", "login", body("", id))["data"];
+    Json skills = post("skill", "getUserSkills", body("", id));
+    expectEnvelope(skills, 0);
+    EXPECT_EQ(skills["data"]["skills_list"], login["skills_list"]);
+    EXPECT_FALSE(skills["data"]["skills_list"].empty());
+    EXPECT_TRUE(skills["data"]["user_info"].is_object());
+    Json equipment = post("equipment", "getUserEquipments", body("", id));
+    expectEnvelope(equipment, 0);
+    EXPECT_EQ(equipment["data"]["equipments_list"], login["equipments_list"]);
+    EXPECT_EQ(equipment["data"]["equipments_list"].size(), 2u);
+    expectEnvelope(post("skill", "getUserSkills", body("", "424242")), -1);
+
+    // Fragments of the leader and of a card the player does not own.
+    const Json& shadow = login["user_cards_shadow"];
+    ASSERT_EQ(shadow.size(), 2u);
+    EXPECT_EQ(shadow[0]["cardId"], login["user_info"]["myCardId"]);
+    for (const Json& owned : login["user_cards"]) EXPECT_NE(owned["cardId"], shadow[1]["cardId"]);
+}
+
 TEST_F(GameServerTest, MalformedOversizedAndMisdirectedRequestsGetAnErrorEnvelope) {
     auto check = [&](httplib::Result res, const std::string& what) {
         ASSERT_TRUE(res) << what;
