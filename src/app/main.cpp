@@ -10,6 +10,7 @@
 #include "app/ButtonDemo.h"
 #include "app/CountdownDemo.h"
 #include "app/PictureDemo.h"
+#include "app/PopUpDemo.h"
 #include "app/TextsOption.h"
 #include "game/tools/AppFiles.h"
 #include "game/tools/AppTimer.h"
@@ -47,6 +48,9 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--picture-demo") {
             options.rootClass =
                 engine::core::Engine::RootClass::of<app::PictureDemo>("PictureDemo");
+        }
+        if (arg == "--popup-demo") {
+            options.rootClass = engine::core::Engine::RootClass::of<app::PopUpDemo>("PopUpDemo");
         }
         if (arg == "--picture-base" && i + 1 < argc) pictureBase = argv[++i];
         if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;
