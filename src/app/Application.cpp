@@ -7,9 +7,12 @@
 #include "engine/display/Stage.h"
 #include "engine/utils/RectangleUtil.h"
 #include "engine/utils/ScaleMode.h"
+#include "game/managers/SoundManager.h"
 #include "platform/Function.h"
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
+#include "platform/desktop/NativeApplication.h"
+#include "platform/dialogs/NativeDialog.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/gpu/GpuContext.h"
@@ -28,6 +31,7 @@ Application::Application(Options options)
     platform::display::Stage* nativeStage = mWindow->stage();
     nativeStage->setColor(LETTERBOX_COLOR);
     nativeStage->setFrameRate(FRAME_RATE);
+    platform::dialogs::NativeDialog::setStage(nativeStage);
     const platform::geom::Rectangle viewPort =
         fitViewPort(nativeStage->stageWidth(), nativeStage->stageHeight());
     mEngine = platform::make<engine::core::Engine>(mOptions.rootClass, nativeStage, &viewPort);
@@ -41,9 +45,23 @@ Application::Application(Options options)
                                   platform::Function::weak(this, &Application::onResize));
     mEngine->start();
     mEngine->setShowStats(true);
+
+    // The music pauses while the application is in the background and resumes where it stopped.
+    if (auto* native = platform::desktop::NativeApplication::nativeApplication()) {
+        native->addEventListener(platform::events::Event::DEACTIVATE,
+                                 platform::Function(&game::managers::SoundManager::stop));
+        native->addEventListener(platform::events::Event::ACTIVATE,
+                                 platform::Function(&game::managers::SoundManager::play));
+    }
 }
 
 Application::~Application() {
+    if (auto* native = platform::desktop::NativeApplication::nativeApplication()) {
+        native->removeEventListener(platform::events::Event::DEACTIVATE,
+                                    platform::Function(&game::managers::SoundManager::stop));
+        native->removeEventListener(platform::events::Event::ACTIVATE,
+                                    platform::Function(&game::managers::SoundManager::play));
+    }
     if (mEngine) mEngine->dispose();
     if (mWindow) mWindow->close();
 }

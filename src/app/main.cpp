@@ -9,9 +9,13 @@
 #include "app/Application.h"
 #include "app/ButtonDemo.h"
 #include "app/CountdownDemo.h"
+#include "app/MediaDemo.h"
 #include "app/PictureDemo.h"
 #include "app/PopUpDemo.h"
+#include "app/ServerSync.h"
 #include "app/TextsOption.h"
+#include "app/WidgetGallery.h"
+#include "game/net/ApiLoader.h"
 #include "game/tools/AppFiles.h"
 #include "game/tools/AppTimer.h"
 #include "game/tools/TextureLoader.h"
@@ -45,6 +49,13 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--button-demo") {
             options.rootClass = engine::core::Engine::RootClass::of<app::ButtonDemo>("ButtonDemo");
         }
+        if (arg == "--media-demo") {
+            options.rootClass = engine::core::Engine::RootClass::of<app::MediaDemo>("MediaDemo");
+        }
+        if (arg == "--widget-gallery") {
+            options.rootClass =
+                engine::core::Engine::RootClass::of<app::WidgetGallery>("WidgetGallery");
+        }
         if (arg == "--picture-demo") {
             options.rootClass =
                 engine::core::Engine::RootClass::of<app::PictureDemo>("PictureDemo");
@@ -56,11 +67,21 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;
         if (arg == "--frames" && i + 1 < argc) options.frames = std::strtol(argv[++i], nullptr, 10);
         if (arg == "--server" && i + 1 < argc) options.serverUrl = argv[++i];
+        if (arg == "--request" && i + 1 < argc) {
+            app::ServerSync::requestRoute = argv[++i];
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
+                app::ServerSync::requestPairs.push_back(argv[++i]);
+        }
         if (arg == "--countdown" && i + 1 < argc) {
             app::CountdownDemo::seconds = std::strtod(argv[++i], nullptr);
             options.rootClass =
                 engine::core::Engine::RootClass::of<app::CountdownDemo>("CountdownDemo");
         }
+    }
+    // With a game server and no other root, the program syncs with it (and sends --request).
+    if (!app::ServerSync::requestRoute.empty() ||
+        (!options.serverUrl.empty() && options.rootClass.name == "AppRoot")) {
+        options.rootClass = engine::core::Engine::RootClass::of<app::ServerSync>("ServerSync");
     }
     return options;
 }
@@ -78,6 +99,15 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--countdown" && !(std::strtod(argv[i + 1], nullptr) > 0)) {
             std::cerr << "--countdown takes a number of seconds above 0\n";
+            return 2;
+        }
+    }
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--server") continue;
+        try {
+            game::net::ApiLoader::setServerUrl(argv[i + 1]);
+        } catch (const platform::Error& e) {
+            std::cerr << e.message() << "\n";
             return 2;
         }
     }

@@ -1,16 +1,19 @@
 // animpack <description.json> <output>
 //
 // Checks that the input is one JSON object, writes it compactly (keys in their order) and
-// compresses it as a zlib stream: the animation-asset description the game loads.
-#include <zlib.h>
-
+// compresses it as a zlib stream: the animation-asset description the game loads. The packing is
+// the art generator's, so both tools write the same bytes.
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "artgen/AnimationPacker.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -34,16 +37,16 @@ int main(int argc, char** argv) {
         std::cerr << "animpack: " << argv[1] << ": the description must be a JSON object\n";
         return 1;
     }
-    const std::string compact = description.dump();
-    uLongf size = compressBound(compact.size());
-    std::vector<Bytef> packed(size);
-    if (compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(compact.data()),
-                  compact.size(), Z_BEST_COMPRESSION) != Z_OK) {
+    std::vector<uint8_t> packed;
+    try {
+        packed = tools::artgen::AnimationPacker::pack(description);
+    } catch (const std::runtime_error&) {
         std::cerr << "animpack: compression failed\n";
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(size));
+    out.write(reinterpret_cast<const char*>(packed.data()),
+              static_cast<std::streamsize>(packed.size()));
     out.close();
     if (!out) {
         std::cerr << "animpack: cannot write " << argv[2] << "\n";

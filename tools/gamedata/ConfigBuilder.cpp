@@ -243,8 +243,17 @@ Json ConfigBuilder::cardsPartner() const {
     for (size_t i = 0; i + 1 < cardsList.size(); i += 3) {
         const int32_t id = cardsList[i];
         const int32_t partner = cardsList[i + 1];
-        t[key(id)] = Json::array(
-            {Json{{"id", partner}, {"desc", "与武将" + key(partner) + "同时上阵，攻击+10%"}}});
+        // A line-up partner, and a skill combination that needs nothing (always fulfilled).
+        t[key(id)] = Json::array({Json{{"id", partner},
+                                       {"name", "同袍" + key(partner % 100)},
+                                       {"type", 1},
+                                       {"data", Json::array({partner})},
+                                       {"desc", "与武将" + key(partner) + "同时上阵，攻击+10%"}},
+                                  Json{{"id", 0},
+                                       {"name", "独行"},
+                                       {"type", 2},
+                                       {"data", Json::array()},
+                                       {"desc", "无需条件，防御+5%"}}});
     }
     return t;
 }

@@ -84,6 +84,7 @@ struct GameServer::Impl {
         http.set_read_timeout(30, 0);
         http.set_tcp_nodelay(true);  // a reply is written in pieces: no waiting on delayed ACKs
         http.set_write_timeout(30, 0);
+        http.set_keep_alive_timeout(options.keepAliveSeconds);
         http.Post("/qz/index.php",
                   [this](const httplib::Request& req, httplib::Response& res) { game(req, res); });
         const auto cdn = options.contentDir / "cdn";
@@ -134,7 +135,8 @@ struct GameServer::Impl {
         } else {
             route = "/" + controller + "/" + method;
             if (controller == "config") {
-                if (const std::string* text = config.text(method))
+                // The package names the texts table's file "lang"; its key is "langConfig".
+                if (const std::string* text = config.text(method == "lang" ? "langConfig" : method))
                     raw = *text;
                 else {
                     errnoValue = -1;

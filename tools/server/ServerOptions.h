@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ struct ServerOptions {
     std::filesystem::path contentDir;  // holds config/ and cdn/
     std::filesystem::path logFile;     // empty: standard output
     uint64_t seed = 1;                 // makes new players' starting data
+    // How long an idle connection (or a new one before its first request) is kept; stopping
+    // the server waits for the idle connections a client keeps open.
+    time_t keepAliveSeconds = 5;
     size_t maxBodyBytes = 8 * 1024;  // form bodies above 8 KiB are refused by the HTTP library too
 
     // The options of the command line (without the program name); nothing when they are wrong,

@@ -18,12 +18,16 @@ using ui::windows::DialoguePopUp;
 }  // namespace
 
 AlertManager* AlertManager::gi() {
-    if (!instance()) instance() = platform::make<AlertManager>();
+    if (!instance()) {
+        instance() = platform::make<AlertManager>();
+        IAlertManager::install(instance().get());
+    }
     return instance().get();
 }
 
 void AlertManager::resetForTesting() {
     if (instance() && instance()->_tw) instance()->_tw->kill();
+    if (instance()) IAlertManager::install(nullptr);
     instance() = nullptr;
 }
 

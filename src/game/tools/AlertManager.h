@@ -8,6 +8,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "game/tools/DrawRectangle.h"
+#include "game/tools/IAlertManager.h"
 #include "motion/MotionTween.h"
 #include "platform/Function.h"
 #include "platform/Value.h"
@@ -18,11 +19,13 @@ namespace game::tools {
 // question: flying texts (one at a time; a new one replaces the one shown), the message
 // dialogue, the quantity chooser, the reward list and centred windows on the window layer.
 // It is never shown itself; it owns the flying text's strip.
-class AlertManager : public engine::display::Sprite {
+class AlertManager : public engine::display::Sprite, public IAlertManager {
 public:
     AlertManager() = default;
     PLATFORM_CLASS_NAME("game.tools::AlertManager")
 
+    // The single manager; the first call installs it as the client's IAlertManager, so the
+    // server client's error texts fly too.
     static AlertManager* gi();
     static void resetForTesting();
 
@@ -33,7 +36,7 @@ public:
     void closeDialogue();
     // The strip rises from y 240 to 200 in 0.3 s, waits 1 s, fades out in 1 s and leaves the
     // window layer.
-    void alertFlySentence(const std::string& lang);
+    void alertFlySentence(const std::string& lang) override;
     void alertSelectNumWindow(const std::string& title, platform::Function onSureFun,
                               const std::string& nameStr, int32_t unitPrice, int32_t type,
                               int32_t maxNum, const std::string& info = "");

@@ -1,5 +1,7 @@
 #include "game/tools/Config.h"
 
+#include "platform/parseJson.h"
+
 namespace game::tools {
 
 Config& Config::gi() {
@@ -28,18 +30,10 @@ Config::Json* Config::table(std::string_view fileName) {
 bool Config::fillFromText(std::string_view fileName, std::string_view text) {
     Json* target = table(fileName);
     if (!target) return false;
-    // Configuration files are a few levels deep; a deeper one is refused before it is built,
-    // since copying and freeing a tree recurses once a level.
-    bool tooDeep = false;
-    Json parsed = Json::parse(
-        text,
-        [&tooDeep](int depth, Json::parse_event_t, Json&) {
-            if (depth > MAX_DEPTH) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep || !parsed.is_object()) return false;
-    *target = std::move(parsed);
+    // Configuration files are a few levels deep; a deeper one is refused.
+    std::optional<Json> parsed = platform::parseJson(text, MAX_DEPTH);
+    if (!parsed || !parsed->is_object()) return false;
+    *target = std::move(*parsed);
     return true;
 }
 

@@ -41,14 +41,16 @@ Ref<SoundChannel> Sound::play(double startTime, int32_t loops, SoundTransform* t
         chunk = Mix_QuickLoad_RAW(tail.data(), static_cast<Uint32>(tail.size()));
         if (!chunk) return nullptr;
     }
-    int channel = Mix_PlayChannel(-1, chunk, std::max(0, loops));
+    // A later start plays its tail once; the channel plays the remaining passes whole.
+    int channel = Mix_PlayChannel(-1, chunk, tail.empty() ? std::max(0, loops) : 0);
     if (channel < 0) {
         if (!tail.empty()) Mix_FreeChunk(chunk);
         return nullptr;
     }
     Mix_Volume(channel, MIX_MAX_VOLUME);
     Mix_SetPanning(channel, 255, 255);
-    auto result = make<SoundChannel>(channel, chunk, std::move(tail), std::max(0.0, startTime));
+    auto result = make<SoundChannel>(channel, chunk, std::move(tail), std::max(0.0, startTime),
+                                     loops, length(), Ref<Object>(this), mChunk);
     if (transform) result->setSoundTransform(transform);
     return result;
 }

@@ -11,13 +11,18 @@
 namespace platform::media {
 
 SoundChannel::SoundChannel(int channel, Mix_Chunk* chunk, std::vector<uint8_t> tail,
-                           double startTime)
+                           double startTime, int32_t loops, double length, Ref<Object> source,
+                           Mix_Chunk* whole)
     : mChannel(channel),
       mChunk(chunk),
       mTail(std::move(tail)),
       mStartTime(startTime),
       mStartedAt(MainLoop::current().now()),
-      mTransform(make<SoundTransform>()) {
+      mTransform(make<SoundTransform>()),
+      mLoops(std::max(0, loops)),
+      mLength(length),
+      mSource(std::move(source)),
+      mWhole(whole) {
     AudioDevice::claim(channel, this);
 }
 
@@ -37,7 +42,12 @@ void SoundChannel::freeChunk() {
 
 double SoundChannel::position() const {
     if (mChannel < 0) return mStoppedPosition;
-    return mStartTime + (MainLoop::current().now() - mStartedAt);
+    double position = mStartTime + (MainLoop::current().now() - mStartedAt);
+    // The passes after the first start at 0.
+    if (mLoops > 0 && mLength > 0 && position >= mLength) {
+        position = std::fmod(position - mLength, mLength);
+    }
+    return position;
 }
 
 Ref<SoundTransform> SoundChannel::soundTransform() const {
@@ -67,6 +77,18 @@ void SoundChannel::stop() {
 
 void SoundChannel::ended(bool complete) {
     if (mChannel < 0) return;
+    // A first pass from a later start is over: the remaining passes play the whole sound.
+    if (complete && !mTail.empty() && mLoops > 0 && mWhole) {
+        int channel = Mix_PlayChannel(-1, mWhole, mLoops - 1);
+        if (channel >= 0) {
+            freeChunk();
+            mChunk = mWhole;
+            mChannel = channel;
+            AudioDevice::claim(channel, this);
+            setSoundTransform(mTransform.get());
+            return;
+        }
+    }
     mStoppedPosition = position();
     mChannel = -1;
     freeChunk();

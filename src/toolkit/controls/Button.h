@@ -8,7 +8,7 @@
 
 #include "engine/display/DisplayObject.h"
 #include "platform/Value.h"
-#include "toolkit/core/IFocusDisplayObject.h"
+#include "toolkit/core/FocusableControl.h"
 #include "toolkit/core/ITextRenderer.h"
 #include "toolkit/core/IToggle.h"
 #include "toolkit/core/ToolkitControl.h"
@@ -37,9 +37,7 @@ namespace toolkit::controls {
 // Sizing and placement of skin, label and icon (`autoSizeIfNeeded`, `scaleSkin`, `layoutContent`,
 // `refreshMaxLabelWidth`, `positionSingleChild`, `positionLabelAndIcon`) are overridable: list
 // item renderers build on them.
-class Button : public core::ToolkitControl,
-               public virtual core::IToggle,
-               public virtual core::IFocusDisplayObject {
+class Button : public core::FocusableControl, public virtual core::IToggle {
 public:
     static constexpr const char* MOUSEDOWN = "MOUSEDOWN";
     static constexpr const char* MOUSEUP = "MOUSEUP";
@@ -231,28 +229,6 @@ public:
     DisplayObject* currentSkinForTesting() const { return currentSkin.get(); }
     DisplayObject* currentIconForTesting() const { return currentIcon.get(); }
     int32_t touchPointID() const { return mTouchPointID; }
-
-    // IFocusDisplayObject, through the focus hooks every control has.
-    core::IFocusManager* focusManager() const override { return ToolkitControl::focusManager(); }
-    void setFocusManager(core::InterfaceRef<core::IFocusManager> value) override {
-        ToolkitControl::setFocusManager(std::move(value));
-    }
-    bool isFocusEnabled() const override { return ToolkitControl::isFocusEnabled(); }
-    void setIsFocusEnabled(bool value) override { ToolkitControl::setIsFocusEnabled(value); }
-    core::IFocusDisplayObject* nextTabFocus() const override {
-        return ToolkitControl::nextTabFocus();
-    }
-    void setNextTabFocus(core::InterfaceRef<core::IFocusDisplayObject> value) override {
-        ToolkitControl::setNextTabFocus(std::move(value));
-    }
-    core::IFocusDisplayObject* previousTabFocus() const override {
-        return ToolkitControl::previousTabFocus();
-    }
-    void setPreviousTabFocus(core::InterfaceRef<core::IFocusDisplayObject> value) override {
-        ToolkitControl::setPreviousTabFocus(std::move(value));
-    }
-    void showFocus() override { ToolkitControl::showFocus(); }
-    void hideFocus() override { ToolkitControl::hideFocus(); }
 
     // With focus the button listens to the stage's keys.
     void focusInHandler(engine::events::Event* event) override;

@@ -190,30 +190,31 @@ void Scroller::setVerticalScrollBarFactory(ScrollBarFactory value) {
     invalidate(INVALIDATION_FLAG_SCROLL_BAR_RENDERER);
 }
 
-void Scroller::setCustomHorizontalScrollBarName(std::string value) {
-    if (mCustomHorizontalScrollBarName == value) return;
-    mCustomHorizontalScrollBarName = std::move(value);
+void Scroller::setBarNameField(std::string& field, std::string value) {
+    if (field == value) return;
+    field = std::move(value);
     invalidate(INVALIDATION_FLAG_SCROLL_BAR_RENDERER);
+}
+
+void Scroller::setCustomHorizontalScrollBarName(std::string value) {
+    setBarNameField(mCustomHorizontalScrollBarName, std::move(value));
 }
 
 void Scroller::setCustomVerticalScrollBarName(std::string value) {
-    if (mCustomVerticalScrollBarName == value) return;
-    mCustomVerticalScrollBarName = std::move(value);
-    invalidate(INVALIDATION_FLAG_SCROLL_BAR_RENDERER);
+    setBarNameField(mCustomVerticalScrollBarName, std::move(value));
+}
+
+PropertyProxy* Scroller::barProperties(Ref<PropertyProxy>& bag) const {
+    if (!bag) bag = platform::make<PropertyProxy>(mChildPropertiesListener);
+    return bag.get();
 }
 
 PropertyProxy* Scroller::horizontalScrollBarProperties() const {
-    if (!mHorizontalScrollBarProperties) {
-        mHorizontalScrollBarProperties = platform::make<PropertyProxy>(mChildPropertiesListener);
-    }
-    return mHorizontalScrollBarProperties.get();
+    return barProperties(mHorizontalScrollBarProperties);
 }
 
 PropertyProxy* Scroller::verticalScrollBarProperties() const {
-    if (!mVerticalScrollBarProperties) {
-        mVerticalScrollBarProperties = platform::make<PropertyProxy>(mChildPropertiesListener);
-    }
-    return mVerticalScrollBarProperties.get();
+    return barProperties(mVerticalScrollBarProperties);
 }
 
 void Scroller::setBarProperties(Ref<PropertyProxy>& bag, const platform::Value& value) {
@@ -234,36 +235,35 @@ void Scroller::setVerticalScrollBarProperties(const platform::Value& value) {
     setBarProperties(mVerticalScrollBarProperties, value);
 }
 
-void Scroller::setHorizontalScrollStep(double value) {
-    if (explicitHorizontalScrollStep == value) return;
-    if (std::isnan(value)) throw platform::ArgumentError("horizontalScrollStep cannot be NaN.");
-    explicitHorizontalScrollStep = value;
+void Scroller::setStepField(double& field, double value, const char* nanMessage) {
+    if (field == value) return;
+    if (std::isnan(value)) throw platform::ArgumentError(nanMessage);
+    field = value;
     invalidate(INVALIDATION_FLAG_SCROLL);
 }
 
+void Scroller::setHorizontalScrollStep(double value) {
+    setStepField(explicitHorizontalScrollStep, value, "horizontalScrollStep cannot be NaN.");
+}
+
 void Scroller::setVerticalScrollStep(double value) {
-    if (explicitVerticalScrollStep == value) return;
-    if (std::isnan(value)) throw platform::ArgumentError("verticalScrollStep cannot be NaN.");
-    explicitVerticalScrollStep = value;
+    setStepField(explicitVerticalScrollStep, value, "verticalScrollStep cannot be NaN.");
+}
+
+void Scroller::setPositionField(double& field, double value, const char* nanMessage) {
+    if (mSnapScrollPositionsToPixels) value = roundHalfUp(value);
+    if (field == value) return;
+    if (std::isnan(value)) throw platform::ArgumentError(nanMessage);
+    field = value;
     invalidate(INVALIDATION_FLAG_SCROLL);
 }
 
 void Scroller::setHorizontalScrollPosition(double value) {
-    if (mSnapScrollPositionsToPixels) value = roundHalfUp(value);
-    if (mHorizontalScrollPosition == value) return;
-    if (std::isnan(value)) {
-        throw platform::ArgumentError("horizontalScrollPosition cannot be NaN.");
-    }
-    mHorizontalScrollPosition = value;
-    invalidate(INVALIDATION_FLAG_SCROLL);
+    setPositionField(mHorizontalScrollPosition, value, "horizontalScrollPosition cannot be NaN.");
 }
 
 void Scroller::setVerticalScrollPosition(double value) {
-    if (mSnapScrollPositionsToPixels) value = roundHalfUp(value);
-    if (mVerticalScrollPosition == value) return;
-    if (std::isnan(value)) throw platform::ArgumentError("verticalScrollPosition cannot be NaN.");
-    mVerticalScrollPosition = value;
-    invalidate(INVALIDATION_FLAG_SCROLL);
+    setPositionField(mVerticalScrollPosition, value, "verticalScrollPosition cannot be NaN.");
 }
 
 int32_t Scroller::horizontalPageIndex() const {
@@ -274,18 +274,19 @@ int32_t Scroller::verticalPageIndex() const {
     return pendingVerticalPageIndex >= 0 ? pendingVerticalPageIndex : mVerticalPageIndex;
 }
 
-void Scroller::setHorizontalScrollPolicy(std::string value) {
-    if (mHorizontalScrollPolicy == value) return;
-    mHorizontalScrollPolicy = std::move(value);
+void Scroller::setPolicyField(std::string& field, std::string value) {
+    if (field == value) return;
+    field = std::move(value);
     invalidate(INVALIDATION_FLAG_SCROLL);
     invalidate(INVALIDATION_FLAG_SCROLL_BAR_RENDERER);
 }
 
+void Scroller::setHorizontalScrollPolicy(std::string value) {
+    setPolicyField(mHorizontalScrollPolicy, std::move(value));
+}
+
 void Scroller::setVerticalScrollPolicy(std::string value) {
-    if (mVerticalScrollPolicy == value) return;
-    mVerticalScrollPolicy = std::move(value);
-    invalidate(INVALIDATION_FLAG_SCROLL);
-    invalidate(INVALIDATION_FLAG_SCROLL_BAR_RENDERER);
+    setPolicyField(mVerticalScrollPolicy, std::move(value));
 }
 
 void Scroller::setClipContent(bool value) {
@@ -502,26 +503,18 @@ InterfaceRef<IScrollBar> Scroller::makeScrollBar(const ScrollBarFactory& factory
     InterfaceRef<IScrollBar> bar = factory();
     if (!bar) return bar;
     bar->nameList()->add(name);
+    using Handler = void (Scroller::*)(Event*);
+    const Handler change = horizontal ? &Scroller::horizontalScrollBar_changeHandler
+                                      : &Scroller::verticalScrollBar_changeHandler;
+    const Handler begin = horizontal ? &Scroller::horizontalScrollBar_beginInteractionHandler
+                                     : &Scroller::verticalScrollBar_beginInteractionHandler;
+    const Handler end = horizontal ? &Scroller::horizontalScrollBar_endInteractionHandler
+                                   : &Scroller::verticalScrollBar_endInteractionHandler;
     engine::events::EventDispatcher* events = bar->asEventDispatcher();
-    if (horizontal) {
-        events->addEventListener(
-            Event::CHANGE, Function::weak(this, &Scroller::horizontalScrollBar_changeHandler));
-        events->addEventListener(
-            events::ToolkitEventType::BEGIN_INTERACTION,
-            Function::weak(this, &Scroller::horizontalScrollBar_beginInteractionHandler));
-        events->addEventListener(
-            events::ToolkitEventType::END_INTERACTION,
-            Function::weak(this, &Scroller::horizontalScrollBar_endInteractionHandler));
-    } else {
-        events->addEventListener(Event::CHANGE,
-                                 Function::weak(this, &Scroller::verticalScrollBar_changeHandler));
-        events->addEventListener(
-            events::ToolkitEventType::BEGIN_INTERACTION,
-            Function::weak(this, &Scroller::verticalScrollBar_beginInteractionHandler));
-        events->addEventListener(
-            events::ToolkitEventType::END_INTERACTION,
-            Function::weak(this, &Scroller::verticalScrollBar_endInteractionHandler));
-    }
+    events->addEventListener(Event::CHANGE, Function::weak(this, change));
+    events->addEventListener(events::ToolkitEventType::BEGIN_INTERACTION,
+                             Function::weak(this, begin));
+    events->addEventListener(events::ToolkitEventType::END_INTERACTION, Function::weak(this, end));
     addChild(bar->asDisplayObject());
     return bar;
 }
@@ -530,20 +523,15 @@ void Scroller::createScrollBars() {
     removeScrollBar(horizontalScrollBar);
     removeScrollBar(verticalScrollBar);
     if (mScrollBarDisplayMode == SCROLL_BAR_DISPLAY_MODE_NONE) return;
-    if (mHorizontalScrollPolicy != SCROLL_POLICY_OFF && mHorizontalScrollBarFactory) {
-        horizontalScrollBar =
-            makeScrollBar(mHorizontalScrollBarFactory,
-                          mCustomHorizontalScrollBarName.empty() ? horizontalScrollBarName
-                                                                 : mCustomHorizontalScrollBarName,
-                          true);
-    }
-    if (mVerticalScrollPolicy != SCROLL_POLICY_OFF && mVerticalScrollBarFactory) {
-        verticalScrollBar =
-            makeScrollBar(mVerticalScrollBarFactory,
-                          mCustomVerticalScrollBarName.empty() ? verticalScrollBarName
-                                                               : mCustomVerticalScrollBarName,
-                          false);
-    }
+    createScrollBar(horizontalAxis());
+    createScrollBar(verticalAxis());
+}
+
+void Scroller::createScrollBar(const Axis& axis) {
+    if (axis.policy == SCROLL_POLICY_OFF || !axis.barFactory) return;
+    axis.bar = makeScrollBar(axis.barFactory,
+                             axis.customBarName.empty() ? axis.barName : axis.customBarName,
+                             axis.horizontal);
 }
 
 void Scroller::refreshBackgroundSkin() {
@@ -721,116 +709,81 @@ void Scroller::layoutChildren() {
 }
 
 void Scroller::refreshScrollValues(bool isScrollInvalid) {
-    actualHorizontalScrollStep = !std::isnan(explicitHorizontalScrollStep)
-                                     ? explicitHorizontalScrollStep
-                                     : (mViewPort ? mViewPort->horizontalScrollStep() : 1);
-    actualVerticalScrollStep = !std::isnan(explicitVerticalScrollStep)
-                                   ? explicitVerticalScrollStep
-                                   : (mViewPort ? mViewPort->verticalScrollStep() : 1);
-    const double oldMaxHorizontal = mMaxHorizontalScrollPosition;
-    const double oldMaxVertical = mMaxVerticalScrollPosition;
-    const double visibleWidth = actualWidth - mLeftViewPortOffset - mRightViewPortOffset;
-    const double visibleHeight = actualHeight - mTopViewPortOffset - mBottomViewPortOffset;
-    if (mViewPort) {
-        DisplayObject* viewPort = mViewPort->asDisplayObject();
-        mMaxHorizontalScrollPosition = std::max(0.0, viewPort->width() - visibleWidth);
-        mMaxVerticalScrollPosition = std::max(0.0, viewPort->height() - visibleHeight);
-        if (mSnapScrollPositionsToPixels) {
-            mMaxHorizontalScrollPosition = roundHalfUp(mMaxHorizontalScrollPosition);
-            mMaxVerticalScrollPosition = roundHalfUp(mMaxVerticalScrollPosition);
+    const Axis axes[] = {horizontalAxis(), verticalAxis()};
+    const double visible[] = {actualWidth - mLeftViewPortOffset - mRightViewPortOffset,
+                              actualHeight - mTopViewPortOffset - mBottomViewPortOffset};
+    double oldMax[2];
+    bool maximumsChanged = false;
+    for (int i = 0; i < 2; ++i) {
+        const Axis& axis = axes[i];
+        if (!std::isnan(axis.explicitStep)) {
+            axis.actualStep = axis.explicitStep;
+        } else if (!mViewPort) {
+            axis.actualStep = 1;
+        } else {
+            axis.actualStep = axis.horizontal ? mViewPort->horizontalScrollStep()
+                                              : mViewPort->verticalScrollStep();
         }
-    } else {
-        mMaxHorizontalScrollPosition = 0;
-        mMaxVerticalScrollPosition = 0;
+        oldMax[i] = axis.maxPosition;
+        if (mViewPort) {
+            DisplayObject* viewPort = mViewPort->asDisplayObject();
+            const double content = axis.horizontal ? viewPort->width() : viewPort->height();
+            axis.maxPosition = std::max(0.0, content - visible[i]);
+            if (mSnapScrollPositionsToPixels) axis.maxPosition = roundHalfUp(axis.maxPosition);
+        } else {
+            axis.maxPosition = 0;
+        }
+        axis.pageCount = mSnapToPages ? toInt(std::ceil(axis.maxPosition / visible[i])) + 1 : 1;
+        maximumsChanged = maximumsChanged || oldMax[i] != axis.maxPosition;
     }
-    if (mSnapToPages) {
-        mHorizontalPageCount = toInt(std::ceil(mMaxHorizontalScrollPosition / visibleWidth)) + 1;
-        mVerticalPageCount = toInt(std::ceil(mMaxVerticalScrollPosition / visibleHeight)) + 1;
-    } else {
-        mHorizontalPageCount = 1;
-        mVerticalPageCount = 1;
-    }
-    const bool maximumsChanged = oldMaxHorizontal != mMaxHorizontalScrollPosition ||
-                                 oldMaxVertical != mMaxVerticalScrollPosition;
-    if (maximumsChanged && touchPointID < 0 && !mHorizontalAutoScrollTween) {
+    for (int i = 0; i < 2; ++i) {
+        const Axis& axis = axes[i];
+        if (!maximumsChanged || touchPointID >= 0 || axis.autoScrollTween) continue;
         if (mSnapToPages) {
-            mHorizontalScrollPosition =
-                std::max(0.0, utils::math::roundToNearest(mHorizontalScrollPosition, visibleWidth));
+            axis.position = std::max(0.0, utils::math::roundToNearest(axis.position, visible[i]));
         }
-        setHorizontalScrollPosition(
-            utils::math::clamp(mHorizontalScrollPosition, 0, mMaxHorizontalScrollPosition));
+        setAxisPosition(axis, utils::math::clamp(axis.position, 0, axis.maxPosition));
     }
-    if (maximumsChanged && touchPointID < 0 && !mVerticalAutoScrollTween) {
-        if (mSnapToPages) {
-            mVerticalScrollPosition =
-                std::max(0.0, utils::math::roundToNearest(mVerticalScrollPosition, visibleHeight));
+    for (int i = 0; i < 2; ++i) {
+        const Axis& axis = axes[i];
+        if (!mSnapToPages) {
+            axis.pageIndex = 0;
+        } else if (isScrollInvalid && !axis.isDragging && !axis.autoScrollTween &&
+                   axis.pendingPageIndex < 0) {
+            axis.pageIndex = axis.position == axis.maxPosition
+                                 ? axis.pageCount - 1
+                                 : std::max(0, toInt(std::floor(axis.position / visible[i])));
         }
-        setVerticalScrollPosition(
-            utils::math::clamp(mVerticalScrollPosition, 0, mMaxVerticalScrollPosition));
     }
-    if (mSnapToPages) {
-        if (isScrollInvalid && !mIsDraggingHorizontally && !mHorizontalAutoScrollTween &&
-            pendingHorizontalPageIndex < 0) {
-            mHorizontalPageIndex =
-                mHorizontalScrollPosition == mMaxHorizontalScrollPosition
-                    ? mHorizontalPageCount - 1
-                    : std::max(0, toInt(std::floor(mHorizontalScrollPosition / visibleWidth)));
-        }
-        if (isScrollInvalid && !mIsDraggingVertically && !mVerticalAutoScrollTween &&
-            pendingVerticalPageIndex < 0) {
-            mVerticalPageIndex =
-                mVerticalScrollPosition == mMaxVerticalScrollPosition
-                    ? mVerticalPageCount - 1
-                    : std::max(0, toInt(std::floor(mVerticalScrollPosition / visibleHeight)));
-        }
-    } else {
-        mHorizontalPageIndex = 0;
-        mVerticalPageIndex = 0;
-    }
-    if (maximumsChanged) {
+    for (int i = 0; i < 2 && maximumsChanged; ++i) {
         // An animation heading past the shrunken end is re-aimed and keeps its remaining time.
-        if (mHorizontalAutoScrollTween &&
-            mMaxHorizontalScrollPosition < mTargetHorizontalScrollPosition &&
-            oldMaxHorizontal > mMaxHorizontalScrollPosition) {
-            mTargetHorizontalScrollPosition -= oldMaxHorizontal - mMaxHorizontalScrollPosition;
-            throwTo(mTargetHorizontalScrollPosition, kNaN,
-                    mHorizontalAutoScrollTween->totalTime() -
-                        mHorizontalAutoScrollTween->currentTime());
-        }
-        if (mVerticalAutoScrollTween &&
-            mMaxVerticalScrollPosition < mTargetVerticalScrollPosition &&
-            oldMaxVertical > mMaxVerticalScrollPosition) {
-            mTargetVerticalScrollPosition -= oldMaxVertical - mMaxVerticalScrollPosition;
-            throwTo(
-                kNaN, mTargetVerticalScrollPosition,
-                mVerticalAutoScrollTween->totalTime() - mVerticalAutoScrollTween->currentTime());
+        const Axis& axis = axes[i];
+        if (axis.autoScrollTween && axis.maxPosition < axis.targetPosition &&
+            oldMax[i] > axis.maxPosition) {
+            axis.targetPosition -= oldMax[i] - axis.maxPosition;
+            throwAxisTo(axis, axis.targetPosition,
+                        axis.autoScrollTween->totalTime() - axis.autoScrollTween->currentTime());
         }
     }
     if (maximumsChanged || isScrollInvalid) dispatchEventWith(Event::SCROLL);
 }
 
 void Scroller::refreshScrollBarValues() {
+    refreshScrollBarValues(horizontalAxis());
+    refreshScrollBarValues(verticalAxis());
+}
+
+void Scroller::refreshScrollBarValues(const Axis& axis) {
+    if (!axis.bar) return;
     DisplayObject* viewPort = mViewPort->asDisplayObject();
+    const double visible = axis.horizontal ? mViewPort->visibleWidth() : mViewPort->visibleHeight();
+    const double content = axis.horizontal ? viewPort->width() : viewPort->height();
+    axis.bar->setMinimum(0);
+    axis.bar->setMaximum(axis.maxPosition);
+    axis.bar->setValue(axis.position);
     // An empty view port has no pages to show: a page of 0 rather than 0 / 0.
-    auto pageOf = [](double maximum, double visible, double content) {
-        return content == 0 ? 0.0 : maximum * visible / content;
-    };
-    if (horizontalScrollBar) {
-        horizontalScrollBar->setMinimum(0);
-        horizontalScrollBar->setMaximum(mMaxHorizontalScrollPosition);
-        horizontalScrollBar->setValue(mHorizontalScrollPosition);
-        horizontalScrollBar->setPage(
-            pageOf(mMaxHorizontalScrollPosition, mViewPort->visibleWidth(), viewPort->width()));
-        horizontalScrollBar->setStep(actualHorizontalScrollStep);
-    }
-    if (verticalScrollBar) {
-        verticalScrollBar->setMinimum(0);
-        verticalScrollBar->setMaximum(mMaxVerticalScrollPosition);
-        verticalScrollBar->setValue(mVerticalScrollPosition);
-        verticalScrollBar->setPage(
-            pageOf(mMaxVerticalScrollPosition, mViewPort->visibleHeight(), viewPort->height()));
-        verticalScrollBar->setStep(actualVerticalScrollStep);
-    }
+    axis.bar->setPage(content == 0 ? 0.0 : axis.maxPosition * visible / content);
+    axis.bar->setStep(axis.actualStep);
 }
 
 void Scroller::refreshClipRect() {
@@ -885,6 +838,81 @@ void saveVelocity(std::vector<double>& saved, double velocity) {
 }
 
 }  // namespace
+
+Scroller::Axis Scroller::horizontalAxis() {
+    return {true,
+            "horizontalScrollPosition",
+            mHorizontalScrollPosition,
+            mMaxHorizontalScrollPosition,
+            mHorizontalPageIndex,
+            mHorizontalPageCount,
+            pendingHorizontalPageIndex,
+            mHorizontalScrollPolicy,
+            actualHorizontalScrollStep,
+            explicitHorizontalScrollStep,
+            horizontalScrollBar,
+            mHorizontalScrollBarFactory,
+            mCustomHorizontalScrollBarName,
+            horizontalScrollBarName,
+            mHorizontalAutoScrollTween,
+            mHorizontalScrollBarHideTween,
+            mTargetHorizontalScrollPosition,
+            mIsDraggingHorizontally,
+            mStartTouchX,
+            mCurrentTouchX,
+            mStartHorizontalScrollPosition,
+            &Scroller::horizontalAutoScrollTween_onComplete};
+}
+
+Scroller::Axis Scroller::verticalAxis() {
+    return {false,
+            "verticalScrollPosition",
+            mVerticalScrollPosition,
+            mMaxVerticalScrollPosition,
+            mVerticalPageIndex,
+            mVerticalPageCount,
+            pendingVerticalPageIndex,
+            mVerticalScrollPolicy,
+            actualVerticalScrollStep,
+            explicitVerticalScrollStep,
+            verticalScrollBar,
+            mVerticalScrollBarFactory,
+            mCustomVerticalScrollBarName,
+            verticalScrollBarName,
+            mVerticalAutoScrollTween,
+            mVerticalScrollBarHideTween,
+            mTargetVerticalScrollPosition,
+            mIsDraggingVertically,
+            mStartTouchY,
+            mCurrentTouchY,
+            mStartVerticalScrollPosition,
+            &Scroller::verticalAutoScrollTween_onComplete};
+}
+
+// The overridable per-axis members, called by the name of the axis.
+void Scroller::setAxisPosition(const Axis& axis, double value) {
+    if (axis.horizontal) {
+        setHorizontalScrollPosition(value);
+    } else {
+        setVerticalScrollPosition(value);
+    }
+}
+
+void Scroller::finishAxis(const Axis& axis) {
+    if (axis.horizontal) {
+        finishScrollingHorizontally();
+    } else {
+        finishScrollingVertically();
+    }
+}
+
+void Scroller::throwAxisTo(const Axis& axis, double target, double duration) {
+    if (axis.horizontal) {
+        throwTo(target, kNaN, duration);
+    } else {
+        throwTo(kNaN, target, duration);
+    }
+}
 
 double Scroller::inchesToUnits() const {
     engine::core::Engine* engine = engine::core::Engine::current();
@@ -1076,34 +1104,10 @@ void Scroller::enterFrameHandler(Event*) {
         mPreviousTouchY = mCurrentTouchY;
     }
     const double units = inchesToUnits();
-    const double horizontalInches = std::abs(mCurrentTouchX - mStartTouchX) / units;
-    const double verticalInches = std::abs(mCurrentTouchY - mStartTouchY) / units;
-    if ((mHorizontalScrollPolicy == SCROLL_POLICY_ON ||
-         (mHorizontalScrollPolicy == SCROLL_POLICY_AUTO && mMaxHorizontalScrollPosition > 0)) &&
-        !mIsDraggingHorizontally && horizontalInches >= MINIMUM_DRAG_DISTANCE) {
-        showBar(horizontalScrollBar.get(), mHorizontalScrollBarHideTween);
-        mStartTouchX = mCurrentTouchX;
-        mStartHorizontalScrollPosition = mHorizontalScrollPosition;
-        mIsDraggingHorizontally = true;
-        if (!mIsDraggingVertically) {
-            if (mTouchBlocker) mTouchBlocker->setVisible(true);
-            dispatchEventWith(events::ToolkitEventType::BEGIN_INTERACTION);
-            dispatchEventWith(events::ToolkitEventType::SCROLL_START);
-        }
-    }
-    if ((mVerticalScrollPolicy == SCROLL_POLICY_ON ||
-         (mVerticalScrollPolicy == SCROLL_POLICY_AUTO && mMaxVerticalScrollPosition > 0)) &&
-        !mIsDraggingVertically && verticalInches >= MINIMUM_DRAG_DISTANCE) {
-        showBar(verticalScrollBar.get(), mVerticalScrollBarHideTween);
-        mStartTouchY = mCurrentTouchY;
-        mStartVerticalScrollPosition = mVerticalScrollPosition;
-        mIsDraggingVertically = true;
-        if (!mIsDraggingHorizontally) {
-            if (mTouchBlocker) mTouchBlocker->setVisible(true);
-            dispatchEventWith(events::ToolkitEventType::BEGIN_INTERACTION);
-            dispatchEventWith(events::ToolkitEventType::SCROLL_START);
-        }
-    }
+    const Axis horizontal = horizontalAxis();
+    const Axis vertical = verticalAxis();
+    beginDragIfMoved(horizontal, vertical, units);
+    beginDragIfMoved(vertical, horizontal, units);
     if (mIsDraggingHorizontally && !mHorizontalAutoScrollTween) {
         updateHorizontalScrollFromTouchPosition(mCurrentTouchX);
     }
@@ -1112,26 +1116,39 @@ void Scroller::enterFrameHandler(Event*) {
     }
 }
 
-void Scroller::updateHorizontalScrollFromTouchPosition(double touchX) {
-    double position = mStartHorizontalScrollPosition + (mStartTouchX - touchX);
-    const double maximum = mMaxHorizontalScrollPosition;
-    if (position < 0) {
-        position = mHasElasticEdges ? position * elasticity : 0;
-    } else if (position > maximum) {
-        position = mHasElasticEdges ? maximum + (position - maximum) * elasticity : maximum;
+void Scroller::beginDragIfMoved(const Axis& axis, const Axis& other, double units) {
+    const double inches = std::abs(axis.currentTouch - axis.startTouch) / units;
+    const bool scrolls = axis.policy == SCROLL_POLICY_ON ||
+                         (axis.policy == SCROLL_POLICY_AUTO && axis.maxPosition > 0);
+    if (!scrolls || axis.isDragging || inches < MINIMUM_DRAG_DISTANCE) return;
+    showBar(axis.bar.get(), axis.hideTween);
+    axis.startTouch = axis.currentTouch;
+    axis.startPosition = axis.position;
+    axis.isDragging = true;
+    if (!other.isDragging) {
+        if (mTouchBlocker) mTouchBlocker->setVisible(true);
+        dispatchEventWith(events::ToolkitEventType::BEGIN_INTERACTION);
+        dispatchEventWith(events::ToolkitEventType::SCROLL_START);
     }
-    setHorizontalScrollPosition(position);
+}
+
+void Scroller::updateHorizontalScrollFromTouchPosition(double touchX) {
+    dragAxis(horizontalAxis(), touchX);
 }
 
 void Scroller::updateVerticalScrollFromTouchPosition(double touchY) {
-    double position = mStartVerticalScrollPosition + (mStartTouchY - touchY);
-    const double maximum = mMaxVerticalScrollPosition;
+    dragAxis(verticalAxis(), touchY);
+}
+
+void Scroller::dragAxis(const Axis& axis, double touch) {
+    double position = axis.startPosition + (axis.startTouch - touch);
+    const double maximum = axis.maxPosition;
     if (position < 0) {
         position = mHasElasticEdges ? position * elasticity : 0;
     } else if (position > maximum) {
         position = mHasElasticEdges ? maximum + (position - maximum) * elasticity : maximum;
     }
-    setVerticalScrollPosition(position);
+    setAxisPosition(axis, position);
 }
 
 void Scroller::endHeldTouch() {
@@ -1242,43 +1259,33 @@ double Scroller::pageThrowTarget(double position, double pixelsPerMS, double pag
 }
 
 void Scroller::throwHorizontally(double pixelsPerMS) {
-    if (mSnapToPages) {
-        const double page = pageWidth();
-        const double target = pageThrowTarget(mHorizontalScrollPosition, pixelsPerMS, page,
-                                              mMaxHorizontalScrollPosition);
-        const int32_t index = target == mMaxHorizontalScrollPosition ? mHorizontalPageCount - 1
-                                                                     : toInt(target / page);
-        throwToPage(index, -1, pageThrowDuration);
-        return;
-    }
-    if (std::abs(pixelsPerMS) <= MINIMUM_VELOCITY) {
-        finishScrollingHorizontally();
-        return;
-    }
-    double duration = 0;
-    const double target =
-        glideTarget(mHorizontalScrollPosition, pixelsPerMS, mMaxHorizontalScrollPosition, duration);
-    throwTo(target, kNaN, duration / 1000);
+    throwAxis(horizontalAxis(), pixelsPerMS);
 }
 
 void Scroller::throwVertically(double pixelsPerMS) {
+    throwAxis(verticalAxis(), pixelsPerMS);
+}
+
+void Scroller::throwAxis(const Axis& axis, double pixelsPerMS) {
     if (mSnapToPages) {
-        const double page = pageHeight();
-        const double target =
-            pageThrowTarget(mVerticalScrollPosition, pixelsPerMS, page, mMaxVerticalScrollPosition);
+        const double page = axis.horizontal ? pageWidth() : pageHeight();
+        const double target = pageThrowTarget(axis.position, pixelsPerMS, page, axis.maxPosition);
         const int32_t index =
-            target == mMaxVerticalScrollPosition ? mVerticalPageCount - 1 : toInt(target / page);
-        throwToPage(-1, index, pageThrowDuration);
+            target == axis.maxPosition ? axis.pageCount - 1 : toInt(target / page);
+        if (axis.horizontal) {
+            throwToPage(index, -1, pageThrowDuration);
+        } else {
+            throwToPage(-1, index, pageThrowDuration);
+        }
         return;
     }
     if (std::abs(pixelsPerMS) <= MINIMUM_VELOCITY) {
-        finishScrollingVertically();
+        finishAxis(axis);
         return;
     }
     double duration = 0;
-    const double target =
-        glideTarget(mVerticalScrollPosition, pixelsPerMS, mMaxVerticalScrollPosition, duration);
-    throwTo(kNaN, target, duration / 1000);
+    const double target = glideTarget(axis.position, pixelsPerMS, axis.maxPosition, duration);
+    throwAxisTo(axis, target, duration / 1000);
 }
 
 void Scroller::throwToPage(int32_t targetHorizontalPageIndex, int32_t targetVerticalPageIndex,
@@ -1303,33 +1310,26 @@ void Scroller::throwTo(double targetHorizontalScrollPosition, double targetVerti
                        double duration) {
     engine::core::Engine* engine = engine::core::Engine::current();
     if (!std::isnan(targetHorizontalScrollPosition)) {
-        stopTween(mHorizontalAutoScrollTween);
-        if (targetHorizontalScrollPosition != mHorizontalScrollPosition && engine) {
-            mTargetHorizontalScrollPosition = targetHorizontalScrollPosition;
-            auto tween = platform::make<engine::animation::Tween>(this, duration, throwEase);
-            tween->animate("horizontalScrollPosition", targetHorizontalScrollPosition);
-            tween->setOnComplete(
-                Function::weak(this, &Scroller::horizontalAutoScrollTween_onComplete));
-            mHorizontalAutoScrollTween = tween;
-            engine->juggler()->add(tween.get());
-        } else {
-            finishScrollingHorizontally();
-        }
+        animateAxisTo(horizontalAxis(), targetHorizontalScrollPosition, duration, engine);
     }
     if (!std::isnan(targetVerticalScrollPosition)) {
-        stopTween(mVerticalAutoScrollTween);
-        if (targetVerticalScrollPosition != mVerticalScrollPosition && engine) {
-            mTargetVerticalScrollPosition = targetVerticalScrollPosition;
-            auto tween = platform::make<engine::animation::Tween>(this, duration, throwEase);
-            tween->animate("verticalScrollPosition", targetVerticalScrollPosition);
-            tween->setOnComplete(
-                Function::weak(this, &Scroller::verticalAutoScrollTween_onComplete));
-            mVerticalAutoScrollTween = tween;
-            engine->juggler()->add(tween.get());
-        } else {
-            finishScrollingVertically();
-        }
+        animateAxisTo(verticalAxis(), targetVerticalScrollPosition, duration, engine);
     }
+}
+
+void Scroller::animateAxisTo(const Axis& axis, double target, double duration,
+                             engine::core::Engine* engine) {
+    stopTween(axis.autoScrollTween);
+    if (target == axis.position || !engine) {
+        finishAxis(axis);
+        return;
+    }
+    axis.targetPosition = target;
+    auto tween = platform::make<engine::animation::Tween>(this, duration, throwEase);
+    tween->animate(axis.positionName, target);
+    tween->setOnComplete(Function::weak(this, axis.autoScrollComplete));
+    axis.autoScrollTween = tween;
+    engine->juggler()->add(tween.get());
 }
 
 void Scroller::horizontalAutoScrollTween_onComplete() {
@@ -1343,33 +1343,22 @@ void Scroller::verticalAutoScrollTween_onComplete() {
 }
 
 void Scroller::finishScrollingHorizontally() {
-    double target = kNaN;
-    if (mHorizontalScrollPosition < 0) {
-        target = 0;
-    } else if (mHorizontalScrollPosition > mMaxHorizontalScrollPosition) {
-        target = mMaxHorizontalScrollPosition;
-    }
-    mIsDraggingHorizontally = false;
-    if (std::isnan(target) && !mIsDraggingVertically && !mVerticalAutoScrollTween) {
-        if (mTouchBlocker) mTouchBlocker->setVisible(false);
-        hideHorizontalScrollBar(0);
-        hideVerticalScrollBar(0);
-        validate();
-        dispatchEventWith(events::ToolkitEventType::SCROLL_COMPLETE);
-        return;
-    }
-    throwTo(target, kNaN, elasticSnapDuration);
+    finishScrollingAxis(horizontalAxis(), verticalAxis());
 }
 
 void Scroller::finishScrollingVertically() {
+    finishScrollingAxis(verticalAxis(), horizontalAxis());
+}
+
+void Scroller::finishScrollingAxis(const Axis& axis, const Axis& other) {
     double target = kNaN;
-    if (mVerticalScrollPosition < 0) {
+    if (axis.position < 0) {
         target = 0;
-    } else if (mVerticalScrollPosition > mMaxVerticalScrollPosition) {
-        target = mMaxVerticalScrollPosition;
+    } else if (axis.position > axis.maxPosition) {
+        target = axis.maxPosition;
     }
-    mIsDraggingVertically = false;
-    if (std::isnan(target) && !mIsDraggingHorizontally && !mHorizontalAutoScrollTween) {
+    axis.isDragging = false;
+    if (std::isnan(target) && !other.isDragging && !other.autoScrollTween) {
         if (mTouchBlocker) mTouchBlocker->setVisible(false);
         hideHorizontalScrollBar(0);
         hideVerticalScrollBar(0);
@@ -1377,7 +1366,7 @@ void Scroller::finishScrollingVertically() {
         dispatchEventWith(events::ToolkitEventType::SCROLL_COMPLETE);
         return;
     }
-    throwTo(kNaN, target, elasticSnapDuration);
+    throwAxisTo(axis, target, elasticSnapDuration);
 }
 
 void Scroller::hideBar(IScrollBar* bar, Ref<engine::animation::Tween>& hideTween, double delay,
@@ -1487,28 +1476,28 @@ void Scroller::verticalScrollBar_changeHandler(Event*) {
     setVerticalScrollPosition(verticalScrollBar->value());
 }
 
+void Scroller::barInteraction(bool& isScrolling, bool begin) {
+    isScrolling = begin;
+    dispatchEventWith(begin ? events::ToolkitEventType::BEGIN_INTERACTION
+                            : events::ToolkitEventType::END_INTERACTION);
+    dispatchEventWith(begin ? events::ToolkitEventType::SCROLL_START
+                            : events::ToolkitEventType::SCROLL_COMPLETE);
+}
+
 void Scroller::horizontalScrollBar_beginInteractionHandler(Event*) {
-    mHorizontalScrollBarIsScrolling = true;
-    dispatchEventWith(events::ToolkitEventType::BEGIN_INTERACTION);
-    dispatchEventWith(events::ToolkitEventType::SCROLL_START);
+    barInteraction(mHorizontalScrollBarIsScrolling, true);
 }
 
 void Scroller::horizontalScrollBar_endInteractionHandler(Event*) {
-    mHorizontalScrollBarIsScrolling = false;
-    dispatchEventWith(events::ToolkitEventType::END_INTERACTION);
-    dispatchEventWith(events::ToolkitEventType::SCROLL_COMPLETE);
+    barInteraction(mHorizontalScrollBarIsScrolling, false);
 }
 
 void Scroller::verticalScrollBar_beginInteractionHandler(Event*) {
-    mVerticalScrollBarIsScrolling = true;
-    dispatchEventWith(events::ToolkitEventType::BEGIN_INTERACTION);
-    dispatchEventWith(events::ToolkitEventType::SCROLL_START);
+    barInteraction(mVerticalScrollBarIsScrolling, true);
 }
 
 void Scroller::verticalScrollBar_endInteractionHandler(Event*) {
-    mVerticalScrollBarIsScrolling = false;
-    dispatchEventWith(events::ToolkitEventType::END_INTERACTION);
-    dispatchEventWith(events::ToolkitEventType::SCROLL_COMPLETE);
+    barInteraction(mVerticalScrollBarIsScrolling, false);
 }
 
 void Scroller::scroller_addedToStageHandler(Event*) {

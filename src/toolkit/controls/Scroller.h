@@ -21,6 +21,9 @@ class Quad;
 namespace engine::animation {
 class Tween;
 }
+namespace engine::core {
+class Engine;
+}
 namespace engine::events {
 class Event;
 class TouchEvent;
@@ -274,6 +277,52 @@ private:
     core::InterfaceRef<IScrollBar> makeScrollBar(const ScrollBarFactory& factory,
                                                  const std::string& name, bool horizontal);
     void applyToSelf(core::PropertyProxy& bag, const std::string& name);
+
+    // The state of one axis, so that one piece of code serves both. The overridable per-axis
+    // members (position setter, finishing, throwing) are still called by their own names.
+    struct Axis {
+        bool horizontal;
+        const char* positionName;
+        double& position;
+        double& maxPosition;
+        int32_t& pageIndex;
+        int32_t& pageCount;
+        int32_t& pendingPageIndex;
+        const std::string& policy;
+        double& actualStep;
+        const double& explicitStep;
+        core::InterfaceRef<IScrollBar>& bar;
+        const ScrollBarFactory& barFactory;
+        const std::string& customBarName;
+        const std::string& barName;
+        platform::Ref<engine::animation::Tween>& autoScrollTween;
+        platform::Ref<engine::animation::Tween>& hideTween;
+        double& targetPosition;
+        bool& isDragging;
+        double& startTouch;
+        const double& currentTouch;
+        double& startPosition;
+        void (Scroller::*autoScrollComplete)();
+    };
+    Axis horizontalAxis();
+    Axis verticalAxis();
+    void setAxisPosition(const Axis& axis, double value);
+    void finishAxis(const Axis& axis);
+    void throwAxisTo(const Axis& axis, double target, double duration);
+    void createScrollBar(const Axis& axis);
+    void refreshScrollBarValues(const Axis& axis);
+    void beginDragIfMoved(const Axis& axis, const Axis& other, double units);
+    void dragAxis(const Axis& axis, double touch);
+    void throwAxis(const Axis& axis, double pixelsPerMS);
+    void animateAxisTo(const Axis& axis, double target, double duration,
+                       engine::core::Engine* engine);
+    void finishScrollingAxis(const Axis& axis, const Axis& other);
+    void setStepField(double& field, double value, const char* nanMessage);
+    void setPositionField(double& field, double value, const char* nanMessage);
+    void setPolicyField(std::string& field, std::string value);
+    void setBarNameField(std::string& field, std::string value);
+    core::PropertyProxy* barProperties(platform::Ref<core::PropertyProxy>& bag) const;
+    void barInteraction(bool& isScrolling, bool begin);
 
     double mTopViewPortOffset;
     double mRightViewPortOffset;

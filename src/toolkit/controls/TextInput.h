@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/core/IFocusDisplayObject.h"
+#include "toolkit/core/FocusableControl.h"
 #include "toolkit/core/ITextEditor.h"
 #include "toolkit/core/ITextRenderer.h"
 #include "toolkit/core/InterfaceRef.h"
@@ -24,7 +24,7 @@ namespace toolkit::controls {
 // It can take part in a focus manager: then the editor's focus moves the manager's focus to the
 // control (and away), the manager's focus gives the editor focus (and takes it back), and the
 // control's own "focusIn" and "focusOut" are the manager's, not relayed from the editor.
-class TextInput : public core::ToolkitControl, public virtual core::IFocusDisplayObject {
+class TextInput : public core::FocusableControl {
 public:
     static constexpr const char* INVALIDATION_FLAG_PROMPT_FACTORY = "promptFactory";
 
@@ -34,28 +34,9 @@ public:
 
     // Editable and focus enabled.
     bool isFocusEnabled() const override;
-    // IFocusDisplayObject, through the focus hooks every control has.
-    core::IFocusManager* focusManager() const override { return ToolkitControl::focusManager(); }
-    void setFocusManager(core::InterfaceRef<core::IFocusManager> value) override {
-        ToolkitControl::setFocusManager(std::move(value));
-    }
-    void setIsFocusEnabled(bool value) override { ToolkitControl::setIsFocusEnabled(value); }
-    core::IFocusDisplayObject* nextTabFocus() const override {
-        return ToolkitControl::nextTabFocus();
-    }
-    void setNextTabFocus(core::InterfaceRef<core::IFocusDisplayObject> value) override {
-        ToolkitControl::setNextTabFocus(std::move(value));
-    }
-    core::IFocusDisplayObject* previousTabFocus() const override {
-        return ToolkitControl::previousTabFocus();
-    }
-    void setPreviousTabFocus(core::InterfaceRef<core::IFocusDisplayObject> value) override {
-        ToolkitControl::setPreviousTabFocus(std::move(value));
-    }
     // Only while the focus manager's focus is this control: selects the whole text and shows
     // the focus indicator.
     void showFocus() override;
-    void hideFocus() override { ToolkitControl::hideFocus(); }
 
     const std::string& text() const { return mText; }
     void setText(std::string value);

@@ -7,8 +7,9 @@ namespace toolkit::core {
 
 class IFocusManager;
 
-// A control that can take focus. A control class that implements it forwards these to the
-// focus hooks every control has (`ToolkitControl::focusManager()` and the rest).
+// A control that can take focus. Control classes implement it through `FocusableControl`, which
+// forwards these to the focus hooks every control has (`ToolkitControl::focusManager()` and the
+// rest).
 class IFocusDisplayObject : public virtual IToolkitDisplayObject {
 public:
     virtual IFocusManager* focusManager() const = 0;

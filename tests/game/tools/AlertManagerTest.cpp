@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/tools/AlertManager.h"
+#include "game/tools/IAlertManager.h"
 #include "game/tools/IReceiveAwardPopUp.h"
 #include "game/tools/ISelectNumWindow.h"
 #include "game/ui/windows/PopUpFixture.h"
@@ -143,6 +144,19 @@ TEST_F(AlertManagerTest, TheChooserAndTheRewardListAreFilledByTypeAndShown) {
     EXPECT_EQ(rewards.calls, (std::vector<std::string>{"open 2 n why", "addPopUp"}));
     game::tools::ISelectNumWindow::gi = nullptr;
     game::tools::IReceiveAwardPopUp::gi = nullptr;
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+TEST_F(AlertManagerTest, TheManagerServesTheClientsFlyingTexts) {
+    AlertManager::gi();
+    game::tools::IAlertManager::gi().alertFlySentence("server says no");
+    EXPECT_EQ(AlertManager::gi()->langTf()->text(), "server says no");
+    EXPECT_EQ(AlertManager::gi()->langSpr()->parent(), Global::windowLayer.get());
 }
 
 }  // namespace

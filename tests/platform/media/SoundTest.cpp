@@ -38,6 +38,33 @@ TEST_F(SoundTest, DecodesAndPlaysOnWhateverDeviceThereIs) {
     EXPECT_FALSE(sound->play(300)) << "a start past the end plays nothing";
 }
 
+// A paused track resumes from its position, so the position of a looping channel must stay
+// inside the sound: further passes start at 0.
+TEST_F(SoundTest, ALoopingChannelsPositionStaysInsideTheSound) {
+    ASSERT_TRUE(platform::media::AudioDevice::open());
+    auto sound = make<Sound>();
+    auto data = bytes(testing_support::encodeWav(250));
+    sound->loadCompressedDataFromByteArray(data.get(), data->length());
+    struct Case {
+        double start;
+        int loops;
+        double advance;
+        double expected;
+    } cases[] = {{0, 3, 300, 50}, {0, 1000, 1010, 10}, {100, 2, 200, 50}, {100, 2, 100, 200}};
+    for (const Case& c : cases) {
+        auto channel = sound->play(c.start, c.loops);
+        ASSERT_TRUE(channel);
+        loop().advance(c.advance);
+        EXPECT_DOUBLE_EQ(channel->position(), c.expected)
+            << "start " << c.start << ", after " << c.advance;
+        channel->stop();
+        EXPECT_DOUBLE_EQ(channel->position(), c.expected) << "kept when stopped";
+        auto resumed = sound->play(channel->position(), c.loops);
+        EXPECT_TRUE(resumed) << "resumes where it stopped";
+        if (resumed) resumed->stop();
+    }
+}
+
 TEST_F(SoundTest, DataTheMixerCannotDecodeGivesASilentSound) {
     auto sound = make<Sound>();
     auto data = bytes("this is not a sound at all");

@@ -22,6 +22,7 @@ namespace {
 // Opens the throws to the tests.
 class ThrowingScroller : public Scroller {
 public:
+    using Scroller::throwHorizontally;
     using Scroller::throwVertically;
 };
 
@@ -127,6 +128,53 @@ TEST_F(ScrollerMotionTest, DragPastTheStartIsElasticAndSpringsBackOnRelease) {
     EXPECT_FALSE(scroller->touchBlockerForTesting()->visible());
     EXPECT_EQ(log, (std::vector<std::string>{"beginInteraction", "scrollStart", "endInteraction",
                                              "scrollComplete"}));
+}
+
+// Both axes run one piece of code: a drag and a glide along either one move that axis alone, by
+// the same amounts.
+TEST_F(ScrollerMotionTest, EachAxisDragsAndGlidesAloneAndAlike) {
+    viewPort->setContentSize(1000, 1000);
+    frame();
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+        auto along = [&] {
+            return horizontal ? scroller->horizontalScrollPosition()
+                              : scroller->verticalScrollPosition();
+        };
+        auto across = [&] {
+            return horizontal ? scroller->verticalScrollPosition()
+                              : scroller->horizontalScrollPosition();
+        };
+        auto at = [&](const char* phase, double a) {
+            horizontal ? touch(phase, a, 50) : touch(phase, 50, a);
+        };
+        log.clear();
+        at("began", 20);
+        step(16);
+        at("moved", 50);
+        step(16);
+        at("moved", 80);
+        step(16);
+        EXPECT_NEAR(along(), -9.9, 1e-9);
+        EXPECT_EQ(across(), 0);
+        at("ended", 80);
+        step(240);
+        step(16);
+        EXPECT_EQ(along(), 0);
+        EXPECT_EQ(log, (std::vector<std::string>{"beginInteraction", "scrollStart",
+                                                 "endInteraction", "scrollComplete"}));
+
+        horizontal ? scroller->setHorizontalScrollPosition(600)
+                   : scroller->setVerticalScrollPosition(600);
+        frame();
+        horizontal ? throwing().throwHorizontally(1) : throwing().throwVertically(1);
+        step(2000);
+        EXPECT_NEAR(along(), 600 - 489.51, 0.01);
+        EXPECT_EQ(across(), 0);
+        horizontal ? scroller->setHorizontalScrollPosition(0)
+                   : scroller->setVerticalScrollPosition(0);
+        frame();
+    }
 }
 
 TEST_F(ScrollerMotionTest, ATapWithoutDraggingOnlyEndsTheInteraction) {

@@ -248,3 +248,24 @@ TEST_F(TextInputTest, AFocusManagerAndTheEditorFollowEachOther) {
     EXPECT_EQ(editor->stageText()->selectionAnchorIndex(), 2);
     in->setFocusManager(nullptr);
 }
+
+// The shared focus forwarding must not take over the text input's own rules: through the focus
+// interface a read-only input takes no focus, and focus is shown only when it is the manager's.
+TEST_F(TextInputTest, ItsOwnFocusRulesHoldThroughTheFocusInterface) {
+    auto in = input();
+    auto indicator = make<engine::display::Quad>(10, 10);
+    in->setFocusIndicatorSkin(indicator.get());
+    frame();
+    toolkit::core::IFocusDisplayObject* self = in.get();
+    EXPECT_TRUE(self->isFocusEnabled());
+    in->setIsEditable(false);
+    EXPECT_FALSE(self->isFocusEnabled());
+    in->setIsEditable(true);
+    self->setIsFocusEnabled(false);
+    EXPECT_FALSE(self->isFocusEnabled());
+    self->setIsFocusEnabled(true);
+
+    self->showFocus();
+    frame();
+    EXPECT_EQ(indicator->parent(), nullptr);
+}

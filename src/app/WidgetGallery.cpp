@@ -1,0 +1,182 @@
+#include "app/WidgetGallery.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/events/Event.h"
+#include "game/Global.h"
+#include "game/items/Backgound.h"
+#include "game/items/TextBgItem.h"
+#include "game/managers/NAssetManager.h"
+#include "game/model/CardInfoVo.h"
+#include "game/model/CardVo.h"
+#include "game/tools/AppFiles.h"
+#include "game/tools/ButtonGroup.h"
+#include "game/tools/Config.h"
+#include "game/tools/Lang.h"
+#include "game/tools/MessageAlert.h"
+#include "game/tools/RadioButton.h"
+#include "game/ui/MainPage.h"
+#include "game/ui/WidgetAssets.h"
+#include "game/ui/button/BlueButton.h"
+#include "game/ui/button/CloseButton.h"
+#include "game/ui/button/GreenBigButton.h"
+#include "game/ui/button/GreenButton.h"
+#include "game/ui/button/OrangeButton.h"
+#include "game/ui/gameUI/CardBaseProperty.h"
+#include "game/ui/gameUI/CardCombInfo.h"
+#include "game/ui/gameUI/ExSlot.h"
+#include "platform/Convert.h"
+#include "platform/Error.h"
+#include "platform/Trace.h"
+
+namespace app {
+
+namespace {
+
+using game::tools::AppFiles;
+using platform::Function;
+using platform::make;
+using platform::Ref;
+
+// The game's interface atlases, icons and picture loader serve the widgets; the main page's
+// atlas is made here as the main page would, and the click sound is traced until the sound
+// manager is wired in.
+void useGameArt() {
+    try {
+        game::ui::MainPage::UItextureAtlas = game::managers::NAssetManager::makeTextureAtlasFromCTF(
+            "mainScene_ctf", "mainScene_xml");
+    } catch (const platform::Error& e) {
+        platform::trace("widget gallery: no main-page atlas: " + e.toString());
+    }
+    game::ui::WidgetAssets::actionSound = [](int32_t effect) {
+        platform::trace("sound " + platform::numberToString(effect));
+    };
+}
+
+void readTables() {
+    auto& config = game::tools::Config::gi();
+    for (const char* name : {"lang", "cards", "cards_partner"}) {
+        const auto text = AppFiles::readText(std::string("config_file/") + name + ".txt");
+        if (!text || !config.fillFromText(name, *text)) {
+            platform::trace(std::string("widget gallery: no table ") + name);
+        }
+    }
+}
+
+void traceEvent(engine::events::Event* event) {
+    platform::trace(event->type() + " " + platform::toString(event->data()));
+}
+
+template <class T>
+Ref<T> placed(engine::display::Sprite* parent, Ref<T> child, double x, double y) {
+    child->setX(x);
+    child->setY(y);
+    parent->addChild(child.get());
+    return child;
+}
+
+Function tapped(const std::string& name) {
+    return Function([name] { platform::trace("tapped " + name); });
+}
+
+}  // namespace
+
+WidgetGallery::WidgetGallery() {
+    game::Global::stageWidth = 640;
+    game::Global::stageHeight = 960;
+    useGameArt();
+    readTables();
+    auto background = make<game::items::Backgound>(game::items::Backgound::MIAN);
+    addChild(background.get());
+    addButtons();
+    addChoices();
+    addPlates();
+    addCard();
+}
+
+WidgetGallery::~WidgetGallery() = default;
+
+void WidgetGallery::addButtons() {
+    using namespace game::ui::button;
+    placed(this, make<GreenBigButton>(tapped("green big"), "GreenBig"), 30, 20);
+    placed(this, make<CloseButton>(tapped("close"), "Close"), 335, 20);
+    auto blue = placed(this, make<BlueButton>(tapped("blue (grey)"), "Blue"), 30, 115);
+    blue->setEnabled(false);
+    placed(this, make<GreenButton>(tapped("green"), "Green"), 335, 115);
+    auto name =
+        placed(this,
+               make<OrangeButton>(Function([this] {
+                                      game::tools::MessageAlert::gi()->openTextInputDialog(
+                                          game::tools::Lang::gi().getBtn("usernnnn"),
+                                          Function::weak(this, &WidgetGallery::onConfirmed), 7);
+                                  }),
+                                  "Name"),
+               30, 210);
+    name->setName("name");
+    mConfirmed = placed(
+        this,
+        make<engine::text::TextField>(420, 74, "-", game::Global::BASEFONT, 26, 0xFFFFFF, true),
+        200, 210);
+    mConfirmed->setHAlign("left");
+}
+
+void WidgetGallery::addChoices() {
+    auto tabs = make<game::tools::ButtonGroup>(
+        nullptr, nullptr,
+        std::vector<platform::Value>{platform::Value("Cards"), platform::Value("Skills"),
+                                     platform::Value("Items")});
+    tabs->addEventListener(game::tools::ButtonGroup::CLICK_BTN_GROUP, traceEvent);
+    placed(this, tabs, 30, 305);
+    tabs->defaultSelectBtn(0);
+    auto radios = make<game::tools::RadioButton>(std::vector<platform::Value>{
+        platform::Value("Easy"), platform::Value("Normal"), platform::Value("Hard")});
+    radios->addEventListener(game::tools::RadioButton::CLICK_RADIO, traceEvent);
+    placed(this, radios, 30, 390);
+    radios->defaultSelectBtn(0);
+}
+
+void WidgetGallery::addPlates() {
+    using game::items::TextBgItem;
+    auto coins = placed(this, make<TextBgItem>("12800", TextBgItem::SMALL), 400, 400);
+    coins->addIcon(TextBgItem::ICOIN, -30);
+    auto exp = placed(this, make<TextBgItem>("356", TextBgItem::MIDDLE), 400, 450);
+    exp->addIcon(TextBgItem::IEXP, -30);
+    placed(this, make<TextBgItem>("LONG", TextBgItem::LONG), 320, 500);
+    auto slot = placed(this,
+                       make<game::ui::gameUI::ExSlot>(game::ui::gameUI::ExSlot::EXP_BG,
+                                                      game::ui::gameUI::ExSlot::USER_EXP),
+                       400, 560);
+    slot->setData(30, 100);
+}
+
+void WidgetGallery::addCard() {
+    const auto& cards = game::tools::Config::gi().cards;
+    const auto& partners = game::tools::Config::gi().cards_partner;
+    int32_t cardId = 0;
+    if (cards.is_object()) {
+        for (auto it = cards.begin(); it != cards.end(); ++it) {
+            if (!it->is_object() || !partners.contains(it.key())) continue;
+            cardId = platform::toInt32(platform::Value::fromJson((*it)["id"]));
+            break;
+        }
+    }
+    // The card's static data shows its base values; a card made from it, its combinations.
+    auto info = make<game::model::CardInfoVo>(cardId);
+    auto card = make<game::model::CardVo>(platform::Json{{"cardId", cardId}});
+    card->cardId = cardId;
+    auto values = placed(this,
+                         make<game::ui::gameUI::CardBaseProperty>(
+                             game::ui::gameUI::CardBaseProperty::TWOH, 45, 8, true),
+                         60, 640);
+    values->setBaseData(*info);
+    auto combs = placed(this, make<game::ui::gameUI::CardCombInfo>(), 330, 640);
+    combs->setCombInfo(*card);
+}
+
+void WidgetGallery::onConfirmed(std::string text) {
+    platform::trace("confirmed " + text);
+    mConfirmed->setText(text);
+}
+
+}  // namespace app

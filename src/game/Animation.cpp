@@ -1,0 +1,1 @@
+#include "game/Animation.h"

@@ -1,0 +1,87 @@
+#include "game/managers/FontManager.h"
+
+#include "engine/text/BitmapFont.h"
+#include "engine/text/TextField.h"
+#include "engine/textures/Texture.h"
+#include "game/Global.h"
+#include "game/managers/MediaAssets.h"
+#include "platform/Error.h"
+#include "platform/utils/ByteArray.h"
+#include "platform/xml/XML.h"
+
+namespace game::managers {
+namespace {
+
+platform::Ref<FontManager>& instance() {
+    static platform::Ref<FontManager> manager;
+    return manager;
+}
+
+}  // namespace
+
+FontManager* FontManager::gi() {
+    if (!instance()) instance() = platform::make<FontManager>();
+    return instance().get();
+}
+
+void FontManager::resetForTesting() {
+    instance() = nullptr;
+}
+
+platform::Ref<engine::text::BitmapFont> FontManager::makeFont(const std::string& ctf,
+                                                              const std::string& xml) {
+    auto textureBytes = MediaAssets::bytes(ctf);
+    auto description = MediaAssets::bytes(xml);
+    if (!textureBytes || !description) {
+        throw platform::Error("Missing embedded font asset: " + (textureBytes ? xml : ctf));
+    }
+    auto texture =
+        engine::textures::Texture::fromCtfData(textureBytes.get(), 1.0, true, nullptr, false);
+    const std::string_view text(reinterpret_cast<const char*>(description->data()),
+                                description->length());
+    auto document = platform::xml::XML::parse(text);
+    const pugi::xml_node root = document->root();
+    return platform::make<engine::text::BitmapFont>(texture.get(), &root);
+}
+
+engine::text::BitmapFont* FontManager::bbFont() {
+    if (!_bbFont) _bbFont = makeFont(bbFontCTF, bbFontXml);
+    return _bbFont.get();
+}
+
+engine::text::BitmapFont* FontManager::numFont() {
+    if (!_numFont) _numFont = makeFont(numFontCTF, numFontXml);
+    return _numFont.get();
+}
+
+engine::text::BitmapFont* FontManager::buttonFont() {
+    if (!_btnFont) _btnFont = makeFont(btnFontCTF, btnFontXml);
+    return _btnFont.get();
+}
+
+engine::text::BitmapFont* FontManager::commFont() {
+    if (!_baseFont) _baseFont = makeFont(commFontCTF, commFontXml);
+    return _baseFont.get();
+}
+
+void FontManager::registbb_Font() {
+    using engine::text::TextField;
+    if (!_bbFontsLoaded) {
+        TextField::registerBitmapFont(bbFont(), Global::WORDART);
+        _bbFontsLoaded = true;
+    }
+    if (!_numFontsLoaded) {
+        TextField::registerBitmapFont(numFont(), Global::NUMBER);
+        _numFontsLoaded = true;
+    }
+    if (!_btnFontsLoaded) {
+        TextField::registerBitmapFont(buttonFont(), Global::BUTTON);
+        _btnFontsLoaded = true;
+    }
+    if (!_commFontsLoaded) {
+        TextField::registerBitmapFont(commFont(), Global::BASEFONT);
+        _commFontsLoaded = true;
+    }
+}
+
+}  // namespace game::managers

@@ -1,0 +1,248 @@
+#include "game/net/VersionControler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/Global.h"
+#include "game/net/ApiLoader.h"
+#include "game/net/configRarity.h"
+#include "game/tools/AppFiles.h"
+#include "game/tools/Config.h"
+#include "game/tools/Record.h"
+#include "platform/Convert.h"
+#include "platform/Error.h"
+#include "platform/MainLoop.h"
+#include "platform/Trace.h"
+#include "platform/events/ErrorEvent.h"
+
+namespace game::net {
+namespace {
+
+using platform::Json;
+using tools::Record;
+
+constexpr const char* FILE_NAMES[] = {
+    "baseConfig", "levelConfig",     "cards",          "cards_partner", "equipments",
+    "skill",      "items",           "skill_level",    "duplicate",     "annex",
+    "card_merge", "activity_clogin", "equipmentMerge", "lang",          "versionConfig"};
+constexpr int32_t FILE_COUNT = 15;
+
+bool storable(const Json& file) {
+    return file.is_object() && !file.contains("errno");
+}
+
+// A version as a number; a missing one counts as older than any.
+double versionNumber(const Json* version) {
+    return version ? platform::toNumber(*version) : -std::numeric_limits<double>::infinity();
+}
+
+// What a failed request's callback received, for the trace.
+std::string failureText(const platform::Value& detail) {
+    if (auto* event = detail.as<platform::events::ErrorEvent>()) return event->text();
+    return platform::toString(detail);
+}
+
+}  // namespace
+
+VersionControler::VersionControler() {
+    for (const char* name : FILE_NAMES)
+        loadArray.push_back(std::string("config_file/") + name + ".txt");
+}
+
+VersionControler::~VersionControler() = default;
+
+std::string VersionControler::storeName() {
+    return Global::platform_type + STORE_NAME;
+}
+
+void VersionControler::startUp() {
+    getLocalVersion();
+}
+
+void VersionControler::getLocalVersion() {
+    so = platform::net::SharedObject::getLocal(storeName());
+    const Json& data = so->data();
+    const Json* current = Record::member(data, "currentVersion");
+    const Json* version = Record::member(data, "version");
+    if (!current || current->is_null() || !version || version->is_null())
+        loadPackageConfigFile();
+    else
+        getRemoteVersion();
+}
+
+void VersionControler::loadPackageConfigFile() {
+    if (loadIndex >= FILE_COUNT) {
+        saveStore();
+        getRemoteVersion();
+        return;
+    }
+    // Read on a later turn, as a file load answers.
+    platform::Ref<VersionControler> self(this);
+    const std::string path = loadArray[static_cast<size_t>(loadIndex)];
+    platform::MainLoop::current().post(
+        [self, path] { self->loaderComp(tools::AppFiles::readText(path)); });
+}
+
+void VersionControler::loaderComp(const std::optional<std::string>& text) {
+    const std::string& path = loadArray[static_cast<size_t>(loadIndex)];
+    std::optional<Json> file = text ? ApiLoader::parseReply(*text) : std::nullopt;
+    if (!file || !file->is_object()) {
+        platform::trace("config: " + path + " cannot be read; the store goes on without it");
+    } else if (loadIndex == FILE_COUNT - 1) {
+        so->data()["version"] = *file;
+        so->data()["currentVersion"] =
+            Record::member(*file, "lastest_version") ? (*file)["lastest_version"] : Json();
+    } else if (loadIndex == FILE_COUNT - 2) {
+        so->data()["langConfig"] = std::move(*file);
+    } else if (auto name = Record::member(*file, "name");
+               name && name->is_string() && !name->get<std::string>().empty()) {
+        const std::string key = name->get<std::string>();
+        so->data()[key] = std::move(*file);
+        platform::trace("save:" + key);
+    }
+    ++loadIndex;
+    loadPackageConfigFile();
+}
+
+void VersionControler::getRemoteVersion() {
+    auto loader = platform::make<ApiLoader>(false);
+    loader->isConfigApi = true;
+    loader->hasInfo = false;
+    loader->load(ApiLoader::GETVERSIONINFO, {},
+                 platform::Function::bind(this, &VersionControler::getRemoteVersionCallBack),
+                 platform::Function::bind(this, &VersionControler::onRemoteVersionFailed));
+}
+
+void VersionControler::onRemoteVersionFailed(const platform::Value& detail) {
+    platform::trace("config: the version request failed (" + failureText(detail) +
+                    "); the stored tables are used");
+    soToConfig();
+}
+
+void VersionControler::getRemoteVersionCallBack(const Json& v) {
+    currentVersionNum = Record::numberField(so->data(), "currentVersion");
+    remoteVersionNum = Record::numberField(v, "lastest_version");
+    if (currentVersionNum < Record::numberField(v, "force_upgrade_version")) {
+        platform::trace(FORCED_UPGRADE_TEXT);
+        return;
+    }
+    if (currentVersionNum < remoteVersionNum) {
+        const Json* remote = Record::member(v, "config_version");
+        remoteVersionObj = remote && remote->is_object() ? *remote : Json::object();
+        const Json* version = Record::member(so->data(), "version");
+        const Json* local = version ? Record::member(*version, "config_version") : nullptr;
+        currentVersionObj = local && local->is_object() ? *local : Json::object();
+        comparisonVersion();
+        return;
+    }
+    soToConfig();
+}
+
+void VersionControler::comparisonVersion() {
+    needUpdataArr.clear();
+    for (const auto& [key, remote] : remoteVersionObj.items()) {
+        const Json* local = Record::member(currentVersionObj, key);
+        platform::trace(key + ":" + platform::toString(remote));
+        platform::trace("本地" + key + ":" + (local ? platform::toString(*local) : "undefined"));
+        if (versionNumber(local) < platform::toNumber(remote)) needUpdataArr.push_back(key);
+    }
+    if (needUpdataArr.empty()) {
+        soToConfig();
+        return;
+    }
+    updateConfigFiles();
+}
+
+void VersionControler::updateConfigFiles() {
+    if (updateIndex >= static_cast<int32_t>(needUpdataArr.size())) {
+        finishDownloads();
+        return;
+    }
+    auto loader = platform::make<ApiLoader>(false);
+    loader->isConfigApi = true;
+    loader->hasInfo = false;
+    loader->load(std::string("/config/") + needUpdataArr[static_cast<size_t>(updateIndex)], {},
+                 platform::Function::bind(this, &VersionControler::loadConfigOver),
+                 platform::Function::bind(this, &VersionControler::onDownloadFailed));
+}
+
+void VersionControler::loadConfigOver(const Json& file) {
+    const std::string& key = needUpdataArr[static_cast<size_t>(updateIndex)];
+    if (!storable(file)) {
+        platform::trace("config: the download of " + key + " is no table; the stored one stays");
+        nextDownload();
+        return;
+    }
+    Json table = file;
+    if (key == "cards") {
+        for (auto& [id, entry] : table.items()) {
+            if (entry.is_object() && entry.contains("rarity"))
+                entry["rarity"] = configRarity(entry["rarity"]);
+        }
+    }
+    so->data()[storeKey(key)] = std::move(table);
+    mStored.push_back(key);
+    nextDownload();
+}
+
+void VersionControler::onDownloadFailed(const platform::Value& detail) {
+    platform::trace("config: the download of " + needUpdataArr[static_cast<size_t>(updateIndex)] +
+                    " failed (" + failureText(detail) + "); the stored one stays");
+    nextDownload();
+}
+
+void VersionControler::nextDownload() {
+    ++updateIndex;
+    updateConfigFiles();
+}
+
+void VersionControler::finishDownloads() {
+    Json& version = so->data()["version"];
+    if (!version.is_object()) version = Json::object();
+    // The server's list, but a table that was not stored keeps the version it had (none when
+    // it had none), so that it is fetched again.
+    Json versions = remoteVersionObj;
+    for (const std::string& key : needUpdataArr) {
+        if (std::find(mStored.begin(), mStored.end(), key) != mStored.end()) continue;
+        if (const Json* local = Record::member(currentVersionObj, key))
+            versions[key] = *local;
+        else
+            versions.erase(key);
+    }
+    version["currentVersion"] = remoteVersionNum;
+    version["config_version"] = std::move(versions);
+    saveStore();
+    soToConfig();
+}
+
+void VersionControler::saveStore() {
+    // A store that cannot be written keeps its data for this run: the sync goes on.
+    try {
+        so->flush();
+    } catch (const platform::Error& e) {
+        platform::trace("config: the store cannot be written: " + e.message());
+    }
+}
+
+std::string VersionControler::storeKey(const std::string& key) {
+    return key == "lang" ? "langConfig" : key;
+}
+
+void VersionControler::soToConfig() {
+    if (mOver) return;
+    mOver = true;
+    auto& config = tools::Config::gi();
+    for (const auto& [key, value] : so->data().items()) {
+        if (key == "lang") continue;
+        if (Json* table = config.table(key); table && value.is_object()) *table = value;
+    }
+    try {
+        so->close();
+    } catch (const platform::Error& e) {
+        platform::trace("config: the store cannot be written: " + e.message());
+    }
+    dispatchEventWith(CONFIG_OVER);
+}
+
+}  // namespace game::net

@@ -1,0 +1,26 @@
+#include "game/ui/button/GreenBigButton.h"
+
+namespace game::ui::button {
+
+ButtonSkin GreenBigButton::setTexture() {
+    return ButtonSkin::of("u_buttenB01", "u_buttenB03", 275, 84);
+}
+
+GreenBigButton::GreenBigButton(platform::Function click, const std::string& text)
+    : GreenBigButton(setTexture(), std::move(click), text) {}
+
+GreenBigButton::GreenBigButton(const ButtonSkin& skin, platform::Function click,
+                               const std::string& text)
+    : tools::BaseButton(skin.up.get(), std::move(click), text, skin.down.get()),
+      btnWidth(skin.btnWidth),
+      btnHeight(skin.btnHeight),
+      up(skin.up),
+      down(skin.down) {
+    grayedBtn = skin.grayedBtn;
+}
+
+void GreenBigButton::setWidth(double n) {
+    ButtonSkin::fitWidth(this, n);
+}
+
+}  // namespace game::ui::button

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs the widget gallery in a real window on the X display it is given (a virtual one under
+# ctest): a click on a tab and on a radio ring log their choice events, and the name button opens
+# the native text-input window, whose first button hands the typed name back. Exits 77 (skipped) where there is no display
+# or no xdotool.
+set -u
+game=$1
+[ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null || exit 77
+xdotool getdisplaygeometry >/dev/null 2>&1 || exit 77
+
+log=$(mktemp)
+trap 'rm -f "$log"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+"$game" --window --widget-gallery --probe >"$log" 2>&1 &
+pid=$!
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output:"
+    cat "$log"
+    exit 1
+}
+await() {
+    for _ in $(seq 1 300); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+logged() { grep -q -- "$1" "$log"; }
+count() { grep -c -- "$1" "$log"; }
+
+window=""
+find_window() { window=$(xdotool search --name '^Card Battle$' 2>/dev/null | head -1); [ -n "$window" ]; }
+await find_window || fail "no window"
+await logged "Initialization complete" || fail "no GPU context"
+# Window pixels are stage points at 640 x 960.
+xdotool windowsize "$window" 320 480
+await logged "viewport 0 0 320 480" || fail "the stage did not fit 320 x 480"
+xdotool windowsize "$window" 640 960
+await logged "viewport 0 0 640 960" || fail "the stage did not fit 640 x 960"
+await logged "CLICK_BTN_GROUP 0" || fail "the first tab was not chosen at the start"
+
+# With SHOT set, a screenshot of the window as PNG (SHOT_DIALOG: with the text-input window open).
+shot() {
+    [ -n "$1" ] || return 0
+    sleep 0.5
+    xwd -silent -id "$window" | python3 "$(dirname "$0")/xwd2png.py" "$1" || fail "no screenshot"
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+click 256 330            # the second tab (x 30 + 166)
+await logged "CLICK_BTN_GROUP 1" || fail "the tab click was not reported"
+click 256 330            # the same tab again: no event
+click 36 550             # the third radio's ring (58 high with its mark: y 390 + 2 x 70)
+await logged "CLICK_RADIO 2" || fail "the radio click was not reported"
+[ "$(count "CLICK_BTN_GROUP 1")" -eq 1 ] || fail "a tap on the chosen tab was reported"
+shot "${SHOT:-}"
+
+click 108 247            # the name button opens the text-input window
+sleep 1
+xdotool type --delay 50 "Mei"
+shot "${SHOT_DIALOG:-}"
+# The panel (480 wide, 196 high) is centred: its first button's middle is at (207, 532).
+click 207 532
+await logged "confirmed Mei" || fail "the typed name was not confirmed"
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=""
+echo "gallery test passed"

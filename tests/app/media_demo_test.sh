@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs the media demo in a real window on the X display it is given (a virtual one under ctest):
+# the fonts register, the login music plays, the animations load, a click on the button plays
+# the effect and shows the clip, and hiding and showing the window (as minimising and restoring
+# it does) pauses the music and resumes it where it stopped.
+# Exits 77 (skipped) where there is no display or no xdotool.
+set -u
+game=$1
+[ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null || exit 77
+xdotool getdisplaygeometry >/dev/null 2>&1 || exit 77
+
+log=$(mktemp)
+trap 'rm -f "$log"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+"$game" --window --media-demo >"$log" 2>&1 &
+pid=$!
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output:"
+    cat "$log"
+    exit 1
+}
+await() {
+    for _ in $(seq 1 600); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+logged() { grep -q -- "$1" "$log"; }
+
+window=""
+find_window() { window=$(xdotool search --name '^Card Battle$' 2>/dev/null | head -1); [ -n "$window" ]; }
+await find_window || fail "no window"
+await logged "animations loaded" || fail "the animations did not load"
+logged "fonts registered" || fail "the fonts were not registered"
+logged "music playing" || fail "no music"
+
+# Half size: the button (stage 200..440 x 440..530) is around (160, 242).
+xdotool windowsize "$window" 320 480
+await logged "viewport 0 0 320 480" || fail "the stage did not refit to 320 x 480"
+xdotool mousemove --window "$window" 160 242 click 1
+await logged "button effect and clip skill_1002" || fail "the button did not show the clip"
+
+sleep 1
+xdotool windowunmap "$window"
+await logged "music paused at " || fail "hiding the window did not pause the music"
+sleep 0.5
+xdotool windowmap "$window"
+await logged "music resumed at " || fail "showing the window did not resume the music"
+paused=$(grep -o "music paused at [0-9]*" "$log" | head -1 | grep -o "[0-9]*$")
+resumed=$(grep -o "music resumed at [0-9]*" "$log" | head -1 | grep -o "[0-9]*$")
+[ "$paused" -gt 0 ] || fail "paused at $paused"
+[ "$paused" = "$resumed" ] || fail "paused at $paused, resumed at $resumed"
+
+kill "$pid"
+wait "$pid" 2>/dev/null
+pid=""
+echo "media demo test passed"

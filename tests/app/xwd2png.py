@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Turns an X window dump (xwd, 24 or 32 bits a pixel) read from stdin into a PNG file."""
+import struct
+import sys
+import zlib
+
+
+def main(out_path):
+    data = sys.stdin.buffer.read()
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
+    ncolors = fields[19]
+    if bits_per_pixel not in (24, 32):
+        sys.exit("unsupported xwd: %d bits a pixel" % bits_per_pixel)
+    step = bits_per_pixel // 8
+    pixels = data[header_size + 12 * ncolors:]
+    order = "<" if byte_order == 0 else ">"
+
+    def shift(mask):
+        return (mask & -mask).bit_length() - 1
+
+    shifts = [shift(m) for m in (red_mask, green_mask, blue_mask)]
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        line = pixels[y * bytes_per_line:(y + 1) * bytes_per_line]
+        for x in range(width):
+            chunk = line[x * step:(x + 1) * step]
+            value = int.from_bytes(chunk, "little" if order == "<" else "big")
+            rows.extend((value >> s) & 0xFF for s in shifts)
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 6))
+    png += chunk(b"IEND", b"")
+    with open(out_path, "wb") as f:
+        f.write(png)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

@@ -1,0 +1,183 @@
+#include "game/managers/AnimationManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/RunningEngineFixture.h"
+#include "game/Animation.h"
+#include "game/managers/MediaFolder.h"
+#include "game/tools/AnimationCache.h"
+#include "platform/Trace.h"
+#include "platform/Value.h"
+#include "platform/utils/ByteArray.h"
+#include "support/PictureFiles.h"
+#include "vex/VexRootClass.h"
+#include "vex/anim/Anim.h"
+#include "vex/anim/AnimUpdateManager.h"
+#include "vex/anim/display/AnimMovieClip.h"
+
+using game::managers::AnimationManager;
+using game::tools::AnimationCache;
+using platform::Json;
+using platform::make;
+using vex::anim::display::AnimMovieClip;
+
+namespace {
+
+// A clip of `frames` frames, each showing the picture "dot".
+Json clip(int frames) {
+    Json list = Json::array();
+    for (int i = 0; i < frames; ++i) {
+        list.push_back(Json::array({Json::array({"dot", "img", i, 0, 1, 1, 0, 0, 1, nullptr})}));
+    }
+    return {{"objCount", {{"dot", Json::array({"img", 1})}}},
+            {"frames", list},
+            {"labels", Json::array({Json::array({"first", 0, frames - 1})})},
+            {"loop", true}};
+}
+
+std::string packed(const Json& description) {
+    platform::utils::ByteArray bytes;
+    bytes.writeUTFBytes(description.dump());
+    bytes.compress();
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.length());
+}
+
+// Two of the listed assets on file: "battle" (three clips, told apart by their frame counts)
+// in anim/ and "skill_1002" in skill/, with the picture they show. The others are missing.
+class AnimationManagerTest : public engine_test::RunningEngineFixture {
+protected:
+    void SetUp() override {
+        RunningEngineFixture::SetUp();
+        createEngine(100, 100);
+        engineObject->start();
+        vex::anim::AnimUpdateManager::resetForTesting();
+        const Json img = {{"dot", Json::array({2, 2})}};
+        folder.write(
+            "assets/animation/anim/battle.anim",
+            packed({{"img", img},
+                    {"mc",
+                     {{"mc_battle", clip(2)}, {"mc_skillhuo", clip(3)}, {"mc_baoji", clip(4)}}}}));
+        folder.write("assets/animation/skill/skill_1002.anim",
+                     packed({{"img", img}, {"mc", {{"mc_skill_1002", clip(5)}}}}));
+        folder.write("assets/animation/anim/dot.png",
+                     testing_support::encodePng(2, 2, std::vector<uint32_t>(4, 0xFFFF0000)));
+        reset();
+    }
+    void TearDown() override {
+        reset();
+        vex::anim::AnimUpdateManager::resetForTesting();
+        RunningEngineFixture::TearDown();
+    }
+    static void reset() {
+        AnimationManager::resetForTesting();
+        AnimationCache::resetForTesting();
+    }
+    // Starts the manager with a counting callback and runs the loop until it has been called.
+    AnimationManager* loaded() {
+        platform::TraceCapture quiet;
+        AnimationManager* manager = AnimationManager::gi();
+        manager->setLoadOverFun([this] { ++calls; });
+        EXPECT_TRUE(runUntil([this] { return calls > 0; }));
+        return manager;
+    }
+
+    game_test::MediaFolder folder;
+    int calls = 0;
+};
+
+TEST_F(AnimationManagerTest, BuildsOnlyWhenEverythingIsLoadedAndCallsBackOnce) {
+    AnimationManager* manager = AnimationManager::gi();
+    EXPECT_EQ(AnimationManager::gi(), manager);
+    manager->setLoadOverFun([this] { ++calls; });
+    for (double ratio : {0.0, 0.5, 0.999}) manager->loadBattle(ratio);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(AnimationManager::getAnimCache("battle"), nullptr);
+
+    platform::TraceCapture trace;
+    ASSERT_TRUE(runUntil([this] { return calls > 0; }));
+    EXPECT_NE(AnimationManager::getAnimCache("battle"), nullptr);
+    EXPECT_NE(AnimationManager::getAnimCache("skill_1002"), nullptr);
+    EXPECT_EQ(AnimationManager::getAnimCache("winlight"), nullptr);
+    EXPECT_TRUE(trace.contains("Animation 'winlight' has no file"));
+    EXPECT_EQ(std::count(trace.text().begin(), trace.text().end(), '\n'),
+              static_cast<long>(game::Animation::anims.size()) - 2)
+        << "each listed name without a file is traced once";
+    loop().advance(1000);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AnimationManagerTest, WithoutACallbackTheBuildersAreStillMade) {
+    platform::TraceCapture quiet;
+    AnimationManager::gi();
+    ASSERT_TRUE(runUntil([] { return AnimationManager::getAnimCache("skill_1002") != nullptr; }));
+    EXPECT_NE(AnimationManager::getAnimCache("battle"), nullptr);
+}
+
+TEST_F(AnimationManagerTest, AClipIsMadeHiddenAndStoppedOnceAndSharedAfterwards) {
+    AnimationManager* manager = loaded();
+    AnimMovieClip* skill = manager->getAnimationAnim("skill_1002", 0);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(skill->totalFrames(), 5);
+    EXPECT_FALSE(skill->visible());
+    EXPECT_FALSE(skill->isPlay());
+    const auto& driven = vex::anim::AnimUpdateManager::movieClips();
+    EXPECT_EQ(std::find(driven.begin(), driven.end(), skill), driven.end());
+
+    skill->setVisible(true);
+    skill->play();
+    EXPECT_EQ(manager->getAnimationAnim("skill_1002", 0), skill);
+    EXPECT_TRUE(skill->isPlay()) << "a later request hands the clip over as it is";
+    EXPECT_EQ(AnimationCache::gi()->getAnimation("skill_1002", true), skill);
+}
+
+TEST_F(AnimationManagerTest, KeyOneTakesTheClipFromTheSharedBattleAsset) {
+    AnimationManager* manager = loaded();
+    EXPECT_EQ(AnimationManager::returnKey(AnimationManager::BATTLE), "battle");
+    for (int key : {0, 2, -1}) EXPECT_EQ(AnimationManager::returnKey(key), "") << key;
+
+    EXPECT_EQ(manager->getAnimationAnim("skillhuo", 0), nullptr) << "no asset of that name";
+    EXPECT_EQ(manager->getAnimationAnim("skillhuo", 2), nullptr) << "no asset \"\"";
+    EXPECT_FALSE(AnimationCache::gi()->hasAnimation("skillhuo"));
+    const struct {
+        const char* name;
+        int frames;
+    } cases[] = {{"battle", 2}, {"skillhuo", 3}, {"baoji", 4}};
+    for (const auto& c : cases) {
+        AnimMovieClip* clipOf = manager->getAnimationAnim(c.name, AnimationManager::BATTLE);
+        ASSERT_NE(clipOf, nullptr) << c.name;
+        EXPECT_EQ(clipOf->totalFrames(), c.frames) << c.name;
+    }
+    // A listed name without a file gives no clip.
+    EXPECT_EQ(manager->getAnimationAnim("selfBall", 0), nullptr);
+}
+
+TEST_F(AnimationManagerTest, TheRootStartsItAsItsFirstChildAndGoesOnOnceItHasLoaded) {
+    class Root : public vex::VexRootClass {
+    public:
+        void onLoadOver() override { ++loads; }
+        int loads = 0;
+    };
+    platform::TraceCapture quiet;
+    auto root = make<Root>();
+    root->start(vex::VexRootClass::MainClass::of<AnimationManager>());
+    EXPECT_EQ(root->getChildAt(0), AnimationManager::gi());
+    ASSERT_TRUE(runUntil([&] { return root->loads > 0; }));
+    loop().advance(500);
+    EXPECT_EQ(root->loads, 1);
+    AnimationManager::gi()->removeFromParent();
+}
+
+TEST_F(AnimationManagerTest, AnUnreadableFileIsTracedAndSkipped) {
+    folder.write("assets/animation/skill/skill_1005.anim", "not compressed at all");
+    AnimationManager* manager = AnimationManager::gi();
+    platform::TraceCapture trace;
+    manager->setLoadOverFun([this] { ++calls; });
+    ASSERT_TRUE(runUntil([this] { return calls > 0; }));
+    EXPECT_TRUE(trace.contains("Animation 'skill_1005' cannot be read"));
+    EXPECT_EQ(manager->getAnimationAnim("skill_1005", 0), nullptr);
+    EXPECT_NE(manager->getAnimationAnim("skill_1002", 0), nullptr);
+}
+
+}  // namespace

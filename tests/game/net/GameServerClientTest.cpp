@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "game/net/NetFixture.h"
+#include "game/net/VersionControler.h"
+
+namespace game_test {
+namespace {
+
+using game::net::ApiLoader;
+using game::net::ApiParams;
+using game::net::VersionControler;
+using game::tools::Config;
+using platform::Json;
+
+// The client against the local game server, run in-process on the generated game data.
+class GameServerClientTest : public NetFixture {
+protected:
+    void TearDown() override {
+        unsetenv("GAME_APP_DIR");
+        NetFixture::TearDown();
+    }
+
+    // Sends a request and waits for its outcome: the completion's data, or null after a failure.
+    Json request(const std::string& route, const ApiParams& params = {}) {
+        Json result;
+        bool done = false;
+        platform::make<ApiLoader>(false)->load(
+            route, params, platform::Function([&](const Json& data) {
+                result = data;
+                done = true;
+            }),
+            platform::Function([&](const platform::Value& detail) {
+                failure = platform::toString(detail);
+                done = true;
+            }));
+        runUntil([&] { return done; });
+        return result;
+    }
+
+    std::string serverLog() const {
+        std::ifstream in(storage.path() + "/server.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The configuration routes the server logged since the last call.
+    std::vector<std::string> configRoutes() {
+        std::vector<std::string> routes;
+        const std::string log = serverLog();
+        for (size_t at = log.find("/config/", logSeen); at != std::string::npos;
+             at = log.find("/config/", at + 1))
+            routes.push_back(log.substr(at, log.find(' ', at) - at));
+        logSeen = log.size();
+        return routes;
+    }
+    bool startSync() {
+        platform::net::SharedObject::resetForTesting();
+        auto sync = platform::make<VersionControler>();
+        bool over = false;
+        sync->addEventListener(VersionControler::CONFIG_OVER,
+                               platform::Function([&] { over = true; }));
+        sync->startUp();
+        runUntil([&] { return over; });
+        return over;
+    }
+
+    size_t logSeen = 0;
+    std::string failure;
+};
+
+TEST_F(GameServerClientTest, TypedTextArrivesIntactAndTheLoginDataFillsThePlayer) {
+    withGameServer();
+    ApiLoader::serverId = 1;
+    Json signIn = request(ApiLoader::QZLOGIN, ApiParams{{"tokenkey", "token=1&x"}});
+    ASSERT_TRUE(signIn.contains("userid")) << failure << serverLog();
+    ApiLoader::openId = platform::toString(signIn["userid"]);
+    const std::string name = "a&b=c d+%";
+    Json created =
+        request(ApiLoader::USERCREATE,
+                ApiParams{{"openId", *ApiLoader::openId}, {"name", name}, {"cardId", 2040}});
+    ASSERT_FALSE(created.is_null());
+    Json login = request(ApiLoader::LOGIN);
+    EXPECT_EQ(login["user_info"]["name"], name);
+    auto& user = game::managers::UserInfo::gi();
+    user.setData(login["user_info"]);
+    EXPECT_EQ(user.name, name);
+    EXPECT_EQ(user.level, 1);
+    // The common part of a later reply reaches the player and the header.
+    game::ui::baseUI::IMainHeader::install(&header);
+    game::ui::baseUI::IMainHeader::loadHeader = true;
+    user.setSilver(0);
+    header.calls.clear();
+    Json countdown = request(ApiLoader::USEREP);
+    EXPECT_TRUE(countdown.contains("user_info")) << countdown.dump();
+    EXPECT_EQ(user.money, 10000);
+    EXPECT_FALSE(std::isnan(game::Global::serverTime));
+    EXPECT_FALSE(header.calls.empty());
+    // The same token signs in to the same account.
+    EXPECT_EQ(request(ApiLoader::QZLOGIN, ApiParams{{"tokenkey", "token=1&x"}})["userid"],
+              signIn["userid"]);
+}
+
+TEST_F(GameServerClientTest, RaisingOneTablesVersionFetchesOnlyThatTableAtTheNextStart) {
+    setenv("GAME_APP_DIR", (std::string(GAMEDATA_DIR) + "/package").c_str(), 1);
+    withGameServer();
+    ASSERT_TRUE(startSync());
+    EXPECT_EQ(configRoutes(), std::vector<std::string>{"/config/versionConfig"});
+    ASSERT_TRUE(Config::gi().cards.is_object());
+    EXPECT_TRUE(Config::gi().langConfig.contains("sentence"));
+
+    // The server's copy of the configuration with the skill table raised.
+    const std::filesystem::path content = storage.path() + "/content";
+    std::filesystem::create_directories(content);
+    std::filesystem::copy(std::string(GAMEDATA_DIR) + "/server/config", content / "config");
+    Json versions;
+    {
+        std::ifstream in(content / "config/versionConfig.txt");
+        versions = Json::parse(in);
+    }
+    versions["lastest_version"] = platform::toNumber(versions["lastest_version"]) + 1;
+    versions["config_version"]["skill"] =
+        platform::toNumber(versions["config_version"]["skill"]) + 1;
+    std::ofstream(content / "config/versionConfig.txt") << versions.dump();
+    gameServer.reset();
+    withGameServer(content.string());
+
+    ASSERT_TRUE(startSync());
+    EXPECT_EQ(configRoutes(), (std::vector<std::string>{"/config/versionConfig", "/config/skill"}));
+    ASSERT_TRUE(startSync());
+    EXPECT_EQ(configRoutes(), std::vector<std::string>{"/config/versionConfig"});
+    EXPECT_TRUE(Config::gi().skill.is_object());
+}
+
+TEST_F(GameServerClientTest, TheServerAnswersEveryTableTheClientMayAskFor) {
+    withGameServer();
+    for (const char* key : {"baseConfig", "cards", "langConfig", "lang", "versionConfig"}) {
+        Json reply;
+        bool done = false;
+        auto loader = platform::make<ApiLoader>(false);
+        loader->isConfigApi = true;
+        loader->load(std::string("/config/") + key, {}, platform::Function([&](const Json& r) {
+                         reply = r;
+                         done = true;
+                     }),
+                     platform::Function([&] { done = true; }));
+        runUntil([&] { return done; });
+        EXPECT_TRUE(reply.is_object() && !reply.contains("errno")) << key;
+    }
+}
+
+}  // namespace
+}  // namespace game_test

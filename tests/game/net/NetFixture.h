@@ -1,0 +1,228 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/RunningEngineFixture.h"
+#include "game/Global.h"
+#include "game/managers/NAssetManager.h"
+#include "game/managers/UserInfo.h"
+#include "game/net/ApiLoader.h"
+#include "game/tools/AppTimer.h"
+#include "game/tools/Config.h"
+#include "game/tools/IAlertManager.h"
+#include "game/tools/Lang.h"
+#include "game/tools/TextureCache.h"
+#include "game/ui/SystemPan.h"
+#include "game/ui/baseUI/IMainHeader.h"
+#include "motion/MotionTween.h"
+#include "platform/Trace.h"
+#include "platform/filesystem/File.h"
+#include "platform/net/SharedObject.h"
+#include "platform/utils/EmbeddedAssetLibrary.h"
+#include "support/TempFolder.h"
+#include "tools/server/GameServer.h"
+
+namespace game_test {
+
+// Flying texts, written down.
+class AlertLog : public game::tools::IAlertManager {
+public:
+    void alertFlySentence(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+// The header's calls, written down as "name value [value]".
+class HeaderLog : public game::ui::baseUI::IMainHeader {
+public:
+    void setGold(int32_t v) override { add("gold", v); }
+    void setSilver(int32_t v) override { add("silver", v); }
+    void setPhysical(int32_t v) override { add("physical", v); }
+    void setUserPower(int32_t v) override { add("userPower", v); }
+    void setLevel(int32_t v) override { add("level", v); }
+    void setUserVip(int32_t v) override { add("userVip", v); }
+    void setNewName(const std::string& name) override { calls.push_back("newName " + name); }
+    void setExp(int32_t v) override { add("exp", v); }
+    void updataEnergyRecoverTime(int32_t next, int32_t all) override {
+        calls.push_back("energyRT " + std::to_string(next) + " " + std::to_string(all));
+    }
+    void updataPowerRecoverTime(int32_t next, int32_t all) override {
+        calls.push_back("powerRT " + std::to_string(next) + " " + std::to_string(all));
+    }
+    void checkUpgrade(int32_t exp, int32_t need) override {
+        calls.push_back("checkUpgrade " + std::to_string(exp) + " " + std::to_string(need));
+    }
+    std::vector<std::string> calls;
+
+private:
+    void add(const char* name, int32_t v) {
+        calls.push_back(std::string(name) + " " + std::to_string(v));
+    }
+};
+
+// A server on 127.0.0.1 that answers every POST to the game endpoint with the next scripted
+// reply (the last one again when the script is used up) and writes each request (its query as
+// sent, its body) down.
+class ScriptedServer {
+public:
+    struct Request {
+        std::string query;
+        std::string body;
+        std::string contentType;
+    };
+
+    ScriptedServer() {
+        mServer.set_keep_alive_max_count(1);
+        mServer.Post("/qz/index.php", [this](const httplib::Request& req, httplib::Response& res) {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mReleased.wait(lock, [this] { return !mHeld; });
+            const size_t mark = req.target.find('?');
+            mRequests.push_back({mark == std::string::npos ? "" : req.target.substr(mark + 1),
+                                 req.body, req.get_header_value("Content-Type")});
+            if (!mReplies.empty()) {
+                mLast = mReplies.front();
+                mReplies.pop_front();
+            }
+            res.set_content(mLast, "text/plain");
+        });
+        mPort = mServer.bind_to_any_port("127.0.0.1");
+        mThread = std::thread([this] { mServer.listen_after_bind(); });
+        while (!mServer.is_running()) std::this_thread::yield();
+    }
+    ~ScriptedServer() {
+        release();
+        mServer.stop();
+        mThread.join();
+    }
+    void reply(std::string text) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mReplies.push_back(std::move(text));
+    }
+    // Requests wait for release() before they are answered.
+    void hold() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mHeld = true;
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mHeld = false;
+        }
+        mReleased.notify_all();
+    }
+    std::vector<Request> requests() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mRequests;
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(mPort); }
+
+private:
+    httplib::Server mServer;
+    std::thread mThread;
+    int mPort = 0;
+    std::mutex mMutex;
+    std::condition_variable mReleased;
+    bool mHeld = false;
+    std::deque<std::string> mReplies;
+    std::string mLast = "{}";
+    std::vector<Request> mRequests;
+};
+
+// The loop on a manual clock, the client's class-level state afresh, flying texts and header
+// calls written down, a temporary storage folder, and on demand a running engine whose stage
+// holds the system layer (for the spinner) and the local game server.
+class NetFixture : public engine_test::RunningEngineFixture {
+protected:
+    void SetUp() override {
+        RunningEngineFixture::SetUp();
+        resetClient();
+        motion::MotionTween::resetClass();
+        platform::filesystem::File::setApplicationStorageDirectoryPath(storage.path());
+        game::tools::IAlertManager::install(&alerts);
+    }
+    void TearDown() override {
+        game::net::ApiLoader::resetForTesting();
+        game::ui::SystemPan::resetForTesting();
+        game::managers::NAssetManager::resetForTesting();
+        game::tools::TextureCache::resetForTesting();
+        platform::utils::EmbeddedAssetLibrary::resetForTesting();
+        motion::MotionTween::resetClass();
+        game::tools::AppTimer::reset();
+        game::tools::IAlertManager::install(nullptr);
+        game::ui::baseUI::IMainHeader::install(nullptr);
+        game::Global::systemLayer = nullptr;
+        resetClient();
+        gameServer.reset();
+        platform::filesystem::File::resetForTesting();
+        RunningEngineFixture::TearDown();
+    }
+
+    static void resetClient() {
+        game::net::ApiLoader::openId.reset();
+        game::net::ApiLoader::serverId = 0;
+        game::Global::isNoviceURL = false;
+        game::Global::noviceStep = 0;
+        game::Global::serverTime = game::Global::NaN;
+        game::Global::platform_type = "varnekka";
+        game::ui::baseUI::IMainHeader::loadHeader = false;
+        game::managers::UserInfo::resetForTesting();
+        platform::net::SharedObject::resetForTesting();
+        game::tools::Lang::resetInstance();
+        auto& config = game::tools::Config::gi();
+        for (auto* table :
+             {&config.baseConfig, &config.levelConfig, &config.cards, &config.cards_partner,
+              &config.equipments, &config.skill, &config.items, &config.skill_level,
+              &config.duplicate, &config.annex, &config.card_merge, &config.equipmentMerge,
+              &config.activity_clogin, &config.langConfig})
+            *table = nullptr;
+    }
+
+    // A 640 x 960 stage with a system layer, and the globals the spinner reads. The engine is
+    // not started: nothing is drawn, the tweens run on the loop's frames all the same.
+    void withStage() {
+        game::Global::stageWidth = 640;
+        game::Global::stageHeight = 960;
+        createEngine(640, 960);
+        systemLayer = platform::make<engine::display::Sprite>();
+        root()->addChild(systemLayer.get());
+        game::Global::systemLayer = systemLayer;
+    }
+
+    // The local game server in-process on a free port, on the generated game data or content.
+    void withGameServer(const std::string& contentDir = std::string(GAMEDATA_DIR) + "/server") {
+        tools::server::ServerOptions options;
+        options.dataDir = storage.path() + "/server-data";
+        options.contentDir = contentDir;
+        options.logFile = storage.path() + "/server.log";
+        options.seed = 7;
+        // The client keeps its connections open; a stop waits for them.
+        options.keepAliveSeconds = 1;
+        gameServer = std::make_unique<tools::server::GameServer>(options);
+        const int port = gameServer->start();
+        game::net::ApiLoader::setServerUrl("http://127.0.0.1:" + std::to_string(port));
+    }
+
+    // Runs the loop until done holds (the replies come from another thread).
+    static void waitFor(const std::function<bool()>& done) {
+        ASSERT_TRUE(runUntil(done)) << "timed out";
+    }
+    static void ticks(int n) { loop().advance(n * game::tools::AppTimer::DELAY_MS); }
+
+    // Keeps the requests' trace lines out of the test output.
+    platform::TraceCapture traceLog;
+    testing_support::TempFolder storage;
+    AlertLog alerts;
+    HeaderLog header;
+    platform::Ref<engine::display::Sprite> systemLayer;
+    std::unique_ptr<tools::server::GameServer> gameServer;
+};
+
+}  // namespace game_test
