@@ -12,6 +12,7 @@
 #include "app/FrameDemo.h"
 #include "app/MediaDemo.h"
 #include "app/PictureDemo.h"
+#include "app/PopUpDemo.h"
 #include "app/ServerSync.h"
 #include "app/TextsOption.h"
 #include "app/WidgetGallery.h"
@@ -62,6 +63,9 @@ app::Application::Options parse(int argc, char** argv) {
         }
         if (arg == "--frame-demo") {
             options.rootClass = engine::core::Engine::RootClass::of<app::FrameDemo>("FrameDemo");
+        }
+        if (arg == "--popup-demo") {
+            options.rootClass = engine::core::Engine::RootClass::of<app::PopUpDemo>("PopUpDemo");
         }
         if (arg == "--picture-base" && i + 1 < argc) pictureBase = argv[++i];
         if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;

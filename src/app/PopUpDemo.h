@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/display/Button.h"
+#include "engine/display/Sprite.h"
+#include "platform/Function.h"
+
+namespace app {
+
+// The popups by hand or from a script: a column of buttons that open a big popup, a small one
+// over it, a two-button dialogue, a one-button dialogue with a picture, a scroll window, two
+// flying texts 0.1 s apart, and the window background in its two positions and two lines.
+// Every button and every callback writes a line to the trace output.
+class PopUpDemo : public engine::display::Sprite {
+public:
+    PopUpDemo();
+    PLATFORM_CLASS_NAME("app::PopUpDemo")
+
+private:
+    void addButton(const std::string& label, platform::Function action);
+    void openBig();
+    void openSmallOverBig();
+    void openTwoButtons();
+    void openOneButton();
+    void openScroll();
+    void flyTwo();
+    void background(int32_t lineType, int32_t bgType);
+
+    std::vector<platform::Ref<engine::display::Button>> mButtons;
+};
+
+}  // namespace app

@@ -1,0 +1,110 @@
+#include "game/ui/windows/DialoguePopUp.h"
+
+#include "game/Global.h"
+
+namespace game::ui::windows {
+
+DialoguePopUp::DialoguePopUp() : BasePopUp("", SMALL) {}
+
+DialoguePopUp* DialoguePopUp::gi() {
+    if (!instance) instance = create<DialoguePopUp>();
+    return instance.get();
+}
+
+void DialoguePopUp::initPopUpUI() {
+    BasePopUp::initPopUpUI();
+    _msgTf = platform::make<engine::text::TextField>(450, 200, "", Global::BASEFONT, 30, 0xFFFFFF,
+                                                     false);
+    _msgTf->setHAlign("left");
+    _msgTf->setVAlign("top");
+    _msgTf->setX((contentWidth - _msgTf->width()) / 2);
+    _msgTf->setY(90);
+    _popUp->addChild(_msgTf.get());
+
+    _leftBtn = platform::make<BigButton>(
+        StandInButton::BIG_FACE, platform::Function::weak(this, &DialoguePopUp::onLeftClick));
+    _leftBtn->setX(100);
+    _leftBtn->setY(contentHight - _leftBtn->height() - 50);
+    _popUp->addChild(_leftBtn.get());
+
+    _rightBtn = platform::make<BigButton>(
+        StandInButton::BIG_FACE, platform::Function::weak(this, &DialoguePopUp::onRightClick));
+    _rightBtn->setX(contentWidth - _rightBtn->width() - 100);
+    _rightBtn->setY(0);
+    _popUp->addChild(_rightBtn.get());
+
+    setCloseBtnVis(false);
+}
+
+void DialoguePopUp::openPopUp(const std::string& title, const std::string& msg,
+                              const std::string& leftName, const std::string& rightName,
+                              engine::display::DisplayObject* display, int32_t type) {
+    _msg = msg;
+    _leftName = leftName;
+    _rightName = rightName;
+    _type = type == 0 ? SMALL : type;
+    setTitleName(title);
+    setBgType(_type);
+
+    if (_rightName.empty()) {
+        _rightBtn->setVisible(false);
+    } else {
+        _rightBtn->setText(_rightName);
+        _rightBtn->setVisible(true);
+        _rightBtn->setY(contentHight - _rightBtn->height() - 30);
+    }
+    if (_leftName.empty()) {
+        _leftBtn->setVisible(false);
+    } else {
+        _leftBtn->setText(_leftName);
+        _leftBtn->setVisible(true);
+        _leftBtn->setY(_rightBtn->y());
+    }
+    if (_leftBtn->visible() && _rightBtn->visible()) {
+        _leftBtn->setX(100);
+        _rightBtn->setX(contentWidth - _rightBtn->btnWidth - 100);
+    }
+    if (!_msg.empty()) {
+        _msgTf->setText(_msg);
+        _msgTf->setVisible(true);
+    } else {
+        _msgTf->setVisible(false);
+    }
+    if (_befDsip) _befDsip->removeFromParent(false);
+    if (display) {
+        display->setX((contentWidth - display->width()) / 2);
+        display->setY(_msg.empty() ? 100 : 160);
+        _popUp->addChild(display);
+        _befDsip = display;
+    }
+}
+
+void DialoguePopUp::aloneSureBtn() {
+    _leftBtn->setX((contentWidth - _leftBtn->width()) / 2);
+    _leftBtn->setY(contentHight - 120);
+}
+
+void DialoguePopUp::onLeftClick() {
+    onButton(leftFun);
+}
+
+void DialoguePopUp::onRightClick() {
+    onButton(rightFun);
+}
+
+void DialoguePopUp::onButton(const platform::Function& fun) {
+    platform::Ref<DialoguePopUp> self(this);
+    // From here on a new question gets a new window.
+    if (instance == this) instance = nullptr;
+    const platform::Function callback = fun;
+    if (callback) callback();
+    onClose(false);
+}
+
+void DialoguePopUp::destory(bool) {
+    BasePopUp::destory(true);
+    _befDsip = nullptr;
+    if (instance == this) instance = nullptr;
+}
+
+}  // namespace game::ui::windows

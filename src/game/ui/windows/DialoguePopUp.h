@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/text/TextField.h"
+#include "game/ui/windows/BasePopUp.h"
+#include "platform/Function.h"
+
+namespace game::ui::windows {
+
+// The question and confirmation window: title, message, an optional display object of the
+// caller and up to two big buttons with their callbacks. One dialogue at a time; closing it
+// disposes it and forgets it, so every question starts from a new window. A button's callback
+// runs while the dialogue is still shown, but the dialogue is no longer the current one then:
+// a question the callback opens gets a new window, which survives the closing of this one.
+class DialoguePopUp : public BasePopUp {
+public:
+    DialoguePopUp();
+    PLATFORM_CLASS_NAME("game.ui.windows::DialoguePopUp")
+
+    static DialoguePopUp* gi();
+    // The current dialogue, or null.
+    static DialoguePopUp* current() { return instance.get(); }
+    static void resetForTesting() { instance = nullptr; }
+
+    void openPopUp(const std::string& title, const std::string& msg, const std::string& leftName,
+                   const std::string& rightName, engine::display::DisplayObject* display = nullptr,
+                   int32_t type = 0);
+    void aloneSureBtn();
+    void destory(bool dispose = false) override;
+
+    platform::Function leftFun;
+    platform::Function rightFun;
+
+    BigButton* leftBtn() const { return _leftBtn.get(); }
+    BigButton* rightBtn() const { return _rightBtn.get(); }
+    engine::text::TextField* msgTf() const { return _msgTf.get(); }
+
+protected:
+    void initPopUpUI() override;
+
+private:
+    void onLeftClick();
+    void onRightClick();
+    void onButton(const platform::Function& fun);
+
+    static inline platform::Ref<DialoguePopUp> instance;
+
+    std::string _msg;
+    std::string _leftName;
+    std::string _rightName;
+    int32_t _type = 0;
+    platform::Ref<engine::text::TextField> _msgTf;
+    platform::Ref<BigButton> _leftBtn;
+    platform::Ref<BigButton> _rightBtn;
+    platform::Ref<engine::display::DisplayObject> _befDsip;
+};
+
+}  // namespace game::ui::windows

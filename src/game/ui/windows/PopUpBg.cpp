@@ -1,0 +1,76 @@
+#include "game/ui/windows/PopUpBg.h"
+
+#include "game/Global.h"
+#include "game/managers/NAssetManager.h"
+#include "game/tools/DrawRectangle.h"
+#include "game/ui/windows/BasePopUp.h"
+
+namespace game::ui::windows {
+namespace {
+
+platform::Ref<PopUpBg>& instance() {
+    static platform::Ref<PopUpBg> bg;
+    return bg;
+}
+
+}  // namespace
+
+PopUpBg* PopUpBg::gi() {
+    if (!instance()) instance() = platform::make<PopUpBg>();
+    return instance().get();
+}
+
+void PopUpBg::resetForTesting() {
+    instance() = nullptr;
+}
+
+PopUpBg::PopUpBg() {
+    addChild(platform::make<tools::DrawRectangle>(int32_t(Global::stageWidth),
+                                                  int32_t(Global::stageHeight), 0x000000, 0.5,
+                                                  tools::DrawRectangle::RECT, 0)
+                 .get());
+    auto picture = [this](engine::textures::Texture* texture) {
+        auto image = platform::make<engine::display::Image>(texture);
+        addChild(image.get());
+        centerBg(image.get());
+        image->setVisible(false);
+        image->setBlendMode("none");
+        return image;
+    };
+    _bigBg = picture(BasePopUp::UItextureAtlas->getTexture("pop_mainbg").get());
+    _smallBg = picture(managers::NAssetManager::getIconUI("pop_mainsmall"));
+    _littleBg = picture(managers::NAssetManager::getIconUI("pop_mainlittle"));
+}
+
+void PopUpBg::setBgType(int32_t type) {
+    _bigBg->setVisible(false);
+    _smallBg->setVisible(false);
+    _littleBg->setVisible(false);
+    engine::display::Image* chosen = type == 1   ? _bigBg.get()
+                                     : type == 2 ? _smallBg.get()
+                                     : type == 3 ? _littleBg.get()
+                                                 : nullptr;
+    if (!chosen) return;
+    chosen->setVisible(true);
+    _bg = chosen;
+}
+
+int32_t PopUpBg::bgWidth() const {
+    return _bg ? int32_t(_bg->width()) : 0;
+}
+int32_t PopUpBg::bgHight() const {
+    return _bg ? int32_t(_bg->height()) : 0;
+}
+int32_t PopUpBg::bgX() const {
+    return _bg ? int32_t(_bg->x()) : 0;
+}
+int32_t PopUpBg::bgY() const {
+    return _bg ? int32_t(_bg->y()) : 0;
+}
+
+void PopUpBg::centerBg(engine::display::Image* disp) {
+    disp->setX((Global::stageWidth - disp->width()) / 2);
+    disp->setY((Global::stageHeight - disp->height()) / 2);
+}
+
+}  // namespace game::ui::windows

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/display/Image.h"
+#include "engine/display/Sprite.h"
+#include "platform/Object.h"
+
+namespace game::ui::windows {
+
+// The one shade and background that every popup shares: a half-transparent black shade over
+// the whole stage (it takes every touch that misses the window's own parts) and the big, small
+// and little background pictures, centred on the stage and drawn without blending, of which at
+// most one is visible. It moves into the popup shown last.
+class PopUpBg : public engine::display::Sprite {
+public:
+    PopUpBg();
+    PLATFORM_CLASS_NAME("game.ui.windows::PopUpBg")
+
+    static PopUpBg* gi();
+    static void resetForTesting();
+
+    // Hides all three pictures; 1 shows the big, 2 the small, 3 the little one and makes it the
+    // current picture. Other values leave all hidden and the current picture as it was.
+    void setBgType(int32_t type);
+    int32_t bgWidth() const;
+    int32_t bgHight() const;
+    int32_t bgX() const;
+    int32_t bgY() const;
+    // The picture of the size chosen last; null until a size has been chosen.
+    engine::display::Image* Bg() const { return _bg.get(); }
+
+private:
+    static void centerBg(engine::display::Image* disp);
+
+    platform::Ref<engine::display::Image> _littleBg;
+    platform::Ref<engine::display::Image> _smallBg;
+    platform::Ref<engine::display::Image> _bigBg;
+    platform::Ref<engine::display::Image> _bg;
+};
+
+}  // namespace game::ui::windows

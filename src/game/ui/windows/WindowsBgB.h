@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Image.h"
+#include "engine/display/Sprite.h"
+#include "platform/Function.h"
+
+namespace game::ui::windows {
+
+// The full-screen window background behind most scenes: the picture "u_backgroundB" with a
+// button line along its top edge, the picture's top at y 180 (BG_DOWN) or 120 (BG_UP), the
+// normal or the high line. Nothing shows until the picture has arrived; positions and the line
+// chosen before then take effect when it does.
+class WindowsBgB : public engine::display::Sprite {
+public:
+    static constexpr int32_t LEFT = 1;
+    static constexpr int32_t RIGHT = 2;
+    static constexpr int32_t COMM = 1;
+    static constexpr int32_t HEIGHT = 2;
+    static constexpr int32_t BG_DOWN = 1;
+    static constexpr int32_t BG_UP = 2;
+
+    // Makes the picture sprite of a link: it loads the picture and calls loadOver once it shows.
+    using PictureMaker = std::function<platform::Ref<engine::display::Sprite>(
+        const std::string& link, platform::Function loadOver)>;
+    // Until the game's picture-by-name background is in, a small loader of its own (see .cpp).
+    static inline PictureMaker makePicture;
+
+    explicit WindowsBgB(int32_t lineType = 1, int32_t bgType = 1);
+    PLATFORM_CLASS_NAME("game.ui.windows::WindowsBgB")
+
+    static WindowsBgB* gi();
+    static void resetForTesting();
+
+    void setWindowsBg(int32_t lineType = 1, int32_t bgType = 1);
+    void setLaberPos(engine::display::DisplayObject* laber, int32_t bgY, int32_t align);
+    int32_t winBgY() const;
+    void setBtnLine(int32_t lineType);
+
+    engine::display::Sprite* bgBImg() const { return _bgBImg.get(); }
+    engine::display::Image* commLine() const { return _commLine.get(); }
+    engine::display::Image* highLine() const { return _highLine.get(); }
+
+private:
+    void loadBgOver();
+
+    int32_t _lineType = COMM;
+    int32_t _bgType = BG_DOWN;
+    platform::Ref<engine::display::Sprite> _bgBImg;
+    platform::Ref<engine::display::Image> _commLine;
+    platform::Ref<engine::display::Image> _highLine;
+};
+
+}  // namespace game::ui::windows
