@@ -7,7 +7,8 @@
 #include "game/Global.h"
 #include "game/items/Backgound.h"
 #include "game/items/TextBgItem.h"
-#include "game/managers/NAssetManager.h"
+#include "game/managers/FontManager.h"
+#include "game/managers/SoundManager.h"
 #include "game/model/CardInfoVo.h"
 #include "game/model/CardVo.h"
 #include "game/tools/AppFiles.h"
@@ -39,18 +40,19 @@ using platform::Function;
 using platform::make;
 using platform::Ref;
 
-// The game's interface atlases, icons and picture loader serve the widgets; the main page's
-// atlas is made here as the main page would, and the click sound is traced until the sound
-// manager is wired in.
+// The game's interface atlases, icons, picture loader, fonts and sounds serve the widgets; the
+// main page's atlas and the fonts are made here as the start-up would. Each click sound is also
+// traced.
 void useGameArt() {
     try {
-        game::ui::MainPage::UItextureAtlas = game::managers::NAssetManager::makeTextureAtlasFromCTF(
-            "mainScene_ctf", "mainScene_xml");
+        game::ui::MainPage::initUI();
+        game::managers::FontManager::gi()->registbb_Font();
     } catch (const platform::Error& e) {
-        platform::trace("widget gallery: no main-page atlas: " + e.toString());
+        platform::trace("widget gallery: no main-page atlas or fonts: " + e.toString());
     }
     game::ui::WidgetAssets::actionSound = [](int32_t effect) {
         platform::trace("sound " + platform::numberToString(effect));
+        game::managers::SoundManager::playActionSound(effect);
     };
 }
 

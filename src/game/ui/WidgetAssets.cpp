@@ -1,6 +1,7 @@
 #include "game/ui/WidgetAssets.h"
 
 #include "game/managers/NAssetManager.h"
+#include "game/managers/SoundManager.h"
 #include "game/tools/IconManager.h"
 #include "game/ui/PictureLoader.h"
 #include "game/ui/gameUI/CardFigures.h"
@@ -33,7 +34,11 @@ Ref<engine::textures::Texture> WidgetAssets::getPropertyTexture(int32_t attr) {
 }
 
 void WidgetAssets::playActionSound(int32_t effect) {
-    if (actionSound) actionSound(effect);
+    if (actionSound) {
+        actionSound(effect);
+    } else {
+        managers::SoundManager::playActionSound(effect);
+    }
 }
 
 Ref<PictureLoader> WidgetAssets::makePictureLoader() {

@@ -18,9 +18,8 @@ class PictureLoader;
 // icon, background and nine-slice atlases, the click sound, the pictures by name, the icon of a
 // card property and the partner check of the card manager. Each is a replaceable function
 // (tests set doubles); one that is not set uses the game's own: the interface atlases, the icon
-// lookups and the picture loader; the click sound answers nothing until the sound manager is
-// wired in, and the partner check of plain card figures is unfulfilled (owned card records are
-// checked by the card manager itself).
+// lookups, the picture loader and the sound manager's effects; the partner check of plain card
+// figures is unfulfilled (owned card records are checked by the card manager itself).
 class WidgetAssets {
 public:
     WidgetAssets() = delete;
