@@ -5,35 +5,13 @@
 # screenshots. Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
 game=$1
-[ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v xwd >/dev/null || exit 77
-xdotool getdisplaygeometry >/dev/null 2>&1 || exit 77
-
-dir=$(mktemp -d)
-log=$dir/log
-trap 'rm -rf "$dir"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
-"$game" --window --frame-demo >"$log" 2>&1 &
-pid=$!
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output:"
-    cat "$log"
-    exit 1
-}
-# Waits (up to 30 s) until the command succeeds.
-await() {
-    for _ in $(seq 1 300); do
-        "$@" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/window_lib.sh"
+needs xwd
+dir=$workdir
+start "$game" --window --frame-demo
 count() { grep -c -- "^$1\$" "$log"; }
 has() { [ "$(count "$1")" -ge "$2" ]; }
 
-window=""
-find_window() { window=$(xdotool search --name '^Card Battle$' 2>/dev/null | head -1); [ -n "$window" ]; }
 await find_window || fail "no window"
 await has "frame demo ready" 1 || fail "the demo did not start"
 

@@ -5,33 +5,11 @@
 # or no xdotool.
 set -u
 game=$1
-[ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null || exit 77
-xdotool getdisplaygeometry >/dev/null 2>&1 || exit 77
-
-log=$(mktemp)
-trap 'rm -f "$log"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
-"$game" --window --widget-gallery --probe >"$log" 2>&1 &
-pid=$!
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output:"
-    cat "$log"
-    exit 1
-}
-await() {
-    for _ in $(seq 1 300); do
-        "$@" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-logged() { grep -q -- "$1" "$log"; }
+source "$(dirname "$0")/window_lib.sh"
+needs
+start "$game" --window --widget-gallery --probe
 count() { grep -c -- "$1" "$log"; }
 
-window=""
-find_window() { window=$(xdotool search --name '^Card Battle$' 2>/dev/null | head -1); [ -n "$window" ]; }
 await find_window || fail "no window"
 await logged "Initialization complete" || fail "no GPU context"
 # Window pixels are stage points at 640 x 960.

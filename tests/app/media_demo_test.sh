@@ -6,32 +6,11 @@
 # Exits 77 (skipped) where there is no display or no xdotool.
 set -u
 game=$1
-[ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null || exit 77
-xdotool getdisplaygeometry >/dev/null 2>&1 || exit 77
+source "$(dirname "$0")/window_lib.sh"
+needs
+await_seconds=60
+start "$game" --window --media-demo
 
-log=$(mktemp)
-trap 'rm -f "$log"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
-"$game" --window --media-demo >"$log" 2>&1 &
-pid=$!
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output:"
-    cat "$log"
-    exit 1
-}
-await() {
-    for _ in $(seq 1 600); do
-        "$@" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-logged() { grep -q -- "$1" "$log"; }
-
-window=""
-find_window() { window=$(xdotool search --name '^Card Battle$' 2>/dev/null | head -1); [ -n "$window" ]; }
 await find_window || fail "no window"
 await logged "animations loaded" || fail "the animations did not load"
 logged "fonts registered" || fail "the fonts were not registered"
