@@ -152,6 +152,10 @@ TEST_F(LoginDataMutationTest, MutatedLoginDataAndTables) {
         useEverything(l);
         resetState();
     }
+    // After all that, the unmutated data is still taken over whole.
+    loadTables(tables);
+    useEverything(login);
+    EXPECT_FALSE(CardManager::gi().returnAllUserCards(true).empty());
 }
 
 TEST_F(LoginDataMutationTest, HugeAndDeepData) {

@@ -107,6 +107,7 @@ TEST_F(ReplyMutationTest, MutatedRepliesAreTakenOverOrIgnored) {
     takeOver(Json::parse(kReplies));
     std::mt19937 rng(30);
     const std::string alphabet = "{}[]\":,0123456789-.eE aZtrufnl";
+    int takenOver = 0, refused = 0;
     for (int i = 0; i < 2000; ++i) {
         std::string text = kReplies;
         const int edits = 1 + static_cast<int>(rng() % 6);
@@ -125,8 +126,16 @@ TEST_F(ReplyMutationTest, MutatedRepliesAreTakenOverOrIgnored) {
             }
         }
         const Json replies = Json::parse(text, nullptr, false);
-        if (!replies.is_discarded()) takeOver(replies);
+        if (replies.is_discarded()) {
+            ++refused;
+        } else {
+            ++takenOver;
+            takeOver(replies);
+        }
     }
+    // The mutations reach both the parser's refusals and the take-over of odd replies.
+    EXPECT_GT(takenOver, 100);
+    EXPECT_GT(refused, 100);
 }
 
 TEST_F(ReplyMutationTest, HugeAndDeepReplies) {

@@ -40,6 +40,7 @@ void readAll(const std::string& text) {
 TEST(ConfigMutationTest, MutatedLangFilesLoadOrAreRefused) {
     std::mt19937 rng(2024);
     const std::string alphabet = "{}[]\":,\\n0123456789-.eE aZ{0}";
+    int valid = 0;
     for (int i = 0; i < 3000; ++i) {
         std::string text = kLang;
         const int edits = 1 + int(rng() % 6);
@@ -57,9 +58,13 @@ TEST(ConfigMutationTest, MutatedLangFilesLoadOrAreRefused) {
                     break;
             }
         }
+        if (!platform::Json::parse(text, nullptr, false).is_discarded()) ++valid;
         readAll(text);
     }
     Config::gi().langConfig = nullptr;
+    // The mutations reach both refused files and odd files that load.
+    EXPECT_GT(valid, 100);
+    EXPECT_LT(valid, 2900);
 }
 
 TEST(ConfigMutationTest, HugeDeepAndWrongFiles) {
