@@ -10,6 +10,7 @@
 #include "app/ButtonDemo.h"
 #include "app/CountdownDemo.h"
 #include "app/FrameDemo.h"
+#include "app/HomeOption.h"
 #include "app/MediaDemo.h"
 #include "app/PictureDemo.h"
 #include "app/PopUpDemo.h"
@@ -67,6 +68,10 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--popup-demo") {
             options.rootClass = engine::core::Engine::RootClass::of<app::PopUpDemo>("PopUpDemo");
         }
+        if (arg == "--home") {
+            options.rootClass = engine::core::Engine::RootClass::of<app::HomeOption>("HomeOption");
+        }
+        if (arg == "--token" && i + 1 < argc) app::HomeOption::token = argv[++i];
         if (arg == "--picture-base" && i + 1 < argc) pictureBase = argv[++i];
         if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;
         if (arg == "--frames" && i + 1 < argc) options.frames = std::strtol(argv[++i], nullptr, 10);

@@ -2,8 +2,8 @@
 
 #include "engine/events/Event.h"
 #include "engine/textures/Texture.h"
-#include "game/managers/NAssetManager.h"
 #include "game/tools/TextureLoader.h"
+#include "game/ui/WidgetAssets.h"
 
 namespace game::ui::windows {
 namespace {
@@ -56,10 +56,10 @@ void WindowsBgB::setWindowsBg(int32_t lineType, int32_t bgType) {
     _lineType = lineType;
     _bgType = bgType;
     if (!_commLine) {
-        _commLine = platform::make<engine::display::Image>(
-            managers::NAssetManager::getBgUI("u_buttonline"));
-        _highLine = platform::make<engine::display::Image>(
-            managers::NAssetManager::getBgUI("u_buttonhline"));
+        _commLine =
+            platform::make<engine::display::Image>(WidgetAssets::getBgUI("u_buttonline").get());
+        _highLine =
+            platform::make<engine::display::Image>(WidgetAssets::getBgUI("u_buttonhline").get());
         auto loadOver = platform::Function::weak(this, &WindowsBgB::loadBgOver);
         _bgBImg = makePicture ? makePicture("u_backgroundB", loadOver)
                               : platform::make<LoadedPicture>("u_backgroundB", loadOver);

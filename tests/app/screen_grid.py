@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""A loose picture of a screen: reads an X window dump (xwd, 24 or 32 bits a pixel) from stdin
+and prints the average colour of each cell of a COLS x ROWS grid, one row a line, as RRGGBB.
+
+    screen_grid.py COLS ROWS              prints the grid
+    screen_grid.py COLS ROWS GOLDEN       compares with a grid printed earlier: each channel may
+                                          differ by TOLERANCE (40), and up to MISSES (a tenth)
+                                          of the cells may differ more; exits 1 otherwise
+"""
+import struct
+import sys
+
+TOLERANCE = 40
+
+
+def pixels(data):
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    masks = fields[14:17]
+    ncolors = fields[19]
+    if bits_per_pixel not in (24, 32):
+        sys.exit("unsupported xwd: %d bits a pixel" % bits_per_pixel)
+    step = bits_per_pixel // 8
+    body = data[header_size + 12 * ncolors:]
+    endian = "little" if byte_order == 0 else "big"
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
+
+    def at(x, y):
+        start = y * bytes_per_line + x * step
+        value = int.from_bytes(body[start:start + step], endian)
+        return [(value >> s) & 0xFF for s in shifts]
+
+    return width, height, at
+
+
+def grid(data, cols, rows):
+    width, height, at = pixels(data)
+    cells = []
+    for r in range(rows):
+        line = []
+        for c in range(cols):
+            x0, x1 = c * width // cols, (c + 1) * width // cols
+            y0, y1 = r * height // rows, (r + 1) * height // rows
+            total, n = [0, 0, 0], 0
+            # Every second pixel each way is enough for an average.
+            for y in range(y0, y1, 2):
+                for x in range(x0, x1, 2):
+                    p = at(x, y)
+                    total = [a + b for a, b in zip(total, p)]
+                    n += 1
+            line.append(tuple(v // max(n, 1) for v in total))
+        cells.append(line)
+    return cells
+
+
+def text(cells):
+    return "\n".join(" ".join("%02X%02X%02X" % c for c in line) for line in cells)
+
+
+def parse(golden):
+    cells = []
+    for line in golden.split("\n"):
+        if line.strip() and not line.startswith("#"):
+            cells.append([tuple(int(w[i:i + 2], 16) for i in (0, 2, 4)) for w in line.split()])
+    return cells
+
+
+def main():
+    cols, rows = int(sys.argv[1]), int(sys.argv[2])
+    cells = grid(sys.stdin.buffer.read(), cols, rows)
+    if len(sys.argv) < 4:
+        print(text(cells))
+        return 0
+    with open(sys.argv[3]) as f:
+        expected = parse(f.read())
+    if len(expected) != rows or any(len(line) != cols for line in expected):
+        print("the golden grid is not %d x %d" % (cols, rows))
+        return 1
+    misses = [(r, c) for r in range(rows) for c in range(cols)
+              if max(abs(a - b) for a, b in zip(cells[r][c], expected[r][c])) > TOLERANCE]
+    if len(misses) > rows * cols // 10:
+        print("%d cells differ from the golden grid: %s" % (len(misses), misses))
+        print(text(cells))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
