@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "game/ui/baseUI/HeaderFixture.h"
 
 namespace game_test {
@@ -244,6 +246,59 @@ TEST_F(MainHeaderTest, TheLocalServerAnswersTheCountdownAndRefusesAnUnearnedLeve
     EXPECT_FALSE(Global::hasLevelUp);
     EXPECT_FALSE(bar->levelUpPending());
     EXPECT_TRUE(upgrade.calls.empty());
+}
+
+// Damaged level-up replies reach the header and the popup's filling without harm: thousands of
+// mutations of a valid one, and huge and deeply nested ones.
+TEST_F(MainHeaderTest, DamagedLevelUpRepliesAreHandledSafely) {
+    auto* bar = MainHeader::gi();
+    missing.insert("u_vip99");
+    const std::string valid =
+        R"({"errno":0,"servertime":17,"data":{"receive":{"money":1500,"coin":"5"},)"
+        R"("user_info":{"coin":5,"money":"6","exp":70,"energy":3,"power":1,"level":4,)"
+        R"("vipLevel":99,"levelup":1},)"
+        R"("energy_recover_time":{"next_recover_time":1,"all_recover_time":2}}})";
+    std::vector<std::string> inputs;
+    std::mt19937 rng(3310);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = valid;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const size_t at = rng() % text.size();
+            switch (rng() % 3) {
+                case 0:
+                    text[at] = "{}[]\",:0-9ae\\"[rng() % 13];
+                    break;
+                case 1:
+                    text.erase(at, 1 + rng() % 8);
+                    break;
+                default:
+                    text.insert(at, text.substr(rng() % text.size(), rng() % 16));
+                    break;
+            }
+        }
+        inputs.push_back(std::move(text));
+    }
+    inputs.push_back(R"({"errno":0,"data":{"receive":)" + std::string(5000, '[') +
+                     std::string(5000, ']') + "}}");
+    inputs.push_back(R"({"errno":0,"data":{"receive":{"money":")" + std::string(1 << 20, '9') +
+                     R"("}}})");
+    int outcomes = 0;
+    for (const std::string& text : inputs) {
+        auto loader = platform::make<ApiLoader>(false);
+        loader->load(ApiLoader::UPGRADE_LEVEL, {},
+                     platform::Function([&](const platform::Value& data) {
+                         ++outcomes;
+                         bar->onUpgradeData(data);
+                     }),
+                     platform::Function([&] { ++outcomes; }));
+        loader->onReplyText(text);
+        // A reply that lost its "levelup" may have sent a level-up of its own: drop it.
+        ApiLoader::resetForTesting();
+        bar->onUpgradeFault(nullptr);
+    }
+    EXPECT_EQ(outcomes, static_cast<int>(inputs.size()));
+    EXPECT_GT(std::count(upgrade.calls.begin(), upgrade.calls.end(), "addPopUp"), 0);
 }
 
 }  // namespace
