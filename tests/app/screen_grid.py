@@ -7,35 +7,15 @@ and prints the average colour of each cell of a COLS x ROWS grid, one row a line
                                           differ by TOLERANCE (40), and up to MISSES (a tenth)
                                           of the cells may differ more; exits 1 otherwise
 """
-import struct
 import sys
+
+from xwd2png import read_xwd
 
 TOLERANCE = 40
 
 
-def pixels(data):
-    fields = struct.unpack(">25I", data[:100])
-    header_size, width, height = fields[0], fields[4], fields[5]
-    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
-    masks = fields[14:17]
-    ncolors = fields[19]
-    if bits_per_pixel not in (24, 32):
-        sys.exit("unsupported xwd: %d bits a pixel" % bits_per_pixel)
-    step = bits_per_pixel // 8
-    body = data[header_size + 12 * ncolors:]
-    endian = "little" if byte_order == 0 else "big"
-    shifts = [(m & -m).bit_length() - 1 for m in masks]
-
-    def at(x, y):
-        start = y * bytes_per_line + x * step
-        value = int.from_bytes(body[start:start + step], endian)
-        return [(value >> s) & 0xFF for s in shifts]
-
-    return width, height, at
-
-
 def grid(data, cols, rows):
-    width, height, at = pixels(data)
+    width, height, at = read_xwd(data)
     cells = []
     for r in range(rows):
         line = []

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <random>
+#include <algorithm>
 
 #include "game/ui/baseUI/HeaderFixture.h"
+#include "support/MutatedTexts.h"
 
 namespace game_test {
 namespace {
@@ -258,27 +259,7 @@ TEST_F(MainHeaderTest, DamagedLevelUpRepliesAreHandledSafely) {
         R"("user_info":{"coin":5,"money":"6","exp":70,"energy":3,"power":1,"level":4,)"
         R"("vipLevel":99,"levelup":1},)"
         R"("energy_recover_time":{"next_recover_time":1,"all_recover_time":2}}})";
-    std::vector<std::string> inputs;
-    std::mt19937 rng(3310);
-    for (int i = 0; i < 3000; ++i) {
-        std::string text = valid;
-        const int edits = 1 + static_cast<int>(rng() % 4);
-        for (int e = 0; e < edits && !text.empty(); ++e) {
-            const size_t at = rng() % text.size();
-            switch (rng() % 3) {
-                case 0:
-                    text[at] = "{}[]\",:0-9ae\\"[rng() % 13];
-                    break;
-                case 1:
-                    text.erase(at, 1 + rng() % 8);
-                    break;
-                default:
-                    text.insert(at, text.substr(rng() % text.size(), rng() % 16));
-                    break;
-            }
-        }
-        inputs.push_back(std::move(text));
-    }
+    std::vector<std::string> inputs = testing_support::mutatedTexts(valid, 3000, 3310);
     inputs.push_back(R"({"errno":0,"data":{"receive":)" + std::string(5000, '[') +
                      std::string(5000, ']') + "}}");
     inputs.push_back(R"({"errno":0,"data":{"receive":{"money":")" + std::string(1 << 20, '9') +
