@@ -227,13 +227,11 @@ void StateOption::login(const std::string& account, Done done) {
 }
 
 void StateOption::startUp(const std::string& account, Done done) {
+    // Kept until the next start-up: the sync may not go while it dispatches "configOver".
     static platform::Ref<game::net::VersionControler> sync;
     sync = platform::make<game::net::VersionControler>();
     sync->addEventListener(game::net::VersionControler::CONFIG_OVER,
-                           platform::Function([account, done] {
-                               sync = nullptr;
-                               login(account, done);
-                           }));
+                           platform::Function([account, done] { login(account, done); }));
     sync->startUp();
 }
 
