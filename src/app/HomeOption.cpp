@@ -8,34 +8,22 @@
 #include "game/managers/FontManager.h"
 #include "game/managers/SoundManager.h"
 #include "game/managers/UserInfo.h"
-#include "game/net/ApiLoader.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/Lang.h"
-#include "game/tools/Record.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/baseUI/FrameAlert.h"
-#include "platform/Convert.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
 
 namespace app {
 namespace {
 
-using game::net::ApiLoader;
-using platform::Json;
-
 // The sync starts on this frame, after the first ones have been drawn.
 constexpr int START_FRAME = 3;
 // Frames drawn with the page on the stage before "home ready".
 constexpr int SHOWN_FRAMES = 3;
-
-const Json& member(const Json& record, const char* key) {
-    static const Json none;
-    const Json* value = game::tools::Record::member(record, key);
-    return value ? *value : none;
-}
 
 }  // namespace
 
@@ -80,57 +68,19 @@ void HomeOption::onFrame() {
     if (++mFrames < START_FRAME) return;
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &HomeOption::onFrame));
-    mSync = platform::make<game::net::VersionControler>();
-    mSync->addEventListener(game::net::VersionControler::CONFIG_OVER,
-                            platform::Function::weak(this, &HomeOption::onConfigOver));
-    mSync->startUp();
+    StateOption::startUp(StateOption::account, [self = platform::WeakRef<HomeOption>(this)](
+                                                   bool ok, const std::string& failure) {
+        if (auto option = self.lock()) option->onLoggedIn(ok, failure);
+    });
 }
 
-void HomeOption::send(const std::string& route, const game::net::ApiParams& params,
-                      void (HomeOption::*complete)(const platform::Value&)) {
-    platform::make<ApiLoader>(true)->load(route, params, platform::Function::weak(this, complete),
-                                          platform::Function::weak(this, &HomeOption::onFailed));
-}
-
-void HomeOption::onConfigOver() {
-    platform::trace(game::net::VersionControler::CONFIG_OVER);
-    // The local server lists one server.
-    if (ApiLoader::serverId == 0) ApiLoader::serverId = 1;
-    send(ApiLoader::QZLOGIN, {{"tokenkey", token}}, &HomeOption::onSignIn);
-}
-
-void HomeOption::onSignIn(const platform::Value& data) {
-    const Json reply = platform::toJson(data);
-    ApiLoader::openId = platform::toString(member(reply, "userid"));
-    send(ApiLoader::CHECKCREATE, {}, &HomeOption::onUserExist);
-}
-
-void HomeOption::onUserExist(const platform::Value& data) {
-    if (game::tools::Record::intField(platform::toJson(data), "existUser") == 1) {
-        sendLogin();
+void HomeOption::onLoggedIn(bool ok, const std::string& failure) {
+    if (!ok) {
+        platform::trace("home: the login failed: " + failure);
         return;
     }
-    platform::make<ApiLoader>(true)->load(
-        ApiLoader::USERCREATE, {{"openId", *ApiLoader::openId}, {"name", NEW_PLAYER_NAME}},
-        platform::Function([self = platform::WeakRef<HomeOption>(this)] {
-            if (auto option = self.lock()) option->sendLogin();
-        }),
-        platform::Function::weak(this, &HomeOption::onFailed));
-}
-
-void HomeOption::sendLogin() {
-    send(ApiLoader::LOGIN, {}, &HomeOption::onLogin);
-}
-
-void HomeOption::onLogin(const platform::Value& data) {
-    const Json login = platform::toJson(data);
-    auto& user = game::managers::UserInfo::gi();
-    user.setData(member(login, "user_info"));
-    user.setRecoverTime(member(login, "energy_recover_time"), member(login, "power_recover_time"));
-    user.initFormationArr(member(login, "user_formations"));
-    StateOption::takeOver(login);
+    const auto& user = game::managers::UserInfo::gi();
     platform::trace("logged in: " + user.name + ", level " + std::to_string(user.level));
-
     auto* page = game::ui::MainPage::gi();
     page->loadMainBgOver = platform::Function::weak(this, &HomeOption::onPageShown);
 }
@@ -147,10 +97,6 @@ void HomeOption::onShownFrame() {
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &HomeOption::onShownFrame));
     platform::trace("home ready");
-}
-
-void HomeOption::onFailed(const platform::Value& detail) {
-    platform::trace("home: a request failed: " + platform::toString(detail));
 }
 
 }  // namespace app

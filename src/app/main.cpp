@@ -72,7 +72,6 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--home") {
             options.rootClass = engine::core::Engine::RootClass::of<app::HomeOption>("HomeOption");
         }
-        if (arg == "--token" && i + 1 < argc) app::HomeOption::token = argv[++i];
         if (arg == "--picture-base" && i + 1 < argc) pictureBase = argv[++i];
         if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;
         if (arg == "--frames" && i + 1 < argc) options.frames = std::strtol(argv[++i], nullptr, 10);
