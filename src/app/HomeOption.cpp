@@ -5,6 +5,7 @@
 #include "app/TracedPlaceholder.h"
 #include "engine/events/Event.h"
 #include "game/Global.h"
+#include "game/gameScene/Scene.h"
 #include "game/managers/FontManager.h"
 #include "game/managers/SoundManager.h"
 #include "game/managers/UserInfo.h"
@@ -83,6 +84,10 @@ void HomeOption::onLoggedIn(bool ok, const std::string& failure) {
     platform::trace("logged in: " + user.name + ", level " + std::to_string(user.level));
     auto* page = game::ui::MainPage::gi();
     page->loadMainBgOver = platform::Function::weak(this, &HomeOption::onPageShown);
+    // The home scene is ready each time it is shown.
+    page->home()->display()->addEventListener(
+        game::gameScene::Scene::SCENEREADY,
+        platform::Function([] { platform::trace("scene home"); }));
 }
 
 void HomeOption::onPageShown() {

@@ -12,9 +12,7 @@ void TracedPlaceholder::switchIn() {
 
 void TracedPlaceholder::registerForAllSlots() {
     using game::gameScene::SceneController;
-    auto slots = SceneController::slotNames();
-    slots.emplace_back("home");
-    for (const auto& slot : slots)
+    for (const auto& slot : SceneController::slotNames())
         SceneController::registerFactory(slot, [slot](const platform::Function& loadOver) {
             return platform::Ref<engine::display::DisplayObject>(
                 platform::make<TracedPlaceholder>(slot, PlaceholderScene::Ready::AtOnce, loadOver));

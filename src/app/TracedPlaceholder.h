@@ -15,8 +15,7 @@ public:
 
     void switchIn() override;
 
-    // Registers a traced placeholder as the factory of every slot of the controller and of the
-    // home slot.
+    // Registers a traced placeholder as the factory of every slot of the controller.
     static void registerForAllSlots();
 };
 

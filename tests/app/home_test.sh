@@ -33,6 +33,7 @@ await_seconds=60
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
 logged "^logged in: developer, level 1" || fail "the player was not logged in"
+[ "$(count "scene home")" = 1 ] || fail "the home scene was not shown once at start"
 
 # The page as drawn, loosely: 8 x 12 cells of average colour.
 grid="$workdir/grid.txt"
@@ -49,5 +50,5 @@ store_x=570; store_y=892   # the footer's fourth entry
 xdotool mousemove --window "$window" $store_x $store_y click 1
 await has "scene store" 1 || fail "the store entry did not show the store"
 xdotool mousemove --window "$window" 75 892 click 1      # the footer's home button
-await has "scene home" 1 || fail "the home button did not go home"
+await has "scene home" 2 || fail "the home button did not go home"
 exit 0
