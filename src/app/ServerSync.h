@@ -28,6 +28,7 @@ private:
     void onRequestFailed(const platform::Value& detail);
     void quitSoon();
 
+    platform::Ref<engine::display::Sprite> mWindowLayer;
     platform::Ref<engine::display::Sprite> mSystemLayer;
     platform::Ref<game::net::VersionControler> mSync;
     int mFrames = 0;
