@@ -10,11 +10,9 @@
 #include "game/managers/SoundManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
-#include "game/tools/Lang.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
-#include "game/ui/baseUI/FrameAlert.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
 
@@ -33,7 +31,6 @@ HomeOption::HomeOption() {
     if (Global::platform_type.empty()) Global::platform_type = "varnekka";
     Global::stageWidth = Application::STAGE_WIDTH;
     Global::stageHeight = Application::STAGE_HEIGHT;
-    Global::root = this;
     for (auto* layer : {&mGameLayer, &mWindowLayer, &mSystemLayer}) {
         *layer = platform::make<engine::display::Sprite>();
         addChild(layer->get());
@@ -49,10 +46,7 @@ HomeOption::HomeOption() {
     game::ui::WidgetAssets::actionSound = [](int32_t effect) {
         game::managers::SoundManager::playActionSound(effect);
     };
-    game::ui::baseUI::FrameAlert::setFlyer([](const std::string& key) {
-        platform::trace("flying text " + key);
-        game::tools::AlertManager::gi()->alertFlySentence(game::tools::Lang::gi().getSentence(key));
-    });
+    game::tools::AlertManager::gi();
     TracedPlaceholder::registerForAllSlots();
     // The client's copy of the server clock moves on once a second between replies.
     mServerClock = platform::Function([] { Global::serverTime += 1; });
@@ -63,6 +57,10 @@ HomeOption::HomeOption() {
 
 HomeOption::~HomeOption() {
     game::tools::TimerUtil::removeCallback(mServerClock);
+    using game::Global;
+    if (Global::gameLayer == mGameLayer) Global::gameLayer = nullptr;
+    if (Global::windowLayer == mWindowLayer) Global::windowLayer = nullptr;
+    if (Global::systemLayer == mSystemLayer) Global::systemLayer = nullptr;
 }
 
 void HomeOption::onFrame() {

@@ -41,7 +41,7 @@ public:
     BgLoader(Bg mode, platform::Ref<engine::textures::Texture> picture)
         : mMode(mode), mPicture(std::move(picture)) {}
     void load(const std::string& name, bool, int) override {
-        asked = name;
+        asked.push_back(name);
         platform::Ref<BgLoader> self(this);
         auto deliver = [self] {
             if (self->mMode == Bg::Fault)
@@ -55,7 +55,7 @@ public:
         else
             platform::MainLoop::current().post(deliver);
     }
-    std::string asked;
+    std::vector<std::string> asked;
 
 private:
     Bg mMode;
@@ -68,10 +68,6 @@ protected:
         HeaderFixture::SetUp();
         Controller::resetForTesting();
         game::Global::sceneLayer = nullptr;
-        WindowsBgB::makePicture = [](const std::string&, platform::Function loadOver) {
-            platform::MainLoop::current().post([loadOver] { loadOver(); });
-            return platform::make<engine::display::Sprite>();
-        };
         game::gameScene::setting::IActivityPan::install(&activity);
         game::gameScene::novice::INoviceControl::install(&novice);
         useBackground(Bg::Later);
@@ -80,7 +76,6 @@ protected:
     }
     void TearDown() override {
         resetPage();
-        WindowsBgB::makePicture = nullptr;
         game::gameScene::setting::IActivityPan::install(nullptr);
         game::gameScene::novice::INoviceControl::install(nullptr);
         Global::LOGIN_STATE = 0;
@@ -88,8 +83,8 @@ protected:
     }
     void useBackground(Bg mode) {
         game::ui::WidgetAssets::pictureLoader = [this, mode] {
-            loader = platform::make<BgLoader>(mode, texture("u_mainbg"));
-            return platform::Ref<game::ui::PictureLoader>(loader);
+            loaders.push_back(platform::make<BgLoader>(mode, texture("u_mainbg")));
+            return platform::Ref<game::ui::PictureLoader>(loaders.back());
         };
     }
     static void resetPage() {
@@ -125,7 +120,7 @@ protected:
 
     ActivityLog activity;
     NoviceLog novice;
-    platform::Ref<BgLoader> loader;
+    std::vector<platform::Ref<BgLoader>> loaders;
     int callbacks = 0;
     int childrenAtCallback = -1;
 };
@@ -152,7 +147,8 @@ TEST_F(MainPageFrameTest, TheTutorialValueChoosesTheActivityListOrTheTutorial) {
 
 TEST_F(MainPageFrameTest, TheBackgroundAssemblesTheFrameHandsHomeOverAndStartsTheTips) {
     auto* page = build();
-    EXPECT_EQ(loader->asked, "u_mainbg");
+    ASSERT_EQ(loaders.size(), 1u);
+    EXPECT_EQ(loaders[0]->asked, std::vector<std::string>{"u_mainbg"});
     EXPECT_EQ(Global::sceneLayer.get(), page->sceneLayer());
     EXPECT_EQ(callbacks, 0) << "reported after the constructor";
     loop().runPosted();
