@@ -1,5 +1,6 @@
 #include "game/managers/ServiceLinks.h"
 
+#include "game/managers/BaseManager.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/EquipmentManager.h"
 #include "game/managers/FightingTeamManager.h"
@@ -48,6 +49,8 @@ void ServiceLinks::install() {
         if (piece) piece->num = num;
         return piece;
     };
+    // The line-up places open at the player's level.
+    BaseManager::setLevelSource([] { return StandIns::currentPlayer().level; });
 }
 
 }  // namespace game::managers

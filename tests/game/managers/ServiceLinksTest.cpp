@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ManagerFixture.h"
+#include "game/managers/BaseManager.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/EquipmentManager.h"
 #include "game/managers/FightingTeamManager.h"
@@ -51,6 +52,20 @@ TEST_F(ServiceLinksTest, RepliesReachTheGamesManagers) {
     auto* skill = dynamic_cast<game::model::SkillVo*>(shown.get());
     ASSERT_NE(skill, nullptr);
     EXPECT_EQ(skill->num, 4);
+}
+
+TEST_F(ServiceLinksTest, TheLineUpPlacesFollowThePlayersLevel) {
+    auto& config = game::tools::Config::gi();
+    const Json saved = config.baseConfig;
+    config.baseConfig =
+        Json::parse(R"({"addCardLv": [{"lv": 1, "num": 2}, {"lv": 10, "num": 4}]})");
+    StandIns::player.level = 10;
+    EXPECT_EQ(BaseManager::gi().getShowAddCard(true), 4);
+    StandIns::player.level = 3;
+    EXPECT_EQ(BaseManager::gi().getShowAddCard(true), 2);
+    EXPECT_EQ(BaseManager::gi().getNextCardLevel(), 10);
+    config.baseConfig = saved;
+    BaseManager::resetForTesting();
 }
 
 }  // namespace
