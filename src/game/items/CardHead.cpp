@@ -2,19 +2,15 @@
 
 #include "game/tools/TextureCache.h"
 #include "game/tools/TextureLoader.h"
-#include "game/ui/WidgetAssets.h"
 
 namespace game::items {
 
-CardHead::CardHead() {
+CardHead::CardHead()
+    : ttLoader(platform::make<RemoteLoad>([this](auto* t) { loadTextureOver(t); })) {
     setTouchable(false);
 }
 
 CardHead::~CardHead() = default;
-
-platform::Function CardHead::overListener() {
-    return platform::Function::weak(this, &CardHead::loadTextureOver);
-}
 
 void CardHead::setVo(const platform::Ref<model::CardVo>& value) {
     if (!value) return;
@@ -32,37 +28,21 @@ void CardHead::loadIcon(bool isForced) {
     if (!isForced) return;
     _texture = tools::TextureCache::gi()->getTexture(mIconLink);
     if (_texture) {
-        mWaiting = false;
+        ttLoader->cancel();
         addIcon();
-        return;
+    } else {
+        ttLoader->load(mIconLink, romoteType);
     }
-    if (!ttLoader) ttLoader = ui::WidgetAssets::makePictureLoader();
-    ttLoader->addEventListener(ui::PictureLoader::LOADEDTEXTURE, overListener());
-    mWaiting = true;
-    ttLoader->load(mIconLink, true, romoteType);
 }
 
-void CardHead::loadTextureOver(engine::events::Event* e) {
-    if (!mWaiting) return;
-    mWaiting = false;
-    ttLoader->removeEventListener(ui::PictureLoader::LOADEDTEXTURE, overListener());
-    _texture = platform::Ref<engine::textures::Texture>(
-        dynamic_cast<engine::textures::Texture*>(e->data().asObject()));
-    if (_texture) addIcon();
+void CardHead::loadTextureOver(engine::textures::Texture* loaded) {
+    _texture = loaded;
+    addIcon();
 }
 
 void CardHead::addIcon() {
     platform::Ref<CardHead> self(this);
-    if (!icon) {
-        icon = platform::make<engine::display::Image>(_texture.get());
-        addChild(icon.get());
-    } else {
-        icon->setTexture(_texture.get());
-    }
-    if (iconWidth > 0 && iconHeight > 0) {
-        icon->setWidth(iconWidth);
-        icon->setHeight(iconHeight);
-    }
+    RemoteLoad::show(*this, icon, _texture.get(), 0, 0, iconWidth, iconHeight);
     dispatchEventWith(LOADER_OVER);
 }
 
@@ -70,11 +50,7 @@ void CardHead::dispose() {
     while (numChildren() > 0) removeChildAt(0, true);
     icon = nullptr;
     // A picture arriving after the widget's end is not shown.
-    if (ttLoader) {
-        ttLoader->removeEventListener(ui::PictureLoader::LOADEDTEXTURE, overListener());
-        ttLoader = nullptr;
-    }
-    mWaiting = false;
+    ttLoader->dispose();
     Sprite::dispose();
 }
 

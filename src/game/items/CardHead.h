@@ -5,8 +5,8 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
-#include "engine/events/Event.h"
 #include "engine/textures/Texture.h"
+#include "game/items/RemoteLoad.h"
 #include "game/model/CardVo.h"
 #include "game/ui/PictureLoader.h"
 
@@ -36,7 +36,7 @@ public:
     void dispose() override;
 
     const std::string& iconLink() const { return mIconLink; }
-    ui::PictureLoader* loader() const { return ttLoader.get(); }
+    ui::PictureLoader* loader() const { return ttLoader->loader(); }
 
     double iconWidth = -1;
     double iconHeight = -1;
@@ -49,15 +49,13 @@ protected:
     int32_t romoteType = 0;
 
 private:
-    void loadTextureOver(engine::events::Event* e);
+    void loadTextureOver(engine::textures::Texture* loaded);
     void addIcon();
-    platform::Function overListener();
 
     int32_t _cardId = 0;
     platform::Ref<model::CardVo> _vo;
     std::string mIconLink;
-    platform::Ref<ui::PictureLoader> ttLoader;
-    bool mWaiting = false;  // a load for the current key is under way
+    platform::Ref<RemoteLoad> ttLoader;
 };
 
 }  // namespace game::items

@@ -5,8 +5,8 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
-#include "engine/events/Event.h"
 #include "engine/textures/Texture.h"
+#include "game/items/RemoteLoad.h"
 #include "game/ui/PictureLoader.h"
 #include "platform/Function.h"
 
@@ -31,7 +31,7 @@ public:
     void dispose() override;
 
     const std::string& link() const { return mLink; }
-    ui::PictureLoader* loader() const { return ttLoader.get(); }
+    ui::PictureLoader* loader() const { return ttLoader->loader(); }
 
     platform::Ref<engine::display::Image> cardImg;
     platform::Function loadOverFun;
@@ -39,16 +39,17 @@ public:
 
 private:
     void addCard();
-    void loadTextureOver(engine::events::Event* e);
+    // The stored offsets and scale, each that is not 0, on the art.
+    void applyPos();
+    void loadTextureOver(engine::textures::Texture* loaded);
 
     int32_t _cardId = 0;
     platform::Ref<engine::textures::Texture> _ctexture;
     int32_t _offsetX = 0;
     int32_t _offsetY = 0;
     double _scale = 0;
-    platform::Ref<ui::PictureLoader> ttLoader;
+    platform::Ref<RemoteLoad> ttLoader;
     std::string mLink;
-    bool mWaiting = false;  // a load for the current card is under way
 };
 
 }  // namespace game::items

@@ -2,12 +2,12 @@
 
 #include "game/tools/TextureCache.h"
 #include "game/tools/TextureLoader.h"
-#include "game/ui/WidgetAssets.h"
 
 namespace game::items {
 
 Equipment::Equipment(model::IEquipmentVo* vo, bool loadIconNow)
-    : _vo(dynamic_cast<platform::Object*>(vo)) {
+    : _vo(dynamic_cast<platform::Object*>(vo)),
+      ttLoader(platform::make<RemoteLoad>([this](auto* t) { loadTextureOver(t); })) {
     transformationVo();
     if (loadIconNow && evo) setImgKey(evo->eqTypeId);
 }
@@ -33,7 +33,7 @@ void Equipment::addImage() {
         loadIcon();
     } else {
         // A load still under way for an earlier key must not replace this picture.
-        mWaiting = false;
+        ttLoader->cancel();
         addIcon();
     }
 }
@@ -44,37 +44,17 @@ void Equipment::makeLink() {
 
 void Equipment::loadIcon() {
     makeLink();
-    if (!ttLoader) {
-        ttLoader = ui::WidgetAssets::makePictureLoader();
-        ttLoader->addEventListener(ui::PictureLoader::LOADEDTEXTURE,
-                                   platform::Function::weak(this, &Equipment::loadTextureOver));
-    }
-    mWaiting = true;
-    ttLoader->load(_imgKey, true, romoteType);
+    ttLoader->load(_imgKey, romoteType);
 }
 
-void Equipment::loadTextureOver(engine::events::Event* e) {
-    if (!mWaiting) return;
-    mWaiting = false;
-    texture = platform::Ref<engine::textures::Texture>(
-        dynamic_cast<engine::textures::Texture*>(e->data().asObject()));
-    if (texture) addIcon();
+void Equipment::loadTextureOver(engine::textures::Texture* loaded) {
+    texture = loaded;
+    addIcon();
 }
 
 void Equipment::addIcon() {
     platform::Ref<Equipment> self(this);
-    if (!icon) {
-        icon = platform::make<engine::display::Image>(texture.get());
-        addChild(icon.get());
-        icon->setX(5);
-        icon->setY(5);
-    } else {
-        icon->setTexture(texture.get());
-    }
-    if (iconWidth > 0 && iconHeight > 0) {
-        icon->setWidth(iconWidth);
-        icon->setHeight(iconHeight);
-    }
+    RemoteLoad::show(*this, icon, texture.get(), 5, 5, iconWidth, iconHeight);
     dispatchEventWith(LOAD_OVER);
 }
 
@@ -88,12 +68,7 @@ void Equipment::dispose() {
         icon->removeFromParent();
         icon = nullptr;
     }
-    if (ttLoader) {
-        ttLoader->removeEventListener(ui::PictureLoader::LOADEDTEXTURE,
-                                      platform::Function::weak(this, &Equipment::loadTextureOver));
-        ttLoader = nullptr;
-    }
-    mWaiting = false;
+    ttLoader->dispose();
     texture = nullptr;
     Sprite::dispose();
 }

@@ -5,8 +5,8 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
-#include "engine/events/Event.h"
 #include "engine/textures/Texture.h"
+#include "game/items/RemoteLoad.h"
 #include "game/model/EquipmentVo.h"
 #include "game/model/IEquipmentVo.h"
 #include "game/ui/PictureLoader.h"
@@ -36,7 +36,7 @@ public:
     model::IEquipmentVo* vo() const;
     void dispose() override;
 
-    ui::PictureLoader* loader() const { return ttLoader.get(); }
+    ui::PictureLoader* loader() const { return ttLoader->loader(); }
     int32_t romoteKind() const { return romoteType; }
 
     platform::Ref<engine::display::Image> icon;
@@ -53,15 +53,13 @@ protected:
     // The record as given; both record kinds are runtime objects.
     platform::Ref<platform::Object> _vo;
     std::string _imgKey;
-    platform::Ref<ui::PictureLoader> ttLoader;
+    platform::Ref<RemoteLoad> ttLoader;
     int32_t romoteType = 0;
 
 private:
     void loadIcon();
-    void loadTextureOver(engine::events::Event* e);
+    void loadTextureOver(engine::textures::Texture* loaded);
     void addIcon();
-
-    bool mWaiting = false;  // a load for the current key is under way
 };
 
 }  // namespace game::items

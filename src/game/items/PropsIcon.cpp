@@ -2,19 +2,16 @@
 
 #include "game/tools/TextureCache.h"
 #include "game/tools/TextureLoader.h"
-#include "game/ui/WidgetAssets.h"
 
 namespace game::items {
 
-PropsIcon::PropsIcon(int32_t itemId, bool loadIconNow) : _itemId(itemId) {
+PropsIcon::PropsIcon(int32_t itemId, bool loadIconNow)
+    : _itemId(itemId),
+      ttLoader(platform::make<RemoteLoad>([this](auto* t) { loadTextureOver(t); })) {
     if (loadIconNow) setImgKey(itemId);
 }
 
 PropsIcon::~PropsIcon() = default;
-
-platform::Function PropsIcon::overListener() {
-    return platform::Function::weak(this, &PropsIcon::loadTextureOver);
-}
 
 void PropsIcon::setImgKey(int32_t value) {
     _imgKey = "props_" + std::to_string(value);
@@ -22,7 +19,7 @@ void PropsIcon::setImgKey(int32_t value) {
     if (!_texture) {
         loadIcon();
     } else {
-        mWaiting = false;
+        ttLoader->cancel();
         addIcon();
     }
 }
@@ -32,33 +29,17 @@ void PropsIcon::addCardIcon() {
 }
 
 void PropsIcon::loadIcon() {
-    if (!ttLoader) ttLoader = ui::WidgetAssets::makePictureLoader();
-    ttLoader->addEventListener(ui::PictureLoader::LOADEDTEXTURE, overListener());
-    mWaiting = true;
-    ttLoader->load(_imgKey, true, tools::TextureLoader::PROPS);
+    ttLoader->load(_imgKey, tools::TextureLoader::PROPS);
 }
 
-void PropsIcon::loadTextureOver(engine::events::Event* e) {
-    if (!mWaiting) return;
-    mWaiting = false;
-    ttLoader->removeEventListener(ui::PictureLoader::LOADEDTEXTURE, overListener());
-    _texture = platform::Ref<engine::textures::Texture>(
-        dynamic_cast<engine::textures::Texture*>(e->data().asObject()));
-    if (_texture) addIcon();
+void PropsIcon::loadTextureOver(engine::textures::Texture* loaded) {
+    _texture = loaded;
+    addIcon();
 }
 
 void PropsIcon::addIcon() {
     platform::Ref<PropsIcon> self(this);
-    if (!icon) {
-        icon = platform::make<engine::display::Image>(_texture.get());
-        addChild(icon.get());
-    } else {
-        icon->setTexture(_texture.get());
-    }
-    if (iconWidth > 0 && iconHeight > 0) {
-        icon->setWidth(iconWidth);
-        icon->setHeight(iconHeight);
-    }
+    RemoteLoad::show(*this, icon, _texture.get(), 0, 0, iconWidth, iconHeight);
     dispatchEventWith(LOAD_OVER);
 }
 
@@ -69,11 +50,7 @@ void PropsIcon::dispose() {
         icon = nullptr;
     }
     // A picture arriving after the widget's end is not shown.
-    if (ttLoader) {
-        ttLoader->removeEventListener(ui::PictureLoader::LOADEDTEXTURE, overListener());
-        ttLoader = nullptr;
-    }
-    mWaiting = false;
+    ttLoader->dispose();
     Sprite::dispose();
 }
 

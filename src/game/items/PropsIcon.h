@@ -5,8 +5,8 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
-#include "engine/events/Event.h"
 #include "engine/textures/Texture.h"
+#include "game/items/RemoteLoad.h"
 #include "game/ui/PictureLoader.h"
 
 namespace game::items {
@@ -31,7 +31,7 @@ public:
     void addCardIcon();
     void dispose() override;
 
-    ui::PictureLoader* loader() const { return ttLoader.get(); }
+    ui::PictureLoader* loader() const { return ttLoader->loader(); }
     engine::textures::Texture* texture() const { return _texture.get(); }
 
     platform::Ref<engine::display::Image> icon;
@@ -40,15 +40,13 @@ public:
 
 private:
     void loadIcon();
-    void loadTextureOver(engine::events::Event* e);
+    void loadTextureOver(engine::textures::Texture* loaded);
     void addIcon();
-    platform::Function overListener();
 
     int32_t _itemId = 0;
     std::string _imgKey;
     platform::Ref<engine::textures::Texture> _texture;
-    platform::Ref<ui::PictureLoader> ttLoader;
-    bool mWaiting = false;  // a load for the current key is under way
+    platform::Ref<RemoteLoad> ttLoader;
 };
 
 }  // namespace game::items

@@ -27,6 +27,14 @@ std::string rarityOf(int32_t cardId) {
     return info->rarity.value_or("");
 }
 
+// An open position without a card: the "D" frame and the add sign.
+platform::Ref<MainCard> emptySlot() {
+    auto card = platform::make<MainCard>();
+    card->setCardBox("D");
+    card->setCardAdd();
+    return card;
+}
+
 }  // namespace
 
 MainRoleUI::MainRoleUI() {
@@ -83,13 +91,8 @@ void MainRoleUI::addCardList() {
         const int32_t id = team.cardIdAt(i + 1);
         platform::Ref<model::CardVo> record;
         if (id > 0) record = managers::CardManager::gi().getCardVoByCardId(id);
-        auto card = platform::make<MainCard>(record);
-        if (!record) {
-            card->setCardBox("D");
-            card->setCardAdd();
-        } else {
-            card->setCardBox(rarityOf(id));
-        }
+        platform::Ref<MainCard> card = record ? platform::make<MainCard>(record) : emptySlot();
+        if (record) card->setCardBox(rarityOf(id));
         _cardArr.push_back(slotItem(card));
     }
 }
@@ -127,12 +130,7 @@ void MainRoleUI::updataMainRole() {
 void MainRoleUI::checkShowAddCard() {
     const int32_t open = managers::BaseManager::gi().getShowAddCard(true);
     if (_hasCardNum >= open) return;
-    for (int32_t i = _hasCardNum; i < open; ++i) {
-        auto card = platform::make<MainCard>();
-        card->setCardBox("D");
-        card->setCardAdd();
-        _cardArr.push_back(slotItem(card));
-    }
+    for (int32_t i = _hasCardNum; i < open; ++i) _cardArr.push_back(slotItem(emptySlot()));
     _hasCardNum = open;
     addListData();
 }
