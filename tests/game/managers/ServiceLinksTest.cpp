@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "ManagerFixture.h"
-#include "game/managers/BaseManager.h"
 #include "game/managers/CardManager.h"
+#include "game/managers/DuplicateManager.h"
 #include "game/managers/EquipmentManager.h"
 #include "game/managers/FightingTeamManager.h"
 #include "game/managers/GiftsManager.h"
 #include "game/managers/SkillManager.h"
+#include "game/managers/UserInfo.h"
 
 namespace game_testing {
 namespace {
@@ -31,6 +32,7 @@ protected:
         FightingTeamManager::resetForTesting();
         SkillManager::resetForTesting();
         EquipmentManager::resetForTesting();
+        UserInfo::resetForTesting();
     }
 };
 
@@ -54,18 +56,19 @@ TEST_F(ServiceLinksTest, RepliesReachTheGamesManagers) {
     EXPECT_EQ(skill->num, 4);
 }
 
-TEST_F(ServiceLinksTest, TheLineUpPlacesFollowThePlayersLevel) {
-    auto& config = game::tools::Config::gi();
-    const Json saved = config.baseConfig;
-    config.baseConfig =
-        Json::parse(R"({"addCardLv": [{"lv": 1, "num": 2}, {"lv": 10, "num": 4}]})");
-    StandIns::player.level = 10;
-    EXPECT_EQ(BaseManager::gi().getShowAddCard(true), 4);
-    StandIns::player.level = 3;
-    EXPECT_EQ(BaseManager::gi().getShowAddCard(true), 2);
-    EXPECT_EQ(BaseManager::gi().getNextCardLevel(), 10);
-    config.baseConfig = saved;
-    BaseManager::resetForTesting();
+TEST_F(ServiceLinksTest, TheChecksReadThePlayerState) {
+    auto& user = UserInfo::gi();
+    user.energy = 0;
+    user.power = 2;
+    user.level = 11;
+    user.vipLevel = 3;
+    const auto player = StandIns::currentPlayer();
+    EXPECT_EQ(player.level, 11);
+    EXPECT_EQ(player.vipLevel, 3);
+    EXPECT_FALSE(DuplicateManager::checkHasEnergy());
+    EXPECT_TRUE(DuplicateManager::checkHasPower());
+    user.energy = 4;
+    EXPECT_TRUE(DuplicateManager::checkHasEnergy());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/managers/FightingTeamManager.h"
 #include "game/managers/SoundManager.h"
 #include "game/managers/StandIns.h"
+#include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/Config.h"
 #include "game/tools/Lang.h"
@@ -62,10 +63,9 @@ protected:
         c.langConfig = Json::parse(R"({"name": "langConfig", "button": {},
             "sentence": {"oflevelopen": " level opens it", "nextopencard": " opens a place"}})");
         game::tools::Lang::resetInstance();
-        game::managers::BaseManager::setLevelSource([this] { return level; });
-        game::managers::StandIns::readPlayer = [this] {
+        game::managers::StandIns::readPlayer = [] {
             game::managers::StandIns::Player p;
-            p.level = level;
+            p.level = game::managers::UserInfo::gi().level;
             return p;
         };
 
@@ -94,6 +94,7 @@ protected:
         PictureFixture::TearDown();
     }
     static void resetState() {
+        game::managers::UserInfo::resetForTesting();
         game::managers::CardManager::resetForTesting();
         game::managers::FightingTeamManager::resetForTesting();
         game::managers::BaseManager::resetForTesting();
@@ -140,7 +141,7 @@ protected:
         std::vector<std::string> loads;
     };
 
-    int level = 1;
+    static void setLevel(int32_t value) { game::managers::UserInfo::gi().level = value; }
 
 private:
     std::vector<Json> mSaved;

@@ -138,7 +138,7 @@ TEST_F(HomeSceneTest, CampAndDuelOpenFromLevelFiveTheOtherEntriesAlways) {
         SCOPED_TRACE(std::to_string(row.button) + " at level " + std::to_string(row.level));
         controller()->backHome();
         game::tools::AlertManager::resetForTesting();
-        level = row.level;
+        setLevel(row.level);
         tapOn(button(home->homeSpr()->getChildAt(row.button)));
         if (!*row.slot) {
             EXPECT_EQ(flown(), "5 level opens it");
@@ -174,9 +174,8 @@ TEST_F(HomeSceneTest, TheStripShowsTheOpenPlacesAndTheLock) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.level);
-        level = row.level;
         resetState();
-        game::managers::BaseManager::setLevelSource([this] { return level; });
+        setLevel(row.level);
         lineUp(row.lineUp);
         auto pan = platform::make<MainRolePan>();
         EXPECT_EQ(slots(pan.get()), row.shown);
@@ -186,7 +185,7 @@ TEST_F(HomeSceneTest, TheStripShowsTheOpenPlacesAndTheLock) {
 }
 
 TEST_F(HomeSceneTest, TapsOpenTheCardDetailAtThePlaceOrFlyTheNextLevel) {
-    level = 1;
+    setLevel(1);
     lineUp({11});
     auto* pan = start()->rolePan();
     EXPECT_EQ(pan->getCurrCard(0)->cardId, 11);
@@ -211,20 +210,20 @@ TEST_F(HomeSceneTest, TapsOpenTheCardDetailAtThePlaceOrFlyTheNextLevel) {
     EXPECT_EQ(detail->handedArgs.size(), 2u);
 
     // Past the last opening level the text names level 0.
-    level = 35;
+    setLevel(35);
     pan->onListItemClick(2);
     EXPECT_EQ(flown(), "0 opens a place");
 }
 
 TEST_F(HomeSceneTest, RefreshesAfterALineUpChangeAndALevelUp) {
-    level = 1;
+    setLevel(1);
     lineUp({11});
     auto* pan = start()->rolePan();
     EXPECT_EQ(slots(pan), (Strings{"c11A", "+", "L"}));
     MainCard* locked = pan->slotAt(2);
 
     // Two places opened at once go before the lock.
-    level = 10;
+    setLevel(10);
     controller()->refreshHomeScene(2);
     EXPECT_EQ(slots(pan), (Strings{"c11A", "+", "+", "+", "L"}));
     EXPECT_EQ(pan->slotAt(4), locked);
