@@ -2,8 +2,9 @@
 # Runs "--home" in a window on the X display it is given (a virtual one under ctest) against the
 # local game server: after the sync and the login the main page shows; a screenshot, reduced to
 # a grid of average colours, loosely matches the golden grid home_golden.txt (regenerate it with
-# UPDATE_GOLDEN=1 after an intended change of the page's look); the footer's store entry shows
-# the store's placeholder and the footer's home button goes home.
+# UPDATE_GOLDEN=1 after an intended change of the page's look or of the generated art); a tap on
+# the locked line-up slot flies its text; the footer's store entry shows the store's placeholder
+# and the footer's home button goes home.
 # usage: home_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
@@ -45,6 +46,13 @@ else
     xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 "$here/home_golden.txt" ||
         fail "the page does not look as the golden grid"
 fi
+
+# The locked slot (the fourth: a new player has three places) flies a text over the page.
+fine="$workdir/fine.txt"
+xwd -id "$window" -silent | python3 "$here/screen_grid.py" 16 24 >"$fine" || fail "no screenshot"
+xdotool mousemove --window "$window" 520 320 click 1
+flown() { xwd -id "$window" -silent | python3 "$here/screen_grid.py" 16 24 --changed "$fine"; }
+await flown || fail "the locked slot flew no text"
 
 store_x=570; store_y=892   # the footer's fourth entry
 xdotool mousemove --window "$window" $store_x $store_y click 1

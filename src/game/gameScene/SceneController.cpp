@@ -106,10 +106,6 @@ platform::Ref<engine::display::DisplayObject> SceneController::makeScene(
     return platform::make<PlaceholderScene>(slot, PlaceholderScene::Ready::AtOnce, loadOver);
 }
 
-platform::Ref<engine::display::DisplayObject> SceneController::makeHomeScene() {
-    return makeScene("home", nullptr);
-}
-
 void SceneController::create(IScene*& slotField, const char* slot) {
     if (!slotField) slotField = keepScene(makeScene(slot, nullptr));
 }

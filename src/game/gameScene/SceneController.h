@@ -33,9 +33,6 @@ public:
     static const std::vector<std::string>& slotNames();
     // The scene of a slot, or null before its first opening.
     IScene* scene(std::string_view slot) const;
-    // A home scene for the main page, made by the factory registered as "home" (a placeholder
-    // while none is); the page hands it back through initSceneController.
-    platform::Ref<engine::display::DisplayObject> makeHomeScene();
 
     // Scene slots.
     IScene* _equipScene = nullptr;

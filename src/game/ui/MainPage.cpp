@@ -4,6 +4,7 @@
 #include "engine/display/Stage.h"
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
+#include "game/gameScene/main/HomeScene.h"
 #include "game/gameScene/novice/INoviceControl.h"
 #include "game/gameScene/setting/IActivityPan.h"
 #include "game/managers/NAssetManager.h"
@@ -83,8 +84,9 @@ MainPage::MainPage() {
     baseUI::MainSetting::gi()->setY(800);
     auto* footer = baseUI::MainFooter::gi();
     footer->setY(Global::stageHeight - footer->height());
-    _home = gameScene::SceneController::gi()->makeHomeScene();
-    _homeScene = dynamic_cast<gameScene::IScene*>(_home.get());
+    auto home = platform::make<gameScene::main::HomeScene>();
+    _home = home;
+    _homeScene = home.get();
     _home->setY(160);
     header->setHeadData();
     IMainFrame::setCurrent(this);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/gameScene/main/HomeScene.h"
 #include "game/gameScene/novice/INoviceControl.h"
 #include "game/gameScene/setting/IActivityPan.h"
 #include "game/ui/PictureLoader.h"
@@ -109,8 +110,8 @@ protected:
         return page;
     }
     uint32_t stageColor() const { return engineObject->stage()->color(); }
-    static game::gameScene::PlaceholderScene* homeOf(MainPage* page) {
-        return dynamic_cast<game::gameScene::PlaceholderScene*>(page->home());
+    static game::gameScene::main::HomeScene* homeOf(MainPage* page) {
+        return dynamic_cast<game::gameScene::main::HomeScene*>(page->home());
     }
     // The seven parts of the frame, bottom to top, once assembled.
     static std::vector<engine::display::DisplayObject*> frameParts(MainPage* page) {
@@ -164,7 +165,7 @@ TEST_F(MainPageFrameTest, TheBackgroundAssemblesTheFrameHandsHomeOverAndStartsTh
     EXPECT_EQ(MainFooter::gi()->y(), 960 - MainFooter::gi()->height());
     auto* home = homeOf(page);
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(home->slot(), "home");
+    EXPECT_TRUE(home->isInit());
     EXPECT_EQ(home->y(), 160);
     ASSERT_EQ(page->sceneLayer()->numChildren(), 1);
     EXPECT_EQ(page->sceneLayer()->getChildAt(0), home);

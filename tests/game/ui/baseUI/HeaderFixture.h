@@ -53,7 +53,8 @@ public:
     int shown = 0;
 };
 
-// The client fixture with a 640 x 960 stage, the main-page atlas made of plain regions, the icon
+// The client fixture with a 640 x 960 stage, the main-page atlas made of plain regions (the
+// frame's and the home scene's pictures), the icon
 // and plate pictures served by name (`missing` ones absent), a level table (need 100 x level up
 // to level 30), a server clock moved on by the shared timer, the two popups written down and a
 // fresh controller with a home placeholder.
