@@ -10,6 +10,8 @@
 
 namespace game {
 
+class IMainClass;
+
 // What the whole client shares: platform and store tags, login state, the display layers, the
 // stage metrics, the client's copy of the server clock, font names, the tutorial step and the
 // refresh flags with which screens tell each other to reload. Plain class-level members, read and
@@ -25,6 +27,8 @@ public:
     static inline std::string GAME_TYPE;
     static inline std::string platform_type;
     static inline int32_t LOGIN_STATE = 0;
+    // The application's main class (set by it, for the whole run).
+    static inline IMainClass* mainClass = nullptr;
     static inline int32_t noviceStep = 0;
     static inline bool isNoviceURL = false;
     static inline double stageWidth = NaN;
