@@ -28,7 +28,8 @@ Application::Application(Options options)
 
     platform::display::Stage* nativeStage = mWindow->stage();
     platform::dialogs::NativeDialog::setStage(nativeStage);
-    const bool gameRoot = mOptions.rootClass.name == "NewGame";
+    // On the desktop the window is the application's screen.
+    nativeStage->setFullScreenSize(nativeStage->stageWidth(), nativeStage->stageHeight());
     mMain = platform::make<game::MainClass>(nativeStage, mOptions.rootClass);
     mEngine = mMain->engine();
     nativeStage->setColor(LETTERBOX_COLOR);
@@ -39,11 +40,9 @@ Application::Application(Options options)
                                   platform::Function::weak(this, &Application::onFrameDrawn));
     nativeStage->addEventListener(platform::events::Event::RESIZE,
                                   platform::Function::weak(this, &Application::onResize));
-    // The demos show the statistics and run at once; the game starts with its context.
-    if (!gameRoot) {
-        mEngine->start();
-        mEngine->setShowStats(true);
-    }
+    // The desktop program shows the statistics display (frames per second, memory, draw calls).
+    // Without it the game's login screen never reaches the window: see docs/design.md.
+    mEngine->setShowStats(true);
 }
 
 Application::~Application() {

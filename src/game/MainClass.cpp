@@ -86,6 +86,8 @@ void MainClass::runGame(platform::display::Stage* stage,
     if (auto* gpuStage = mEngine->gpuStage())
         gpuStage->addEventListener(platform::events::Event::GPU_CONTEXT_CREATE,
                                    platform::Function::weak(this, &MainClass::onContextCreated));
+    // A context the window made at once has no event left to announce it.
+    if (mEngine->contextValid()) mEngine->start();
     if (auto* native = platform::desktop::NativeApplication::nativeApplication()) {
         native->addEventListener(platform::events::Event::ACTIVATE,
                                  platform::Function::weak(this, &MainClass::onActivate));

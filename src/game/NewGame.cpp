@@ -38,10 +38,7 @@ public:
     }
     engine::display::DisplayObject* page() override { return this; }
     void setLoadMainBgOver(platform::Function fn) override {
-        platform::MainLoop::current().post([fn] {
-            platform::trace("main page (stand-in)");
-            fn();
-        });
+        platform::MainLoop::current().post([fn] { fn(); });
     }
 };
 
@@ -149,6 +146,7 @@ void NewGame::initScene() {
 void NewGame::loadMainBgOver() {
     if (mHandedOver) return;
     mHandedOver = true;
+    platform::trace("main page");
     ui::SystemPan::gi().removeFromStage();
     managers::ActivityManager::initActivityUI();
     if (_gamerLoader) {

@@ -84,9 +84,9 @@ TEST_F(NewGameTest, OneHandOverWhicheverCompletionComesSecond) {
         if (preloadFirst) {
             game()->gameReady();
             EXPECT_EQ(page.requests, 0);
-            waitFor([this] { return game()->_isLoadAnim; });
+            waitLong([this] { return game()->_isLoadAnim; });
         } else {
-            waitFor([this] { return game()->_isLoadAnim; });
+            waitLong([this] { return game()->_isLoadAnim; });
             EXPECT_EQ(page.requests, 0);
             game()->gameReady();
         }

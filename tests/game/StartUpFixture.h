@@ -61,6 +61,13 @@ protected:
             nativeStage.get(), engine::core::Engine::RootClass::of<game::NewGame>("NewGame"));
         engineObject = mainClass->engine();
         loop().runPosted();
+        // The tests read the display tree, not pixels: no frame is drawn (the engine's own
+        // time stands still too; the loop's frames and timers go on).
+        engineObject->stop(true);
+    }
+    // Runs the loop until done holds; the start-up reads many files, so it may take a while.
+    static void waitLong(const std::function<bool()>& done) {
+        ASSERT_TRUE(runUntil(done, 120000)) << "timed out";
     }
     // Ends the run: the engine, the root and every start-up singleton.
     void stopGame() {

@@ -123,6 +123,7 @@ void NewGameLoader::startProcessVersion() {
 }
 
 void NewGameLoader::configOver() {
+    platform::trace(VersionControler::CONFIG_OVER);
     addLoginUI();
 }
 

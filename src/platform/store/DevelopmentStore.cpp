@@ -70,7 +70,7 @@ void DevelopmentStore::showUserView() {
     ++mLoginRequests;
     if (mLoginView->isShowing()) return;
     mCentre->dismiss();
-    mLoginView->show(LOGIN_TITLE, "Account name", true, {"Sign in", "Cancel"});
+    mLoginView->show(LOGIN_TITLE, "", true, {"Sign in", "Cancel"});
 }
 
 void DevelopmentStore::setUpUser() {

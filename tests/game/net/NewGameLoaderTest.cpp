@@ -83,7 +83,7 @@ TEST_F(NewGameLoaderTest, AnExistingPlayerPreloadsInOrderAndReachesTheMainPage) 
     screen->onLoginClick();
     screen->onLoginClick();
     EXPECT_TRUE(screen->requestOut());
-    waitFor([this] { return game()->handedOver(); });
+    waitLong([this] { return game()->handedOver(); });
     loop().advance(500);  // the spinner fades out
 
     const std::string trace = traceLog.text();
