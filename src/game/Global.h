@@ -5,12 +5,11 @@
 #include <string>
 
 #include "engine/display/Sprite.h"
+#include "game/IMainClass.h"
 #include "platform/Object.h"
 #include "platform/filesystem/File.h"
 
 namespace game {
-
-class IMainClass;
 
 // What the whole client shares: platform and store tags, login state, the display layers, the
 // stage metrics, the client's copy of the server clock, font names, the tutorial step and the
@@ -26,9 +25,9 @@ public:
     // Empty texts stand for "not set yet".
     static inline std::string GAME_TYPE;
     static inline std::string platform_type;
-    static inline int32_t LOGIN_STATE = 0;
-    // The application's main class (set by it, for the whole run).
+    // The application's main object (not owned: it outlives everything that reads it).
     static inline IMainClass* mainClass = nullptr;
+    static inline int32_t LOGIN_STATE = 0;
     static inline int32_t noviceStep = 0;
     static inline bool isNoviceURL = false;
     static inline double stageWidth = NaN;

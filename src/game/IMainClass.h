@@ -2,7 +2,9 @@
 
 namespace game {
 
-// How the rest of the game holds the application's main class (Global::mainClass).
+// The application's main object as the rest of the game holds it (`Global::mainClass`). The
+// scene controller calls `dispose` once, when the home scene is first shown; the application's
+// main class (MainClass) does nothing.
 class IMainClass {
 public:
     virtual ~IMainClass() = default;
