@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/display/Stage.h"
 #include "game/Global.h"
+#include "game/IMainPageEntry.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/main/HomeScene.h"
 #include "game/gameScene/novice/INoviceControl.h"
@@ -25,6 +26,15 @@ platform::Ref<MainPage>& instance() {
     static auto* single = new platform::Ref<MainPage>;
     return *single;
 }
+
+// Start-up's way to the page: the page is built when start-up first asks for it.
+class PageEntry : public IMainPageEntry {
+public:
+    engine::display::DisplayObject* page() override { return MainPage::gi(); }
+    void setLoadMainBgOver(platform::Function fn) override {
+        MainPage::gi()->loadMainBgOver = std::move(fn);
+    }
+};
 
 void setStageColor(uint32_t color) {
     if (auto* engine = engine::core::Engine::current(); engine && engine->stage())
@@ -69,6 +79,11 @@ MainPage* MainPage::current() {
 
 void MainPage::resetForTesting() {
     instance() = nullptr;
+}
+
+void MainPage::installEntry() {
+    static PageEntry entry;
+    IMainPageEntry::install(&entry);
 }
 
 MainPage::MainPage() {

@@ -53,6 +53,9 @@ public:
     static MainPage* current();  // the page if built, else null
     // Drops the page (tests); the frame's parts, the atlas and the controller are the caller's.
     static void resetForTesting();
+    // Makes the page the one start-up hands over to (`IMainPageEntry`): its first use builds the
+    // page and sets `loadMainBgOver`.
+    static void installEntry();
 
     MainPage();
     ~MainPage() override;

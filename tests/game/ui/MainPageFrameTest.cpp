@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/IMainPageEntry.h"
 #include "game/gameScene/main/HomeScene.h"
 #include "game/gameScene/novice/INoviceControl.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -238,6 +239,21 @@ TEST_F(MainPageFrameTest, BackgroundsAndStageColoursFollowTheScenes) {
     EXPECT_TRUE(MainSetting::gi()->visible());
     EXPECT_TRUE(MainFooter::gi()->visible());
     EXPECT_EQ(page->sceneLayer()->getChildAt(0), page->home()->display());
+}
+
+TEST_F(MainPageFrameTest, StartUpReachesThePageThroughItsEntry) {
+    MainPage::installEntry();
+    auto* entry = game::IMainPageEntry::current();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(MainPage::current(), nullptr);
+    int handedOver = 0;
+    entry->setLoadMainBgOver(platform::Function([&] { ++handedOver; }));
+    ASSERT_NE(MainPage::current(), nullptr) << "the first use builds the page";
+    EXPECT_EQ(entry->page(), MainPage::current());
+    loop().runPosted();
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_EQ(MainPage::current()->numChildren(), 7);
+    game::IMainPageEntry::install(nullptr);
 }
 
 }  // namespace
