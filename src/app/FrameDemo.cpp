@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Application.h"
+#include "app/TracedPlaceholder.h"
 #include "engine/events/Event.h"
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
@@ -16,23 +17,6 @@
 
 namespace app {
 
-namespace {
-
-using game::gameScene::PlaceholderScene;
-using game::gameScene::SceneController;
-
-// A placeholder that writes its name to the trace output when it is shown.
-class TracedPlaceholder : public PlaceholderScene {
-public:
-    using PlaceholderScene::PlaceholderScene;
-    void switchIn() override {
-        PlaceholderScene::switchIn();
-        platform::trace("scene " + slot());
-    }
-};
-
-}  // namespace
-
 FrameDemo::FrameDemo() {
     if (std::isnan(game::Global::stageWidth)) game::Global::stageWidth = Application::STAGE_WIDTH;
     if (std::isnan(game::Global::stageHeight))
@@ -42,11 +26,7 @@ FrameDemo::FrameDemo() {
     } catch (const platform::Error& e) {
         platform::trace("frame demo: the main-page atlas: " + e.toString());
     }
-    for (const auto& slot : SceneController::slotNames())
-        SceneController::registerFactory(slot, [slot](const platform::Function& loadOver) {
-            return platform::Ref<engine::display::DisplayObject>(
-                platform::make<TracedPlaceholder>(slot, PlaceholderScene::Ready::AtOnce, loadOver));
-        });
+    TracedPlaceholder::registerForAllSlots();
 
     mMainBg = platform::make<engine::display::Quad>(Application::STAGE_WIDTH,
                                                     Application::STAGE_HEIGHT, 0x1B2631);
@@ -71,7 +51,7 @@ FrameDemo::FrameDemo() {
     game::tools::AlertManager::gi();
 
     mHome = platform::make<TracedPlaceholder>("home");
-    SceneController::gi()->initSceneController(mHome.get());
+    game::gameScene::SceneController::gi()->initSceneController(mHome.get());
     tips->setData({});
     addEventListener(engine::events::Event::ENTER_FRAME,
                      platform::Function::weak(this, &FrameDemo::onFrame));

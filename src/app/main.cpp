@@ -10,6 +10,7 @@
 #include "app/ButtonDemo.h"
 #include "app/CountdownDemo.h"
 #include "app/FrameDemo.h"
+#include "app/HomeOption.h"
 #include "app/MediaDemo.h"
 #include "app/PictureDemo.h"
 #include "app/PopUpDemo.h"
@@ -22,6 +23,7 @@
 #include "game/tools/AppFiles.h"
 #include "game/tools/AppTimer.h"
 #include "game/tools/TextureLoader.h"
+#include "game/ui/MainPage.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
 #include "platform/filesystem/File.h"
@@ -69,6 +71,9 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--popup-demo") {
             options.rootClass = engine::core::Engine::RootClass::of<app::PopUpDemo>("PopUpDemo");
         }
+        if (arg == "--home") {
+            options.rootClass = engine::core::Engine::RootClass::of<app::HomeOption>("HomeOption");
+        }
         if (arg == "--picture-base" && i + 1 < argc) pictureBase = argv[++i];
         if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;
         if (arg == "--size" && i + 1 < argc) {
@@ -103,6 +108,7 @@ app::Application::Options parse(int argc, char** argv) {
         options.rootClass = engine::core::Engine::RootClass::of<app::ServerSync>("ServerSync");
     } else if (!options.serverUrl.empty() && options.rootClass.name == "AppRoot") {
         options.rootClass = engine::core::Engine::RootClass::of<game::NewGame>("NewGame");
+        game::ui::MainPage::installEntry();
     }
     return options;
 }

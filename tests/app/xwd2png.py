@@ -5,31 +5,35 @@ import sys
 import zlib
 
 
-def main(out_path):
-    data = sys.stdin.buffer.read()
+def read_xwd(data):
+    """The width, the height and a function giving the [r, g, b] of a pixel (x, y)."""
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
-    red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
+    masks = fields[14:17]
     ncolors = fields[19]
     if bits_per_pixel not in (24, 32):
         sys.exit("unsupported xwd: %d bits a pixel" % bits_per_pixel)
     step = bits_per_pixel // 8
     pixels = data[header_size + 12 * ncolors:]
-    order = "<" if byte_order == 0 else ">"
+    endian = "little" if byte_order == 0 else "big"
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
 
-    def shift(mask):
-        return (mask & -mask).bit_length() - 1
+    def at(x, y):
+        start = y * bytes_per_line + x * step
+        value = int.from_bytes(pixels[start:start + step], endian)
+        return [(value >> s) & 0xFF for s in shifts]
 
-    shifts = [shift(m) for m in (red_mask, green_mask, blue_mask)]
+    return width, height, at
+
+
+def main(out_path):
+    width, height, at = read_xwd(sys.stdin.buffer.read())
     rows = bytearray()
     for y in range(height):
         rows.append(0)
-        line = pixels[y * bytes_per_line:(y + 1) * bytes_per_line]
         for x in range(width):
-            chunk = line[x * step:(x + 1) * step]
-            value = int.from_bytes(chunk, "little" if order == "<" else "big")
-            rows.extend((value >> s) & 0xFF for s in shifts)
+            rows.extend(at(x, y))
 
     def chunk(kind, body):
         return (struct.pack(">I", len(body)) + kind + body +

@@ -1,9 +1,47 @@
 #include "game/ui/MainPage.h"
 
+#include "engine/core/Engine.h"
+#include "engine/display/Stage.h"
+#include "game/Global.h"
+#include "game/IMainPageEntry.h"
+#include "game/gameScene/SceneController.h"
+#include "game/gameScene/main/HomeScene.h"
+#include "game/gameScene/novice/INoviceControl.h"
+#include "game/gameScene/setting/IActivityPan.h"
 #include "game/managers/NAssetManager.h"
+#include "game/managers/UserInfo.h"
 #include "game/tools/TextureCache.h"
+#include "game/ui/baseUI/MainFooter.h"
+#include "game/ui/baseUI/MainHeader.h"
+#include "game/ui/baseUI/MainSetting.h"
+#include "game/ui/baseUI/SysMsgScroll.h"
+#include "game/ui/windows/WindowsBgB.h"
+#include "platform/MainLoop.h"
 
 namespace game::ui {
+
+namespace {
+
+platform::Ref<MainPage>& instance() {
+    static auto* single = new platform::Ref<MainPage>;
+    return *single;
+}
+
+// Start-up's way to the page: the page is built when start-up first asks for it.
+class PageEntry : public IMainPageEntry {
+public:
+    engine::display::DisplayObject* page() override { return MainPage::gi(); }
+    void setLoadMainBgOver(platform::Function fn) override {
+        MainPage::gi()->loadMainBgOver = std::move(fn);
+    }
+};
+
+void setStageColor(uint32_t color) {
+    if (auto* engine = engine::core::Engine::current(); engine && engine->stage())
+        engine->stage()->setColor(color);
+}
+
+}  // namespace
 
 void MainPage::initUI() {
     if (isUIinit) return;
@@ -27,6 +65,116 @@ void MainPage::disposeUI() {
         UItextureAtlas->dispose();
         UItextureAtlas = nullptr;
     }
+}
+
+MainPage* MainPage::gi() {
+    auto& single = instance();
+    if (!single) single = platform::make<MainPage>();
+    return single.get();
+}
+
+MainPage* MainPage::current() {
+    return instance().get();
+}
+
+void MainPage::resetForTesting() {
+    instance() = nullptr;
+}
+
+void MainPage::installEntry() {
+    static PageEntry entry;
+    IMainPageEntry::install(&entry);
+}
+
+MainPage::MainPage() {
+    initUI();
+    _mainSpr = platform::make<items::Backgound>(
+        items::Backgound::MIAN, platform::Function::weak(this, &MainPage::loadBgOver));
+    _sysMsg = baseUI::SysMsgScroll::gi();
+    _sysMsg->setY(0);
+    _sceneLayer = platform::make<engine::display::Sprite>();
+    Global::sceneLayer = _sceneLayer;
+    auto* header = baseUI::MainHeader::gi();
+    header->setY(_sysMsg->height());
+    baseUI::MainSetting::gi()->setY(800);
+    auto* footer = baseUI::MainFooter::gi();
+    footer->setY(Global::stageHeight - footer->height());
+    auto home = platform::make<gameScene::main::HomeScene>();
+    _home = home;
+    _homeScene = home.get();
+    _home->setY(160);
+    header->setHeadData();
+    IMainFrame::setCurrent(this);
+    if (managers::UserInfo::gi().guide == 1)
+        gameScene::setting::IActivityPan::gi().openWindow();
+    else
+        gameScene::novice::INoviceControl::gi().addTo(Global::systemLayer.get());
+    Global::LOGIN_STATE = 2;
+    mConstructing = false;
+    // A cached picture arrived inside the constructor: report it once start-up has had the
+    // page and set its callback.
+    if (mBgArrived) {
+        platform::Ref<MainPage> self(this);
+        platform::MainLoop::current().post([self] { self->loadBgOver(); });
+    }
+}
+
+MainPage::~MainPage() {
+    if (IMainFrame::current() == this) IMainFrame::setCurrent(nullptr);
+}
+
+void MainPage::loadBgOver() {
+    if (mConstructing) {
+        mBgArrived = true;
+        return;
+    }
+    if (mAssembled) return;
+    mAssembled = true;
+    platform::Ref<MainPage> keep(this);
+    if (loadMainBgOver) loadMainBgOver();
+    addChild(_mainSpr.get());
+    _mainSpr->flatten();
+    addChild(windows::WindowsBgB::gi());
+    setMainBg(true, true);
+    addChild(_sceneLayer.get());
+    addChild(baseUI::MainHeader::gi());
+    addChild(baseUI::MainSetting::gi());
+    addChild(baseUI::MainFooter::gi());
+    addChild(_sysMsg);
+    gameScene::SceneController::gi()->initSceneController(_homeScene);
+    // Nothing else starts the tips: they run from the moment the frame is shown.
+    _sysMsg->setData({});
+}
+
+void MainPage::setMainBg(bool mainBg, bool withWindow) {
+    auto* window = windows::WindowsBgB::gi();
+    if (withWindow) {
+        window->setY(0);
+        window->setWindowsBg(1, 1);
+        window->setVisible(!mainBg);
+        setStageColor(mainBg ? 0 : WINDOW_STAGE_COLOR);
+        _mainSpr->setVisible(mainBg);
+    } else {
+        window->setVisible(false);
+        _mainSpr->setVisible(false);
+        setStageColor(0);
+    }
+}
+
+void MainPage::setHeaderVisible(bool value) {
+    baseUI::MainHeader::gi()->setVisible(value);
+}
+
+void MainPage::setHeaderUIBg(int type) {
+    baseUI::MainHeader::gi()->setUIBg(type);
+}
+
+void MainPage::setSideButtonsVisible(bool value) {
+    baseUI::MainSetting::gi()->setVisible(value);
+}
+
+void MainPage::setFooterVisible(bool value) {
+    baseUI::MainFooter::gi()->setVisible(value);
 }
 
 }  // namespace game::ui

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "game/net/NetFixture.h"
 #include "game/tools/AlertManager.h"
 #include "platform/events/IOErrorEvent.h"
+#include "support/MutatedTexts.h"
 
 namespace game_test {
 namespace {
@@ -236,27 +235,7 @@ TEST_F(ApiLoaderTest, DamagedRepliesAreHandledSafely) {
         R"({"coin":5,"money":"6","exp":7.5,"energy":null,"power":[],"level":{},"vipLevel":true},)"
         R"("energy_recover_time":{"next_recover_time":1,"all_recover_time":2},)"
         R"("power_recover_time":{"next_recover_time":"x"}}})";
-    std::vector<std::string> inputs;
-    std::mt19937 rng(2606);
-    for (int i = 0; i < 3000; ++i) {
-        std::string text = valid;
-        const int edits = 1 + static_cast<int>(rng() % 4);
-        for (int e = 0; e < edits && !text.empty(); ++e) {
-            const size_t at = rng() % text.size();
-            switch (rng() % 3) {
-                case 0:
-                    text[at] = "{}[]\",:0-9ae\\"[rng() % 13];
-                    break;
-                case 1:
-                    text.erase(at, 1 + rng() % 8);
-                    break;
-                default:
-                    text.insert(at, text.substr(rng() % text.size(), rng() % 16));
-                    break;
-            }
-        }
-        inputs.push_back(std::move(text));
-    }
+    std::vector<std::string> inputs = testing_support::mutatedTexts(valid, 3000, 2606);
     inputs.push_back(std::string(100000, '[') + std::string(100000, ']'));
     inputs.push_back(R"({"errno":0,"data":)" + std::string(5000, '{') + std::string(5000, '}'));
     std::string huge = R"({"errno":-1,"error":")" + std::string(1 << 20, 'x') + "\"}";

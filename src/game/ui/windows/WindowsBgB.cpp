@@ -1,6 +1,6 @@
 #include "game/ui/windows/WindowsBgB.h"
 
-#include "game/managers/NAssetManager.h"
+#include "game/ui/WidgetAssets.h"
 
 namespace game::ui::windows {
 namespace {
@@ -27,10 +27,10 @@ void WindowsBgB::setWindowsBg(int32_t lineType, int32_t bgType) {
     _lineType = lineType;
     _bgType = bgType;
     if (!_commLine) {
-        _commLine = platform::make<engine::display::Image>(
-            managers::NAssetManager::getBgUI("u_buttonline"));
-        _highLine = platform::make<engine::display::Image>(
-            managers::NAssetManager::getBgUI("u_buttonhline"));
+        _commLine =
+            platform::make<engine::display::Image>(WidgetAssets::getBgUI("u_buttonline").get());
+        _highLine =
+            platform::make<engine::display::Image>(WidgetAssets::getBgUI("u_buttonhline").get());
         // A cached picture arrives inside the constructor, before _bgBImg is set: loadBgOver
         // then waits for the assignment below.
         _bgBImg = platform::make<items::Backgound>(

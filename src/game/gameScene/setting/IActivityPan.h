@@ -1,0 +1,19 @@
+#pragma once
+
+namespace game::gameScene::setting {
+
+// What the main page asks of the activity announcement popup: open it (it fetches the list and
+// shows itself). The popup is not built yet: until one is installed a stand-in writes a trace
+// line and opens nothing.
+class IActivityPan {
+public:
+    virtual ~IActivityPan() = default;
+    virtual void openWindow() = 0;
+
+    // The installed popup, or the stand-in.
+    static IActivityPan& gi();
+    // The caller keeps popup alive until it installs another one or nullptr.
+    static void install(IActivityPan* popup);
+};
+
+}  // namespace game::gameScene::setting

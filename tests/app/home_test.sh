@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs "--home" in a window on the X display it is given (a virtual one under ctest) against the
+# local game server: after the sync and the login the main page shows; a screenshot, reduced to
+# a grid of average colours, loosely matches the golden grid home_golden.txt (regenerate it with
+# UPDATE_GOLDEN=1 after an intended change of the page's look or of the generated art); a tap on
+# the locked line-up slot flies its text; the footer's store entry shows the store's placeholder
+# and the footer's home button goes home.
+# usage: home_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
+# Exits 77 (skipped) where there is no display, no xdotool or no xwd.
+set -u
+game=$1
+gameserver=$2
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/window_lib.sh"
+needs xwd python3
+server_pid=""
+trap 'rm -rf "$workdir"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT
+
+"$gameserver" --port 0 --data "$workdir/data" --log "$workdir/server.log" 2>"$workdir/status" &
+server_pid=$!
+for _ in $(seq 100); do
+    grep -q "listening on" "$workdir/status" && break
+    sleep 0.1
+done
+address="$(sed -n 's/^listening on //p' "$workdir/status" | head -n 1)"
+[ -n "$address" ] || { echo "FAIL: the game server did not start"; cat "$workdir/status"; exit 1; }
+
+export XDG_DATA_HOME="$workdir/xdg"
+start "$game" --window --server "http://$address" --home
+count() { grep -c -- "^$1\$" "$log"; }
+has() { [ "$(count "$1")" -ge "$2" ]; }
+
+await_seconds=60
+await find_window || fail "no window"
+await has "home ready" 1 || fail "the main page was not shown"
+logged "^logged in: developer, level 1" || fail "the player was not logged in"
+[ "$(count "scene home")" = 1 ] || fail "the home scene was not shown once at start"
+
+# The page as drawn, loosely: 8 x 12 cells of average colour.
+grid="$workdir/grid.txt"
+xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 >"$grid" || fail "no screenshot"
+if [ -n "${UPDATE_GOLDEN:-}" ]; then
+    { echo "# The main page after --home, 8 x 12 cells of average colour (tests/app/home_test.sh)."
+      cat "$grid"; } >"$here/home_golden.txt"
+else
+    xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 "$here/home_golden.txt" ||
+        fail "the page does not look as the golden grid"
+fi
+
+# The locked slot (the fourth: a new player has three places) flies a text over the page.
+fine="$workdir/fine.txt"
+xwd -id "$window" -silent | python3 "$here/screen_grid.py" 16 24 >"$fine" || fail "no screenshot"
+xdotool mousemove --window "$window" 520 320 click 1
+flown() { xwd -id "$window" -silent | python3 "$here/screen_grid.py" 16 24 --changed "$fine"; }
+await flown || fail "the locked slot flew no text"
+
+store_x=570; store_y=892   # the footer's fourth entry
+xdotool mousemove --window "$window" $store_x $store_y click 1
+await has "scene store" 1 || fail "the store entry did not show the store"
+xdotool mousemove --window "$window" 75 892 click 1      # the footer's home button
+await has "scene home" 2 || fail "the home button did not go home"
+exit 0
