@@ -40,9 +40,6 @@ Application::Application(Options options)
                                   platform::Function::weak(this, &Application::onFrameDrawn));
     nativeStage->addEventListener(platform::events::Event::RESIZE,
                                   platform::Function::weak(this, &Application::onResize));
-    // The desktop program shows the statistics display (frames per second, memory, draw calls).
-    // Without it the game's login screen never reaches the window: see docs/design.md.
-    mEngine->setShowStats(true);
 }
 
 Application::~Application() {

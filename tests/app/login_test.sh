@@ -3,7 +3,8 @@
 # against the local game server, for a player created beforehand: the login screen comes with
 # the store's login view; the account name is typed and signed in, the login button tapped,
 # and after the pre-load the home page shows. SHOT_LOGIN and SHOT_HOME name PNG files for the
-# screenshots. Exits 77 (skipped) where there is no display, no xdotool or no xwd.
+# screenshots, each checked not to be all black. Exits 77 (skipped) where there is no display,
+# no xdotool or no xwd.
 # usage: login_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
 set -u
 game=$1
@@ -45,10 +46,12 @@ user = post("/gamecenter/QzUserLogin", tokenkey="tester", serverId=1)
 post("/user/createuser", name="Tester", serverId=1, openId=user["userid"])
 PY
 
+# Each screenshot must show something: the window once went all black while the back buffer
+# was right (the overlay sampled through the sampler the engine's last draw left bound).
 shot() {
-  [ -n "$1" ] || return 0
   sleep 0.5
-  xwd -silent -id "$window" | python3 "$(dirname "$0")/xwd2png.py" "$1" || fail "no screenshot"
+  xwd -silent -id "$window" | python3 "$(dirname "$0")/xwd2png.py" "${1:-$dir/shot.png}" \
+    --not-black || fail "no screenshot, or the window is all black"
 }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Turns an X window dump (xwd, 24 or 32 bits a pixel) read from stdin into a PNG file."""
+"""Turns an X window dump (xwd, 24 or 32 bits a pixel) read from stdin into a PNG file.
+With --not-black it fails (status 2) when every pixel of the dump is black."""
 import struct
 import sys
 import zlib
@@ -27,7 +28,7 @@ def read_xwd(data):
     return width, height, at
 
 
-def main(out_path):
+def main(out_path, not_black=False):
     width, height, at = read_xwd(sys.stdin.buffer.read())
     rows = bytearray()
     for y in range(height):
@@ -45,7 +46,9 @@ def main(out_path):
     png += chunk(b"IEND", b"")
     with open(out_path, "wb") as f:
         f.write(png)
+    if not_black and not any(rows):  # the rows' filter bytes are 0 too
+        sys.exit("the window is all black")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], "--not-black" in sys.argv[2:])

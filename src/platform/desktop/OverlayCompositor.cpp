@@ -44,9 +44,12 @@ GLuint compile(GLenum kind, const char* source) {
 }
 
 // The GL state the compositor changes, put back afterwards so that the GPU context's own
-// bookkeeping stays true.
+// bookkeeping stays true. The first texture unit's sampler object is part of it: the GPU context
+// leaves there the sampler of its last draw, whose filtering (mip-mapped, say) would otherwise
+// override the overlay texture's own and could make that one-level texture incomplete, which
+// samples as opaque black over the whole window.
 struct SavedState {
-    GLint program, vertexArray, activeTexture, texture, viewport[4];
+    GLint program, vertexArray, activeTexture, texture, sampler, unpackAlignment, viewport[4];
     GLint blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha;
     GLboolean blend, scissor, depth, cull;
     SavedState() {
@@ -55,6 +58,8 @@ struct SavedState {
         glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
         glActiveTexture(GL_TEXTURE0);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
         glGetIntegerv(GL_VIEWPORT, viewport);
         glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb);
         glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb);
@@ -69,7 +74,9 @@ struct SavedState {
         glUseProgram(program);
         glBindVertexArray(vertexArray);
         glBindTexture(GL_TEXTURE_2D, texture);
+        glBindSampler(0, GLuint(sampler));
         glActiveTexture(activeTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         glBlendFuncSeparate(blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha);
         auto set = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };
@@ -129,11 +136,14 @@ void OverlayCompositor::draw(const display::Stage& stage, int32_t width, int32_t
     SavedState saved;
     ensureProgram();
     glBindTexture(GL_TEXTURE_2D, mTexture);
+    // The texture's own parameters (one level, nearest) apply, not a sampler object's.
+    glBindSampler(0, 0);
     if (stale) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         // 0xAARRGGBB words read as BGRA bytes on a little-endian machine.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA,

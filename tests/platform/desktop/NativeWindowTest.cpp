@@ -8,10 +8,16 @@
 
 #include "platform/MainLoop.h"
 #include "platform/desktop/NativeApplication.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/GpuStage.h"
 #include "platform/display/Shape.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/gpu/GpuContext.h"
+#include "platform/gpu/GpuIndexBuffer.h"
+#include "platform/gpu/GpuProgram.h"
+#include "platform/gpu/GpuVertexBuffer.h"
+#include "platform/gpu/ShaderBytes.h"
+#include "platform/gpu/textures/Texture.h"
 #include "platform/ui/Mouse.h"
 #include "support/LoopFixture.h"
 
@@ -195,6 +201,61 @@ TEST_F(NativeWindowWindowed, PresentsTheBackBufferAtItsPlaceAndTheOverlayOnTop) 
     EXPECT_EQ(at(150, 260), 0x0000FFu) << "stage colour below it";
     EXPECT_EQ(at(90, 100), 0x0000FFu) << "stage colour beside it";
     EXPECT_EQ(at(5, 5), 0x00FF00u) << "the overlay on top, top left";
+}
+
+// A draw through a mip-mapping sampler leaves that sampler bound to the first texture unit; the
+// overlay, drawn from a texture of one level, must not sample through it (its texture would be
+// incomplete there and blend opaque black over the whole window).
+TEST_F(NativeWindowWindowed, TheOverlayIsDrawnWhateverSamplerTheLastDrawLeft) {
+    using namespace gpu_test;
+    auto* stage = window->stage();
+    stage->setColor(0x0000FF);
+    auto* gpu = stage->gpuStages().front().get();
+    gpu->requestGpuContext("auto", "baseline");
+    runUntil([&] { return gpu->gpuContext() != nullptr; });
+    ASSERT_NE(gpu->gpuContext(), nullptr);
+    auto shape = make<platform::display::Shape>();
+    shape->graphics()->beginFill(0x00FF00);
+    shape->graphics()->drawRect(0, 0, 20, 20);
+    stage->addChild(shape);
+    window->setFrameCapture(true);
+    gpu->setX(100);
+    gpu->setY(50);
+    auto* context = gpu->gpuContext();
+    context->configureBackBuffer(100, 200, 0, false);
+    context->clear(1, 0, 0, 1);
+
+    auto program = context->createProgram();
+    program->upload(
+        Shader::vertex().add(op::M44, out(), va(0), vc(1)).add(op::MOV, toV(1), va(1)).bytes(),
+        Shader::fragment().tex(out(), v(1), 0, SAMPLE_LINEAR | MIP_LINEAR).bytes());
+    platform::geom::Matrix3D projection;  // back-buffer pixels to clip space
+    projection.rawData = {2.0 / 100, 0, 0, 0, 0, -2.0 / 200, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
+    context->setProgramConstantsFromMatrix("vertex", 1, projection, true);
+    auto texture = context->createTexture(16, 16, "bgra", false);
+    texture->uploadFromBitmapData(make<platform::display::BitmapData>(16, 16, false, 0xFFFFFF00));
+    auto vertices = context->createVertexBuffer(4, 4);
+    vertices->uploadFromVector(
+        std::vector<double>{60, 0, 0, 0, 100, 0, 1, 0, 60, 40, 0, 1, 100, 40, 1, 1}, 0, 4);
+    auto indices = context->createIndexBuffer(6);
+    indices->uploadFromVector(std::vector<uint32_t>{0, 1, 2, 1, 3, 2}, 0, 6);
+    context->setProgram(program);
+    context->setTextureAt(0, texture);
+    context->setVertexBufferAt(0, vertices, 0, "float2");
+    context->setVertexBufferAt(1, vertices, 2, "float2");
+    context->drawTriangles(indices);
+    context->present();
+
+    int w = window->capturedWidth();
+    const auto& px = window->capturedFrame();
+    ASSERT_EQ(w, stage->stageWidth());
+    auto at = [&](int x, int y) { return px[size_t(y) * w + x] & 0xFFFFFF; };
+    EXPECT_EQ(at(150, 150), 0xFF0000u) << "the back buffer shows through the overlay";
+    EXPECT_EQ(at(180, 60), 0xFFFF00u) << "the textured quad";
+    EXPECT_EQ(at(150, 300), 0x0000FFu) << "stage colour below it";
+    EXPECT_EQ(at(5, 5), 0x00FF00u) << "the overlay on top";
+    context->present();  // and again, with the overlay's texture already uploaded
+    EXPECT_EQ(window->capturedFrame()[size_t(150) * w + 150] & 0xFFFFFF, 0xFF0000u);
 }
 
 TEST_F(NativeWindowWindowed, ResizesAndReportsWindowInputAndClosing) {
