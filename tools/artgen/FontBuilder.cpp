@@ -41,7 +41,10 @@ FontBuilder::Result FontBuilder::build(const Manifest::Font& font, const std::u3
     const int pad = outline ? 2 : 1;
     const int size = font.size;
     const int base = glyphs.ascender(size) + pad;
-    const int lineHeight = glyphs.lineHeight(size) + 2 * pad;
+    // Lines are as tall as the pixel size (plus the padding), as the game's layouts expect: a
+    // text box a few units taller than its text size holds one line. The faces' own line gap
+    // (the CJK face's is a fifth of the size more) would leave such boxes empty.
+    const int lineHeight = size + 2 * pad;
 
     std::vector<Canvas> pictures;
     std::vector<std::pair<int, int>> sizes;
