@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,88 @@ TEST_F(ChooseCampPanTest, DamagedLeaderEntriesNameNoCardAndNoOtherPicture) {
     EXPECT_EQ(pan->cardIdOf(pan->hyImg(1)), 0);
     EXPECT_EQ(pan->cardIdOf(pan->hyImg(2)), 0);
     EXPECT_EQ(pan->plateTexts(pan->hymp())[0], "0");
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+// Mutated leader entries and card rows (and huge and deeply nested ones) always give a screen
+// whose figures carry an integer card id and whose plates show integers; clean data still
+// works afterwards.
+TEST_F(ChooseCampPanTest, MutatedLeaderEntriesAndCardsAlwaysGiveAWorkingScreen) {
+    const std::string clean =
+        R"({"hz": ["cp_man_hz1##2040", "cp_man_hz2##2050"], "hy": ["cp_man_hy1##2010",)"
+        R"( "cp_man_hy2##2020"], "cards": {"2040": {"attr": {"base": {"hp": 1, "atk": 2,)"
+        R"( "def": 3, "wis": 4}}}}})";
+    const std::string alphabet = "{}[]\":,#0123456789-.eE aZ_";
+    std::mt19937 rng(77);
+    platform::TraceCapture quiet;
+    int named = 0, unnamed = 0;
+    auto atlas = game::managers::NAssetManager::makeTextureAtlasFromCTF(ChooseCampPan::TACTF,
+                                                                        ChooseCampPan::TAXML);
+    auto build = [&](const platform::Json& data) {
+        auto& config = game::tools::Config::gi();
+        config.baseConfig["create_user"]["choose_camp"] = data;
+        config.cards = data.is_object() && data.contains("cards") ? data["cards"] : data;
+        auto pan = platform::make<ChooseCampPan>();
+        ASSERT_NE(pan->hzImg(1), nullptr);
+        for (int which : {1, 2}) {
+            (pan->cardIdOf(pan->hzImg(which)) != 0 ? named : unnamed)++;
+            (void)pan->cardIdOf(pan->hyImg(which));
+        }
+        for (auto* plate : {pan->hzmp(), pan->hymp()})
+            for (const auto& text : pan->plateTexts(plate))
+                ASSERT_TRUE(!text.empty() &&
+                            text.find_first_not_of("-0123456789") == std::string::npos)
+                    << text;
+        pan->dispose();
+        // Taking the screen down drops the atlas; the next screen reuses it.
+        ChooseCampPan::UItextureAtlas = atlas;
+        ChooseCampPan::isUIinit = true;
+    };
+    for (int i = 0; i < 800; ++i) {
+        std::string text = clean;
+        const int edits = 1 + int(rng() % 5);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const size_t at = rng() % text.size();
+            switch (rng() % 3) {
+                case 0:
+                    text[at] = alphabet[rng() % alphabet.size()];
+                    break;
+                case 1:
+                    text.erase(at, 1 + rng() % 6);
+                    break;
+                default:
+                    text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+                    break;
+            }
+        }
+        auto data = platform::Json::parse(text, nullptr, false);
+        if (data.is_discarded()) continue;
+        build(data);
+        if (HasFatalFailure()) return;
+    }
+    platform::Json huge = platform::Json::parse(clean);
+    huge["hz"][0] = "cp_man_hz1##" + std::string(5000, '9');
+    huge["hy"] = platform::Json::array();
+    for (int i = 0; i < 20000; ++i) huge["hy"].push_back("cp_man_hy1##2010");
+    build(huge);
+    platform::Json deep = platform::Json::parse(clean);
+    platform::Json* at = &deep["hz"];
+    for (int i = 0; i < 60; ++i) at = &((*at = platform::Json::array({platform::Json()}))[0]);
+    build(deep);
+    EXPECT_GT(named, 0);
+    EXPECT_GT(unnamed, 0);
+
+    auto& config = game::tools::Config::gi();
+    config.baseConfig["create_user"]["choose_camp"] = platform::Json::parse(clean);
+    config.cards = platform::Json::parse(clean)["cards"];
+    auto* pan = open();
+    EXPECT_EQ(pan->cardIdOf(pan->hzImg(1)), 2040);
+    EXPECT_EQ(pan->plateTexts(pan->hzmp())[3], "4");
 }
 
 }  // namespace
