@@ -49,6 +49,7 @@ ServerSync::~ServerSync() {
 
 void ServerSync::onConfigOver() {
     platform::trace(game::net::VersionControler::CONFIG_OVER);
+    if (afterSync) return afterSync();
     if (requestRoute.empty()) return;
     game::net::ApiParams params;
     for (const std::string& pair : requestPairs) {

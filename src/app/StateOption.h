@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
+#include <string>
 
 #include "platform/Value.h"
 
@@ -8,17 +10,51 @@ namespace app {
 
 // The program option "--state" (with "--server URL"): after the configuration sync it signs in,
 // sends "/user/login", takes the login data over as the game's start-up does and prints the
-// cards, fragments, skills and equipment as the screens would list them.
+// cards, fragments, skills and equipment as the screens would list them, then the story stages
+// ("/duplicate/getData") with each mission's status. "--win" then fights the current mission
+// ("/duplicate/start") and prints the stages after the win and the rewards booked;
+// "--save-deck" saves the line-up in reverse order ("/deck/save") and prints the line-up the
+// reply gives.
+//
+// The sign-in and take-over (`login`, `takeOver`) serve any screen that needs the player's data.
 class StateOption {
 public:
     StateOption() = delete;
 
-    // Takes a login reply's data over in the start-up order: the line-up, the main card and the
-    // cards, the fragments, the equipment, the skills and the skill counts.
+    // Set from the command line before the sync ends.
+    static inline bool win = false;
+    static inline bool saveDeck = false;
+    // The development account: the local server takes the sign-in token as the account's name,
+    // so one name is one account.
+    static inline std::string account = "developer";
+    // 0, or 1 once a step failed (the program's exit status).
+    static inline int exitCode = 0;
+
+    // ok, or the failure's text.
+    using Done = std::function<void(bool ok, const std::string& failure)>;
+
+    // Once the configuration is synced: signs in with the development token of account
+    // ("/gamecenter/QzUserLogin", which sets the request client's openId), creates the player
+    // named after the account when the account has none ("/user/checkUserExist",
+    // "/user/createuser"), sends "/user/login" and takes its data over; connects the managers'
+    // neighbours (`ServiceLinks::install`) first. done is called once.
+    static void login(const std::string& account, Done done);
+    // The configuration sync ("configOver"), then `login`. Call it once the first frames are
+    // drawn (the sync's requests must not wait behind the start-up work).
+    static void startUp(const std::string& account, Done done);
+    // Takes a login reply's data over in the start-up order: the player state (values, recovery
+    // times, formations, buy-backs left), the line-up, the main card and the cards, the
+    // fragments, the equipment, the skills, the items and equipment papers, the skill chapters
+    // and last the skill counts.
     static void takeOver(const platform::Json& login);
     // Writes the managers' state: the cards with their line-up flag, the fragments with their
     // recruit and breakthrough state, the skill and equipment lists as their offices sort them.
     static void print(std::ostream& out);
+    // Writes the story stages area by area, each mission with its status, and the current one.
+    static void printStages(std::ostream& out);
+
+    // The whole option, after the sync: everything above, writing to out; then finished.
+    static void run(std::ostream& out, std::function<void()> finished);
 };
 
 }  // namespace app

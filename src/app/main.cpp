@@ -14,6 +14,7 @@
 #include "app/PictureDemo.h"
 #include "app/PopUpDemo.h"
 #include "app/ServerSync.h"
+#include "app/StateOption.h"
 #include "app/TextsOption.h"
 #include "app/WidgetGallery.h"
 #include "game/net/ApiLoader.h"
@@ -76,6 +77,13 @@ app::Application::Options parse(int argc, char** argv) {
             while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
                 app::ServerSync::requestPairs.push_back(argv[++i]);
         }
+        if (arg == "--state") {
+            app::ServerSync::afterSync = [] {
+                app::StateOption::run(std::cout, app::ServerSync::quitSoon);
+            };
+        }
+        if (arg == "--win") app::StateOption::win = true;
+        if (arg == "--save-deck") app::StateOption::saveDeck = true;
         if (arg == "--countdown" && i + 1 < argc) {
             app::CountdownDemo::seconds = std::strtod(argv[++i], nullptr);
             options.rootClass =
@@ -83,7 +91,7 @@ app::Application::Options parse(int argc, char** argv) {
         }
     }
     // With a game server and no other root, the program syncs with it (and sends --request).
-    if (!app::ServerSync::requestRoute.empty() ||
+    if (!app::ServerSync::requestRoute.empty() || app::ServerSync::afterSync ||
         (!options.serverUrl.empty() && options.rootClass.name == "AppRoot")) {
         options.rootClass = engine::core::Engine::RootClass::of<app::ServerSync>("ServerSync");
     }
@@ -105,6 +113,15 @@ int main(int argc, char** argv) {
             std::cerr << "--countdown takes a number of seconds above 0\n";
             return 2;
         }
+    }
+    bool hasServer = false, hasState = false;
+    for (int i = 1; i < argc; ++i) {
+        hasServer = hasServer || (std::string(argv[i]) == "--server" && i + 1 < argc);
+        hasState = hasState || std::string(argv[i]) == "--state";
+    }
+    if (hasState && !hasServer) {
+        std::cerr << "--state needs --server URL\n";
+        return 2;
     }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) != "--server") continue;
@@ -130,5 +147,5 @@ int main(int argc, char** argv) {
         platform::trace(e.toString());
         return 1;
     }
-    return 0;
+    return app::StateOption::exitCode;
 }

@@ -5,6 +5,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
 #include "game/managers/FightingTeamManager.h"
+#include "game/managers/UserInfo.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "platform/PropertyTable.h"
@@ -23,11 +24,6 @@ platform::Ref<BaseManager>& instance() {
     return single;
 }
 
-std::function<int32_t()>& levelSource() {
-    static std::function<int32_t()> source;
-    return source;
-}
-
 const Json& levelRows() {
     static const Json none = Json::array();
     const Json* rows = Record::member(tools::Config::gi().baseConfig, "addCardLv");
@@ -44,15 +40,10 @@ BaseManager& BaseManager::gi() {
 
 void BaseManager::resetForTesting() {
     instance() = nullptr;
-    levelSource() = nullptr;
-}
-
-void BaseManager::setLevelSource(std::function<int32_t()> source) {
-    levelSource() = std::move(source);
 }
 
 int32_t BaseManager::playerLevel() const {
-    return levelSource() ? levelSource()() : 0;
+    return UserInfo::gi().level;
 }
 
 int32_t BaseManager::getShowAddCard(bool total) const {

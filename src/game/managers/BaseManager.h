@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/display/QuadBatch.h"
 #include "engine/textures/Texture.h"
@@ -32,9 +31,6 @@ public:
     static void resetForTesting();
     PLATFORM_CLASS_NAME("managers::BaseManager")
 
-    // Where the player's level comes from (the player state once it is filled).
-    static void setLevelSource(std::function<int32_t()> source);
-
     // Places open at the player's level; without total, minus the cards in the line-up.
     int32_t getShowAddCard(bool total = false) const;
     // The level that opens the next place; 0 when none does.
@@ -53,6 +49,7 @@ public:
 
 private:
     BaseManager() = default;
+    // The player state's level.
     int32_t playerLevel() const;
 };
 

@@ -5,6 +5,7 @@
 
 #include "game/Const.h"
 #include "game/managers/CardManager.h"
+#include "game/net/ApiLoader.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "game/utils/stableSort.h"
@@ -140,6 +141,13 @@ int32_t EquipmentManager::sortEquipByRarity(const model::EquipmentVo& a,
 
 int32_t EquipmentManager::getRarityCode(std::string_view rarity) {
     return CardManager::sortRarityCode(rarity);
+}
+
+void EquipmentManager::refresh(std::function<void()> callback) {
+    refreshCallBack = std::move(callback);
+    platform::make<net::ApiLoader>(true)->load(
+        net::ApiLoader::REFRESHEQUIPMENT, {},
+        platform::Function::weak(this, &EquipmentManager::refreshAllEquipment));
 }
 
 void EquipmentManager::refreshAllEquipment(const Json& data) {

@@ -49,6 +49,11 @@ public:
     // "D" first, then "C", "B", "A", then any other; by template id within one rarity.
     int32_t sortEquipByRarity(const model::EquipmentVo& a, const model::EquipmentVo& b) const;
     static int32_t getRarityCode(std::string_view rarity);
+    // Keeps callback and asks the server for the player's equipment again, with the loading
+    // spinner; the reply goes to refreshAllEquipment (a failed request leaves everything as it
+    // was).
+    void refresh(std::function<void()> callback);
+    // Takes the reply's "equipments_list" over, then calls the pending refresh's callback once.
     void refreshAllEquipment(const Json& data);
 
 private:

@@ -5,12 +5,27 @@
 #include "game/managers/FightingTeamManager.h"
 #include "game/managers/SkillManager.h"
 #include "game/managers/StandIns.h"
+#include "game/managers/UserInfo.h"
 #include "game/model/CardVo.h"
+#include "game/net/ApiLoader.h"
 
 namespace game::managers {
 
 void ServiceLinks::install() {
     using Json = platform::Json;
+    StandIns::readPlayer = [] {
+        const auto& user = UserInfo::gi();
+        return StandIns::Player{user.energy, user.power, user.level, user.vipLevel};
+    };
+    StandIns::send = [](const std::string& route, const StandIns::Params& params,
+                        StandIns::Completion completion) {
+        net::ApiParams sent;
+        for (const auto& [key, value] : params) sent.add(key, value);
+        platform::make<net::ApiLoader>(true)->load(
+            route, sent, platform::Function([completion = std::move(completion)](const Json& data) {
+                if (completion) completion(data);
+            }));
+    };
     StandIns::changAUserCardvo = [](const Json& c) { CardManager::gi().changAUserCardvo(c); };
     StandIns::addAUserCadVo = [](const Json& c) { CardManager::gi().addAUserCadVo(c); };
     StandIns::addCardShadow = [](int32_t id, int32_t num, bool add) {

@@ -2,9 +2,9 @@
 
 namespace game::managers {
 
-// Connects the stage, reward, item and slot-saving classes to the game's card, line-up, skill
-// and equipment managers. The request client and the player state are installed apart (they
-// are not in the library yet).
+// Connects the stage, reward, item and slot-saving classes to the game's request client (with the
+// loading spinner), the player state and the card, line-up, skill and equipment managers. The
+// buy-back and detail windows are not connected: they do not exist yet.
 class ServiceLinks {
 public:
     ServiceLinks() = delete;

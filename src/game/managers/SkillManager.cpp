@@ -4,6 +4,7 @@
 
 #include "game/Const.h"
 #include "game/managers/CardManager.h"
+#include "game/net/ApiLoader.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "game/utils/stableSort.h"
@@ -165,6 +166,13 @@ std::string SkillManager::getSkillType(int32_t kind) {
         default:
             return "";
     }
+}
+
+void SkillManager::refresh(std::function<void()> callback) {
+    refreshCallBack = std::move(callback);
+    platform::make<net::ApiLoader>(true)->load(
+        net::ApiLoader::REFRESHSKILL, {},
+        platform::Function::weak(this, &SkillManager::refreshAllSkills));
 }
 
 void SkillManager::refreshAllSkills(const Json& data) {

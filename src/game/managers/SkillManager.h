@@ -60,6 +60,10 @@ public:
     static int32_t getRarityCode(std::string_view rarity);
     // The texts-table key of a skill kind.
     static std::string getSkillType(int32_t kind);
+    // Keeps callback and asks the server for the player's skills again, with the loading
+    // spinner; the reply goes to refreshAllSkills (a failed request leaves everything as it was).
+    void refresh(std::function<void()> callback);
+    // Takes the reply's "skills_list" over, then calls the pending refresh's callback once.
     void refreshAllSkills(const Json& data);
 
 private:

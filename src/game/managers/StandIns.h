@@ -12,10 +12,10 @@
 
 namespace game::managers {
 
-// What the stage, reward, item and slot-saving classes need of neighbours that are not in this
-// library yet: the player's values, the server client, the card, line-up, skill and equipment
-// managers and three windows. Each is a replaceable function; an unset one does nothing and
-// answers nothing. The program (and the tests) install the real services or doubles here.
+// What the stage, reward, item and slot-saving classes need of their neighbours: the player's
+// values, the server client, the card, line-up, skill and equipment managers and three windows
+// (not in the library yet). Each is a replaceable function; an unset one does nothing and answers
+// nothing. `ServiceLinks::install()` connects the real services; tests install doubles.
 class StandIns {
 public:
     StandIns() = delete;

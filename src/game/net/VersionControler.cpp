@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "game/Global.h"
+#include "game/managers/CardManager.h"
 #include "game/net/ApiLoader.h"
-#include "game/net/configRarity.h"
 #include "game/tools/AppFiles.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
@@ -178,7 +178,8 @@ void VersionControler::loadConfigOver(const Json& file) {
     if (key == "cards") {
         for (auto& [id, entry] : table.items()) {
             if (entry.is_object() && entry.contains("rarity"))
-                entry["rarity"] = configRarity(entry["rarity"]);
+                entry["rarity"] =
+                    managers::CardManager::getRarityByCode(Record::intValue(entry["rarity"]), 1);
         }
     }
     so->data()[storeKey(key)] = std::move(table);

@@ -3,15 +3,28 @@
 #include <gtest/gtest.h>
 
 #include "game/GameStateFixture.h"
+#include "game/managers/UserInfo.h"
 #include "platform/Trace.h"
 
 namespace {
 
 using game::managers::BaseManager;
 using game::managers::FightingTeamManager;
+using game::managers::UserInfo;
 using Json = platform::Json;
 
-class BaseManagerTest : public game::testing::GameStateFixture {};
+// The level is the player state's.
+class BaseManagerTest : public game::testing::GameStateFixture {
+protected:
+    void SetUp() override {
+        GameStateFixture::SetUp();
+        UserInfo::resetForTesting();
+    }
+    void TearDown() override {
+        UserInfo::resetForTesting();
+        GameStateFixture::TearDown();
+    }
+};
 
 TEST_F(BaseManagerTest, LevelTable) {
     config().baseConfig = Json::parse(R"({"name": "baseConfig",
@@ -24,7 +37,7 @@ TEST_F(BaseManagerTest, LevelTable) {
     };
     for (const Case& c : {Case{15, 3, 1, 20, 3}, Case{25, 4, 2, 0, 4}, Case{0, 0, -2, 1, 0},
                           Case{10, 3, 1, 20, 3}}) {
-        BaseManager::setLevelSource([&] { return c.level; });
+        UserInfo::gi().level = c.level;
         auto& base = BaseManager::gi();
         EXPECT_EQ(base.getShowAddCard(true), c.total) << c.level;
         EXPECT_EQ(base.getShowAddCard(), c.free) << c.level;
@@ -33,14 +46,14 @@ TEST_F(BaseManagerTest, LevelTable) {
     }
     EXPECT_EQ(BaseManager::gi().getRecruitConfig(), Json::parse("[5, 1, 1]"));
 
-    BaseManager::setLevelSource([] { return 15; });
+    UserInfo::gi().level = 15;
     platform::TraceCapture trace;
     BaseManager::gi().getCurrLvCardNum();
     EXPECT_EQ(trace.text(), "15 =========> 1\n15 =========> 10\n15 =========> 20\n");
 }
 
 TEST_F(BaseManagerTest, EmptyTableOpensNothing) {
-    BaseManager::setLevelSource([] { return 30; });
+    UserInfo::gi().level = 30;
     EXPECT_EQ(BaseManager::gi().getCurrLvCardNum(), 0);
     EXPECT_EQ(BaseManager::gi().getShowAddCard(true), 0);
     EXPECT_EQ(BaseManager::gi().getNextCardLevel(), 0);

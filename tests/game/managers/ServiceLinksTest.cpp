@@ -4,10 +4,12 @@
 
 #include "ManagerFixture.h"
 #include "game/managers/CardManager.h"
+#include "game/managers/DuplicateManager.h"
 #include "game/managers/EquipmentManager.h"
 #include "game/managers/FightingTeamManager.h"
 #include "game/managers/GiftsManager.h"
 #include "game/managers/SkillManager.h"
+#include "game/managers/UserInfo.h"
 
 namespace game_testing {
 namespace {
@@ -30,6 +32,7 @@ protected:
         FightingTeamManager::resetForTesting();
         SkillManager::resetForTesting();
         EquipmentManager::resetForTesting();
+        UserInfo::resetForTesting();
     }
 };
 
@@ -51,6 +54,21 @@ TEST_F(ServiceLinksTest, RepliesReachTheGamesManagers) {
     auto* skill = dynamic_cast<game::model::SkillVo*>(shown.get());
     ASSERT_NE(skill, nullptr);
     EXPECT_EQ(skill->num, 4);
+}
+
+TEST_F(ServiceLinksTest, TheChecksReadThePlayerState) {
+    auto& user = UserInfo::gi();
+    user.energy = 0;
+    user.power = 2;
+    user.level = 11;
+    user.vipLevel = 3;
+    const auto player = StandIns::currentPlayer();
+    EXPECT_EQ(player.level, 11);
+    EXPECT_EQ(player.vipLevel, 3);
+    EXPECT_FALSE(DuplicateManager::checkHasEnergy());
+    EXPECT_TRUE(DuplicateManager::checkHasPower());
+    user.energy = 4;
+    EXPECT_TRUE(DuplicateManager::checkHasEnergy());
 }
 
 }  // namespace

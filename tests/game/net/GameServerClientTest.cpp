@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "game/managers/EquipmentManager.h"
+#include "game/managers/SkillManager.h"
 #include "game/net/NetFixture.h"
 #include "game/net/VersionControler.h"
 
@@ -20,6 +22,8 @@ using platform::Json;
 class GameServerClientTest : public NetFixture {
 protected:
     void TearDown() override {
+        game::managers::SkillManager::resetForTesting();
+        game::managers::EquipmentManager::resetForTesting();
         unsetenv("GAME_APP_DIR");
         NetFixture::TearDown();
     }
@@ -149,6 +153,43 @@ TEST_F(GameServerClientTest, TheServerAnswersEveryTableTheClientMayAskFor) {
         runUntil([&] { return done; });
         EXPECT_TRUE(reply.is_object() && !reply.contains("errno")) << key;
     }
+}
+
+TEST_F(GameServerClientTest, TheSkillAndEquipmentRefreshesTakeTheServersListsOver) {
+    using game::managers::EquipmentManager;
+    using game::managers::SkillManager;
+    withStage();
+    withGameServer();
+    ApiLoader::serverId = 1;
+    ApiLoader::openId = platform::toString(
+        request(ApiLoader::QZLOGIN, ApiParams{{"tokenkey", "refresh"}})["userid"]);
+    ASSERT_FALSE(
+        request(ApiLoader::USERCREATE, ApiParams{{"openId", *ApiLoader::openId}, {"name", "r"}})
+            .is_null())
+        << failure;
+    const Json login = request(ApiLoader::LOGIN);
+    auto& skills = SkillManager::gi();
+    auto& equipment = EquipmentManager::gi();
+    int calls = 0;
+    skills.refresh([&] { ++calls; });
+    equipment.refresh([&] { ++calls; });
+    EXPECT_GT(systemLayer->numChildren(), 0) << "no loading spinner";
+    ASSERT_TRUE(runUntil([&] { return calls == 2; })) << serverLog();
+    EXPECT_EQ(skills.allSkill, login["skills_list"]);
+    EXPECT_EQ(equipment.allEquipment, login["equipments_list"]);
+    EXPECT_EQ(skills.getAllSkills().size(), 1u);
+    EXPECT_EQ(equipment.getAllEquipVo().size(), 2u);
+    EXPECT_FALSE(skills.refreshCallBack);
+    EXPECT_FALSE(equipment.refreshCallBack);
+
+    // A refused refresh leaves the lists as they were and calls nothing back.
+    ApiLoader::openId = "999999";
+    skills.refresh([&] { ++calls; });
+    equipment.refresh([&] { ++calls; });
+    ASSERT_TRUE(runUntil([] { return ApiLoader::pendingCount() == 0; }));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(skills.allSkill, login["skills_list"]);
+    EXPECT_EQ(equipment.allEquipment, login["equipments_list"]);
 }
 
 }  // namespace

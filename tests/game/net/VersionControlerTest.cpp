@@ -5,7 +5,6 @@
 
 #include "game/net/NetFixture.h"
 #include "game/net/VersionControler.h"
-#include "game/net/configRarity.h"
 
 namespace game_test {
 namespace {
@@ -104,7 +103,8 @@ TEST_F(VersionControlerTest, NewerTablesAreFetchedInTheServersOrderAndANewTableT
         "config_version": {"items": 2, "baseConfig": 1, "cards": 2, "skill": 1}})";
     server.reply(versions);
     server.reply(R"({"name": "items", "from": "server"})");
-    server.reply(R"({"name": "cards", "1001": {"rarity": 4}, "1002": {"rarity": 7}, "3": 1})");
+    server.reply(R"({"name": "cards", "1001": {"rarity": 4}, "1002": {"rarity": 7}, "1003":
+        {"rarity": 1}, "1004": {"rarity": "3"}, "1005": {"rarity": null}, "3": 1})");
     server.reply(R"({"name": "skill", "from": "server"})");
     server.reply(versions);
     ASSERT_TRUE(start());
@@ -114,6 +114,9 @@ TEST_F(VersionControlerTest, NewerTablesAreFetchedInTheServersOrderAndANewTableT
     EXPECT_EQ(Config::gi().skill["from"], "server");
     EXPECT_EQ(Config::gi().cards["1001"]["rarity"], "A");
     EXPECT_EQ(Config::gi().cards["1002"]["rarity"], "");
+    EXPECT_EQ(Config::gi().cards["1003"]["rarity"], "D");
+    EXPECT_EQ(Config::gi().cards["1004"]["rarity"], "B");
+    EXPECT_EQ(Config::gi().cards["1005"]["rarity"], "");
     EXPECT_EQ(Config::gi().baseConfig["from"], "package");
     EXPECT_EQ(store()["version"]["currentVersion"], 2);
     EXPECT_EQ(store()["version"]["config_version"], Json::parse(versions)["config_version"]);
@@ -189,13 +192,6 @@ TEST_F(VersionControlerTest, AForcedUpgradeStopsTheSyncAndAnEqualVersionFetchesN
         R"({"lastest_version": 4, "force_upgrade_version": 2, "config_version": {"cards": 5}})");
     EXPECT_FALSE(start());
     EXPECT_EQ(routes(), std::vector<std::string>{route("versionConfig")});
-}
-
-TEST_F(VersionControlerTest, DownloadedRaritiesBecomeLetters) {
-    const std::pair<Json, std::string> cases[] = {{1, "D"}, {2, "C"}, {3, "B"},   {4, "A"},
-                                                  {7, ""},  {0, ""},  {"4", "A"}, {nullptr, ""}};
-    for (const auto& [code, letter] : cases)
-        EXPECT_EQ(game::net::configRarity(code), letter) << code;
 }
 
 }  // namespace
