@@ -7,6 +7,7 @@
 #include "engine/display/Stage.h"
 #include "engine/utils/RectangleUtil.h"
 #include "engine/utils/ScaleMode.h"
+#include "game/Global.h"
 #include "game/managers/SoundManager.h"
 #include "platform/Function.h"
 #include "platform/MainLoop.h"
@@ -21,6 +22,7 @@ namespace app {
 
 Application::Application(Options options)
     : mOptions(std::move(options)), mStart(std::chrono::steady_clock::now()) {
+    game::Global::mainClass = this;
     platform::desktop::NativeWindow::Options windowOptions;
     windowOptions.mode = mOptions.mode;
     windowOptions.width = STAGE_WIDTH;
@@ -56,6 +58,7 @@ Application::Application(Options options)
 }
 
 Application::~Application() {
+    if (game::Global::mainClass == this) game::Global::mainClass = nullptr;
     if (auto* native = platform::desktop::NativeApplication::nativeApplication()) {
         native->removeEventListener(platform::events::Event::DEACTIVATE,
                                     platform::Function(&game::managers::SoundManager::stop));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/IMainClass.h"
 #include "platform/Object.h"
 #include "platform/desktop/NativeWindow.h"
 #include "platform/geom/Rectangle.h"
@@ -17,8 +18,9 @@ namespace app {
 
 // The program: a window (or a headless stage) whose client area shows the application's
 // 640 x 960 portrait stage fitted by the "showAll" rule, centred and letterboxed, at 60 frames
-// a second; the fit is redone whenever the window changes size.
-class Application : public platform::Object {
+// a second; the fit is redone whenever the window changes size. It is the game's main object
+// (`Global::mainClass`) from its construction to its destruction.
+class Application : public platform::Object, public game::IMainClass {
 public:
     static constexpr int32_t STAGE_WIDTH = 640;
     static constexpr int32_t STAGE_HEIGHT = 960;
@@ -45,6 +47,8 @@ public:
 
     // Runs the loop until the window closes (or the frame count is reached).
     void run();
+    // Called once when the home scene is first shown; nothing to do.
+    void dispose() override {}
 
     // The stage's rectangle in a window of that size: as large as fits, centred, whole pixels.
     static platform::geom::Rectangle fitViewPort(int32_t windowWidth, int32_t windowHeight);

@@ -6,8 +6,8 @@
 #include "engine/events/Event.h"
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
+#include "game/tools/AlertManager.h"
 #include "game/ui/MainPage.h"
-#include "game/ui/baseUI/FrameAlert.h"
 #include "game/ui/baseUI/MainFooter.h"
 #include "game/ui/baseUI/MainSetting.h"
 #include "game/ui/baseUI/SysMsgScroll.h"
@@ -42,8 +42,6 @@ FrameDemo::FrameDemo() {
     } catch (const platform::Error& e) {
         platform::trace("frame demo: the main-page atlas: " + e.toString());
     }
-    game::ui::baseUI::FrameAlert::setFlyer(
-        [](const std::string& key) { platform::trace("flying text " + key); });
     for (const auto& slot : SceneController::slotNames())
         SceneController::registerFactory(slot, [slot](const platform::Function& loadOver) {
             return platform::Ref<engine::display::DisplayObject>(
@@ -66,6 +64,11 @@ FrameDemo::FrameDemo() {
     auto* footer = game::ui::baseUI::MainFooter::gi();
     footer->setY(Application::STAGE_HEIGHT - 128);
     addChild(footer);
+    // Popups and flying texts lie above the frame.
+    mWindowLayer = platform::make<engine::display::Sprite>();
+    addChild(mWindowLayer.get());
+    game::Global::windowLayer = mWindowLayer;
+    game::tools::AlertManager::gi();
 
     mHome = platform::make<TracedPlaceholder>("home");
     SceneController::gi()->initSceneController(mHome.get());
@@ -84,6 +87,7 @@ void FrameDemo::onFrame() {
 FrameDemo::~FrameDemo() {
     if (game::gameScene::IMainFrame::current() == this)
         game::gameScene::IMainFrame::setCurrent(nullptr);
+    if (game::Global::windowLayer == mWindowLayer) game::Global::windowLayer = nullptr;
 }
 
 void FrameDemo::setMainBg(bool a, bool) {

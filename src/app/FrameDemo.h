@@ -30,6 +30,7 @@ private:
     int mFrames = 0;
     platform::Ref<engine::display::Quad> mMainBg;
     platform::Ref<engine::display::Sprite> mSceneLayer;
+    platform::Ref<engine::display::Sprite> mWindowLayer;
     platform::Ref<game::gameScene::PlaceholderScene> mHome;
 };
 

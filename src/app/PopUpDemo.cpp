@@ -22,11 +22,27 @@ using game::ui::windows::WindowsBgB;
 constexpr double BUTTON_WIDTH = 260;
 constexpr double BUTTON_HEIGHT = 70;
 
-platform::Ref<BasePopUp> traced(platform::Ref<BasePopUp> window, const std::string& name) {
+// Shows the window; it writes "NAME shown" now and "NAME closed" when it closes.
+void showTraced(const platform::Ref<BasePopUp>& window, const std::string& name) {
     window->addEventListener(BasePopUp::POPUP_CLOSE,
                              platform::Function([name] { platform::trace(name + " closed"); }));
-    return window;
+    window->addPopUp();
+    platform::trace(name + " shown");
 }
+
+// A scroll window that writes a line when it closes: it disposes itself on closing, so no
+// listener of its "POPUP_CLOSE" is left to hear it.
+class TracedReelWindow : public game::ui::windows::ReelWindow {
+public:
+    using ReelWindow::ReelWindow;
+    PLATFORM_CLASS_NAME("app::TracedReelWindow")
+
+protected:
+    void onClose(bool dispose) override {
+        platform::trace("scroll window closed");
+        ReelWindow::onClose(dispose);
+    }
+};
 
 }  // namespace
 
@@ -48,6 +64,15 @@ PopUpDemo::PopUpDemo() {
     addButton("bg up, high line", platform::Function([this] { background(2, 2); }));
     game::Global::windowLayer = platform::make<engine::display::Sprite>();
     addChild(game::Global::windowLayer.get());
+    addEventListener(engine::events::Event::ENTER_FRAME,
+                     platform::Function::weak(this, &PopUpDemo::onFrame));
+}
+
+void PopUpDemo::onFrame() {
+    if (++mFrames < 3) return;
+    removeEventListener(engine::events::Event::ENTER_FRAME,
+                        platform::Function::weak(this, &PopUpDemo::onFrame));
+    platform::trace("popup demo ready");
 }
 
 void PopUpDemo::addButton(const std::string& label, platform::Function action) {
@@ -66,14 +91,12 @@ void PopUpDemo::addButton(const std::string& label, platform::Function action) {
 }
 
 void PopUpDemo::openBig() {
-    auto window = traced(BasePopUp::create<BasePopUp>("Big popup", BasePopUp::BIG), "big popup");
-    window->addPopUp();
+    showTraced(BasePopUp::create<BasePopUp>("Big popup", BasePopUp::BIG), "big popup");
 }
 
 void PopUpDemo::openSmallOverBig() {
     openBig();
-    traced(BasePopUp::create<BasePopUp>("Small popup", BasePopUp::SMALL), "small popup")
-        ->addPopUp();
+    showTraced(BasePopUp::create<BasePopUp>("Small popup", BasePopUp::SMALL), "small popup");
 }
 
 void PopUpDemo::openTwoButtons() {
@@ -92,8 +115,7 @@ void PopUpDemo::openOneButton() {
 }
 
 void PopUpDemo::openScroll() {
-    traced(BasePopUp::create<game::ui::windows::ReelWindow>("Scroll window"), "scroll window")
-        ->addPopUp();
+    BasePopUp::create<TracedReelWindow>("Scroll window")->addPopUp();
 }
 
 void PopUpDemo::flyTwo() {

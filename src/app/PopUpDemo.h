@@ -12,13 +12,15 @@ namespace app {
 // The popups by hand or from a script: a column of buttons that open a big popup, a small one
 // over it, a two-button dialogue, a one-button dialogue with a picture, a scroll window, two
 // flying texts 0.1 s apart, and the window background in its two positions and two lines.
-// Every button and every callback writes a line to the trace output.
+// Every button and every callback writes a line to the trace output; "popup demo ready" once the
+// first frames are drawn.
 class PopUpDemo : public engine::display::Sprite {
 public:
     PopUpDemo();
     PLATFORM_CLASS_NAME("app::PopUpDemo")
 
 private:
+    void onFrame();
     void addButton(const std::string& label, platform::Function action);
     void openBig();
     void openSmallOverBig();
@@ -28,6 +30,7 @@ private:
     void flyTwo();
     void background(int32_t lineType, int32_t bgType);
 
+    int mFrames = 0;
     std::vector<platform::Ref<engine::display::Button>> mButtons;
 };
 

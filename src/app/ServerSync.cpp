@@ -4,6 +4,7 @@
 #include "engine/events/Event.h"
 #include "game/Global.h"
 #include "game/net/ApiLoader.h"
+#include "game/tools/AlertManager.h"
 #include "platform/Convert.h"
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
@@ -23,9 +24,15 @@ ServerSync::ServerSync() {
     if (game::Global::platform_type.empty()) game::Global::platform_type = "varnekka";
     game::Global::stageWidth = Application::STAGE_WIDTH;
     game::Global::stageHeight = Application::STAGE_HEIGHT;
+    // The window layer (flying texts: the client's error texts) below the system layer (the
+    // loading spinner).
+    mWindowLayer = platform::make<engine::display::Sprite>();
+    addChild(mWindowLayer.get());
+    game::Global::windowLayer = mWindowLayer;
     mSystemLayer = platform::make<engine::display::Sprite>();
     addChild(mSystemLayer.get());
     game::Global::systemLayer = mSystemLayer;
+    game::tools::AlertManager::gi();
 
     // Requests go out once the start-up work is behind: a loop held up long enough between
     // connecting and sending lets the server give up on the connection.
@@ -45,6 +52,7 @@ void ServerSync::onFrame() {
 
 ServerSync::~ServerSync() {
     if (game::Global::systemLayer == mSystemLayer) game::Global::systemLayer = nullptr;
+    if (game::Global::windowLayer == mWindowLayer) game::Global::windowLayer = nullptr;
 }
 
 void ServerSync::onConfigOver() {

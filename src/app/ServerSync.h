@@ -33,6 +33,7 @@ private:
     void onRequestComplete(const platform::Value& data);
     void onRequestFailed(const platform::Value& detail);
 
+    platform::Ref<engine::display::Sprite> mWindowLayer;
     platform::Ref<engine::display::Sprite> mSystemLayer;
     platform::Ref<game::net::VersionControler> mSync;
     int mFrames = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/display/Sprite.h"
+#include "game/IMainClass.h"
 #include "platform/Object.h"
 #include "platform/filesystem/File.h"
 
@@ -24,6 +25,8 @@ public:
     // Empty texts stand for "not set yet".
     static inline std::string GAME_TYPE;
     static inline std::string platform_type;
+    // The application's main object (not owned: it outlives everything that reads it).
+    static inline IMainClass* mainClass = nullptr;
     static inline int32_t LOGIN_STATE = 0;
     static inline int32_t noviceStep = 0;
     static inline bool isNoviceURL = false;

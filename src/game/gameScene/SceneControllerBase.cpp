@@ -61,6 +61,7 @@ void SceneControllerBase::initScenceReady(engine::events::Event* e) {
     if (!currentSnece || e->target() != displayOf(currentSnece)) return;
     displayOf(currentSnece)->removeEventListener(Scene::SCENEREADY, initReadyListener());
     if (Global::sceneLayer) Global::sceneLayer->addChild(displayOf(currentSnece));
+    if (Global::mainClass) Global::mainClass->dispose();
 }
 
 void SceneControllerBase::switchScene(IScene* from, IScene* to, bool disposeLastFlag, bool saveLast,

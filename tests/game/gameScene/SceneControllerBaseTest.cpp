@@ -16,6 +16,31 @@ TEST_F(SceneControllerBaseTest, HomeIsShownAtOnce) {
     EXPECT_EQ(controller()->_homeScene, home.get());
 }
 
+// Counts the disposals of the application's main object.
+class MainObject : public game::IMainClass {
+public:
+    void dispose() override { ++disposed; }
+    int disposed = 0;
+};
+
+TEST_F(SceneControllerBaseTest, TheMainObjectIsDisposedOnceWhenHomeIsFirstShown) {
+    MainObject mainObject;
+    game::Global::mainClass = &mainObject;
+    Controller::resetForTesting();
+    game::Global::sceneLayer->removeChildren();
+    auto slowHome = platform::make<Placeholder>("home", Placeholder::Ready::Later);
+    controller()->initSceneController(slowHome.get());
+    EXPECT_EQ(mainObject.disposed, 0);
+    slowHome->signalReady();
+    EXPECT_EQ(onLayer(), Strings{"home"});
+    EXPECT_EQ(mainObject.disposed, 1);
+    controller()->gotoPackageScene();
+    controller()->backHome();
+    slowHome->signalReady();
+    EXPECT_EQ(onLayer(), Strings{"home"});
+    EXPECT_EQ(mainObject.disposed, 1);
+}
+
 TEST_F(SceneControllerBaseTest, SceneLeftGoesAtOnceNewOneShowsOnItsReady) {
     slowSlot("package");
     controller()->gotoPackageScene();

@@ -49,6 +49,7 @@ protected:
         Controller::clearFactories();
         game::gameScene::IMainFrame::setCurrent(nullptr);
         game::Global::sceneLayer = nullptr;
+        game::Global::mainClass = nullptr;
         home = nullptr;
         RunningEngineFixture::TearDown();
     }

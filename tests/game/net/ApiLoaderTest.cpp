@@ -3,6 +3,7 @@
 #include <random>
 
 #include "game/net/NetFixture.h"
+#include "game/tools/AlertManager.h"
 #include "platform/events/IOErrorEvent.h"
 
 namespace game_test {
@@ -177,6 +178,17 @@ TEST_F(ApiLoaderTest, EveryOutcomeButSuccessCallsTheFailureCallbackOnce) {
             EXPECT_NE(outcome.failed[0].as<platform::events::IOErrorEvent>(), nullptr) << c.reply;
         EXPECT_EQ(alerts.texts, c.texts) << c.reply;
     }
+}
+
+TEST_F(ApiLoaderTest, WithTheGamesAlertManagerTheServersTextFlies) {
+    withStage();
+    game::Global::windowLayer = platform::make<engine::display::Sprite>();
+    auto* manager = game::tools::AlertManager::gi();
+    server.reply(R"({"errno": -1, "error": "no energy"})");
+    send(ApiLoader::USEREP);
+    EXPECT_TRUE(alerts.texts.empty()) << "the manager took over";
+    EXPECT_EQ(manager->langTf()->text(), "no energy");
+    EXPECT_EQ(manager->langSpr()->parent(), game::Global::windowLayer.get());
 }
 
 TEST_F(ApiLoaderTest, ATransportFailureReachesTheFailureCallbackWithTheEvent) {

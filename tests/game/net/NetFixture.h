@@ -16,6 +16,7 @@
 #include "game/managers/NAssetManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/net/ApiLoader.h"
+#include "game/tools/AlertManager.h"
 #include "game/tools/AppTimer.h"
 #include "game/tools/Config.h"
 #include "game/tools/IAlertManager.h"
@@ -149,6 +150,7 @@ protected:
         game::tools::IAlertManager::install(&alerts);
     }
     void TearDown() override {
+        game::tools::AlertManager::resetForTesting();
         game::net::ApiLoader::resetForTesting();
         game::ui::SystemPan::resetForTesting();
         game::managers::NAssetManager::resetForTesting();
@@ -157,6 +159,7 @@ protected:
         motion::MotionTween::resetClass();
         game::tools::AppTimer::reset();
         game::tools::IAlertManager::install(nullptr);
+        game::Global::windowLayer = nullptr;
         game::ui::baseUI::IMainHeader::install(nullptr);
         game::Global::systemLayer = nullptr;
         resetClient();

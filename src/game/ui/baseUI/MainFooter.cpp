@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-#include "engine/display/Button.h"
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/BaseButton.h"
+#include "game/tools/Lang.h"
 #include "game/ui/MainPage.h"
-#include "game/ui/baseUI/FrameAlert.h"
 #include "game/utils/DisplayObjectUtils.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
@@ -59,11 +60,10 @@ void MainFooter::makeUI() {
     _listSpr = platform::make<engine::display::Sprite>();
     _listSpr->setY(15);
     addChild(_listSpr.get());
-    // Stand-in for the game's button until the shared widgets land.
     if (auto home = texture("u_framebutten01")) {
-        auto button = platform::make<engine::display::Button>(home.get());
+        auto button = platform::make<tools::BaseButton>(
+            home.get(), platform::Function::weak(this, &MainFooter::onClick));
         button->setName("home");
-        button->addEventListener("triggered", platform::Function::weak(this, &MainFooter::onClick));
         button->setX(20);
         _listSpr->addChild(button.get());
     }
@@ -117,7 +117,8 @@ void MainFooter::clickFooterFun(int32_t index) {
             c->switchScene(c->currentSnece, c->_skillScene, false, false, false);
             break;
         case 2:
-            FrameAlert::fly("actionnoopen");
+            tools::AlertManager::gi()->alertFlySentence(
+                tools::Lang::gi().getSentence("actionnoopen"));
             break;
         case 3:
             c->initStoreScene();

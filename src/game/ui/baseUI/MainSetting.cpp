@@ -1,9 +1,10 @@
 #include "game/ui/baseUI/MainSetting.h"
 
-#include "engine/display/Button.h"
 #include "game/gameScene/SceneController.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/BaseButton.h"
+#include "game/tools/Lang.h"
 #include "game/ui/MainPage.h"
-#include "game/ui/baseUI/FrameAlert.h"
 
 namespace game::ui::baseUI {
 
@@ -47,11 +48,9 @@ void MainSetting::makeUI() {
 void MainSetting::makeBtn(const std::string& name, platform::Function callback) {
     auto holder = platform::make<engine::display::Sprite>();
     holder->setName(name);
-    // Stand-in for the game's button until the shared widgets land: the engine's texture button
-    // calling back on "triggered", without label and without a pressed picture.
+    // Without label and without a pressed picture.
     if (auto texture = Ta ? Ta->getTexture(name) : nullptr) {
-        auto button = platform::make<engine::display::Button>(texture.get());
-        button->addEventListener("triggered", callback);
+        auto button = platform::make<tools::BaseButton>(texture.get(), std::move(callback));
         holder->addChild(button.get());
     }
     holder->setX(btnIndexX);
@@ -72,7 +71,7 @@ void MainSetting::onAllCardClick() {
 }
 
 void MainSetting::onClick() {
-    FrameAlert::fly("actionnoopen");
+    tools::AlertManager::gi()->alertFlySentence(tools::Lang::gi().getSentence("actionnoopen"));
 }
 
 void MainSetting::clickGrudge() {

@@ -49,15 +49,15 @@ void BasePopUp::initPopUpUI() {
         _titleTf->setY(8);
     }
     if (!_closeBtn) {
-        _closeBtn = platform::make<CloseButton>(
-            StandInButton::CLOSE_FACE, platform::Function::weak(this, &BasePopUp::onClose));
+        _closeBtn = platform::make<button::CloseButton>(
+            platform::Function::weak(this, &BasePopUp::onClose));
         _closeBtn->setX(contentWidth - 66);
         _closeBtn->setY(8);
     }
     if (!_closeBtnb) {
-        _closeBtnb = platform::make<BigButton>(StandInButton::BIG_FACE,
-                                               platform::Function::weak(this, &BasePopUp::onClose),
-                                               tools::Lang::gi().getBtn("onclose"));
+        _closeBtnb = platform::make<button::GreenBigButton>(
+            platform::Function::weak(this, &BasePopUp::onClose),
+            tools::Lang::gi().getBtn("onclose"));
         _closeBtnb->setX((contentWidth - 130) / 2);
         _closeBtnb->setY(_type == SMALL || _type == LITTLE ? 300 : 700);
     }

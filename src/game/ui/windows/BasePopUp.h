@@ -8,8 +8,9 @@
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/ui/button/CloseButton.h"
+#include "game/ui/button/GreenBigButton.h"
 #include "game/ui/windows/PopUpBg.h"
-#include "game/ui/windows/StandInButton.h"
 #include "platform/Object.h"
 
 namespace game::ui::windows {
@@ -55,16 +56,13 @@ public:
 
     engine::display::Sprite* popUp() const { return _popUp.get(); }
     engine::text::TextField* titleTf() const { return _titleTf.get(); }
-    StandInButton* closeBtn() const { return _closeBtn.get(); }
-    StandInButton* closeBtnb() const { return _closeBtnb.get(); }
+    button::CloseButton* closeBtn() const { return _closeBtn.get(); }
+    button::GreenBigButton* closeBtnb() const { return _closeBtnb.get(); }
     int32_t type() const { return _type; }
     double popUpWidth() const { return contentWidth; }
     double popUpHight() const { return contentHight; }
 
 protected:
-    using BigButton = StandInButton;
-    using CloseButton = StandInButton;
-
     void setPopUpType(const std::string& tName, int32_t type = BIG);
     void setTitleName(const std::string& value);
     void setBgType(int32_t value);
@@ -82,7 +80,7 @@ protected:
     platform::Ref<engine::display::DisplayObject> contentBg;
     platform::Ref<engine::display::Sprite> _popUp;
     platform::Ref<PopUpBg> _popBg;
-    platform::Ref<BigButton> _closeBtnb;
+    platform::Ref<button::GreenBigButton> _closeBtnb;
 
 private:
     void updataPopUp();
@@ -90,7 +88,7 @@ private:
     std::string _titleName;
     int32_t _type = BIG;
     platform::Ref<engine::text::TextField> _titleTf;
-    platform::Ref<CloseButton> _closeBtn;
+    platform::Ref<button::CloseButton> _closeBtn;
 };
 
 }  // namespace game::ui::windows

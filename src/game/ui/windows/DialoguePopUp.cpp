@@ -21,14 +21,14 @@ void DialoguePopUp::initPopUpUI() {
     _msgTf->setY(90);
     _popUp->addChild(_msgTf.get());
 
-    _leftBtn = platform::make<BigButton>(
-        StandInButton::BIG_FACE, platform::Function::weak(this, &DialoguePopUp::onLeftClick));
+    _leftBtn = platform::make<button::GreenBigButton>(
+        platform::Function::weak(this, &DialoguePopUp::onLeftClick));
     _leftBtn->setX(100);
     _leftBtn->setY(contentHight - _leftBtn->height() - 50);
     _popUp->addChild(_leftBtn.get());
 
-    _rightBtn = platform::make<BigButton>(
-        StandInButton::BIG_FACE, platform::Function::weak(this, &DialoguePopUp::onRightClick));
+    _rightBtn = platform::make<button::GreenBigButton>(
+        platform::Function::weak(this, &DialoguePopUp::onRightClick));
     _rightBtn->setX(contentWidth - _rightBtn->width() - 100);
     _rightBtn->setY(0);
     _popUp->addChild(_rightBtn.get());

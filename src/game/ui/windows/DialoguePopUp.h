@@ -34,8 +34,8 @@ public:
     platform::Function leftFun;
     platform::Function rightFun;
 
-    BigButton* leftBtn() const { return _leftBtn.get(); }
-    BigButton* rightBtn() const { return _rightBtn.get(); }
+    button::GreenBigButton* leftBtn() const { return _leftBtn.get(); }
+    button::GreenBigButton* rightBtn() const { return _rightBtn.get(); }
     engine::text::TextField* msgTf() const { return _msgTf.get(); }
 
 protected:
@@ -53,8 +53,8 @@ private:
     std::string _rightName;
     int32_t _type = 0;
     platform::Ref<engine::text::TextField> _msgTf;
-    platform::Ref<BigButton> _leftBtn;
-    platform::Ref<BigButton> _rightBtn;
+    platform::Ref<button::GreenBigButton> _leftBtn;
+    platform::Ref<button::GreenBigButton> _rightBtn;
     platform::Ref<engine::display::DisplayObject> _befDsip;
 };
 

@@ -1,9 +1,6 @@
 #include "game/ui/windows/WindowsBgB.h"
 
-#include "engine/events/Event.h"
-#include "engine/textures/Texture.h"
 #include "game/managers/NAssetManager.h"
-#include "game/tools/TextureLoader.h"
 
 namespace game::ui::windows {
 namespace {
@@ -12,32 +9,6 @@ platform::Ref<WindowsBgB>& instance() {
     static platform::Ref<WindowsBgB> bg;
     return bg;
 }
-
-// A background picture loaded by name: shown as an image once loaded; loadOver is called then,
-// and also on a failure, so that the owner goes on.
-class LoadedPicture : public engine::display::Sprite {
-public:
-    LoadedPicture(const std::string& link, platform::Function loadOver)
-        : mLoadOver(std::move(loadOver)), mLoader(platform::make<tools::TextureLoader>()) {
-        mLoader->addEventListener(tools::TextureLoader::LOADEDTEXTURE,
-                                  platform::Function::weak(this, &LoadedPicture::loaded));
-        mLoader->addEventListener(tools::TextureLoader::LOADFAULT,
-                                  platform::Function::weak(this, &LoadedPicture::failed));
-        mLoader->load(link, true, tools::TextureLoader::BACKGOUND);
-    }
-    PLATFORM_CLASS_NAME("game.ui.windows::LoadedPicture")
-
-private:
-    void loaded(engine::events::Event* event) {
-        auto* texture = dynamic_cast<engine::textures::Texture*>(event->data().asObject());
-        if (texture) addChild(platform::make<engine::display::Image>(texture).get());
-        mLoadOver();
-    }
-    void failed() { mLoadOver(); }
-
-    platform::Function mLoadOver;
-    platform::Ref<tools::TextureLoader> mLoader;
-};
 
 }  // namespace
 
@@ -60,9 +31,11 @@ void WindowsBgB::setWindowsBg(int32_t lineType, int32_t bgType) {
             managers::NAssetManager::getBgUI("u_buttonline"));
         _highLine = platform::make<engine::display::Image>(
             managers::NAssetManager::getBgUI("u_buttonhline"));
-        auto loadOver = platform::Function::weak(this, &WindowsBgB::loadBgOver);
-        _bgBImg = makePicture ? makePicture("u_backgroundB", loadOver)
-                              : platform::make<LoadedPicture>("u_backgroundB", loadOver);
+        // A cached picture arrives inside the constructor, before _bgBImg is set: loadBgOver
+        // then waits for the assignment below.
+        _bgBImg = platform::make<items::Backgound>(
+            items::Backgound::SCENE_B, platform::Function::weak(this, &WindowsBgB::loadBgOver));
+        if (mArrivedEarly) loadBgOver();
     }
     _bgBImg->setY(_bgType == BG_DOWN ? 180 : 120);
     _commLine->setY(_bgBImg->y() - 5);
@@ -71,6 +44,8 @@ void WindowsBgB::setWindowsBg(int32_t lineType, int32_t bgType) {
 }
 
 void WindowsBgB::loadBgOver() {
+    mArrivedEarly = !_bgBImg;
+    if (mArrivedEarly) return;
     addChild(_bgBImg.get());
     _bgBImg->flatten();
     addChild(_commLine.get());

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
-#include "platform/Function.h"
+#include "game/items/Backgound.h"
 
 namespace game::ui::windows {
 
@@ -24,12 +22,6 @@ public:
     static constexpr int32_t BG_DOWN = 1;
     static constexpr int32_t BG_UP = 2;
 
-    // Makes the picture sprite of a link: it loads the picture and calls loadOver once it shows.
-    using PictureMaker = std::function<platform::Ref<engine::display::Sprite>(
-        const std::string& link, platform::Function loadOver)>;
-    // Until the game's picture-by-name background is in, a small loader of its own (see .cpp).
-    static inline PictureMaker makePicture;
-
     explicit WindowsBgB(int32_t lineType = 1, int32_t bgType = 1);
     PLATFORM_CLASS_NAME("game.ui.windows::WindowsBgB")
 
@@ -41,16 +33,17 @@ public:
     int32_t winBgY() const;
     void setBtnLine(int32_t lineType);
 
-    engine::display::Sprite* bgBImg() const { return _bgBImg.get(); }
+    items::Backgound* bgBImg() const { return _bgBImg.get(); }
     engine::display::Image* commLine() const { return _commLine.get(); }
     engine::display::Image* highLine() const { return _highLine.get(); }
 
 private:
     void loadBgOver();
 
+    bool mArrivedEarly = false;
     int32_t _lineType = COMM;
     int32_t _bgType = BG_DOWN;
-    platform::Ref<engine::display::Sprite> _bgBImg;
+    platform::Ref<items::Backgound> _bgBImg;
     platform::Ref<engine::display::Image> _commLine;
     platform::Ref<engine::display::Image> _highLine;
 };

@@ -8,16 +8,21 @@
 #include "game/Global.h"
 #include "game/gameScene/PlaceholderScene.h"
 #include "game/gameScene/SceneController.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/Config.h"
+#include "game/tools/Lang.h"
 #include "game/tools/PictureFixture.h"
 #include "game/ui/MainPage.h"
-#include "game/ui/baseUI/FrameAlert.h"
+#include "game/ui/WidgetAssets.h"
 #include "game/ui/baseUI/MainFooter.h"
 #include "game/ui/baseUI/MainSetting.h"
+#include "motion/MotionTween.h"
 
 namespace game_test {
 
 // The main-page atlas with the frame's pictures, a fresh controller with a home placeholder on
-// a scene layer, and the flying texts recorded.
+// a scene layer, a window layer for the alert manager's flying texts, and the texts table with
+// the sentence "actionnoopen".
 class FrameFixture : public PictureFixture {
 protected:
     using Placeholder = game::gameScene::PlaceholderScene;
@@ -36,11 +41,21 @@ protected:
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
         home = platform::make<Placeholder>("home");
         Controller::gi()->initSceneController(home.get());
-        game::ui::baseUI::FrameAlert::setFlyer(
-            [this](const std::string& key) { flown.push_back(key); });
+        game::Global::stageWidth = 640;
+        game::Global::stageHeight = 960;
+        game::Global::windowLayer = platform::make<engine::display::Sprite>();
+        game::ui::WidgetAssets::actionSound = [this](int32_t effect) { sounds.push_back(effect); };
+        game::tools::Config::gi().langConfig = platform::Json::parse(
+            R"({"name": "langConfig", "button": {}, "sentence": {"actionnoopen": "Not open"}})");
+        game::tools::Lang::resetInstance();
     }
     void TearDown() override {
-        game::ui::baseUI::FrameAlert::setFlyer(nullptr);
+        game::tools::AlertManager::resetForTesting();
+        motion::MotionTween::resetClass();
+        game::Global::windowLayer = nullptr;
+        game::ui::WidgetAssets::resetForTesting();
+        game::tools::Lang::resetInstance();
+        game::tools::Config::gi().langConfig = platform::Json();
         game::ui::baseUI::MainFooter::resetForTesting();
         game::ui::baseUI::MainSetting::resetForTesting();
         Controller::resetForTesting();
@@ -58,9 +73,16 @@ protected:
         auto* p = dynamic_cast<Placeholder*>(layer->getChildAt(0));
         return p ? p->slot() : "";
     }
+    // The flying text on the window layer, or "" when none is shown.
+    static std::string flying() {
+        auto* strip = game::tools::AlertManager::gi()->langSpr();
+        if (!strip || strip->parent() != game::Global::windowLayer.get()) return "";
+        return game::tools::AlertManager::gi()->langTf()->text();
+    }
+    static void landFlyingText() { game::Global::windowLayer->removeChildren(); }
 
     platform::Ref<Placeholder> home;
-    std::vector<std::string> flown;
+    std::vector<int32_t> sounds;  // the click sounds of the game's buttons
 };
 
 }  // namespace game_test

@@ -24,14 +24,14 @@ TEST_F(MainFooterTest, EntriesOpenTheirScenes) {
                                            {4, "activity", true}}) {
         SCOPED_TRACE(row.index);
         Controller::gi()->backHome();
-        flown.clear();
+        landFlyingText();
         footer->clickFooterFun(row.index);
         if (row.slot.empty()) {
-            EXPECT_EQ(flown, std::vector<std::string>{"actionnoopen"});
+            EXPECT_EQ(flying(), "Not open");
             EXPECT_EQ(shown(), "home");
             continue;
         }
-        EXPECT_TRUE(flown.empty());
+        EXPECT_EQ(flying(), "");
         EXPECT_EQ(shown(), row.slot);
         EXPECT_EQ(current()->lastScene(), row.remembers ? home.get() : nullptr);
         EXPECT_EQ(home->calls.back(), "switchOut");  // left, not asked to release
@@ -50,6 +50,7 @@ TEST_F(MainFooterTest, StoreAndBackReturnsWhereItWasOpenedFrom) {
     // The home button goes home.
     footer->_listSpr->getChildByName("home")->dispatchEventWith("triggered");
     EXPECT_EQ(shown(), "home");
+    EXPECT_EQ(sounds, std::vector<int32_t>{2}) << "the game's button clicks";
 }
 
 TEST_F(MainFooterTest, DisableTwiceLaysOneVeil) {

@@ -23,10 +23,11 @@ TEST_F(MainSettingTest, SixButtonsOpenTheirScenesRememberingTheSceneLeft) {
         EXPECT_EQ(holder->x(), 40 + 98 * k);
         EXPECT_EQ(holder->name(), buttons[k].first);
         Controller::gi()->backHome();
-        flown.clear();
+        landFlyingText();
         holder->getChildAt(0)->dispatchEventWith("triggered");
+        EXPECT_EQ(sounds.size(), size_t(k + 1)) << "the game's button clicks";
         if (buttons[k].second.empty()) {
-            EXPECT_EQ(flown, std::vector<std::string>{"actionnoopen"});
+            EXPECT_EQ(flying(), "Not open");
             EXPECT_EQ(shown(), "home");
             continue;
         }

@@ -26,7 +26,7 @@ protected:
     std::vector<std::string> lines;
 };
 
-// The big picture is 100 x 120; the stand-in buttons are 275 x 84, so a centred button lies
+// The big picture is 100 x 120; the big buttons are 275 x 84, so a centred button lies
 // partly under the close cross and is tapped near its left end.
 TEST_F(DialoguePopUpTest, ButtonLayoutsForTwoOneAndNoButtons) {
     alerts()->dialogue("Q", "Sure?", "Yes", log("yes"), "No", log("no"), false, nullptr,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/tools/Config.h"
 #include "game/tools/Lang.h"
 #include "game/tools/PictureFixture.h"
+#include "game/ui/WidgetAssets.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/DialoguePopUp.h"
 #include "game/ui/windows/WindowsBgB.h"
@@ -20,8 +22,9 @@
 namespace game_test {
 
 // A started engine on the 640 x 960 stage with the game's layers, the popup atlas and the icon
-// and background atlases (small regions), the button texts, and the tween engine at 20 frames
-// a second. Touches go straight into the touch processor.
+// and background atlases (small regions), the button faces (the big green button 275 x 84, the
+// close cross 54 x 54), the button texts, and the tween engine at 20 frames a second. Touches go
+// straight into the touch processor.
 class PopUpFixture : public PictureFixture {
 protected:
     void SetUp() override {
@@ -42,6 +45,15 @@ protected:
                                {"pop_numbg", 100, 70, 20, 20}});
         writeAtlas("iconUI", {{"pop_mainsmall", 0, 0, 80, 60}, {"pop_mainlittle", 0, 60, 60, 40}});
         writeAtlas("bgUI", {{"u_buttonline", 0, 0, 128, 10}, {"u_buttonhline", 0, 10, 128, 20}});
+        game::ui::WidgetAssets::resetForTesting();
+        game::ui::WidgetAssets::buttonUI = [this](const std::string& name) {
+            auto& face = faces[name];
+            const bool cross = name.rfind("u_buttenF", 0) == 0;
+            if (!face)
+                face = engine::textures::Texture::fromColor(cross ? 54 : 275, cross ? 54 : 84);
+            return face;
+        };
+        game::ui::WidgetAssets::actionSound = [](int32_t) {};
         game::tools::Config::gi().langConfig = platform::Json::parse(
             R"({"name": "langConfig", "button": {"onclose": "Close"}, "sentence": {}})");
         game::tools::Lang::resetInstance();
@@ -51,7 +63,8 @@ protected:
         game::ui::windows::DialoguePopUp::resetForTesting();
         game::ui::windows::BasePopUp::resetForTesting();
         game::ui::windows::WindowsBgB::resetForTesting();
-        game::ui::windows::WindowsBgB::makePicture = nullptr;
+        game::ui::WidgetAssets::resetForTesting();
+        faces.clear();
         motion::MotionTween::resetClass();
         game::Global::windowLayer = nullptr;
         game::tools::Lang::resetInstance();
@@ -73,6 +86,8 @@ protected:
     }
     // Advances to the given time in ms since the start of the test, frame by frame.
     static void at(double ms) { loop().advance(ms - loop().now()); }
+
+    std::map<std::string, platform::Ref<engine::textures::Texture>> faces;
 };
 
 }  // namespace game_test

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/display/Quad.h"
+#include "game/ui/PictureLoader.h"
 #include "game/ui/windows/PopUpFixture.h"
 #include "game/ui/windows/WindowsBgB.h"
 
@@ -9,31 +13,62 @@ namespace {
 
 using game::ui::windows::WindowsBgB;
 
+// A picture loader that delivers when the test says so, or at once for a cached picture.
+class HeldLoader : public game::ui::PictureLoader {
+public:
+    HeldLoader(std::vector<std::string>* asked, std::vector<platform::Ref<HeldLoader>>* held,
+               bool cached)
+        : mAsked(asked), mHeld(held), mCached(cached) {}
+    void load(const std::string& name, bool, int kind) override {
+        mAsked->push_back(name + ":" + std::to_string(kind));
+        if (mCached) {
+            deliver();
+        } else {
+            mHeld->push_back(platform::Ref<HeldLoader>(this));
+        }
+    }
+    void deliver() {
+        auto picture = engine::textures::Texture::fromColor(64, 96);
+        dispatchEventWith(LOADEDTEXTURE, false, platform::Value(picture.get()));
+    }
+
+private:
+    std::vector<std::string>* mAsked;
+    std::vector<platform::Ref<HeldLoader>>* mHeld;
+    bool mCached;
+};
+
 class WindowsBgBTest : public PopUpFixture {
 protected:
-    void SetUp() override {
-        PopUpFixture::SetUp();
-        WindowsBgB::makePicture = [this](const std::string& link, platform::Function loadOver) {
-            asked = link;
-            arrive = std::move(loadOver);
-            picture = platform::make<engine::display::Sprite>();
-            return picture;
+    void useLoader(bool cached) {
+        game::ui::WidgetAssets::pictureLoader = [this, cached] {
+            return platform::Ref<game::ui::PictureLoader>(
+                platform::make<HeldLoader>(&asked, &held, cached));
         };
     }
-    std::string asked;
-    platform::Function arrive;
-    platform::Ref<engine::display::Sprite> picture;
+    void SetUp() override {
+        PopUpFixture::SetUp();
+        useLoader(false);
+    }
+    void arrive() {
+        ASSERT_EQ(held.size(), 1u);
+        held.front()->deliver();
+    }
+    std::vector<std::string> asked;
+    std::vector<platform::Ref<HeldLoader>> held;
 };
 
 TEST_F(WindowsBgBTest, NothingShowsBeforeThePictureAndEarlierPositionsApplyWhenItArrives) {
     auto* bg = WindowsBgB::gi();
     bg->setWindowsBg(WindowsBgB::COMM, WindowsBgB::BG_DOWN);
-    EXPECT_EQ(asked, "u_backgroundB");
+    EXPECT_EQ(asked, std::vector<std::string>{"u_backgroundB:100"}) << "the background folder";
     bg->setWindowsBg(WindowsBgB::HEIGHT, WindowsBgB::BG_UP);
     EXPECT_EQ(bg->numChildren(), 0);
     arrive();
     ASSERT_EQ(bg->numChildren(), 3);
-    EXPECT_EQ(bg->getChildAt(0), picture.get());
+    auto* picture = bg->bgBImg();
+    EXPECT_EQ(bg->getChildAt(0), picture);
+    ASSERT_NE(picture->bgImg(), nullptr);
     EXPECT_EQ(bg->getChildAt(1), bg->commLine());
     EXPECT_EQ(bg->getChildAt(2), bg->highLine());
     EXPECT_EQ(picture->y(), 120);
@@ -52,6 +87,16 @@ TEST_F(WindowsBgBTest, NothingShowsBeforeThePictureAndEarlierPositionsApplyWhenI
     bg->setBtnLine(3);
     EXPECT_FALSE(bg->commLine()->visible());
     EXPECT_FALSE(bg->highLine()->visible());
+}
+
+TEST_F(WindowsBgBTest, ACachedPictureShowsWithTheFirstSetUp) {
+    useLoader(true);
+    auto* bg = WindowsBgB::gi();
+    bg->setWindowsBg(WindowsBgB::HEIGHT, WindowsBgB::BG_UP);
+    ASSERT_EQ(bg->numChildren(), 3);
+    EXPECT_EQ(bg->getChildAt(0), bg->bgBImg());
+    EXPECT_EQ(bg->bgBImg()->y(), 120);
+    EXPECT_TRUE(bg->highLine()->visible());
 }
 
 TEST_F(WindowsBgBTest, LabelsStandOnTheLineAtItsLeftOrRightEnd) {

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace game {
+
+// The application's main object as the rest of the game holds it (`Global::mainClass`). The
+// scene controller calls `dispose` once, when the home scene is first shown; the application's
+// own implementation does nothing.
+class IMainClass {
+public:
+    virtual ~IMainClass() = default;
+    virtual void dispose() = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs the popup demo in a window on the X display it is given (a virtual one under ctest) and
+# clicks through it with xdotool: a big popup and a small one over it, each closed again; both
+# buttons of the two-button question; the one-button notice with its picture; the scroll
+# window; two flying texts; the window background in both positions. Each click must write its
+# callback line. With SHOT set, a screenshot of the two popups is written there (PNG). Exits 77
+# (skipped) where there is no display or no xdotool.
+set -u
+game=$1
+source "$(dirname "$0")/window_lib.sh"
+needs
+start "$game" --window --popup-demo
+count() { grep -c -- "^$1\$" "$log"; }
+has() { [ "$(count "$1")" -ge "${2:-1}" ]; }
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# The demo's buttons: a column at x 20, 260 x 70, 82 apart from y 20.
+demo() { click 150 $((55 + 82 * $1)); }
+
+await find_window || fail "no window"
+await has "popup demo ready" || fail "the demo did not start"
+
+# Window pixels are stage points (640 x 960). The big background (560 x 840) stands at (40, 60),
+# the small one (560 x 560) at (40, 200); a close cross is 54 x 54, 66 from the right edge and 8
+# from the top; the big close button (275 x 84) is at x 215 of the window, y 700 (big) or 300.
+demo 1
+await has "small popup shown" || fail "no small popup over the big one"
+if [ -n "${SHOT:-}" ]; then
+    sleep 1
+    xwd -silent -id "$window" | python3 "$(dirname "$0")/xwd2png.py" "$SHOT" || fail "no screenshot"
+fi
+click 392 542                       # the small popup's close button
+await has "small popup closed" || fail "the small popup did not close"
+has "big popup closed" && fail "the big popup closed with the small one"
+click 561 95                        # the big popup's close cross
+await has "big popup closed" || fail "the big popup did not close"
+
+demo 0
+await has "button: big popup" || fail "no big popup"
+click 392 802                       # its close button
+await has "big popup closed" 2 || fail "the big popup's close button did not close it"
+
+# The question (small): both buttons at y 646; the right one (x 225) lies over the left one's
+# right end, so the left one (x 140) is clicked near its left end.
+demo 2
+await has "button: two buttons" || fail "no question"
+click 480 688
+await has "dialogue: no" || fail "the right button's callback did not run"
+demo 2
+await has "button: two buttons" 2 || fail "no second question"
+click 170 688
+await has "dialogue: yes" || fail "the left button's callback did not run"
+
+# The notice (big): one centred button at y 720.
+demo 3
+await has "button: one button" || fail "no notice"
+click 320 822
+await has "dialogue: ok" || fail "the notice's button did not run its callback"
+
+demo 4
+await has "button: scroll window" || fail "no scroll window"
+click 561 95
+await has "scroll window closed" || fail "the scroll window did not close"
+
+demo 5
+await has "flying text: second" || fail "the second flying text was not shown"
+
+demo 6
+await has "window background: line 1, position 1, line y 175" || fail "background down"
+demo 7
+await has "window background: line 2, position 2, line y 115" || fail "background up"
+exit 0
