@@ -119,6 +119,8 @@ TEST_F(NewPlayerScreensTest, AConfirmedFigureBecomesTheLeaderOfItsCampUnderTheRa
     EXPECT_EQ(info["camp"], 1);
     EXPECT_EQ(info["guide"], 0);
     EXPECT_EQ(login["deck_info"]["cardId1"], 2020);
+    // The server writes its log line after the reply has left.
+    ASSERT_TRUE(runUntil([this] { return serverLog().find("/user/login") != std::string::npos; }));
     const std::string log = serverLog();
     const size_t check = log.find("/user/checkUserExist"), create = log.find("/user/createuser"),
                  enter = log.find("/user/login");
