@@ -13,7 +13,7 @@ public:
         std::string name;
         int width = 0, height = 0;
         int grid = 0;      // nine-slice grid, 0 for none
-        std::string look;  // up, down, disabled, frame, icon, nine
+        std::string look;  // up, down, disabled, frame, border, icon, nine
     };
     struct Atlas {
         std::string name;

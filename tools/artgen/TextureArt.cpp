@@ -51,6 +51,8 @@ Canvas TextureArt::draw(const Manifest::Texture& t, Rgba family, GlyphRenderer& 
         nine(c, t, family, glyphs);
     else if (t.look == "icon")
         icon(c, t, family, glyphs);
+    else if (t.look == "border")
+        border(c, t, family, glyphs);
     else
         panel(c, t, family, glyphs);
     return c;
@@ -92,6 +94,18 @@ void TextureArt::panel(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRe
     if (w > 4 * b && h > 4 * b) c.frameRect(b, b, w - 2 * b, h - 2 * b, 1, base.shade(0.5));
     int size = std::clamp(h / 4, 8, 14);
     label(c, glyphs, t.name, 2 * b, 2 * b, w - 4 * b, std::min(h - 4 * b, size + 4), size, kInk);
+}
+
+void TextureArt::border(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
+    // A frame laid over a picture: only the rim is drawn, the centre stays clear.
+    int w = t.width, h = t.height;
+    int b = std::clamp(std::min(w, h) / 20, 2, 8);
+    c.frameRect(0, 0, w, h, b, base.shade(0.2));
+    c.frameRect(0, 0, w, h, 1, base.shade(-0.55));
+    if (w > 2 * b + 2 && h > 2 * b + 2)
+        c.frameRect(b, b, w - 2 * b, h - 2 * b, 1, base.shade(-0.55));
+    int size = std::clamp(h / 12, 8, 14);
+    label(c, glyphs, t.name, b, h - b - size - 4, w - 2 * b, size + 4, size, kInk);
 }
 
 void TextureArt::icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {

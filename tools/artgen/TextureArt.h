@@ -29,6 +29,7 @@ private:
     static void button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
     static void panel(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
     static void icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
+    static void border(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
     static void nine(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
 };
 

@@ -34,7 +34,7 @@ protected:
         platform::filesystem::File::setApplicationDirectoryPath(app.path());
         platform::filesystem::File::setApplicationStorageDirectoryPath(storage.path());
         platform::utils::EmbeddedAssetLibrary::setFolder(app.path() + "/assets/embedded");
-        createEngine(128, 128);
+        createEngine(engineWidth, engineHeight);
         engineObject->start();
     }
     void TearDown() override {
@@ -106,6 +106,9 @@ protected:
 
     testing_support::TempFolder app;
     testing_support::TempFolder storage;
+    // The native stage's size; a fixture that taps on a whole screen sets it in its constructor.
+    int engineWidth = 128;
+    int engineHeight = 128;
 };
 
 }  // namespace game_test

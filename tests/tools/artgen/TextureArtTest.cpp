@@ -111,4 +111,13 @@ TEST(TextureArtTest, NamesAreWrittenInsideThePicture) {
     EXPECT_LT(differing, 300 * 30);
 }
 
+TEST(TextureArtTest, BordersLeaveTheirCentreClearForThePictureBelow) {
+    Canvas c = TextureArt::draw({"u_mainboxA", 142, 267, 0, "border"},
+                                TextureArt::familyColour("mainScene"), glyphs());
+    EXPECT_EQ(c.at(0, 0).a, 255);
+    EXPECT_EQ(c.at(141, 133).a, 255);
+    EXPECT_EQ(c.at(71, 100).a, 0);
+    EXPECT_EQ(c.at(20, 40).a, 0);
+}
+
 }  // namespace
