@@ -7,12 +7,9 @@
 #include "engine/display/Stage.h"
 #include "engine/utils/RectangleUtil.h"
 #include "engine/utils/ScaleMode.h"
-#include "game/Global.h"
-#include "game/managers/SoundManager.h"
 #include "platform/Function.h"
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
-#include "platform/desktop/NativeApplication.h"
 #include "platform/dialogs/NativeDialog.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
@@ -22,22 +19,20 @@ namespace app {
 
 Application::Application(Options options)
     : mOptions(std::move(options)), mStart(std::chrono::steady_clock::now()) {
-    game::Global::mainClass = this;
     platform::desktop::NativeWindow::Options windowOptions;
     windowOptions.mode = mOptions.mode;
-    windowOptions.width = STAGE_WIDTH;
-    windowOptions.height = STAGE_HEIGHT;
+    windowOptions.width = mOptions.width;
+    windowOptions.height = mOptions.height;
     mWindow = platform::make<platform::desktop::NativeWindow>(windowOptions);
     mWindow->setFrameCapture(mOptions.probe);
 
     platform::display::Stage* nativeStage = mWindow->stage();
-    nativeStage->setColor(LETTERBOX_COLOR);
-    nativeStage->setFrameRate(FRAME_RATE);
     platform::dialogs::NativeDialog::setStage(nativeStage);
-    const platform::geom::Rectangle viewPort =
-        fitViewPort(nativeStage->stageWidth(), nativeStage->stageHeight());
-    mEngine = platform::make<engine::core::Engine>(mOptions.rootClass, nativeStage, &viewPort);
-    mEngine->setStageSize(STAGE_WIDTH, STAGE_HEIGHT);
+    // On the desktop the window is the application's screen.
+    nativeStage->setFullScreenSize(nativeStage->stageWidth(), nativeStage->stageHeight());
+    mMain = platform::make<game::MainClass>(nativeStage, mOptions.rootClass);
+    mEngine = mMain->engine();
+    nativeStage->setColor(LETTERBOX_COLOR);
     mEngine->stage()->setColor(STAGE_COLOR);
 
     // After the engine's own frame listener: the frame has been drawn when this runs.
@@ -45,33 +40,40 @@ Application::Application(Options options)
                                   platform::Function::weak(this, &Application::onFrameDrawn));
     nativeStage->addEventListener(platform::events::Event::RESIZE,
                                   platform::Function::weak(this, &Application::onResize));
-    mEngine->start();
+    // The desktop program shows the statistics display (frames per second, memory, draw calls).
+    // Without it the game's login screen never reaches the window: see docs/design.md.
     mEngine->setShowStats(true);
-
-    // The music pauses while the application is in the background and resumes where it stopped.
-    if (auto* native = platform::desktop::NativeApplication::nativeApplication()) {
-        native->addEventListener(platform::events::Event::DEACTIVATE,
-                                 platform::Function(&game::managers::SoundManager::stop));
-        native->addEventListener(platform::events::Event::ACTIVATE,
-                                 platform::Function(&game::managers::SoundManager::play));
-    }
 }
 
 Application::~Application() {
-    if (game::Global::mainClass == this) game::Global::mainClass = nullptr;
-    if (auto* native = platform::desktop::NativeApplication::nativeApplication()) {
-        native->removeEventListener(platform::events::Event::DEACTIVATE,
-                                    platform::Function(&game::managers::SoundManager::stop));
-        native->removeEventListener(platform::events::Event::ACTIVATE,
-                                    platform::Function(&game::managers::SoundManager::play));
-    }
+    mMain = nullptr;
     if (mEngine) mEngine->dispose();
     if (mWindow) mWindow->close();
 }
 
-platform::geom::Rectangle Application::fitViewPort(int32_t windowWidth, int32_t windowHeight) {
+std::optional<std::pair<int32_t, int32_t>> Application::parseSize(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return std::nullopt;
+    const auto side = [](const std::string& digits) -> std::optional<int32_t> {
+        if (digits.empty() || digits.size() > 5) return std::nullopt;
+        int32_t value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        if (value < 1 || value > 16384) return std::nullopt;
+        return value;
+    };
+    const auto width = side(text.substr(0, x));
+    const auto height = side(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return std::make_pair(*width, *height);
+}
+
+platform::geom::Rectangle Application::fitViewPort(double stageWidth, double stageHeight,
+                                                   int32_t windowWidth, int32_t windowHeight) {
     const platform::geom::Rectangle fitted = engine::utils::RectangleUtil::fit(
-        platform::geom::Rectangle(0, 0, STAGE_WIDTH, STAGE_HEIGHT),
+        platform::geom::Rectangle(0, 0, stageWidth, stageHeight),
         platform::geom::Rectangle(0, 0, windowWidth, windowHeight),
         engine::utils::ScaleMode::SHOW_ALL);
     return platform::geom::Rectangle(std::floor(fitted.x), std::floor(fitted.y),
@@ -86,7 +88,8 @@ void Application::run() {
 void Application::onResize(platform::events::Event*) {
     const platform::display::Stage* nativeStage = mWindow->stage();
     const platform::geom::Rectangle viewPort =
-        fitViewPort(nativeStage->stageWidth(), nativeStage->stageHeight());
+        fitViewPort(mMain->logical().width, mMain->logical().height, nativeStage->stageWidth(),
+                    nativeStage->stageHeight());
     mEngine->setViewPort(viewPort);
     platform::trace("viewport " + std::to_string(int(viewPort.x)) + " " +
                     std::to_string(int(viewPort.y)) + " " + std::to_string(int(viewPort.width)) +

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
-#include "game/IMainClass.h"
+#include "game/MainClass.h"
 #include "platform/Object.h"
 #include "platform/desktop/NativeWindow.h"
 #include "platform/geom/Rectangle.h"
@@ -16,11 +18,11 @@ class Event;
 
 namespace app {
 
-// The program: a window (or a headless stage) whose client area shows the application's
-// 640 x 960 portrait stage fitted by the "showAll" rule, centred and letterboxed, at 60 frames
-// a second; the fit is redone whenever the window changes size. It is the game's main object
-// (`Global::mainClass`) from its construction to its destruction.
-class Application : public platform::Object, public game::IMainClass {
+// The program: a window (or a headless stage) of the screen's size in which the main class
+// (game::MainClass) sets up the engine with the root: a logical stage of the screen's aspect
+// ratio that holds the 640 x 960 design area, at 60 frames a second. When the window changes
+// size the logical stage is fitted into it by the "showAll" rule, centred and letterboxed.
+class Application : public platform::Object {
 public:
     static constexpr int32_t STAGE_WIDTH = 640;
     static constexpr int32_t STAGE_HEIGHT = 960;
@@ -36,6 +38,9 @@ public:
         bool timing = false;
         // Report the window's pixels at its corners and centre when quitting.
         bool probe = false;
+        // The window's (the screen's) size at start.
+        int32_t width = STAGE_WIDTH;
+        int32_t height = STAGE_HEIGHT;
         engine::core::Engine::RootClass rootClass;
         // The game server's address ("http://127.0.0.1:8000"); empty when none was given.
         std::string serverUrl;
@@ -47,11 +52,12 @@ public:
 
     // Runs the loop until the window closes (or the frame count is reached).
     void run();
-    // Called once when the home scene is first shown; nothing to do.
-    void dispose() override {}
 
-    // The stage's rectangle in a window of that size: as large as fits, centred, whole pixels.
-    static platform::geom::Rectangle fitViewPort(int32_t windowWidth, int32_t windowHeight);
+    // A stage's rectangle in a window of that size: as large as fits, centred, whole pixels.
+    static platform::geom::Rectangle fitViewPort(double stageWidth, double stageHeight,
+                                                 int32_t windowWidth, int32_t windowHeight);
+    // "WxH" with both sides from 1 to 16384; no value otherwise.
+    static std::optional<std::pair<int32_t, int32_t>> parseSize(const std::string& text);
 
 private:
     void onResize(platform::events::Event* event);
@@ -61,6 +67,7 @@ private:
     Options mOptions;
     std::chrono::steady_clock::time_point mStart;
     platform::Ref<platform::desktop::NativeWindow> mWindow;
+    platform::Ref<game::MainClass> mMain;
     platform::Ref<engine::core::Engine> mEngine;
     long mFrames = 0;
     bool mFirstFrameReported = false;

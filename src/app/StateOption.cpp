@@ -15,6 +15,7 @@
 #include "game/managers/SkillManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/net/ApiLoader.h"
+#include "game/net/Gameinitialization.h"
 #include "game/net/VersionControler.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
@@ -239,25 +240,7 @@ void StateOption::startUp(const std::string& account, Done done) {
 }
 
 void StateOption::takeOver(const Json& login) {
-    using namespace game::managers;
-    auto& user = UserInfo::gi();
-    user.setData(member(login, "user_info"));
-    user.setRecoverTime(member(login, "energy_recover_time"), member(login, "power_recover_time"));
-    user.initFormationArr(member(login, "user_formations"));
-    user.recover_energy_time = Record::intField(login, "user_can_buy_energy_times");
-    user.recover_power_time = Record::intField(login, "user_can_buy_power_times");
-    FightingTeamManager::gi().setData(member(login, "deck_info"));
-    auto& cards = CardManager::gi();
-    cards.mainCardId = Record::intField(member(login, "user_info"), "myCardId");
-    cards.refreshUserCards(member(login, "user_cards"));
-    cards.cardShadowData = member(login, "user_cards_shadow");
-    EquipmentManager::gi().initAllEquipment(member(login, "equipments_list"));
-    SkillManager::gi().initAllSkills(member(login, "skills_list"));
-    ItemManager::gi().initAllItems(member(login, "user_items"));
-    ItemManager::gi().initEquipMapItems(member(login, "equipment_paper"));
-    ActivityManager::skillChapData = member(login, "skill_block_list");
-    ActivityManager::saveChapterData(member(login, "user_block_items"));
-    SkillManager::gi().countSameSkillType(member(login, "skill_block_list"));
+    platform::make<game::net::Gameinitialization>()->setLoginData(login);
 }
 
 void StateOption::print(std::ostream& out) {

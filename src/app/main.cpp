@@ -17,6 +17,7 @@
 #include "app/StateOption.h"
 #include "app/TextsOption.h"
 #include "app/WidgetGallery.h"
+#include "game/NewGame.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/AppFiles.h"
 #include "game/tools/AppTimer.h"
@@ -70,6 +71,12 @@ app::Application::Options parse(int argc, char** argv) {
         }
         if (arg == "--picture-base" && i + 1 < argc) pictureBase = argv[++i];
         if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;
+        if (arg == "--size" && i + 1 < argc) {
+            const auto size = app::Application::parseSize(argv[++i]);
+            if (!size) throw platform::ArgumentError("--size takes WIDTHxHEIGHT, each 1 to 16384");
+            options.width = size->first;
+            options.height = size->second;
+        }
         if (arg == "--frames" && i + 1 < argc) options.frames = std::strtol(argv[++i], nullptr, 10);
         if (arg == "--server" && i + 1 < argc) options.serverUrl = argv[++i];
         if (arg == "--request" && i + 1 < argc) {
@@ -90,10 +97,12 @@ app::Application::Options parse(int argc, char** argv) {
                 engine::core::Engine::RootClass::of<app::CountdownDemo>("CountdownDemo");
         }
     }
-    // With a game server and no other root, the program syncs with it (and sends --request).
-    if (!app::ServerSync::requestRoute.empty() || app::ServerSync::afterSync ||
-        (!options.serverUrl.empty() && options.rootClass.name == "AppRoot")) {
+    // With a game server and no other root, the game starts: the login and then the main
+    // page. "--request" and "--state" sync with the server and go on from there instead.
+    if (!app::ServerSync::requestRoute.empty() || app::ServerSync::afterSync) {
         options.rootClass = engine::core::Engine::RootClass::of<app::ServerSync>("ServerSync");
+    } else if (!options.serverUrl.empty() && options.rootClass.name == "AppRoot") {
+        options.rootClass = engine::core::Engine::RootClass::of<game::NewGame>("NewGame");
     }
     return options;
 }

@@ -45,8 +45,7 @@ void RequestLog::write(const std::string& route, const std::string& player, int 
                        double milliseconds) {
     std::lock_guard<std::mutex> lock(_mutex);
     std::fprintf(_out, "%s %s player=%s errno=%d %.1fms\n", timestamp().c_str(),
-                 printable(route).c_str(), player.empty() ? "-" : printable(player).c_str(),
-                 errnoValue, milliseconds);
+                 printable(route).c_str(), player.empty() ? "-" : "***", errnoValue, milliseconds);
     std::fflush(_out);
 }
 

@@ -81,10 +81,13 @@ void CardManager::refreshUserCards(const Json& cards) {
     if (!cards.is_array()) return;
     for (const Json& card : cards) {
         _allCard.push_back(card);
-        if (contains(Const::userCards, Record::intField(card, "cardId"))) {
-            const int32_t skill = Record::intField(card, "skillId");
-            if (!contains(Const::userSkills, skill)) Const::userSkills.push_back(skill);
-        }
+        // The picture pre-load's lists: every owned card and its own skill, once; an id that
+        // is not an integer names no picture.
+        const auto cardId = Record::idField(card, "cardId");
+        if (cardId && !contains(Const::userCards, *cardId)) Const::userCards.push_back(*cardId);
+        const auto skill = Record::idField(card, "skillId");
+        if (skill && *skill > 0 && !contains(Const::userSkills, *skill))
+            Const::userSkills.push_back(*skill);
     }
 }
 

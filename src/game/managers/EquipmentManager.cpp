@@ -60,11 +60,11 @@ void EquipmentManager::initAllEquipment(const Json& list) {
     allEquipment = list;
     if (!allEquipment.is_object()) return;
     for (const Json& piece : allEquipment) {
-        if (Record::intField(piece, "belonging") < 1) continue;
-        const int32_t templateId = Record::intField(piece, "eqTypeId");
-        auto& worn = Const::userEquips;
-        if (std::find(worn.begin(), worn.end(), templateId) == worn.end())
-            worn.push_back(templateId);
+        // The picture pre-load's list: every equipment type owned, once.
+        const auto templateId = Record::idField(piece, "eqTypeId");
+        auto& owned = Const::userEquips;
+        if (templateId && std::find(owned.begin(), owned.end(), *templateId) == owned.end())
+            owned.push_back(*templateId);
     }
 }
 

@@ -62,10 +62,12 @@ void FightingTeamManager::setData(const platform::Json& deck) {
             }
         }
     }
-    Const::userCards.clear();
+    // The picture pre-load's list: every line-up card once (the list is not cleared here).
+    auto& ids = Const::userCards;
     for (int32_t i = 1; i <= cardNum; ++i) {
         deckArr.push_back(*place(i));
-        Const::userCards.push_back(*place(i));
+        if (*place(i) > 0 && std::find(ids.begin(), ids.end(), *place(i)) == ids.end())
+            ids.push_back(*place(i));
     }
 }
 

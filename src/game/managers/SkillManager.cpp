@@ -41,11 +41,11 @@ void SkillManager::initAllSkills(const Json& list) {
     allSkill = list;
     if (!allSkill.is_array()) return;
     for (const Json& skill : allSkill) {
-        if (Record::intField(skill, "belonging") <= 0) continue;
-        const int32_t templateId = Record::intField(skill, "skillId");
-        auto& worn = Const::userSkills;
-        if (std::find(worn.begin(), worn.end(), templateId) == worn.end())
-            worn.push_back(templateId);
+        // The picture pre-load's list: every skill owned, once.
+        const auto templateId = Record::idField(skill, "skillId");
+        auto& owned = Const::userSkills;
+        if (templateId && std::find(owned.begin(), owned.end(), *templateId) == owned.end())
+            owned.push_back(*templateId);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/tools/Record.h"
 
+#include <cstdint>
+
 #include "platform/Convert.h"
 
 namespace game::tools {
@@ -15,6 +17,36 @@ int32_t Record::intValue(const Json& value) {
 int32_t Record::intField(const Json& record, std::string_view key) {
     const Json* v = member(record, key);
     return v ? intValue(*v) : 0;
+}
+
+std::optional<int32_t> Record::idField(const Json& record, std::string_view key) {
+    const Json* v = member(record, key);
+    if (!v) return std::nullopt;
+    if (v->is_number_integer()) {
+        const auto n = v->get<int64_t>();
+        if (v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(INT32_MAX))
+            return std::nullopt;
+        if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+        return static_cast<int32_t>(n);
+    }
+    if (v->is_number_float()) {
+        const double d = v->get<double>();
+        if (!(d >= INT32_MIN && d <= INT32_MAX) || d != static_cast<double>(int64_t(d)))
+            return std::nullopt;
+        return static_cast<int32_t>(d);
+    }
+    if (v->is_string()) {
+        const std::string& text = v->get_ref<const std::string&>();
+        if (text.empty() || text.size() > 10) return std::nullopt;
+        int64_t n = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + (c - '0');
+        }
+        if (n > INT32_MAX) return std::nullopt;
+        return static_cast<int32_t>(n);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> Record::textValue(const Json& value) {

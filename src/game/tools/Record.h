@@ -21,6 +21,9 @@ public:
     // a missing key, null, booleans, objects and arrays give 0.
     static int32_t intValue(const Json& value);
     static int32_t intField(const Json& record, std::string_view key);
+    // An id: a whole number in the 32-bit range, or a text of decimal digits of one; anything
+    // else (fractions, signs, other texts, missing) gives no value.
+    static std::optional<int32_t> idField(const Json& record, std::string_view key);
     // The value as text (numbers in their decimal form); a missing key or null gives no value.
     static std::optional<std::string> textValue(const Json& value);
     static std::optional<std::string> textField(const Json& record, std::string_view key);

@@ -92,7 +92,11 @@ std::string SharedObject::flush(int32_t) {
     bool written = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
+        // What the application keeps (sign-in ids among it) is readable by the user only; the
+        // file is closed to others before anything is written into it.
+        fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::replace, ec);
+        if (out && !ec) {
             const std::string text = mData.dump(-1, ' ', false, Json::error_handler_t::replace);
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             out.flush();

@@ -14,7 +14,8 @@ namespace platform::net {
 // application storage folder ("sharedObjects/<name>.json"). `data()` is read from the file when
 // the object is first opened (a missing, unreadable or damaged file gives an empty object);
 // `flush()` writes it to a temporary file beside the real one and then renames it over it, so
-// a file is always whole; `close()` writes it too and lets the object go.
+// a file is always whole (and readable by the user only); `close()` writes it too and lets the
+// object go.
 class SharedObject : public events::EventDispatcher {
 public:
     // What flush() answers when the data is on disk.

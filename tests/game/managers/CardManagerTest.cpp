@@ -57,7 +57,9 @@ TEST_F(CardManagerTest, RecordsAreFreshAndLineUpCanBeLeftOut) {
     FightingTeamManager::gi().setData(Json{{"cardId1", 12}});
     auto& cards = CardManager::gi();
     cards.refreshUserCards(Json::array({card(1, 12), card(2, 13)}));
-    EXPECT_EQ(Const::userSkills, (std::vector<int32_t>{120}));
+    // Every owned card and its own skill, in or out of the line-up.
+    EXPECT_EQ(Const::userCards, (std::vector<int32_t>{12, 13}));
+    EXPECT_EQ(Const::userSkills, (std::vector<int32_t>{120, 130}));
     auto all = cards.returnAllUserCards();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_TRUE(all[0]->onDeck);

@@ -30,8 +30,9 @@ protected:
     }
 };
 
-TEST_F(EquipmentManagerTest, WornTemplatesListed) {
-    EXPECT_EQ(Const::userEquips, (std::vector<int32_t>{2002, 1001, 3001}));
+// The picture pre-load's list: every type owned, worn or not, once.
+TEST_F(EquipmentManagerTest, OwnedTemplatesListedOnce) {
+    EXPECT_EQ(Const::userEquips, (std::vector<int32_t>{2005, 2003, 2001, 2002, 1001, 3001, 1002}));
 }
 
 TEST_F(EquipmentManagerTest, OfficeListsFilteredAndSorted) {

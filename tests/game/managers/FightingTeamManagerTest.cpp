@@ -30,10 +30,15 @@ TEST_F(FightingTeamManagerTest, DeckRecordsTakenOver) {
              Case{R"({})", 0, {}},
          }) {
         auto& team = FightingTeamManager::gi();
+        Const::userCards = {22, 99};
         team.setData(Json::parse(c.deck));
         EXPECT_EQ(team.cardNum, c.cardNum) << c.deck;
         EXPECT_EQ(team.deckArr, c.deckArr) << c.deck;
-        EXPECT_EQ(Const::userCards, c.deckArr) << c.deck;
+        // The line-up's cards join the picture pre-load's list, each once.
+        Ids expected{22, 99};
+        for (int32_t id : c.deckArr)
+            if (id != 22) expected.push_back(id);
+        EXPECT_EQ(Const::userCards, expected) << c.deck;
     }
 }
 

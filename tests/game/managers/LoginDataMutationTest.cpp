@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "game/GameStateFixture.h"
+#include "game/managers/UserInfo.h"
+#include "game/net/Gameinitialization.h"
 #include "game/utils/ArraySort.h"
 
 namespace {
@@ -171,6 +174,34 @@ TEST_F(LoginDataMutationTest, HugeAndDeepData) {
     login["skills_list"][0]["property"] = deep;
     useEverything(login);
     EXPECT_EQ(CardManager::gi().allCard().size(), 501u);
+}
+
+// The whole hand-over of a mutated login reply: the pre-load's lists name each positive or
+// zero id at most once, whatever the reply holds.
+TEST_F(LoginDataMutationTest, MutatedRepliesHandedOverToEveryManager) {
+    std::mt19937 rng(36);
+    const Json login = Json::parse(kLogin);
+    auto once = [](const std::vector<int32_t>& ids) {
+        std::vector<int32_t> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    };
+    int kept = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Json l = login;
+        const int edits = 1 + static_cast<int>(rng() % 5);
+        for (int e = 0; e < edits; ++e) mutate(l, rng);
+        platform::make<game::net::Gameinitialization>()->setLoginData(l);
+        ASSERT_TRUE(once(game::Const::userCards) && once(game::Const::userEquips) &&
+                    once(game::Const::userSkills))
+            << l.dump();
+        if (!game::Const::userCards.empty()) ++kept;
+        resetState();
+        game::managers::UserInfo::resetForTesting();
+    }
+    // The mutations reach both outcomes: some replies still name cards, others none.
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 2000);
 }
 
 }  // namespace

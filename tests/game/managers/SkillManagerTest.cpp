@@ -35,8 +35,9 @@ protected:
     }
 };
 
-TEST_F(SkillManagerTest, WornSkillsAreListedOnce) {
-    EXPECT_EQ(Const::userSkills, (std::vector<int32_t>{3002, 3004}));
+// The picture pre-load's list: every skill owned, worn or not, once.
+TEST_F(SkillManagerTest, OwnedSkillsAreListedOnce) {
+    EXPECT_EQ(Const::userSkills, (std::vector<int32_t>{3001, 3002, 3004, 3005}));
 }
 
 TEST_F(SkillManagerTest, OfficeListsFilteredAndSorted) {

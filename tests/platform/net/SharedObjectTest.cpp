@@ -57,6 +57,16 @@ TEST_F(SharedObjectTest, DataSurvivesARestartInKeyOrderAndOneNameIsOneObject) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+    // What is kept (sign-in ids among it) is the user's alone, also over an older file.
+    namespace fs = std::filesystem;
+    EXPECT_EQ(
+        fs::status(SharedObject::pathFor("varnekkaconfig_version")).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write);
+    store("varnekkaold", "{}");
+    fs::permissions(SharedObject::pathFor("varnekkaold"), fs::perms::all);
+    SharedObject::getLocal("varnekkaold")->close();
+    EXPECT_EQ(fs::status(SharedObject::pathFor("varnekkaold")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SharedObjectTest, NamesThatCouldLeaveTheFolderAreRefused) {

@@ -295,9 +295,11 @@ TEST_F(GameServerTest, TheLogHasOneLineARequestAndNoToken) {
     post("nothing", "here", "");
     stopServer();  // a line is written once its answer is out: all are there when it stops
     const std::string log = readLog();
-    EXPECT_THAT(log, HasSubstr("/gamecenter/QzUserLogin player=" + id + " errno=0"));
-    EXPECT_THAT(log, HasSubstr("/user/createuser player=" + id + " errno=0"));
-    EXPECT_THAT(log, HasSubstr("/user/login player=" + id + " errno=0"));
+    // The player's id is the key of every request: the log shows only that there was one.
+    EXPECT_THAT(log, HasSubstr("/gamecenter/QzUserLogin player=*** errno=0"));
+    EXPECT_THAT(log, HasSubstr("/user/createuser player=*** errno=0"));
+    EXPECT_THAT(log, HasSubstr("/user/login player=*** errno=0"));
+    EXPECT_THAT(log, Not(HasSubstr(id)));
     EXPECT_THAT(log, HasSubstr("/nothing/here player=- errno=-1"));
     EXPECT_THAT(log, Not(HasSubstr("secret-token-value")));
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4);

@@ -5,6 +5,11 @@
 
 namespace game::ui::login {
 
+NewPlayerScreens& NewPlayerScreens::gi() {
+    static NewPlayerScreens screens;
+    return screens;
+}
+
 void NewPlayerScreens::chooseCamp(engine::display::Sprite* gameLayer,
                                   platform::Function chooseFun) {
     auto* pan = ChooseCampPan::gi();

@@ -67,13 +67,13 @@ protected:
 
         Json login;
         bool loggedIn = false;
-        NewPlayerScreens::chooseCamp(gameLayer.get(), platform::Function([&] {
-                                         NewPlayerScreens::playStory(
-                                             gameLayer.get(), platform::Function([&] {
-                                                 login = request(ApiLoader::LOGIN);
-                                                 loggedIn = true;
-                                             }));
-                                     }));
+        NewPlayerScreens::gi().chooseCamp(gameLayer.get(), platform::Function([&] {
+                                              NewPlayerScreens::gi().playStory(
+                                                  gameLayer.get(), platform::Function([&] {
+                                                      login = request(ApiLoader::LOGIN);
+                                                      loggedIn = true;
+                                                  }));
+                                          }));
         loop().runPosted();
         loop().runFrames(1);
         auto* pan = ChooseCampPan::gi();

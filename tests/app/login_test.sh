@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The game's start-up in a window on the X display it is given (a virtual one under ctest),
+# against the local game server, for a player created beforehand: the login screen comes with
+# the store's login view; the account name is typed and signed in, the login button tapped,
+# and after the pre-load the home page shows. SHOT_LOGIN and SHOT_HOME name PNG files for the
+# screenshots. Exits 77 (skipped) where there is no display, no xdotool or no xwd.
+# usage: login_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
+set -u
+game=$1
+gameserver=$2
+content=$3
+source "$(dirname "$0")/window_lib.sh"
+needs xwd python3
+dir=$workdir
+server_pid=""
+trap 'kill "$server_pid" 2>/dev/null; [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
+
+"$gameserver" --port 0 --data "$dir/data" --content "$content" --log "$dir/server.log" \
+  2>"$dir/status" &
+server_pid=$!
+for _ in $(seq 100); do
+  grep -q "listening on" "$dir/status" && break
+  sleep 0.1
+done
+address="http://$(sed -n 's/^listening on //p' "$dir/status" | head -n 1)"
+
+# The player of the account "tester", made as the game's new-player screens would.
+python3 - "$address" <<'PY' || { echo "FAIL: no player could be made"; exit 1; }
+import json, sys, time, urllib.parse, urllib.request
+base = sys.argv[1] + "/qz/index.php?"
+def post(route, **params):
+    controller, method = route.strip("/").split("/")
+    body = "&" + urllib.parse.urlencode(params)
+    for _ in range(100):
+        try:
+            with urllib.request.urlopen(base + f"c={controller}&m={method}", body.encode(), 5) as r:
+                reply = json.loads(r.read())
+                if reply["errno"] != 0:
+                    sys.exit(f"{route}: {reply['error']}")
+                return reply["data"]
+        except OSError:
+            time.sleep(0.1)
+    sys.exit(f"{route}: no answer")
+user = post("/gamecenter/QzUserLogin", tokenkey="tester", serverId=1)
+post("/user/createuser", name="Tester", serverId=1, openId=user["userid"])
+PY
+
+shot() {
+  [ -n "$1" ] || return 0
+  sleep 0.5
+  xwd -silent -id "$window" | python3 "$(dirname "$0")/xwd2png.py" "$1" || fail "no screenshot"
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+XDG_DATA_HOME="$dir/storage" start "$game" --window --server "$address"
+await find_window || fail "no window"
+await_seconds=60
+await logged "^configOver" || fail "the configuration sync did not end"
+sleep 1
+# The store's login view (480 x 196, centred) is open with its name field focused.
+xdotool type --delay 50 "tester"
+shot "${SHOT_LOGIN:-}"
+click 207 532            # "Sign in"
+await grep -q "/gamecenter/QzUserLogin player" "$dir/server.log" || fail "no store sign-in"
+sleep 1
+click 320 880            # the login button (214 x 80 at 213, 840)
+await logged "^skillover" || fail "the pictures were not pre-loaded"
+await logged "^main page" || fail "the main page did not show"
+sleep 2   # the page shows once its frame is drawn
+shot "${SHOT_HOME:-}"
+grep -q "/user/login player=\*\*\* errno=0" "$dir/server.log" || fail "no login"
+grep -q "tokenkey=tester" "$log" && fail "the token was traced"
+exit 0

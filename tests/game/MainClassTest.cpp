@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/RunningEngineFixture.h"
+#include "engine/display/Stage.h"
+#include "game/Global.h"
+#include "game/MainClass.h"
+#include "platform/desktop/NativeApplication.h"
+
+namespace {
+
+using game::MainClass;
+
+TEST(MainClassTest, TheLogicalStageHasTheScreensRatioAndHoldsTheDesignArea) {
+    struct Case {
+        uint32_t w, h;
+        double width, height;
+    };
+    for (const Case& c :
+         {Case{640, 960, 640, 960}, Case{320, 480, 640, 960}, Case{640, 1136, 640, 1136},
+          Case{768, 1024, 720, 960}, Case{1536, 2048, 720, 960},
+          Case{750, 1334, 640, 1334 * 640.0 / 750}, Case{0, 0, 640, 960}, Case{640, 0, 640, 960}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        const auto stage = MainClass::logicalStage(c.w, c.h);
+        EXPECT_DOUBLE_EQ(stage.width, c.width);
+        EXPECT_DOUBLE_EQ(stage.height, c.height);
+    }
+}
+
+class MainClassEngineTest : public engine_test::RunningEngineFixture {
+protected:
+    void TearDown() override {
+        main = nullptr;
+        RunningEngineFixture::TearDown();
+    }
+    void start(int w, int h) {
+        nativeStage = platform::make<platform::display::Stage>(w, h);
+        main = platform::make<MainClass>(
+            nativeStage.get(),
+            engine::core::Engine::RootClass::of<engine_test::TestRoot>("TestRoot"));
+        engineObject = main->engine();
+        loop().runPosted();
+    }
+    platform::Ref<MainClass> main;
+};
+
+TEST_F(MainClassEngineTest, TheEngineStageIsTruncatedWhileTheViewportCoversTheScreen) {
+    start(750, 1334);
+    EXPECT_EQ(engineObject->stage()->stageWidth(), 640);
+    EXPECT_EQ(engineObject->stage()->stageHeight(), 1138);
+    const auto& port = engineObject->viewPort();
+    EXPECT_DOUBLE_EQ(port.x, 0);
+    EXPECT_DOUBLE_EQ(port.y, 0);
+    EXPECT_DOUBLE_EQ(port.width, 750);
+    EXPECT_DOUBLE_EQ(port.height, 1334);
+    EXPECT_EQ(game::Global::mainClass, main.get());
+    EXPECT_EQ(game::Global::platform_type, "varnekka");
+    EXPECT_FALSE(engine::core::Engine::multitouchEnabled());
+    EXPECT_EQ(nativeStage->frameRate(), 60);
+}
+
+TEST_F(MainClassEngineTest, TheEngineRunsWithTheContextAndPausesWithTheApplication) {
+    start(640, 960);
+    EXPECT_TRUE(engineObject->isStarted());
+    auto* app = platform::desktop::NativeApplication::nativeApplication();
+    app->setActive(false);
+    EXPECT_FALSE(engineObject->isStarted());
+    app->setActive(true);
+    EXPECT_TRUE(engineObject->isStarted());
+    main = nullptr;  // the main class takes its listeners along
+    app->setActive(false);
+    EXPECT_TRUE(engineObject->isStarted());
+    EXPECT_EQ(game::Global::mainClass, nullptr);
+}
+
+}  // namespace

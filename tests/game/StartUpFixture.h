@@ -1,0 +1,137 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "game/Const.h"
+#include "game/Global.h"
+#include "game/IMainPageEntry.h"
+#include "game/MainClass.h"
+#include "game/NewGame.h"
+#include "game/QZ_SDK.h"
+#include "game/SceneLine.h"
+#include "game/managers/ActivityManager.h"
+#include "game/managers/AnimationManager.h"
+#include "game/managers/CardManager.h"
+#include "game/managers/EquipmentManager.h"
+#include "game/managers/FightingTeamManager.h"
+#include "game/managers/FontManager.h"
+#include "game/managers/SkillManager.h"
+#include "game/managers/SoundManager.h"
+#include "game/net/INewPlayerFlow.h"
+#include "game/net/InitCacheImage.h"
+#include "game/net/NetFixture.h"
+#include "game/net/NewGameLoader.h"
+#include "game/tools/AnimationCache.h"
+#include "game/tools/AppFiles.h"
+#include "game/tools/TextureLoader.h"
+#include "game/tools/TimerUtil.h"
+#include "platform/store/DevelopmentStore.h"
+#include "vex/VexConstant.h"
+
+namespace game_test {
+
+// The game's start-up as the program runs it: a native stage of a screen's size, the main class
+// with the game's root, the generated application folder (its embedded assets, animations and
+// pictures), the development store service with its test hook, and on demand the local game
+// server in-process. Everything the start-up makes once per run is put back afterwards.
+class StartUpFixture : public NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        resetRun();
+        platform::filesystem::File::setApplicationDirectoryPath(
+            game::tools::AppFiles::applicationDirectory());
+        store = platform::make<platform::store::DevelopmentStore>();
+        platform::store::QZ_NativeSDK::install(store);
+    }
+    void TearDown() override {
+        stopGame();
+        platform::store::QZ_NativeSDK::install(nullptr);
+        store = nullptr;
+        NetFixture::TearDown();
+    }
+
+    void startGame(int screenWidth, int screenHeight) {
+        nativeStage = platform::make<platform::display::Stage>(screenWidth, screenHeight);
+        mainClass = platform::make<game::MainClass>(
+            nativeStage.get(), engine::core::Engine::RootClass::of<game::NewGame>("NewGame"));
+        engineObject = mainClass->engine();
+        loop().runPosted();
+        // The tests read the display tree, not pixels: no frame is drawn (the engine's own
+        // time stands still too; the loop's frames and timers go on).
+        engineObject->stop(true);
+    }
+    // Runs the loop until done holds; the start-up reads many files, so it may take a while.
+    static void waitLong(const std::function<bool()>& done) {
+        ASSERT_TRUE(runUntil(done, 120000)) << "timed out";
+    }
+    // Ends the run: the engine, the root and every start-up singleton.
+    void stopGame() {
+        if (engineObject) engineObject->dispose();
+        engineObject = nullptr;
+        mainClass = nullptr;
+        nativeStage = nullptr;
+        loop().runPosted();
+        resetRun();
+    }
+    static void resetRun() {
+        game::net::InitCacheImage::resetForTesting();
+        game::net::NewGameLoader::resetForTesting();
+        game::SceneLine::resetForTesting();
+        game::QZ_SDK::resetForTesting();
+        game::managers::AnimationManager::resetForTesting();
+        game::tools::AnimationCache::resetForTesting();
+        game::managers::FontManager::resetForTesting();
+        game::managers::SoundManager::resetForTesting();
+        game::managers::ActivityManager::resetForTesting();
+        game::managers::CardManager::resetForTesting();
+        game::managers::FightingTeamManager::resetForTesting();
+        game::managers::SkillManager::resetForTesting();
+        game::managers::EquipmentManager::resetForTesting();
+        game::tools::TextureLoader::resetForTesting();
+        game::tools::TimerUtil::removeAllCallback();
+        game::IMainPageEntry::install(nullptr);
+        game::net::INewPlayerFlow::install(nullptr);
+        game::Const::userCards.clear();
+        game::Const::userEquips.clear();
+        game::Const::userSkills.clear();
+        game::Global::root = nullptr;
+        game::Global::gameLayer = nullptr;
+        game::Global::windowLayer = nullptr;
+        game::Global::duplicationLayer = nullptr;
+        game::Global::systemLayer = nullptr;
+        game::Global::hasCheckedVersion = false;
+        game::Global::hasReadyGame = false;
+        game::Global::LOGIN_STATE = 0;
+        game::Global::stageSpaceW = 0;
+        game::Global::stageSpaceH = 0;
+        vex::VexConstant::currnetAppRoot = nullptr;
+    }
+
+    game::NewGame* game() const {
+        return engineObject ? dynamic_cast<game::NewGame*>(engineObject->root()) : nullptr;
+    }
+    game::net::NewGameLoader* loader() const {
+        return game() ? game()->_gamerLoader.get() : nullptr;
+    }
+    bool controlsUp() const { return loader() && loader()->_loginSpr; }
+    std::string serverLog() const {
+        std::ifstream in(storage.path() + "/server.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static size_t count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    }
+
+    platform::Ref<platform::store::DevelopmentStore> store;
+    platform::Ref<game::MainClass> mainClass;
+};
+
+}  // namespace game_test
