@@ -21,6 +21,7 @@
 #include "game/tools/Record.h"
 #include "game/utils/ArraySort.h"
 #include "platform/Convert.h"
+#include "platform/Text16.h"
 #include "platform/utils/timers.h"
 
 namespace app {
@@ -219,7 +220,9 @@ void StateOption::login(const std::string& account, Done done) {
                     if (Record::intField(exists, "existUser") == 1) return signedIn();
                     request(
                         ApiLoader::USERCREATE,
-                        ApiParams{{"openId", *ApiLoader::openId}, {"name", account}},
+                        // Names are at most 7 UTF-16 units: the account's first seven.
+                        ApiParams{{"openId", *ApiLoader::openId},
+                                  {"name", platform::substr16(account, 0, 7)}},
                         [signedIn](const Json&) { signedIn(); }, failed);
                 },
                 failed);

@@ -62,7 +62,7 @@ grep -q "^  id .* equipment .* type 1 .* worn by [1-9]" "$dir/out" || fail "the 
 grep -q "^  id .* equipment .* type 2 .* worn by 0$" "$dir/out" || fail "the armour in store"
 [ "$(value "skills:")" = 1 ] || fail "skills: $(cat "$dir/out")"
 grep -q "^skill counts:" "$dir/out" || fail "no skill counts"
-grep -q "^player: developer level 1 energy 30" "$dir/out" || fail "player: $(value "player:")"
+grep -q "^player: develop level 1 energy 30" "$dir/out" || fail "player: $(value "player:")"
 # The stages: nothing won yet, the first mission current and the second shown.
 first="$(value "current mission:" | cut -d' ' -f1)"
 [ -n "$first" ] && [ "$first" != none ] || fail "no current mission: $(cat "$dir/out")"

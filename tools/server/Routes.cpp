@@ -16,7 +16,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr size_t maxTokenBytes = 1024;
-constexpr size_t maxNameUnits = 12;
+// Names are at most 7 UTF-16 units, the client's own limit.
+constexpr size_t maxNameUnits = 7;
 
 std::optional<int64_t> parseInteger(const std::string& text) {
     int64_t value = 0;
@@ -56,7 +57,8 @@ std::optional<size_t> utf16Length(const std::string& text) {
         const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
         if (code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return std::nullopt;
-        if (code < 0x20 || code == 0x7F) return std::nullopt;  // no control characters in names
+        // No control characters in names (C0, DEL and C1).
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return std::nullopt;
         units += code >= 0x10000 ? 2 : 1;
         i += extra + 1;
     }
@@ -184,6 +186,11 @@ Routes::Reply Routes::checkUserExist(const FormParams&, int64_t, Session& sessio
 
 Routes::Reply Routes::createUser(const FormParams& params, int64_t now, Session& session) {
     if (_store.hasPlayer(session.userId)) return fail("this account has a player already");
+    // The client sends "openId" among the route's own pairs and again last: they must agree.
+    const std::string openId = params.getOr("openId", "");
+    for (const auto& [key, value] : params.pairs())
+        if (key == "openId" && value != openId)
+            return fail("the player ids of the request differ");
     const std::string name = params.getOr("name", "");
     const auto units = utf16Length(name);
     if (!units) return fail("the name holds characters that cannot be used");

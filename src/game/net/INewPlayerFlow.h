@@ -7,8 +7,8 @@ namespace game::net {
 
 // The new player's screens as the login sees them: the camp and leader-card choice, which
 // creates the player and then calls chooseFun, and the opening story, which calls endFun at its
-// end. Both are shown on the game layer. The screens install themselves; with none installed
-// the login screen's stand-in is used.
+// end. Both are shown on the game layer. With none installed the login uses the game's own
+// (ui::login::NewPlayerScreens); tests install doubles.
 class INewPlayerFlow {
 public:
     virtual ~INewPlayerFlow() = default;

@@ -17,6 +17,7 @@
 #include "game/tools/TextureLoader.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/SystemPan.h"
+#include "game/ui/login/NewPlayerScreens.h"
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
 #include "platform/display/Stage.h"
@@ -32,24 +33,10 @@ using tools::Record;
 constexpr double DESIGN_WIDTH = 640;
 constexpr double DESIGN_HEIGHT = 960;
 
-// The new player's screens until the game has them: each writes a line and goes on at once,
-// so the login goes on (and, without a player on the server, comes back with its controls).
-class StandInNewPlayer : public INewPlayerFlow {
-public:
-    void chooseCamp(engine::display::Sprite*, platform::Function chooseFun) override {
-        platform::trace("new player: the camp choice is a stand-in");
-        platform::MainLoop::current().post([chooseFun] { chooseFun(); });
-    }
-    void playStory(engine::display::Sprite*, platform::Function endFun) override {
-        platform::trace("new player: the opening story is a stand-in");
-        platform::MainLoop::current().post([endFun] { endFun(); });
-    }
-};
-
+// The new player's screens: the game's own unless a test installed others.
 INewPlayerFlow& newPlayerFlow() {
-    static StandInNewPlayer standIn;
     INewPlayerFlow* flow = INewPlayerFlow::current();
-    return flow ? *flow : standIn;
+    return flow ? *flow : ui::login::NewPlayerScreens::gi();
 }
 
 NewGame* currentRoot() {

@@ -47,7 +47,7 @@ protected:
         _saved = {config.duplicate, config.items};
         ASSERT_TRUE(config.fillFromText("duplicate", packageFile("duplicate")));
         ASSERT_TRUE(config.fillFromText("items", packageFile("items")));
-        openId = newPlayer("managers", "managers");
+        openId = newPlayer("managers", "manager");
         StandIns::send = [this](const std::string& route, const StandIns::Params& params,
                                 StandIns::Completion completion) {
             std::string pairs;

@@ -80,7 +80,8 @@ TEST_F(GameServerClientTest, TypedTextArrivesIntactAndTheLoginDataFillsThePlayer
     Json signIn = request(ApiLoader::QZLOGIN, ApiParams{{"tokenkey", "token=1&x"}});
     ASSERT_TRUE(signIn.contains("userid")) << failure << serverLog();
     ApiLoader::openId = platform::toString(signIn["userid"]);
-    const std::string name = "a&b=c d+%";
+    // Typed text that looks like pairs stays one value: seven units, the longest name.
+    const std::string name = "&step=1";
     Json created =
         request(ApiLoader::USERCREATE,
                 ApiParams{{"openId", *ApiLoader::openId}, {"name", name}, {"cardId", 2040}});

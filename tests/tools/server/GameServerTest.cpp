@@ -142,9 +142,15 @@ TEST_F(GameServerTest, CreationRefusesBadNamesCardsAndASecondPlayer) {
     };
     const Case cases[] = {
         {"&name=", "empty"},
-        {"&name=abcdefghijklm", "longer"},
+        {"&name=abcdefgh", "longer than 7"},
+        // Seven characters, one of them outside the basic plane: eight UTF-16 units.
+        {"&name=abcdef%F0%9F%98%80", "longer than 7"},
         {"&name=a%00b", "cannot be used"},
+        {"&name=a%0Ab", "cannot be used"},
+        {"&name=a%7Fb", "cannot be used"},
+        {"&name=a%C2%85b", "cannot be used"},
         {"&name=%C3%28", "cannot be used"},
+        {"&name=x&openId=1" + id, "differ"},
         {"&name=x&cardId=1001", "not a leader"},
         {"&name=x&cardId=abc", "not valid"},
     };
@@ -155,13 +161,16 @@ TEST_F(GameServerTest, CreationRefusesBadNamesCardsAndASecondPlayer) {
     }
     EXPECT_EQ(post("user", "checkUserExist", body("", id))["data"]["existUser"], 0);
 
-    Json made = post("user", "createuser", body("&openId=" + id + "&name=first", id));
+    // Seven UTF-16 units, one of them a pair, with the id sent twice and alike.
+    Json made = post("user", "createuser",
+                     body("&openId=" + id + "&name=%E5%BC%A0%F0%9F%98%80abc&openId=" + id, id));
     expectEnvelope(made, 0);
     Json twice = post("user", "createuser", body("&openId=" + id + "&name=second", id));
     expectEnvelope(twice, -1);
 
     const std::string other = signIn("creation-2");
-    Json taken = post("user", "createuser", body("&openId=" + other + "&name=first", other));
+    Json taken = post("user", "createuser",
+                      body("&openId=" + other + "&name=%E5%BC%A0%F0%9F%98%80abc", other));
     expectEnvelope(taken, -1);
     EXPECT_THAT(taken["error"].get<std::string>(), HasSubstr("taken"));
 }
@@ -211,7 +220,7 @@ TEST_F(GameServerTest, GuideCountdownAndDeckViewAnswerWithThePlayerBlock) {
 }
 
 TEST_F(GameServerTest, SkillAndEquipmentListsAreTheLoginsOwn) {
-    const std::string id = newPlayer("inventory", "inventory");
+    const std::string id = newPlayer("inventory", "stock");
     const Json login = post("user", "login", body("", id))["data"];
     Json skills = post("skill", "getUserSkills", body("", id));
     expectEnvelope(skills, 0);
@@ -372,7 +381,7 @@ TEST_F(ProtocolDocument, TheLoginReplyHasEveryKeyOfTheDocumentsTable) {
     }
     ASSERT_GE(rows.size(), 10u);
 
-    const std::string id = newPlayer("documented", "documented");
+    const std::string id = newPlayer("documented", "doc");
     const Json data = post("user", "login", body("", id))["data"];
     for (const auto& [keys, content] : rows) {
         for (const std::string& key : quotedKeys(keys)) {

@@ -80,7 +80,7 @@ TEST(ServerProgram, AKilledServerKeepsEverythingItAnswered) {
         ASSERT_EQ(signedIn["errno"], 0) << signedIn.dump();
         id = std::to_string(signedIn["data"]["userid"].get<int64_t>());
         Json made = call(server.port(), "c=user&m=createuser",
-                         "&openId=" + id + "&name=survivor&cardId=2050&serverId=1&openId=" + id);
+                         "&openId=" + id + "&name=survive&cardId=2050&serverId=1&openId=" + id);
         ASSERT_EQ(made["errno"], 0) << made.dump();
         Json guide = call(server.port(), "c=user&m=guide", "&serverId=1&openId=" + id);
         ASSERT_EQ(guide["errno"], 0);
@@ -90,7 +90,7 @@ TEST(ServerProgram, AKilledServerKeepsEverythingItAnswered) {
     ASSERT_GT(again.port(), 0);
     Json login = call(again.port(), "c=user&m=login", "&serverId=1&openId=" + id);
     ASSERT_EQ(login["errno"], 0) << login.dump();
-    EXPECT_EQ(login["data"]["user_info"]["name"], "survivor");
+    EXPECT_EQ(login["data"]["user_info"]["name"], "survive");
     EXPECT_EQ(login["data"]["user_info"]["guide"], 1);
     EXPECT_EQ(login["data"]["deck_info"]["cardId1"], 2050);
 }

@@ -5,6 +5,7 @@
 #include "engine/display/Image.h"
 #include "game/Global.h"
 #include "game/ui/MainPage.h"
+#include "platform/Random.h"
 #include "platform/Text16.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/utils/timers.h"
@@ -16,11 +17,6 @@ namespace {
 platform::Ref<SysMsgScroll>& instance() {
     static auto* single = new platform::Ref<SysMsgScroll>;
     return *single;
-}
-
-uint32_t& seed() {
-    static uint32_t value = std::random_device{}();
-    return value;
 }
 
 // The estimated width of a message: 27 units a UTF-16 unit.
@@ -78,16 +74,11 @@ void SysMsgScroll::resetForTesting() {
 }
 
 void SysMsgScroll::setRandomSeed(uint32_t value) {
-    seed() = value;
+    platform::Random::setSeedForTesting(value);
 }
 
 SysMsgScroll::SysMsgScroll()
-    : _randLang(kNews),
-      _randName(kPlayers),
-      _manName(kCards),
-      _itemName(kSkills),
-      _ranArr(kTips),
-      mRandom(seed()) {
+    : _randLang(kNews), _randName(kPlayers), _manName(kCards), _itemName(kSkills), _ranArr(kTips) {
     if (instance()) return;
     _stageWidth = std::isnan(Global::stageWidth) ? 640 : static_cast<int32_t>(Global::stageWidth);
     _langN = static_cast<int32_t>(_randLang.size());
@@ -106,7 +97,7 @@ SysMsgScroll::~SysMsgScroll() {
 }
 
 double SysMsgScroll::random() {
-    return std::generate_canonical<double, 53>(mRandom);
+    return platform::Random::random();
 }
 
 void SysMsgScroll::init() {

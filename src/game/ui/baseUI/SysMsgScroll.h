@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@ public:
     static SysMsgScroll* gi();
     // Drops the single strip and its interval (tests, the demo).
     static void resetForTesting();
-    // The seed of the strip's random numbers, for the next construction (tests).
+    // Seeds the program's random numbers (platform::Random), which the strip draws from (tests).
     static void setRandomSeed(uint32_t seed);
     PLATFORM_CLASS_NAME("game.ui.baseUI::SysMsgScroll")
 
@@ -63,7 +62,6 @@ public:
 
 private:
     double random();
-    std::mt19937 mRandom;
 };
 
 }  // namespace game::ui::baseUI
