@@ -33,7 +33,7 @@ has() { [ "$(count "$1")" -ge "$2" ]; }
 await_seconds=60
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
-logged "^logged in: developer, level 1" || fail "the player was not logged in"
+logged "^logged in: develop, level 1" || fail "the player was not logged in"
 [ "$(count "scene home")" = 1 ] || fail "the home scene was not shown once at start"
 
 # The page as drawn, loosely: 8 x 12 cells of average colour.
