@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 #include "game/ui/login/LoginScreensFixture.h"
 #include "platform/Trace.h"
+#include "support/MutatedTexts.h"
 
 namespace game_test {
 namespace {
@@ -220,8 +220,6 @@ TEST_F(ChooseCampPanTest, MutatedLeaderEntriesAndCardsAlwaysGiveAWorkingScreen) 
         R"({"hz": ["cp_man_hz1##2040", "cp_man_hz2##2050"], "hy": ["cp_man_hy1##2010",)"
         R"( "cp_man_hy2##2020"], "cards": {"2040": {"attr": {"base": {"hp": 1, "atk": 2,)"
         R"( "def": 3, "wis": 4}}}}})";
-    const std::string alphabet = "{}[]\":,#0123456789-.eE aZ_";
-    std::mt19937 rng(77);
     platform::TraceCapture quiet;
     int named = 0, unnamed = 0;
     auto atlas = game::managers::NAssetManager::makeTextureAtlasFromCTF(ChooseCampPan::TACTF,
@@ -246,23 +244,7 @@ TEST_F(ChooseCampPanTest, MutatedLeaderEntriesAndCardsAlwaysGiveAWorkingScreen) 
         ChooseCampPan::UItextureAtlas = atlas;
         ChooseCampPan::isUIinit = true;
     };
-    for (int i = 0; i < 800; ++i) {
-        std::string text = clean;
-        const int edits = 1 + int(rng() % 5);
-        for (int e = 0; e < edits && !text.empty(); ++e) {
-            const size_t at = rng() % text.size();
-            switch (rng() % 3) {
-                case 0:
-                    text[at] = alphabet[rng() % alphabet.size()];
-                    break;
-                case 1:
-                    text.erase(at, 1 + rng() % 6);
-                    break;
-                default:
-                    text.insert(at, 1, alphabet[rng() % alphabet.size()]);
-                    break;
-            }
-        }
+    for (const std::string& text : testing_support::mutatedTexts(clean, 800, 77)) {
         auto data = platform::Json::parse(text, nullptr, false);
         if (data.is_discarded()) continue;
         build(data);
