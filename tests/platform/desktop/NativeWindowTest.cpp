@@ -166,7 +166,29 @@ protected:
         loop().cancel(poll);
         return !timedOut;
     }
+    // A blue stage, a green 20 x 20 overlay shape at the top left and a 100 x 200 back buffer
+    // cleared red at (100, 50), with frame capture on; null when no GPU context came.
+    auto* startBackBufferUnderOverlay() {
+        auto* stage = window->stage();
+        stage->setColor(0x0000FF);
+        auto* gpu = stage->gpuStages().front().get();
+        gpu->requestGpuContext("auto", "baseline");
+        runUntil([&] { return gpu->gpuContext() != nullptr; });
+        auto* context = gpu->gpuContext();
+        if (!context) return context;
+        mOverlayShape = make<platform::display::Shape>();
+        mOverlayShape->graphics()->beginFill(0x00FF00);
+        mOverlayShape->graphics()->drawRect(0, 0, 20, 20);
+        stage->addChild(mOverlayShape);
+        window->setFrameCapture(true);
+        gpu->setX(100);
+        gpu->setY(50);
+        context->configureBackBuffer(100, 200, 0, false);
+        context->clear(1, 0, 0, 1);
+        return context;
+    }
     Ref<NativeWindow> window;
+    Ref<platform::display::Shape> mOverlayShape;
 };
 
 TEST_F(NativeWindowWindowed, PresentsTheBackBufferAtItsPlaceAndTheOverlayOnTop) {
@@ -174,22 +196,8 @@ TEST_F(NativeWindowWindowed, PresentsTheBackBufferAtItsPlaceAndTheOverlayOnTop) 
     EXPECT_FALSE(window->headless());
     EXPECT_TRUE(platform::ui::Mouse::supportsCursor());
     platform::ui::Mouse::setCursor(platform::ui::Mouse::HAND);
-    stage->setColor(0x0000FF);
-    auto* gpu = stage->gpuStages().front().get();
-    gpu->requestGpuContext("auto", "baseline");
-    runUntil([&] { return gpu->gpuContext() != nullptr; });
-    ASSERT_NE(gpu->gpuContext(), nullptr);
-    auto shape = make<platform::display::Shape>();
-    shape->graphics()->beginFill(0x00FF00);
-    shape->graphics()->drawRect(0, 0, 20, 20);
-    stage->addChild(shape);
-
-    window->setFrameCapture(true);
-    gpu->setX(100);
-    gpu->setY(50);
-    auto* context = gpu->gpuContext();
-    context->configureBackBuffer(100, 200, 0, false);
-    context->clear(1, 0, 0, 1);
+    auto* context = startBackBufferUnderOverlay();
+    ASSERT_NE(context, nullptr);
     context->present();
     int w = window->capturedWidth();
     const auto& px = window->capturedFrame();
@@ -209,21 +217,8 @@ TEST_F(NativeWindowWindowed, PresentsTheBackBufferAtItsPlaceAndTheOverlayOnTop) 
 TEST_F(NativeWindowWindowed, TheOverlayIsDrawnWhateverSamplerTheLastDrawLeft) {
     using namespace gpu_test;
     auto* stage = window->stage();
-    stage->setColor(0x0000FF);
-    auto* gpu = stage->gpuStages().front().get();
-    gpu->requestGpuContext("auto", "baseline");
-    runUntil([&] { return gpu->gpuContext() != nullptr; });
-    ASSERT_NE(gpu->gpuContext(), nullptr);
-    auto shape = make<platform::display::Shape>();
-    shape->graphics()->beginFill(0x00FF00);
-    shape->graphics()->drawRect(0, 0, 20, 20);
-    stage->addChild(shape);
-    window->setFrameCapture(true);
-    gpu->setX(100);
-    gpu->setY(50);
-    auto* context = gpu->gpuContext();
-    context->configureBackBuffer(100, 200, 0, false);
-    context->clear(1, 0, 0, 1);
+    auto* context = startBackBufferUnderOverlay();
+    ASSERT_NE(context, nullptr);
 
     auto program = context->createProgram();
     program->upload(
