@@ -116,6 +116,19 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
     EXPECT_LT(check, create);
     EXPECT_LT(create, login);
     EXPECT_EQ(count(log, "/user/createuser "), 1u);
+
+    // A second run on the same storage: the login button leads straight to the home page.
+    stopGame();
+    start();
+    store->signInForTesting("erin");
+    waitFor([] { return ApiLoader::openId.has_value(); });
+    tapOn(loader()->_loginBtn.get());
+    ASSERT_TRUE(runUntil([this] { return game()->handedOver(); }, 60000)) << traceLog.text().substr(
+        traceLog.text().size() > 3000 ? traceLog.text().size() - 3000 : 0);
+    EXPECT_EQ(onGameLayer<ChooseCampPan>(), nullptr);
+    EXPECT_EQ(game::managers::UserInfo::gi().name, name);
+    EXPECT_EQ(count(serverLog(), "/user/createuser "), 1u);
+    EXPECT_EQ(count(serverLog(), "/user/login "), 2u);
 }
 
 }  // namespace
