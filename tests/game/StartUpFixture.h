@@ -69,8 +69,10 @@ protected:
     static void waitLong(const std::function<bool()>& done) {
         ASSERT_TRUE(runUntil(done, 120000)) << "timed out";
     }
-    // Ends the run: the engine, the root and every start-up singleton.
+    // Ends the run: the engine, the root, every start-up singleton and the sign-in (a new run
+    // starts signed out, so that a test waiting for the sign-in waits for that run's).
     void stopGame() {
+        game::net::ApiLoader::openId.reset();
         if (engineObject) engineObject->dispose();
         engineObject = nullptr;
         mainClass = nullptr;

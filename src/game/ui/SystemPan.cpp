@@ -71,6 +71,7 @@ void SystemPan::showLoading() {
 
 void SystemPan::addOnstage() {
     isOnStage = true;
+    setTouchable(true);
     playLoading();
     if (Global::systemLayer) Global::systemLayer->addChild(this);
     // A fade-out still running would take the spinner off again when it ends.
@@ -93,6 +94,8 @@ void SystemPan::stopLoading() {
 
 void SystemPan::removeFromStage() {
     isOnStage = false;
+    // The wait is over: the screen below takes touches again while the spinner fades out.
+    setTouchable(false);
     stopLoading();
     tools::DelayRun::removeRun();
     motion::MotionTween::killTweensOf(this);

@@ -34,7 +34,8 @@ public:
     void addOnstage();
     void playLoading();
     void stopLoading();
-    // Down: the guard dropped, the icon stopped, faded out and then taken off its parent.
+    // Down: the guard dropped, the icon stopped, faded out and then taken off its parent; it
+    // lets touches through from the start of the fade-out.
     void removeFromStage();
     // The guard's end: down, then the "neterror" flying text.
     void onDelayFun();

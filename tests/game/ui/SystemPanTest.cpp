@@ -150,15 +150,25 @@ TEST_F(SystemPanTest, TakingItDownWhileDownCancelsTheGuardAndShowsNothing) {
     EXPECT_TRUE(alerts.texts.empty());
 }
 
-TEST_F(SystemPanTest, WhileUpItCatchesTouchesOnTheWholeStage) {
+TEST_F(SystemPanTest, WhileUpItCatchesTouchesOnTheWholeStageAndFadingOutNone) {
+    const auto caught = [this](double x, double y) {
+        auto* hit = engineObject->stage()->hitTest(platform::geom::Point(x, y), true);
+        for (auto* o = hit; o; o = o->parent())
+            if (o == &SystemPan::gi()) return true;
+        return false;
+    };
     SystemPan::gi().showLoading();
     fade();
-    for (auto [x, y] : {std::pair{1.0, 1.0}, {320.0, 480.0}, {639.0, 959.0}}) {
-        auto* hit = engineObject->stage()->hitTest(platform::geom::Point(x, y), true);
-        bool inSpinner = false;
-        for (auto* o = hit; o; o = o->parent()) inSpinner |= o == &SystemPan::gi();
-        EXPECT_TRUE(inSpinner) << x << "," << y;
-    }
+    for (auto [x, y] : {std::pair{1.0, 1.0}, {320.0, 480.0}, {639.0, 959.0}})
+        EXPECT_TRUE(caught(x, y)) << x << "," << y;
+    // A tap right after the reply reaches the screen below, though the spinner still shows.
+    SystemPan::gi().removeFromStage();
+    loop().runFrames(1);
+    ASSERT_EQ(SystemPan::gi().parent(), systemLayer.get());
+    EXPECT_FALSE(caught(320, 480));
+    // Shown again during the fade-out, it blocks again.
+    SystemPan::gi().showLoading();
+    EXPECT_TRUE(caught(320, 480));
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "engine/display/DisplayObject.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/novice/StorylinePan.h"
 #include "game/managers/UserInfo.h"
-#include "game/tools/AlertManager.h"
 #include "game/ui/login/ChooseCampPan.h"
 #include "game/ui/windows/DialoguePopUp.h"
+#include "platform/events/MouseEvent.h"
 
 namespace game_test {
 namespace {
@@ -28,9 +29,31 @@ protected:
         DialoguePopUp::resetForTesting();
         StartUpFixture::TearDown();
     }
+    // A screen taller than the design: the stage is 640 x 1137 with the game's root 88 down,
+    // shown 1.125 times as big, so the touches go through the viewport and the root's offset.
     void start() {
-        startGame(640, 960);
+        startGame(720, 1280);
+        ASSERT_EQ(game::Global::stageSpaceH, 88);
         waitLong([this] { return controlsUp(); });
+    }
+    // A finger down and up on an object, given in the window's pixels as the desktop window
+    // reports them (through the viewport to the stage), a frame each. The fixture keeps the
+    // engine stopped so that no frame is drawn; it runs for the touch only, since a stopped
+    // engine takes no input.
+    void tapOn(engine::display::DisplayObject* object, double fx = 0.5) {
+        ASSERT_NE(object, nullptr);
+        auto* stage = engineObject->stage();
+        const auto bounds = object->getBounds(stage);
+        const auto& port = engineObject->viewPort();
+        const double x = port.x + (bounds.x + bounds.width * fx) * port.width / stage->stageWidth();
+        const double y =
+            port.y + (bounds.y + bounds.height / 2) * port.height / stage->stageHeight();
+        engineObject->start();
+        nativeStage->injectMouse(platform::events::MouseEvent::MOUSE_DOWN, x, y, true);
+        loop().runFrames(1);
+        nativeStage->injectMouse(platform::events::MouseEvent::MOUSE_UP, x, y, false);
+        loop().runFrames(1);
+        engineObject->stop(true);
     }
     template <class T>
     static T* onGameLayer() {
@@ -47,30 +70,30 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
     start();
     store->signInForTesting("erin");
     waitFor([] { return ApiLoader::openId.has_value(); });
-    loader()->onLoginClick();
+    tapOn(loader()->_loginBtn.get());
     waitLong(
         [] { return onGameLayer<ChooseCampPan>() && onGameLayer<ChooseCampPan>()->hzLight(); });
     auto* pan = onGameLayer<ChooseCampPan>();
     EXPECT_FALSE(loader()->visible());
 
-    // Under the game's root the screens are driven through their handlers (the touch tests of
-    // each screen inject touches).
-    pan->onHZRightClick(2050);
+    tapOn(pan->hzImg(2));
     EXPECT_EQ(pan->hzType(), 2);
-    pan->onHZRightClick(2050);
-    ASSERT_NE(DialoguePopUp::current(), nullptr);
-    pan->chPan()->onRandomClick();
+    tapOn(pan->hzImg(2));
+    auto* dialogue = DialoguePopUp::current();
+    ASSERT_NE(dialogue, nullptr);
+    tapOn(pan->chPan()->randomBtn());
     const std::string name = pan->chPan()->nickName();
     ASSERT_FALSE(name.empty());
-    pan->sureFun();
-    game::tools::AlertManager::gi()->closeDialogue();
+    tapOn(dialogue->leftBtn(), 0.1);
     ASSERT_TRUE(runUntil([] { return onGameLayer<StorylinePan>() != nullptr; }, 20000))
         << traceLog.text().substr(traceLog.text().size() > 2000 ? traceLog.text().size() - 2000
                                                                 : 0);
     EXPECT_EQ(pan->numChildren(), 0) << "the camp screen took itself down";
 
     for (int page = 1; page <= 3; ++page) {
-        onGameLayer<StorylinePan>()->storyClick(page);
+        auto* story = onGameLayer<StorylinePan>();
+        ASSERT_NE(story, nullptr) << page;
+        tapOn(story);
         loop().advance(1100);
     }
     EXPECT_EQ(onGameLayer<StorylinePan>(), nullptr);
@@ -93,6 +116,19 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
     EXPECT_LT(check, create);
     EXPECT_LT(create, login);
     EXPECT_EQ(count(log, "/user/createuser "), 1u);
+
+    // A second run on the same storage: the login button leads straight to the home page.
+    stopGame();
+    start();
+    store->signInForTesting("erin");
+    waitFor([] { return ApiLoader::openId.has_value(); });
+    tapOn(loader()->_loginBtn.get());
+    ASSERT_TRUE(runUntil([this] { return game()->handedOver(); }, 60000)) << traceLog.text().substr(
+        traceLog.text().size() > 3000 ? traceLog.text().size() - 3000 : 0);
+    EXPECT_EQ(onGameLayer<ChooseCampPan>(), nullptr);
+    EXPECT_EQ(game::managers::UserInfo::gi().name, name);
+    EXPECT_EQ(count(serverLog(), "/user/createuser "), 1u);
+    EXPECT_EQ(count(serverLog(), "/user/login "), 2u);
 }
 
 }  // namespace
