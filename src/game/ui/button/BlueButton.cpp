@@ -12,13 +12,7 @@ BlueButton::BlueButton(platform::Function click, const std::string& text)
     : BlueButton(setTexture(), std::move(click), text) {}
 
 BlueButton::BlueButton(const ButtonSkin& skin, platform::Function click, const std::string& text)
-    : tools::BaseButton(skin.up.get(), std::move(click), text, skin.down.get()),
-      btnWidth(skin.btnWidth),
-      btnHeight(skin.btnHeight),
-      up(skin.up),
-      down(skin.down) {
-    grayedBtn = skin.grayedBtn;
-}
+    : SkinnedButton(skin, std::move(click), text) {}
 
 void BlueButton::setEnabled(bool value) {
     mBtnEnabel = value;

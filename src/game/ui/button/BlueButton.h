@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "game/tools/BaseButton.h"
-#include "game/ui/button/ButtonSkin.h"
+#include "game/ui/button/SkinnedButton.h"
 
 namespace game::ui::button {
 
 // The game button with the "u_buttenH01" face (275 x 84) and the "u_buttenG03" grey face.
-class BlueButton : public tools::BaseButton {
+class BlueButton : public SkinnedButton {
 public:
     explicit BlueButton(platform::Function click, const std::string& text = "");
     PLATFORM_CLASS_NAME("game.ui.button::BlueButton")
@@ -18,12 +17,6 @@ public:
     // button's enabled state is reached through `BaseButton::setEnabled`.
     void setEnabled(bool value);
     bool btnEnabel() const { return mBtnEnabel; }
-
-    double btnWidth = 0;
-    double btnHeight = 0;
-    double superHeight = 84;
-    platform::Ref<engine::textures::Texture> up;
-    platform::Ref<engine::textures::Texture> down;
 
 protected:
     BlueButton(const ButtonSkin& skin, platform::Function click, const std::string& text);

@@ -10,13 +10,7 @@ CloseButton::CloseButton(platform::Function click, const std::string& text)
     : CloseButton(setTexture(), std::move(click), text) {}
 
 CloseButton::CloseButton(const ButtonSkin& skin, platform::Function click, const std::string& text)
-    : tools::BaseButton(skin.up.get(), std::move(click), text, skin.down.get()),
-      btnWidth(skin.btnWidth),
-      btnHeight(skin.btnHeight),
-      up(skin.up),
-      down(skin.down) {
-    grayedBtn = skin.grayedBtn;
-}
+    : SkinnedButton(skin, std::move(click), text) {}
 
 void CloseButton::setWidth(double n) {
     ButtonSkin::fitWidth(this, n);

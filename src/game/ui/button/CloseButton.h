@@ -2,25 +2,18 @@
 
 #include <string>
 
-#include "game/tools/BaseButton.h"
-#include "game/ui/button/ButtonSkin.h"
+#include "game/ui/button/SkinnedButton.h"
 
 namespace game::ui::button {
 
 // The game button with the "u_buttenF01" face (275 x 84) and the "u_buttenF03" grey face.
-class CloseButton : public tools::BaseButton {
+class CloseButton : public SkinnedButton {
 public:
     explicit CloseButton(platform::Function click, const std::string& text = "");
     PLATFORM_CLASS_NAME("game.ui.button::CloseButton")
 
     // Scales the whole button to width n, keeping its proportions, and traces the new size.
     void setWidth(double n);
-
-    double btnWidth = 0;
-    double btnHeight = 0;
-    double superHeight = 84;
-    platform::Ref<engine::textures::Texture> up;
-    platform::Ref<engine::textures::Texture> down;
 
 protected:
     CloseButton(const ButtonSkin& skin, platform::Function click, const std::string& text);

@@ -11,13 +11,7 @@ GreenBigButton::GreenBigButton(platform::Function click, const std::string& text
 
 GreenBigButton::GreenBigButton(const ButtonSkin& skin, platform::Function click,
                                const std::string& text)
-    : tools::BaseButton(skin.up.get(), std::move(click), text, skin.down.get()),
-      btnWidth(skin.btnWidth),
-      btnHeight(skin.btnHeight),
-      up(skin.up),
-      down(skin.down) {
-    grayedBtn = skin.grayedBtn;
-}
+    : SkinnedButton(skin, std::move(click), text) {}
 
 void GreenBigButton::setWidth(double n) {
     ButtonSkin::fitWidth(this, n);

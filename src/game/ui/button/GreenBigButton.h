@@ -2,25 +2,18 @@
 
 #include <string>
 
-#include "game/tools/BaseButton.h"
-#include "game/ui/button/ButtonSkin.h"
+#include "game/ui/button/SkinnedButton.h"
 
 namespace game::ui::button {
 
 // The game button with the "u_buttenB01" face (275 x 84) and the "u_buttenB03" grey face.
-class GreenBigButton : public tools::BaseButton {
+class GreenBigButton : public SkinnedButton {
 public:
     explicit GreenBigButton(platform::Function click, const std::string& text = "");
     PLATFORM_CLASS_NAME("game.ui.button::GreenBigButton")
 
     // Scales the whole button to width n, keeping its proportions, and traces the new size.
     void setWidth(double n);
-
-    double btnWidth = 0;
-    double btnHeight = 0;
-    double superHeight = 84;
-    platform::Ref<engine::textures::Texture> up;
-    platform::Ref<engine::textures::Texture> down;
 
 protected:
     GreenBigButton(const ButtonSkin& skin, platform::Function click, const std::string& text);

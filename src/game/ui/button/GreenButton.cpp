@@ -12,13 +12,7 @@ GreenButton::GreenButton(platform::Function click, const std::string& text)
     : GreenButton(setTexture(), std::move(click), text) {}
 
 GreenButton::GreenButton(const ButtonSkin& skin, platform::Function click, const std::string& text)
-    : tools::BaseButton(skin.up.get(), std::move(click), text, skin.down.get()),
-      btnWidth(skin.btnWidth),
-      btnHeight(skin.btnHeight),
-      up(skin.up),
-      down(skin.down) {
-    grayedBtn = skin.grayedBtn;
-}
+    : SkinnedButton(skin, std::move(click), text) {}
 
 void GreenButton::setTextObject(engine::display::DisplayObject* object) {
     mContents->addChild(object);

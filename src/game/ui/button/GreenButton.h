@@ -2,25 +2,18 @@
 
 #include <string>
 
-#include "game/tools/BaseButton.h"
-#include "game/ui/button/ButtonSkin.h"
+#include "game/ui/button/SkinnedButton.h"
 
 namespace game::ui::button {
 
 // The game button with the "u_buttenA01" face (275 x 84) and the "u_buttenA03" grey face.
-class GreenButton : public tools::BaseButton {
+class GreenButton : public SkinnedButton {
 public:
     explicit GreenButton(platform::Function click, const std::string& text = "");
     PLATFORM_CLASS_NAME("game.ui.button::GreenButton")
 
     // Adds the object to the button's contents and centres it there.
     void setTextObject(engine::display::DisplayObject* object);
-
-    double btnWidth = 0;
-    double btnHeight = 0;
-    double superHeight = 84;
-    platform::Ref<engine::textures::Texture> up;
-    platform::Ref<engine::textures::Texture> down;
 
 protected:
     GreenButton(const ButtonSkin& skin, platform::Function click, const std::string& text);
