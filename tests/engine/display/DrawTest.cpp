@@ -137,7 +137,7 @@ TEST_F(DrawTest, ATreeOfImagesTakesOneDrawCallPerRunOfEqualState) {
         Texture::fromTexture(second, Rectangle(0, 0, 4, 4)),
         Texture::fromTexture(second, Rectangle(4, 0, 4, 4)),
     };
-    auto tree = make<Group>();
+    auto tree = make<engine_test::Group>();
     uint32_t seed = 12345;
     int expected = 0;
     int previousTexture = -1;
@@ -165,9 +165,9 @@ TEST_F(DrawTest, ATreeOfImagesTakesOneDrawCallPerRunOfEqualState) {
 
 TEST_F(DrawTest, ContainersPassAlphaAndBlendModeToTheirChildren) {
     // Grey quads over a grey background: "add" brightens, "normal" covers, alpha halves.
-    auto outer = make<Group>();
+    auto outer = make<engine_test::Group>();
     outer->setBlendMode("add");
-    auto inner = make<Group>();
+    auto inner = make<engine_test::Group>();
     inner->setX(4);
     outer->addChild(inner);
     auto inherits = make<Quad>(2, 2, 0x404040);  // "auto": the nearest mode set above, "add"
@@ -184,7 +184,7 @@ TEST_F(DrawTest, ContainersPassAlphaAndBlendModeToTheirChildren) {
     outer->addChild(faded);
     outer->setAlpha(0.5);
 
-    auto stage = make<Group>();
+    auto stage = make<engine_test::Group>();
     stage->addChild(outer);
     renderFrame(*stage, 0x404040);
     // Half of 0x40 added, half of 0x40 over half of the background, half of white added.

@@ -117,7 +117,7 @@ TEST_F(QuadBatchTest, QuadsOfTheOtherAlphaFormAreDrawnInTheirOwnBatch) {
     auto red = make<Quad>(4, 4, 0xFF0000, false);
     red->setX(8);
     red->setAlpha(0.5);
-    auto group = make<Group>();
+    auto group = make<engine_test::Group>();
     group->addChild(white);
     group->addChild(red);
     renderFrame(*group);
@@ -184,7 +184,7 @@ TEST_F(QuadBatchTest, ABatchsOwnAlphaFadesItsUntintedImages) {
     renderFrame(*batch);
     EXPECT_TRUE(colourNear(pixel(1, 1), 0xFF808080u, 2)) << std::hex << pixel(1, 1);
 
-    auto group = make<Group>();
+    auto group = make<engine_test::Group>();
     group->addChild(batch);
     std::vector<Ref<QuadBatch>> batches;
     QuadBatch::compile(*group, batches);
@@ -209,7 +209,7 @@ TEST_F(QuadBatchTest, BatchesDrawThemselvesOrJoinTheSupportsBatch) {
     EXPECT_EQ(pixel(10, 0), 0xFF000000u);
 
     batch->setBatchable(true);
-    auto group = make<Group>();
+    auto group = make<engine_test::Group>();
     auto quad = make<Quad>(2, 2, 0x00FF00);
     quad->setY(8);
     group->addChild(quad);
@@ -230,14 +230,14 @@ TEST_F(QuadBatchTest, BatchesDrawThemselvesOrJoinTheSupportsBatch) {
 TEST_F(QuadBatchTest, CompilesASubtreeReusingItsBatches) {
     auto texture = Texture::fromColor(4, 4, 0xFFFFFFFF, false, 1);
     auto other = Texture::fromColor(4, 4, 0xFFFFFFFF, false, 1);
-    auto sprite = make<Group>();
+    auto sprite = make<engine_test::Group>();
     sprite->setAlpha(0.5);
     sprite->setX(100);  // the root's own placement stays out of the batches
     auto image = make<Image>(texture);
     image->setAlpha(0.5);
     image->setX(3);
     sprite->addChild(image);
-    auto inner = make<Group>();
+    auto inner = make<engine_test::Group>();
     inner->setY(5);
     inner->setBlendMode("add");
     inner->addChild(make<Image>(texture));

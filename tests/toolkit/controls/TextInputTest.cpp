@@ -17,7 +17,6 @@
 
 using platform::make;
 using platform::Ref;
-using platform::events::KeyboardEvent;
 using toolkit::controls::TextInput;
 using toolkit::controls::text::StageTextTextEditor;
 
@@ -92,10 +91,10 @@ TEST_F(TextInputTest, TypingThroughTheNativeEditorChangesTheText) {
     settle();
     EXPECT_EQ(in->text(), "搜索玩家") << "four UTF-16 units";
     EXPECT_EQ(count("change"), 1);
-    nativeStage->injectKey(KeyboardEvent::KEY_DOWN, 8, 8);
+    nativeStage->injectKey(platform::events::KeyboardEvent::KEY_DOWN, 8, 8);
     settle();
     EXPECT_EQ(in->text(), "搜索玩");
-    nativeStage->injectKey(KeyboardEvent::KEY_DOWN, 13, 13);
+    nativeStage->injectKey(platform::events::KeyboardEvent::KEY_DOWN, 13, 13);
     settle();
     EXPECT_EQ(count("enter"), 1);
     editorOf(*in)->clearFocus();

@@ -42,7 +42,7 @@ TEST_F(VerticalLayoutTest, StacksItemsWithGapsAndPaddings) {
     EXPECT_EQ(result.viewPortHeight, 106);
 }
 
-struct AlignCase {
+struct VerticalAlignCase {
     std::string verticalAlign;
     std::string horizontalAlign;
     double firstY;
@@ -51,10 +51,10 @@ struct AlignCase {
 };
 
 class VerticalLayoutAlign : public VerticalLayoutTest,
-                            public testing::WithParamInterface<AlignCase> {};
+                            public testing::WithParamInterface<VerticalAlignCase> {};
 
 TEST_P(VerticalLayoutAlign, PlacesTheColumnInsideTheViewPort) {
-    const AlignCase& c = GetParam();
+    const VerticalAlignCase& c = GetParam();
     layout->setUseVirtualLayout(false);
     layout->setPaddingLeft(10);
     layout->setPaddingRight(20);
@@ -75,11 +75,11 @@ TEST_P(VerticalLayoutAlign, PlacesTheColumnInsideTheViewPort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Alignments, VerticalLayoutAlign,
-                         testing::Values(AlignCase{"top", "left", 0, 10, 40},
-                                         AlignCase{"middle", "center", 50, 25, 40},
-                                         AlignCase{"bottom", "right", 100, 40, 40},
-                                         AlignCase{"center", "justify", 0, 10, 70},
-                                         AlignCase{"unknown", "middle", 0, 10, 40}));
+                         testing::Values(VerticalAlignCase{"top", "left", 0, 10, 40},
+                                         VerticalAlignCase{"middle", "center", 50, 25, 40},
+                                         VerticalAlignCase{"bottom", "right", 100, 40, 40},
+                                         VerticalAlignCase{"center", "justify", 0, 10, 70},
+                                         VerticalAlignCase{"unknown", "middle", 0, 10, 40}));
 
 TEST_F(VerticalLayoutTest, LeavesExcludedItemsAloneAndValidatesControls) {
     layout->setUseVirtualLayout(false);

@@ -28,19 +28,9 @@ using tools::artgen::Manifest;
 
 namespace {
 
-std::vector<uint8_t> bytesOf(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-fs::path embedded(const std::string& file) {
-    return fs::path(artgen_test::appDir()) / "assets" / "embedded" / file;
-}
-
-const Manifest& assets() {
-    static const Manifest m = Manifest::load(artgen_test::manifestPath());
-    return m;
-}
+using artgen_test::assets;
+using artgen_test::bytesOf;
+using artgen_test::embedded;
 
 Ref<Texture> ctf(const std::string& base) {
     auto bytes = make<platform::utils::ByteArray>(bytesOf(embedded(base + ".ctf")));

@@ -40,14 +40,8 @@ namespace {
 constexpr int kSize = 512;
 constexpr int kCell = 16;
 
-std::vector<uint8_t> bytesOf(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-fs::path embedded(const std::string& file) {
-    return fs::path(artgen_test::appDir()) / "assets" / "embedded" / file;
-}
+using artgen_test::bytesOf;
+using artgen_test::embedded;
 
 class GalleryTest : public engine_test::EngineFixture {
 protected:

@@ -19,10 +19,7 @@ using namespace tools::artgen;
 
 namespace {
 
-const Manifest& assets() {
-    static const Manifest m = Manifest::load(artgen_test::manifestPath());
-    return m;
-}
+using artgen_test::assets;
 
 fs::path embedded() {
     return fs::path(artgen_test::appDir()) / "assets" / "embedded";

@@ -10,10 +10,7 @@ using tools::artgen::Manifest;
 
 namespace {
 
-const Manifest& assets() {
-    static const Manifest m = Manifest::load(artgen_test::manifestPath());
-    return m;
-}
+using artgen_test::assets;
 
 const Manifest::Texture* texture(const std::string& name) {
     for (const auto& a : assets().atlases)
