@@ -22,7 +22,7 @@ await logged "CLICK_BTN_GROUP 0" || fail "the first tab was not chosen at the st
 # With SHOT set, a screenshot of the window as PNG (SHOT_DIALOG: with the text-input window open).
 shot() {
     [ -n "$1" ] || return 0
-    sleep 0.5
+    pause 0.5
     xwd -silent -id "$window" | python3 "$(dirname "$0")/xwd2png.py" "$1" || fail "no screenshot"
 }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
@@ -35,7 +35,7 @@ await logged "CLICK_RADIO 2" || fail "the radio click was not reported"
 shot "${SHOT:-}"
 
 click 108 247            # the name button opens the text-input window
-sleep 1
+pause 1
 xdotool type --delay 50 "Mei"
 shot "${SHOT_DIALOG:-}"
 # The panel (480 wide, 196 high) is centred: its first button's middle is at (207, 532).

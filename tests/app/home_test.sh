@@ -18,10 +18,7 @@ trap 'rm -rf "$workdir"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$server
 
 "$gameserver" --port 0 --data "$workdir/data" --log "$workdir/server.log" 2>"$workdir/status" &
 server_pid=$!
-for _ in $(seq 100); do
-    grep -q "listening on" "$workdir/status" && break
-    sleep 0.1
-done
+within 10 grep -q "listening on" "$workdir/status"
 address="$(sed -n 's/^listening on //p' "$workdir/status" | head -n 1)"
 [ -n "$address" ] || { echo "FAIL: the game server did not start"; cat "$workdir/status"; exit 1; }
 

@@ -19,10 +19,7 @@ trap 'kill "$server_pid" 2>/dev/null; [ -n "$pid" ] && kill "$pid" 2>/dev/null; 
 "$gameserver" --port 0 --data "$dir/data" --content "$content" --log "$dir/server.log" \
   2>"$dir/status" &
 server_pid=$!
-for _ in $(seq 100); do
-  grep -q "listening on" "$dir/status" && break
-  sleep 0.1
-done
+within 10 grep -q "listening on" "$dir/status"
 address="http://$(sed -n 's/^listening on //p' "$dir/status" | head -n 1)"
 
 # The player of the account "tester", made as the game's new-player screens would.
@@ -49,7 +46,7 @@ PY
 # Each screenshot must show something: the window once went all black while the back buffer
 # was right (the overlay sampled through the sampler the engine's last draw left bound).
 shot() {
-  sleep 0.5
+  pause 0.5
   xwd -silent -id "$window" | python3 "$(dirname "$0")/xwd2png.py" "${1:-$dir/shot.png}" \
     --not-black || fail "no screenshot, or the window is all black"
 }
@@ -59,17 +56,17 @@ XDG_DATA_HOME="$dir/storage" start "$game" --window --server "$address"
 await find_window || fail "no window"
 await_seconds=60
 await logged "^configOver" || fail "the configuration sync did not end"
-sleep 1
+pause 1
 # The store's login view (480 x 196, centred) is open with its name field focused.
 xdotool type --delay 50 "tester"
 shot "${SHOT_LOGIN:-}"
 click 207 532            # "Sign in"
 await grep -q "/gamecenter/QzUserLogin player" "$dir/server.log" || fail "no store sign-in"
-sleep 1
+pause 1
 click 320 880            # the login button (214 x 80 at 213, 840)
 await logged "^skillover" || fail "the pictures were not pre-loaded"
 await logged "^main page" || fail "the main page did not show"
-sleep 2   # the page shows once its frame is drawn
+pause 2   # the page shows once its frame is drawn
 shot "${SHOT_HOME:-}"
 grep -q "/user/login player=\*\*\* errno=0" "$dir/server.log" || fail "no login"
 grep -q "tokenkey=tester" "$log" && fail "the token was traced"

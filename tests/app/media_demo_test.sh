@@ -22,10 +22,10 @@ await logged "viewport 0 0 320 480" || fail "the stage did not refit to 320 x 48
 xdotool mousemove --window "$window" 160 242 click 1
 await logged "button effect and clip skill_1002" || fail "the button did not show the clip"
 
-sleep 1
+pause 1
 xdotool windowunmap "$window"
 await logged "music paused at " || fail "hiding the window did not pause the music"
-sleep 0.5
+pause 0.5
 xdotool windowmap "$window"
 await logged "music resumed at " || fail "showing the window did not resume the music"
 paused=$(grep -o "music paused at [0-9]*" "$log" | head -1 | grep -o "[0-9]*$")

@@ -20,14 +20,11 @@ trap 'kill "$server_pid" 2>/dev/null; [ -n "$pid" ] && kill "$pid" 2>/dev/null; 
 "$gameserver" --port 0 --data "$dir/data" --content "$content" --log "$dir/server.log" \
   2>"$dir/status" &
 server_pid=$!
-for _ in $(seq 100); do
-  grep -q "listening on" "$dir/status" && break
-  sleep 0.1
-done
+within 10 grep -q "listening on" "$dir/status"
 address="http://$(sed -n 's/^listening on //p' "$dir/status" | head -n 1)"
 
 shot() {
-  sleep 0.5
+  pause 0.5
   xwd -silent -id "$window" | python3 "$(dirname "$0")/xwd2png.py" "${1:-$dir/shot.png}" \
     --not-black || fail "no screenshot, or the window is all black"
 }
@@ -38,32 +35,32 @@ XDG_DATA_HOME="$dir/storage" start "$game" --window --server "$address"
 await find_window || fail "no window"
 await_seconds=60
 await logged "^configOver" || fail "the configuration sync did not end"
-sleep 1
+pause 1
 # The store's login view (480 x 196, centred) is open with its name field focused.
 xdotool type --delay 50 "newcomer"
 click 207 532            # "Sign in"
 await served "/gamecenter/QzUserLogin player" || fail "no store sign-in"
-sleep 1
+pause 1
 click 320 880            # the login button (214 x 80 at 213, 840)
 await served "/user/checkUserExist" || fail "no check of the player"
-sleep 3                  # the camp screen comes up
+pause 3                  # the camp screen comes up
 click 464 224            # the second figure of the right camp (128 x 208 at 400, 120)
-sleep 1
+pause 1
 click 464 224            # again: the name dialogue opens
-sleep 2
+pause 2
 shot "${SHOT_CAMP:-}"
 click 478 325            # the random button (100 x 50 at 428, 300)
-sleep 1
+pause 1
 click 210 682            # the dialogue's confirm button (275 x 84 at 182, 640), on its left
 await served "/user/createuser" || fail "no player created"
-sleep 3                  # the story comes up
+pause 3                  # the story comes up
 for page in 1 2 3; do
   click 320 480
-  sleep 2                # each page slides for a second
+  pause 2                # each page slides for a second
 done
 await logged "^skillover" || fail "the pictures were not pre-loaded"
 await logged "^main page" || fail "the main page did not show"
-sleep 2   # the page shows once its frame is drawn
+pause 2   # the page shows once its frame is drawn
 shot "${SHOT_HOME:-}"
 routes=$(grep -o -e "/gamecenter/QzUserLogin " -e "/user/checkUserExist " -e "/user/createuser " \
   -e "/user/login " "$dir/server.log" | tr -d ' ' | uniq | tr '\n' ' ')

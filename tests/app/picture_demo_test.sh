@@ -23,7 +23,7 @@ fail() {
 
 "$server" --port 0 --data "$dir/data" --log "$dir/server.log" 2>"$dir/status" &
 server_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 600); do   # up to a minute for a sanitizer build on a busy machine
   grep -q "listening on" "$dir/status" && break
   kill -0 "$server_pid" 2>/dev/null || fail "the server did not start: $(cat "$dir/status")"
   sleep 0.1

@@ -25,7 +25,7 @@ await has "popup demo ready" || fail "the demo did not start"
 demo 1
 await has "small popup shown" || fail "no small popup over the big one"
 if [ -n "${SHOT:-}" ]; then
-    sleep 1
+    pause 1
     xwd -silent -id "$window" | python3 "$(dirname "$0")/xwd2png.py" "$SHOT" || fail "no screenshot"
 fi
 click 392 542                       # the small popup's close button

@@ -23,7 +23,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$gameserver" --port 0 --data "$dir/data" --content "$content" --log "$dir/server.log" \
   2>"$dir/status" &
 server_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 600); do   # up to a minute for a sanitizer build on a busy machine
   grep -q "listening on" "$dir/status" && break
   sleep 0.1
 done

@@ -3,6 +3,11 @@
 #   needs [TOOL...]   exits 77 (skipped) without a display, xdotool or one of the named tools
 #   start ARGS...     runs the program in the background, its output in $log
 #   await CMD...      waits up to $await_seconds (30) for CMD to succeed while the program runs
+#   within S CMD...   waits up to S seconds for CMD to succeed (a helper program starting)
+#   pause S           lets the program settle for S seconds before the next input
+# Every wait and pause is scaled (wait_tenths): GAME_WAIT_SCALE (the sanitizer build's tests set
+# it) times the load per processor (1 to 4), so a slow build on a busy machine gets the time it
+# needs while a quiet one fails fast. A wait ends as soon as its condition holds.
 #   fail MESSAGE      shows the program's output and ends the test
 # $workdir is a temporary folder removed at exit, when the program is stopped too.
 needs() {
@@ -29,16 +34,32 @@ fail() {
     exit 1
 }
 
-await_seconds=30
-await() {
-    local _
-    for _ in $(seq 1 $((await_seconds * 10))); do
+# The scale, as a number of tenths.
+wait_tenths() {
+    local load
+    read -r load _ </proc/loadavg
+    awk -v s="${GAME_WAIT_SCALE:-1}" -v l="$load" -v c="$(nproc)" \
+        'BEGIN { f = l / c; if (f < 1) f = 1; if (f > 4) f = 4; printf "%d\n", s * f * 10 + 0.5 }'
+}
+
+# within SECONDS CMD...: true once CMD succeeds, false when the scaled time is over. With
+# $watch set, false as soon as that process has ended.
+watch=""
+within() {
+    local deadline=$((SECONDS + ($1 * $(wait_tenths) + 9) / 10))
+    shift
+    while :; do
         "$@" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
+        [ -z "$watch" ] || kill -0 "$watch" 2>/dev/null || return 1
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
 }
+
+await_seconds=30
+await() { watch=$pid within "$await_seconds" "$@"; }
+
+pause() { sleep "$(awk -v t="$1" -v s="$(wait_tenths)" 'BEGIN { print t * s / 10 }')"; }
 
 logged() { grep -q -- "$1" "$log"; }
 
