@@ -20,6 +20,7 @@ function(game_layer_tests layer)
   add_executable(${layer}_tests ${sources})
   target_include_directories(${layer}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${layer}_tests PRIVATE ${layer} ${T_DEPS} testsupport GTest::gtest_main GTest::gmock)
+  game_unity_tests(${layer}_tests)
   # A few shards per executable rather than one process per test: under the sanitizers the
   # start-up of a process costs more than most tests.
   set(shards 4)

@@ -1,0 +1,131 @@
+# What keeps the build fast: the compiler cache, shared between clones of the project, and
+# test executables built from a few sources at a time. docs/design.md ("Build time") has the
+# figures behind these choices.
+
+option(GAME_CCACHE "Compile through ccache when it is installed" ON)
+option(GAME_UNITY_TESTS "Compile the test sources of an executable a few at a time" ON)
+
+# The cache lives in the user's cache folder, outside the clone. Paths below the clone's root are
+# hashed relative to it and the working directory is left out of the hash, so a fresh clone in
+# another folder (CI right after a developer's build) reuses every object the other one compiled.
+# This ccache takes its settings from the environment, so the launcher sets them for each call,
+# whatever the caller's environment says; CCACHE_DISABLE and the cache folder still come from it.
+if(GAME_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(CCACHE_PROGRAM ccache)
+  if(CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        ${CMAKE_COMMAND} -E env
+        CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+        CCACHE_NOHASHDIR=1
+        ${CCACHE_PROGRAM})
+  endif()
+endif()
+
+# game_build_paths(target NAME value [NAME value ...]): NAME, in the target's sources, names a
+# text (a char array) holding value, a folder or program of this build. The values are compiled
+# once, in a source the build writes, rather than given as -D values to every source of the
+# target: a value naming the clone's folder would make every object of the target differ between
+# clones and miss the shared cache. The declarations, without values, are included everywhere.
+function(game_build_paths target)
+  set(dir ${CMAKE_BINARY_DIR}/generated/build_paths)
+  set(header "// Written by the build: texts that name folders and programs of this build.\n")
+  set(source "#include \"${target}.h\"\n")
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args name value)
+    string(APPEND header "extern \"C\" const char ${target}_${name}[];\n")
+    string(APPEND source "extern \"C\" const char ${target}_${name}[] = \"${value}\";\n")
+    target_compile_definitions(${target} PRIVATE ${name}=${target}_${name})
+  endwhile()
+  file(GENERATE OUTPUT ${dir}/${target}.h CONTENT "${header}")
+  file(GENERATE OUTPUT ${dir}/${target}.cpp CONTENT "${source}")
+  target_sources(${target} PRIVATE ${dir}/${target}.cpp)
+  target_include_directories(${target} PRIVATE ${dir})
+  target_compile_options(${target} PRIVATE "SHELL:-include ${target}.h")
+endfunction()
+
+# game_unity_tests(target): the test sources of the target are compiled a few at a time, in one
+# unit each: the templates they share (the test framework's, the standard library's, JSON's) are
+# then instantiated and compiled once per unit instead of once per source. The units are written
+# here rather than by CMake's own unity build, whose units name each source by its absolute path:
+# those would differ between clones and miss the shared cache. A unit includes its sources by
+# their path below the target's source folder (an include folder of every test target) and
+# holds the sources of one folder only, so a new test file changes the units of its folder alone.
+# A source that includes the HTTP library, itself or through a test header, is compiled on its
+# own: the system headers the library pulls in define short macros (HZ) that would break the
+# sources after it in a unit.
+set(GAME_UNITY_BATCH 8)
+function(game_unity_alone_pattern out)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.h)
+  set(names "httplib")
+  set(grown TRUE)
+  while(grown)
+    set(grown FALSE)
+    list(JOIN names "|" alternatives)
+    foreach(header IN LISTS headers)
+      cmake_path(GET header STEM stem)
+      if(NOT stem IN_LIST names)
+        file(STRINGS ${header} hits REGEX "#include [<\"](.*/)?(${alternatives})\\.h[>\"]")
+        if(hits)
+          list(APPEND names ${stem})
+          set(grown TRUE)
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  list(JOIN names "|" alternatives)
+  set(${out} "#include [<\"](.*/)?(${alternatives})\\.h[>\"]" PARENT_SCOPE)
+endfunction()
+game_unity_alone_pattern(GAME_UNITY_ALONE)
+function(game_unity_tests target)
+  if(NOT GAME_UNITY_TESTS)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
+  set(units)
+  set(kept)
+  set(batch)
+  set(folder "")
+  set(count 0)
+  list(SORT sources)
+  foreach(source IN LISTS sources ITEMS "")
+    set(next_folder "")
+    if(source)
+      cmake_path(IS_PREFIX CMAKE_CURRENT_SOURCE_DIR "${source}" NORMALIZE below)
+      set(alone "")
+      if(below AND source MATCHES "\\.cpp$")
+        file(STRINGS ${source} alone REGEX "${GAME_UNITY_ALONE}")
+      endif()
+      if(NOT below OR NOT source MATCHES "\\.cpp$" OR alone)
+        list(APPEND kept ${source})
+        continue()
+      endif()
+      cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                 OUTPUT_VARIABLE relative)
+      cmake_path(GET relative PARENT_PATH next_folder)
+    endif()
+    list(LENGTH batch size)
+    if(size GREATER 0 AND (NOT source OR NOT next_folder STREQUAL folder
+                           OR size EQUAL GAME_UNITY_BATCH))
+      set(content "// Written by the build: test sources compiled as one unit.\n")
+      foreach(included IN LISTS batch)
+        string(APPEND content "#include \"${included}\"\n")
+      endforeach()
+      string(REPLACE "/" "_" stem "${folder}")
+      set(unit ${dir}/${stem}_${count}.cpp)
+      file(GENERATE OUTPUT ${unit} CONTENT "${content}")
+      list(APPEND units ${unit})
+      math(EXPR count "${count} + 1")
+      set(batch)
+    endif()
+    if(source)
+      if(NOT next_folder STREQUAL folder)
+        set(count 0)
+      endif()
+      list(APPEND batch ${relative})
+      set(folder "${next_folder}")
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${units})
+endfunction()
