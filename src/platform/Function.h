@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -72,6 +74,52 @@ struct Signature<R (C::*)(P...) const> {
     using Params = std::tuple<P...>;
 };
 
+// The class a pointer to member function belongs to.
+template <class M>
+struct MemberClass;
+template <class C, class R, class... P>
+struct MemberClass<R (C::*)(P...)> {
+    using type = C;
+};
+template <class C, class R, class... P>
+struct MemberClass<R (C::*)(P...) const> {
+    using type = C;
+};
+
+// The function a pointer to member function runs when called on the object: the pointer itself
+// for a non-virtual member, the object's override for a virtual one, read from its virtual table
+// (the pointer's layout is the Itanium C++ ABI's, used by GCC and Clang on Linux). nullptr where
+// the layout is not known.
+template <class M>
+const void* resolveMember(const typename MemberClass<M>::type* object, M method) {
+#if defined(__GNUC__) && !defined(_MSC_VER)
+    static_assert(sizeof(M) == sizeof(uintptr_t) + sizeof(ptrdiff_t));
+    uintptr_t ptr;
+    ptrdiff_t adj;
+    std::memcpy(&ptr, &method, sizeof ptr);
+    std::memcpy(&adj, reinterpret_cast<const char*>(&method) + sizeof ptr, sizeof adj);
+#if defined(__arm__) || defined(__aarch64__)
+    const bool isVirtual = (adj & 1) != 0;
+    adj >>= 1;
+    const uintptr_t slot = ptr;
+#else
+    const bool isVirtual = (ptr & 1) != 0;
+    const uintptr_t slot = ptr - 1;
+#endif
+    if (!isVirtual) return reinterpret_cast<const void*>(ptr);
+    const char* self = reinterpret_cast<const char*>(object) + adj;
+    const char* table;
+    std::memcpy(&table, self, sizeof table);
+    const void* function;
+    std::memcpy(&function, table + slot, sizeof function);
+    return function;
+#else
+    (void)object;
+    (void)method;
+    return nullptr;
+#endif
+}
+
 template <class Tuple>
 struct Invoker;
 template <class... P>
@@ -87,7 +135,9 @@ struct Invoker<std::tuple<P...>> {
 
 // A callback with identity, as the runtime's closures are: two bindings of the same method of the
 // same object are equal (so a listener cannot be added twice and can be removed by a new binding),
-// a lambda equals only its own copies. A callback knows how many parameters it declares and is
+// a lambda equals only its own copies. "The same method" is the function a call would run: a
+// subclass that overrides a virtual handler and names its own override binds what its base bound
+// by the base's name. A callback knows how many parameters it declares and is
 // called with exactly that many arguments: surplus ones are dropped, missing ones are null.
 //
 // A method bound with `bind` keeps its object alive, as a closure does; `weak` binds without
@@ -169,6 +219,8 @@ private:
         // For bound methods: the most-derived address of the object, the method's type and
         // the method itself, so that bindings made through a base or a derived pointer agree.
         virtual const void* identity() const { return nullptr; }
+        // The function a call runs on the bound object now (nullptr: unknown, or it is gone).
+        virtual const void* resolved() const { return nullptr; }
         virtual const std::type_info* methodType() const { return nullptr; }
         virtual const void* methodAddress() const { return nullptr; }
     };
@@ -211,27 +263,44 @@ private:
                 self = o;
             }
             if constexpr (kIsObject) {
-                if (weakly) guard = WeakRef<T>(o); else strong = Ref<T>(o);
+                if (weakly)
+                    guard = WeakRef<T>(o);
+                else
+                    strong = Ref<T>(o);
             }
         }
         void invoke(std::span<const Value> args) const override {
             if constexpr (kIsObject) {
                 Ref<T> keep = strong ? strong : guard.lock();
                 if (!keep) return;
-                Inv::call([&](auto&&... a) { (keep.get()->*method)(std::forward<decltype(a)>(a)...); },
-                          args);
+                Inv::call(
+                    [&](auto&&... a) { (keep.get()->*method)(std::forward<decltype(a)>(a)...); },
+                    args);
             } else {
                 Inv::call([&](auto&&... a) { (target->*method)(std::forward<decltype(a)>(a)...); },
                           args);
             }
         }
         bool equals(const Impl& o) const override {
-            if (o.identity() != self || !o.methodType() || *o.methodType() != typeid(M)) {
-                return false;
-            }
+            if (o.identity() != self) return false;
+            // Both objects are alive: the functions the calls would run. A pointer to a virtual
+            // member has the static type of the class that names it, so a base's binding and a
+            // subclass's binding of the same override differ in type but run the same function.
+            const void* mine = resolved();
+            const void* theirs = mine ? o.resolved() : nullptr;
+            if (mine && theirs) return mine == theirs;
+            if (!o.methodType() || *o.methodType() != typeid(M)) return false;
             return *static_cast<const M*>(o.methodAddress()) == method;
         }
         const void* identity() const override { return self; }
+        const void* resolved() const override {
+            if constexpr (kIsObject) {
+                if (!strong && !guard.alive()) return nullptr;
+                using C = typename detail::MemberClass<M>::type;
+                return detail::resolveMember<M>(static_cast<const C*>(target), method);
+            }
+            return nullptr;
+        }
         const std::type_info* methodType() const override { return &typeid(M); }
         const void* methodAddress() const override { return &method; }
         bool alive() const override {

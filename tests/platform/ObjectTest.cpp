@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Function.h"
 #include "platform/Object.h"
+#include "platform/events/EventDispatcher.h"
 
 using namespace platform;
 
@@ -47,6 +51,57 @@ TEST(Function, IdentityOfBindings) {
     Function l1copy = l1;
     EXPECT_FALSE(l1 == l2);
     EXPECT_EQ(l1, l1copy);
+}
+
+namespace {
+// A base that listens to itself with a virtual handler, bound by the base's name while the object
+// is being constructed (its own virtual table is not the final one yet).
+struct Panel : events::EventDispatcher {
+    std::vector<std::string> calls;
+    Panel() {
+        addEventListener("ping", Function::weak(this, &Panel::onPing));
+        addEventListener("ping", Function::weak(this, &Panel::onOther));
+    }
+    virtual void onPing() { calls.push_back("panel ping"); }
+    virtual void onOther() { calls.push_back("panel other"); }
+};
+struct SearchPanel : Panel {
+    void onPing() override { calls.push_back("search ping"); }
+    void onOther() override { calls.push_back("search other"); }
+    void stopListening() {
+        removeEventListener("ping", Function::weak(this, &SearchPanel::onPing));
+    }
+};
+}  // namespace
+
+TEST(Function, AnOverrideRemovedByTheSubclassesNameRemovesTheBasesListener) {
+    auto panel = make<SearchPanel>();
+    auto other = make<SearchPanel>();
+    EXPECT_EQ(Function::bind(panel.get(), &Panel::onPing),
+              Function::weak(panel.get(), &SearchPanel::onPing));
+    EXPECT_FALSE(Function::bind(panel.get(), &Panel::onPing) ==
+                 Function::bind(other.get(), &SearchPanel::onPing))
+        << "another object";
+    EXPECT_FALSE(Function::bind(panel.get(), &Panel::onPing) ==
+                 Function::bind(panel.get(), &SearchPanel::onOther))
+        << "another handler";
+    panel->dispatchEventType("ping");
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"search ping", "search other"}));
+    panel->stopListening();
+    panel->calls.clear();
+    panel->dispatchEventType("ping");
+    EXPECT_EQ(panel->calls, std::vector<std::string>{"search other"});
+    // Adding it again by the subclass's name is not a second listener of the same function.
+    panel->addEventListener("ping", Function::weak(panel.get(), &Panel::onPing));
+    panel->addEventListener("ping", Function::weak(panel.get(), &SearchPanel::onPing));
+    panel->calls.clear();
+    panel->dispatchEventType("ping");
+    EXPECT_EQ(panel->calls, (std::vector<std::string>{"search other", "search ping"}));
+    // Once the object is gone, bindings of it still compare by their method.
+    Function bound = Function::weak(other.get(), &Panel::onPing);
+    Function same = Function::weak(other.get(), &Panel::onPing);
+    other = nullptr;
+    EXPECT_EQ(bound, same);
 }
 
 TEST(Function, ArityPadsAndDrops) {

@@ -33,7 +33,7 @@ NativeWindow::NativeWindow(const Options& options)
     if (mode == Mode::Windowed) {
         try {
             mSurface = std::make_shared<WindowSurface>(mStage.get(), options.width, options.height,
-                                                       options.title);
+                                                       options.title, options.backBufferInWindow);
             mSurface->attach();
         } catch (const Error& e) {
             mSurface.reset();

@@ -26,6 +26,9 @@ public:
         int32_t width = 640;
         int32_t height = 960;
         std::string title = "Card Battle";
+        // The GPU's back buffer is drawn straight into the window's framebuffer (presenting
+        // copies nothing); off, it is a framebuffer object copied in at each present.
+        bool backBufferInWindow = true;
     };
 
     // Auto means headless where there is no display (neither DISPLAY nor WAYLAND_DISPLAY set).

@@ -32,7 +32,7 @@ namespace {
 }  // namespace
 
 WindowSurface::WindowSurface(display::Stage* stage, int32_t width, int32_t height,
-                             const std::string& title)
+                             const std::string& title, bool backBufferInWindow)
     : mStage(stage) {
     // Only a driver that shows a window will do; SDL would otherwise fall back to drawing
     // off screen when the display cannot be reached.
@@ -43,8 +43,9 @@ WindowSurface::WindowSurface(display::Stage* stage, int32_t width, int32_t heigh
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    // Depth and stencil let the GPU's back buffer be the window's own framebuffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     // A window taller or wider than the screen's usable area is scaled down to fit it.
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -54,9 +55,18 @@ WindowSurface::WindowSurface(display::Stage* stage, int32_t width, int32_t heigh
             height = std::max(1, static_cast<int32_t>(height * fit));
         }
     }
-    mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const auto open = [&] {
+        return SDL_CreateWindow(
+            title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    };
+    mWindow = open();
+    if (!mWindow) {
+        // Without depth and stencil the back buffer stays a framebuffer object, copied in.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        mWindow = open();
+    }
     if (!mWindow) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         fail("no window");
@@ -69,6 +79,17 @@ WindowSurface::WindowSurface(display::Stage* stage, int32_t width, int32_t heigh
     }
     // The main loop paces frames itself.
     SDL_GL_SetSwapInterval(0);
+    int depth = 0, stencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    mBackBufferInWindow = backBufferInWindow && depth >= 24 && stencil >= 8;
+}
+
+int32_t WindowSurface::backBufferFramebufferHeight() const {
+    if (!mBackBufferInWindow) return -1;
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    return h;
 }
 
 WindowSurface::~WindowSurface() {
@@ -287,6 +308,9 @@ void WindowSurface::present(uint32_t framebuffer, int32_t width, int32_t height)
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    // The window has a depth buffer: the overlay is drawn without the engine's depth test.
+    GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
     GLint scissorBox[4];
     glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
 
@@ -298,7 +322,8 @@ void WindowSurface::present(uint32_t framebuffer, int32_t width, int32_t height)
     uint32_t c = mStage->color();
     glClearColor(((c >> 16) & 0xFF) / 255.f, ((c >> 8) & 0xFF) / 255.f, (c & 0xFF) / 255.f, 1.f);
     const auto& stages = mStage->gpuStages();
-    if (framebuffer != 0 && !stages.empty() && stages.front()->visible()) {
+    // Framebuffer 0: the picture was drawn into the window already; only the bars are cleared.
+    if (!stages.empty() && stages.front()->visible()) {
         int x = static_cast<int>(std::lround(stages.front()->x()));
         int y = static_cast<int>(std::lround(stages.front()->y()));
         // The picture's rows in the window's bottom-up rows.
@@ -319,10 +344,12 @@ void WindowSurface::present(uint32_t framebuffer, int32_t width, int32_t height)
         clearBar(0, bottom, x, top);
         clearBar(x + width, bottom, w, top);
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-        // The back buffer holds its top row first; the window's first row is its bottom.
-        glBlitFramebuffer(0, 0, width, height, x, h - y, x + width, h - y - height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (framebuffer != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+            // The back buffer holds its top row first; the window's first row is its bottom.
+            glBlitFramebuffer(0, 0, width, height, x, h - y, x + width, h - y - height,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
     } else {
         glDisable(GL_SCISSOR_TEST);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -337,6 +364,7 @@ void WindowSurface::present(uint32_t framebuffer, int32_t width, int32_t height)
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
     if (scissor) glEnable(GL_SCISSOR_TEST);
+    if (depthTest) glEnable(GL_DEPTH_TEST);
 }
 
 void WindowSurface::readBack(int w, int h) {

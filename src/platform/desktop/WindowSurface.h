@@ -21,7 +21,8 @@ namespace platform::desktop {
 class WindowSurface : public std::enable_shared_from_this<WindowSurface> {
 public:
     // Throws Error when the window or its GL context cannot be made.
-    WindowSurface(display::Stage* stage, int32_t width, int32_t height, const std::string& title);
+    WindowSurface(display::Stage* stage, int32_t width, int32_t height, const std::string& title,
+                  bool backBufferInWindow = true);
     ~WindowSurface();
     WindowSurface(const WindowSurface&) = delete;
     WindowSurface& operator=(const WindowSurface&) = delete;
@@ -29,7 +30,11 @@ public:
     // Installs the loop's pump, the GPU device factory, the cursor and touch facts.
     void attach();
     void makeCurrent();
+    // Framebuffer 0: the picture is in the window framebuffer already.
     void present(uint32_t framebuffer, int32_t width, int32_t height);
+    // The window framebuffer's height when the GPU's back buffer is drawn into it (asked for, and
+    // the window has depth and stencil), else -1.
+    int32_t backBufferFramebufferHeight() const;
     void resize(int32_t width, int32_t height);
     void requestClose();
     // The X11 window id (0 elsewhere).
@@ -61,6 +66,7 @@ private:
     int32_t mNextTouchId = 1;
     double mMouseX = 0;
     double mMouseY = 0;
+    bool mBackBufferInWindow = false;
 };
 
 }  // namespace platform::desktop

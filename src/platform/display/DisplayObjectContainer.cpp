@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Error.h"
+#include "platform/display/Stage.h"
 
 namespace platform::display {
 
@@ -58,6 +59,8 @@ Ref<DisplayObject> DisplayObjectContainer::removeChildAt(int32_t index) {
     mChildren.erase(mChildren.begin() + index);
     child->mParent = nullptr;
     changed();
+    // The keyboard focus does not stay with an object off the stage.
+    if (Stage* s = stage()) s->childLeft(child.get());
     return child;
 }
 

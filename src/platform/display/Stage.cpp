@@ -128,6 +128,15 @@ void Stage::setFocus(DisplayObject* object) {
         object->dispatchEvent(make<events::FocusEvent>(events::FocusEvent::FOCUS_IN).get());
 }
 
+void Stage::childLeft(DisplayObject* removed) {
+    for (const DisplayObject* p = mFocus.get(); p; p = p->parent()) {
+        if (p == removed) {
+            setFocus(nullptr);
+            return;
+        }
+    }
+}
+
 void Stage::injectResize(int32_t width, int32_t height) {
     Ref<Stage> self(this);
     MainLoop::current().post([self, width, height] {

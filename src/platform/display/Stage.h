@@ -81,9 +81,12 @@ public:
 
     // The object that receives keys and text (nullptr: the stage itself). Moving the focus
     // dispatches "focusOut" on the old one and then "focusIn" on the new one, at once. The stage
-    // itself as the focus counts as none.
+    // itself as the focus counts as none. The focus that leaves the stage (itself or inside a
+    // removed container) is dropped at once, with its "focusOut".
     DisplayObject* focus() const { return mFocus.get(); }
     void setFocus(DisplayObject* object);
+    // Called by a container of this stage that let the object go.
+    void childLeft(DisplayObject* removed);
 
     // The size changes when the "resize" event is delivered, so listeners read the new size.
     void injectResize(int32_t width, int32_t height);

@@ -68,11 +68,14 @@ ContextCore::ContextCore(std::unique_ptr<GpuDevice> device) : mDevice(std::move(
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     for (GLint i = 0; i < extensions; ++i) {
         const GLubyte* name = glGetStringi(GL_EXTENSIONS, GLuint(i));
-        if (name && std::string_view(reinterpret_cast<const char*>(name)) ==
-                        "GL_EXT_texture_compression_s3tc") {
-            driverBlockCompression = true;
-        }
+        const std::string_view extension = name ? reinterpret_cast<const char*>(name) : "";
+        if (extension == "GL_EXT_texture_compression_s3tc") driverBlockCompression = true;
+        if (extension == "GL_ARB_clip_control") clipControl = true;
     }
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major > 4 || (major == 4 && minor >= 5)) clipControl = true;
     blockCompression = driverBlockCompression;
     // Core profiles draw nothing without a vertex array object; one stays bound for good.
     glGenVertexArrays(1, &mVertexArray);

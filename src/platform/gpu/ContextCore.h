@@ -42,6 +42,8 @@ public:
     // in software first.
     bool blockCompression = false;
     bool driverBlockCompression = false;
+    // The driver can turn the clip origin (OpenGL 4.5 or ARB_clip_control).
+    bool clipControl = false;
 
     // With error checking on, throws Error when GL reports one after `operation`.
     bool errorChecking = false;

@@ -156,12 +156,40 @@ void GpuContext::requireLive() const {
 }
 
 void GpuContext::bindTarget() {
+    bool inWindow = false;
     if (mRenderTarget) {
         glBindFramebuffer(GL_FRAMEBUFFER, mTextureFramebuffer);
         glViewport(0, 0, mRenderTarget->width(), mRenderTarget->height());
+    } else if (mBackInWindow) {
+        // The GpuStage's place, from the window's top left, in the window's bottom-up rows.
+        Ref<display::GpuStage> stage = mStage.lock();
+        mWindowX = stage ? GLint(std::lround(stage->x())) : 0;
+        const GLint top = stage ? GLint(std::lround(stage->y())) : 0;
+        mWindowY = mCore->device().windowFramebufferHeight() - top - mBackHeight;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(mWindowX, mWindowY, mBackWidth, mBackHeight);
+        inWindow = true;
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, mBackFramebuffer);
         glViewport(0, 0, mBackWidth, mBackHeight);
+    }
+    if (mCore->clipControl) {
+        glClipControl(inWindow ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    }
+    applyScissor();
+}
+
+void GpuContext::applyScissor() {
+    if (mScissorWidth < 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    if (!mRenderTarget && mBackInWindow) {
+        glScissor(mWindowX + mScissorX, mWindowY + mBackHeight - mScissorY - mScissorHeight,
+                  mScissorWidth, mScissorHeight);
+    } else {
+        glScissor(mScissorX, mScissorY, mScissorWidth, mScissorHeight);
     }
 }
 
@@ -173,6 +201,14 @@ void GpuContext::configureBackBuffer(int32_t width, int32_t height, int32_t anti
     }
     mBackWidth = width;
     mBackHeight = height;
+    // In a window the back buffer is the window's own framebuffer: presenting then copies
+    // nothing. It needs the clip origin turned to the top (the window's rows run bottom up).
+    mBackInWindow = mCore->clipControl && mCore->device().windowFramebufferHeight() >= 0;
+    if (mBackInWindow) {
+        bindTarget();
+        mCore->check("configureBackBuffer");
+        return;
+    }
     if (!mBackColor) glGenRenderbuffers(1, &mBackColor);
     glBindRenderbuffer(GL_RENDERBUFFER, mBackColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
@@ -198,9 +234,12 @@ void GpuContext::clear(double red, double green, double blue, double alpha, doub
     if (mRenderTarget ? mRenderTarget->disposed() : mBackWidth == 0) {
         throw Error("There is no target to clear.");
     }
-    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     GLboolean depthMask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    // In the window the whole window framebuffer: the bars beside the back buffer's area are
+    // cleared again when presenting, and a software renderer clears a whole framebuffer far
+    // faster than a part. The area's place may have moved since the last frame.
+    if (!mRenderTarget && mBackInWindow) bindTarget();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(GLfloat(red), GLfloat(green), GLfloat(blue), GLfloat(alpha));
@@ -212,14 +251,16 @@ void GpuContext::clear(double red, double green, double blue, double alpha, doub
     if (mask & GpuContextClearMask::STENCIL) bits |= GL_STENCIL_BUFFER_BIT;
     glClear(bits);
     glDepthMask(depthMask);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
+    applyScissor();
     mCore->check("clear");
 }
 
 void GpuContext::present() {
     requireLive();
     if (mBackWidth == 0) throw Error("The back buffer is not configured.");
-    mCore->device().present(mBackFramebuffer, mBackWidth, mBackHeight);
+    // The window draws its bars and overlay with the usual clip origin.
+    if (mCore->clipControl) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    mCore->device().present(mBackInWindow ? 0 : mBackFramebuffer, mBackWidth, mBackHeight);
     bindTarget();
     mCore->check("present");
 }
@@ -232,8 +273,23 @@ void GpuContext::drawToBitmapData(display::BitmapData* destination) {
     const int32_t h = std::min(destination->height(), mBackHeight);
     std::vector<uint8_t>& rgba = mCore->scratch;
     rgba.resize(size_t(w) * size_t(h) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mBackFramebuffer);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (mBackInWindow) {
+        // The area's top rows, bottom up: turned over below.
+        bindTarget();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glReadPixels(mWindowX, mWindowY + mBackHeight - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        const size_t row = size_t(w) * 4;
+        for (int32_t y = 0; y < h / 2; ++y) {
+            std::swap_ranges(rgba.begin() + std::ptrdiff_t(row * y),
+                             rgba.begin() + std::ptrdiff_t(row * (y + 1)),
+                             rgba.begin() + std::ptrdiff_t(row * (h - 1 - y)));
+        }
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mBackFramebuffer);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
     bindTarget();
     mCore->check("drawToBitmapData");
     std::vector<uint32_t> pixels(size_t(w) * size_t(h));
@@ -255,6 +311,7 @@ void GpuContext::dispose(bool recreate) {
     for (auto& t : mTextures) t.reset();
     mCore->destroy();
     mBackWidth = mBackHeight = 0;
+    mBackInWindow = false;
     if (recreate) {
         if (Ref<display::GpuStage> stage = mStage.lock()) stage->scheduleCreation(mProfile);
     }
@@ -307,14 +364,18 @@ void GpuContext::setCulling(std::string_view triangleFaceToCull) {
 void GpuContext::setScissorRectangle(const geom::Rectangle* rectangle) {
     if (!mCore->makeCurrent()) return;
     if (!rectangle) {
-        glDisable(GL_SCISSOR_TEST);
+        mScissorWidth = -1;
+        applyScissor();
         return;
     }
     const GLint x0 = pixelEdge(rectangle->x), y0 = pixelEdge(rectangle->y);
     const GLint x1 = std::max(x0, pixelEdge(rectangle->x + rectangle->width));
     const GLint y1 = std::max(y0, pixelEdge(rectangle->y + rectangle->height));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+    mScissorX = x0;
+    mScissorY = y0;
+    mScissorWidth = x1 - x0;
+    mScissorHeight = y1 - y0;
+    applyScissor();
 }
 
 void GpuContext::setRenderToTexture(textures::TextureBase* texture, bool enableDepthAndStencil,

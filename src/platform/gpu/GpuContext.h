@@ -137,7 +137,11 @@ private:
         int32_t components = 0;
     };
     void requireLive() const;
+    // Binds the current target: a render texture, the back buffer's framebuffer object, or the
+    // back buffer's area of the window framebuffer, whose rows run bottom up: there the clip
+    // origin is turned to the top, so drawings, culling and scissor come out as elsewhere.
     void bindTarget();
+    void applyScissor();
     void checkDraw(GpuIndexBuffer* indexBuffer, int32_t firstIndex, int32_t count) const;
     void bindTextures();
     float* constants(std::string_view programType, int32_t firstRegister, int32_t numRegisters);
@@ -154,6 +158,15 @@ private:
     uint32_t mTextureDepth = 0;
     int32_t mTextureDepthWidth = 0;
     int32_t mTextureDepthHeight = 0;
+    // The back buffer lies in the window framebuffer, its lower left corner at this place.
+    bool mBackInWindow = false;
+    int32_t mWindowX = 0;
+    int32_t mWindowY = 0;
+    // The scissor rectangle in pixels of the target from its top left (none: mScissorWidth < 0).
+    int32_t mScissorX = 0;
+    int32_t mScissorY = 0;
+    int32_t mScissorWidth = -1;
+    int32_t mScissorHeight = 0;
     Ref<textures::TextureBase> mRenderTarget;
     Ref<GpuProgram> mProgram;
     std::array<Attribute, MAX_ATTRIBUTES> mAttributes;

@@ -412,7 +412,8 @@ bool TextField::typeText(const std::string& value) {
         room -= units;
         chars.push_back(c);
     }
-    if (chars.empty() && mSelBegin == mSelEnd) return false;
+    // Nothing that may be typed: the selection stays as it is.
+    if (chars.empty()) return false;
     int32_t units = 0;
     for (char32_t c : chars) units += c > 0xFFFF ? 2 : 1;
     replaceRange(mSelBegin, mSelEnd, chars);

@@ -84,6 +84,7 @@ void List::initialize() {
 }
 
 void List::draw() {
+    if (isDisposed()) return;
     refreshDataViewPortProperties();
     // An item scroll asked for before its item existed waits for the data: when new data came,
     // the content is brought up to date first; if that resized it, the scroll ranges follow in

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/animation/Juggler.h"
+#include "engine/animation/TransitionFunction.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/Engine.h"
 #include "engine/display/DisplayObject.h"
@@ -14,6 +15,7 @@
 #include "engine/events/Touch.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/events/TouchPhase.h"
+#include "platform/Convert.h"
 #include "platform/Error.h"
 #include "platform/PropertyTable.h"
 #include "platform/display/Stage.h"
@@ -57,7 +59,42 @@ DisplayObject* displayOf(IScrollBar* bar) {
     return bar ? bar->asDisplayObject() : nullptr;
 }
 
+// A tween shaped by an ease setting: a transition's name or a function.
+Ref<engine::animation::Tween> easedTween(platform::Object* target, double duration,
+                                         const platform::Value& ease) {
+    if (auto* fn = ease.as<engine::animation::TransitionFunction>()) {
+        return platform::make<engine::animation::Tween>(target, duration, fn->function());
+    }
+    return platform::make<engine::animation::Tween>(target, duration, platform::toString(ease));
+}
+
+// What an ease setting accepts.
+platform::Value checkedEase(const platform::Value& value) {
+    auto* fn = value.as<engine::animation::TransitionFunction>();
+    if (value.isString() || (fn && fn->function())) return value;
+    throw platform::TypeError("Error #1034: Type Coercion failed: cannot convert " +
+                                  platform::toString(value) + " to a transition.",
+                              1034);
+}
+
 }  // namespace
+
+void Scroller::setThrowEase(const platform::Value& value) {
+    mThrowEase = checkedEase(value);
+}
+
+void Scroller::setThrowEase(engine::animation::Transition value) {
+    setThrowEase(platform::Value(platform::make<engine::animation::TransitionFunction>(value)));
+}
+
+void Scroller::setHideScrollBarAnimationEase(const platform::Value& value) {
+    mHideScrollBarAnimationEase = checkedEase(value);
+}
+
+void Scroller::setHideScrollBarAnimationEase(engine::animation::Transition value) {
+    setHideScrollBarAnimationEase(
+        platform::Value(platform::make<engine::animation::TransitionFunction>(value)));
+}
 
 InterfaceRef<IScrollBar> Scroller::defaultHorizontalScrollBarFactory() {
     auto bar = platform::make<SimpleScrollBar>();
@@ -118,6 +155,37 @@ Scroller::~Scroller() {
         mTouchStage->removeEventListener(engine::events::TouchEvent::TOUCH, mStageTouchListener);
 }
 
+void Scroller::dispose() {
+    if (!mIsDisposed) {
+        mIsDisposed = true;
+        if (engine::core::Engine* engine = engine::core::Engine::current()) {
+            if (engine->nativeStage()) {
+                engine->nativeStage()->removeEventListener(
+                    platform::events::MouseEvent::MOUSE_WHEEL, mMouseWheelListener);
+            }
+        }
+        endHeldTouch();
+        stopTween(mHorizontalAutoScrollTween);
+        stopTween(mVerticalAutoScrollTween);
+        stopTween(mHorizontalScrollBarHideTween);
+        stopTween(mVerticalScrollBarHideTween);
+        mHorizontalScrollBarTouchPointID = -1;
+        mVerticalScrollBarTouchPointID = -1;
+        mVelocityX = mVelocityY = 0;
+        mPreviousVelocityX.clear();
+        mPreviousVelocityY.clear();
+        mIsDraggingHorizontally = false;
+        mIsDraggingVertically = false;
+        mHorizontalScrollBarIsScrolling = false;
+        mVerticalScrollBarIsScrolling = false;
+        pendingHorizontalScrollPosition = kNaN;
+        pendingVerticalScrollPosition = kNaN;
+        pendingHorizontalPageIndex = -1;
+        pendingVerticalPageIndex = -1;
+    }
+    ToolkitControl::dispose();
+}
+
 const platform::PropertyTable& Scroller::propertyTable() {
     static const platform::PropertyTable table = [] {
         platform::PropertyTable t(&ToolkitControl::propertyTable());
@@ -146,7 +214,19 @@ const platform::PropertyTable& Scroller::propertyTable() {
             .add<C>("paddingBottom", &C::paddingBottom, &C::setPaddingBottom)
             .add<C>("paddingLeft", &C::paddingLeft, &C::setPaddingLeft)
             .add<C>("snapScrollPositionsToPixels", &C::snapScrollPositionsToPixels,
-                    &C::setSnapScrollPositionsToPixels);
+                    &C::setSnapScrollPositionsToPixels)
+            .add<C>("elasticity", &C::elasticity, &C::setElasticity)
+            .add<C>("hideScrollBarAnimationDuration", &C::hideScrollBarAnimationDuration,
+                    &C::setHideScrollBarAnimationDuration)
+            .add<C>(
+                "hideScrollBarAnimationEase", &C::hideScrollBarAnimationEase,
+                static_cast<void (C::*)(const platform::Value&)>(&C::setHideScrollBarAnimationEase))
+            .add<C>("elasticSnapDuration", &C::elasticSnapDuration, &C::setElasticSnapDuration)
+            .add<C>("pageThrowDuration", &C::pageThrowDuration, &C::setPageThrowDuration)
+            .add<C>("mouseWheelScrollDuration", &C::mouseWheelScrollDuration,
+                    &C::setMouseWheelScrollDuration)
+            .add<C>("throwEase", &C::throwEase,
+                    static_cast<void (C::*)(const platform::Value&)>(&C::setThrowEase));
         return t;
     }();
     return table;
@@ -436,6 +516,7 @@ DisplayObject* Scroller::hitTest(const platform::geom::Point& localPoint, bool f
 // Validation
 
 void Scroller::draw() {
+    if (mIsDisposed) return;
     mIsDrawing = true;
     struct Reset {
         bool& flag;
@@ -1050,7 +1131,7 @@ void Scroller::verticalScrollBar_touchHandler(engine::events::TouchEvent* event)
 }
 
 void Scroller::touchHandler(engine::events::TouchEvent* event) {
-    if (!isEnabled() || touchPointID >= 0) return;
+    if (mIsDisposed || !isEnabled() || touchPointID >= 0) return;
     engine::events::Touch* touch = event->getTouch(this, engine::events::TouchPhase::BEGAN);
     if (!touch) return;
     platform::geom::Point& point = motionPoint();
@@ -1091,7 +1172,7 @@ void Scroller::showBar(IScrollBar* bar, Ref<engine::animation::Tween>& hideTween
 }
 
 void Scroller::enterFrameHandler(Event*) {
-    if (mIsScrollingStopped) return;
+    if (mIsDisposed || mIsScrollingStopped) return;
     const int32_t now = platform::utils::getTimer();
     const int32_t elapsed = now - mPreviousTouchTime;
     if (elapsed > 0) {
@@ -1144,9 +1225,9 @@ void Scroller::dragAxis(const Axis& axis, double touch) {
     double position = axis.startPosition + (axis.startTouch - touch);
     const double maximum = axis.maxPosition;
     if (position < 0) {
-        position = mHasElasticEdges ? position * elasticity : 0;
+        position = mHasElasticEdges ? position * mElasticity : 0;
     } else if (position > maximum) {
-        position = mHasElasticEdges ? maximum + (position - maximum) * elasticity : maximum;
+        position = mHasElasticEdges ? maximum + (position - maximum) * mElasticity : maximum;
     }
     setAxisPosition(axis, position);
 }
@@ -1161,6 +1242,7 @@ void Scroller::endHeldTouch() {
 }
 
 void Scroller::stage_touchHandler(engine::events::TouchEvent* event) {
+    if (mIsDisposed) return;
     engine::events::TouchEvent::Touches& touches = motionTouches();
     event->getTouches(stage(), {}, touches);
     if (touches.empty() || touchPointID < 0) {
@@ -1273,9 +1355,9 @@ void Scroller::throwAxis(const Axis& axis, double pixelsPerMS) {
         const int32_t index =
             target == axis.maxPosition ? axis.pageCount - 1 : toInt(target / page);
         if (axis.horizontal) {
-            throwToPage(index, -1, pageThrowDuration);
+            throwToPage(index, -1, mPageThrowDuration);
         } else {
-            throwToPage(-1, index, pageThrowDuration);
+            throwToPage(-1, index, mPageThrowDuration);
         }
         return;
     }
@@ -1290,6 +1372,7 @@ void Scroller::throwAxis(const Axis& axis, double pixelsPerMS) {
 
 void Scroller::throwToPage(int32_t targetHorizontalPageIndex, int32_t targetVerticalPageIndex,
                            double duration) {
+    if (mIsDisposed) return;
     double horizontal = targetHorizontalPageIndex < 0 ? mHorizontalScrollPosition
                                                       : targetHorizontalPageIndex * pageWidth();
     horizontal = std::max(0.0, std::min(mMaxHorizontalScrollPosition, horizontal));
@@ -1308,6 +1391,7 @@ void Scroller::throwToPage(int32_t targetHorizontalPageIndex, int32_t targetVert
 
 void Scroller::throwTo(double targetHorizontalScrollPosition, double targetVerticalScrollPosition,
                        double duration) {
+    if (mIsDisposed) return;
     engine::core::Engine* engine = engine::core::Engine::current();
     if (!std::isnan(targetHorizontalScrollPosition)) {
         animateAxisTo(horizontalAxis(), targetHorizontalScrollPosition, duration, engine);
@@ -1325,7 +1409,7 @@ void Scroller::animateAxisTo(const Axis& axis, double target, double duration,
         return;
     }
     axis.targetPosition = target;
-    auto tween = platform::make<engine::animation::Tween>(this, duration, throwEase);
+    auto tween = easedTween(this, duration, mThrowEase);
     tween->animate(axis.positionName, target);
     tween->setOnComplete(Function::weak(this, axis.autoScrollComplete));
     axis.autoScrollTween = tween;
@@ -1351,6 +1435,7 @@ void Scroller::finishScrollingVertically() {
 }
 
 void Scroller::finishScrollingAxis(const Axis& axis, const Axis& other) {
+    if (mIsDisposed) return;
     double target = kNaN;
     if (axis.position < 0) {
         target = 0;
@@ -1366,19 +1451,18 @@ void Scroller::finishScrollingAxis(const Axis& axis, const Axis& other) {
         dispatchEventWith(events::ToolkitEventType::SCROLL_COMPLETE);
         return;
     }
-    throwAxisTo(axis, target, elasticSnapDuration);
+    throwAxisTo(axis, target, mElasticSnapDuration);
 }
 
 void Scroller::hideBar(IScrollBar* bar, Ref<engine::animation::Tween>& hideTween, double delay,
                        void (Scroller::*onComplete)()) {
     engine::core::Engine* engine = engine::core::Engine::current();
-    if (!bar || !engine || mScrollBarDisplayMode != SCROLL_BAR_DISPLAY_MODE_FLOAT || hideTween ||
-        bar->asDisplayObject()->alpha() == 0) {
+    if (mIsDisposed || !bar || !engine || mScrollBarDisplayMode != SCROLL_BAR_DISPLAY_MODE_FLOAT ||
+        hideTween || bar->asDisplayObject()->alpha() == 0) {
         return;
     }
     auto* object = dynamic_cast<platform::Object*>(bar);
-    auto tween = platform::make<engine::animation::Tween>(object, hideScrollBarAnimationDuration,
-                                                          hideScrollBarAnimationEase);
+    auto tween = easedTween(object, mHideScrollBarAnimationDuration, mHideScrollBarAnimationEase);
     tween->animate("alpha", 0);
     tween->setDelay(delay);
     tween->setOnComplete(Function::weak(this, onComplete));
@@ -1509,7 +1593,7 @@ void Scroller::scroller_addedToStageHandler(Event*) {
 }
 
 void Scroller::nativeStage_mouseWheelHandler(platform::events::MouseEvent* event) {
-    if (!isEnabled() || mMaxVerticalScrollPosition == 0 || !stage()) return;
+    if (mIsDisposed || !isEnabled() || mMaxVerticalScrollPosition == 0 || !stage()) return;
     engine::core::Engine* engine = engine::core::Engine::current();
     if (!engine) return;
     const double scale = engine->contentScaleFactor();
@@ -1525,7 +1609,7 @@ void Scroller::nativeStage_mouseWheelHandler(platform::events::MouseEvent* event
     const double target = std::min(
         mMaxVerticalScrollPosition,
         std::max(0.0, mVerticalScrollPosition - event->delta() * actualVerticalScrollStep));
-    throwTo(kNaN, target, mouseWheelScrollDuration);
+    throwTo(kNaN, target, mMouseWheelScrollDuration);
 }
 
 void Scroller::scroller_removedFromStageHandler(Event*) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/Transitions.h"
 #include "platform/Function.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
@@ -81,6 +82,10 @@ public:
     const platform::PropertyTable* properties() const override;
     static const platform::PropertyTable& propertyTable();
 
+    // Stops every motion at once (touch, animations, bar fades, wheel): a disposed scroller
+    // finishes, throws and validates nothing more. Then disposes its children.
+    void dispose() override;
+
     // Catches touches on the empty parts of the scroller.
     engine::display::DisplayObject* hitTest(const platform::geom::Point& localPoint,
                                             bool forTouch = false) override;
@@ -156,14 +161,32 @@ public:
     virtual core::PropertyProxy* scrollerProperties() const;
     virtual void setScrollerProperties(const platform::Value& value);
 
-    // Motion settings: read when used.
-    double elasticity = 0.33;
-    double hideScrollBarAnimationDuration = 0.2;
-    std::string hideScrollBarAnimationEase = "easeOut";
-    double elasticSnapDuration = 0.24;
-    double pageThrowDuration = 0.5;
-    double mouseWheelScrollDuration = 0.35;
-    std::string throwEase = "easeOut";
+    // Motion settings, read when used; reachable by name for style bags. An ease is a
+    // transition's name in the engine's table (a wrong name fails when an animation starts) or
+    // a function (`engine::animation::TransitionFunction` inside a value); another value throws
+    // TypeError.
+    virtual double elasticity() const { return mElasticity; }
+    virtual void setElasticity(double value) { mElasticity = value; }
+    virtual double hideScrollBarAnimationDuration() const {
+        return mHideScrollBarAnimationDuration;
+    }
+    virtual void setHideScrollBarAnimationDuration(double value) {
+        mHideScrollBarAnimationDuration = value;
+    }
+    virtual const platform::Value& hideScrollBarAnimationEase() const {
+        return mHideScrollBarAnimationEase;
+    }
+    virtual void setHideScrollBarAnimationEase(const platform::Value& value);
+    void setHideScrollBarAnimationEase(engine::animation::Transition value);
+    virtual double elasticSnapDuration() const { return mElasticSnapDuration; }
+    virtual void setElasticSnapDuration(double value) { mElasticSnapDuration = value; }
+    virtual double pageThrowDuration() const { return mPageThrowDuration; }
+    virtual void setPageThrowDuration(double value) { mPageThrowDuration = value; }
+    virtual double mouseWheelScrollDuration() const { return mMouseWheelScrollDuration; }
+    virtual void setMouseWheelScrollDuration(double value) { mMouseWheelScrollDuration = value; }
+    virtual const platform::Value& throwEase() const { return mThrowEase; }
+    virtual void setThrowEase(const platform::Value& value);
+    void setThrowEase(engine::animation::Transition value);
     // A touch held on the content, a bar being dragged or a scroll animation running.
     virtual bool isScrolling() const;
     // Stops the animations where they are and freezes the held touch until the next one.
@@ -210,7 +233,9 @@ public:
     IScrollBar* verticalScrollBarForTesting() const { return verticalScrollBar.get(); }
 
 protected:
+    // A disposed scroller draws nothing when a validation queued before its disposal comes.
     void draw() override;
+    bool isDisposed() const { return mIsDisposed; }
     virtual bool autoSizeIfNeeded();
     virtual void createScrollBars();
     virtual void refreshBackgroundSkin();
@@ -397,6 +422,14 @@ private:
     platform::Function mTouchListener;
     engine::display::DisplayObject* mTouchStage = nullptr;
     bool mHasClipRect = false;
+    bool mIsDisposed = false;
+    double mElasticity = 0.33;
+    double mHideScrollBarAnimationDuration = 0.2;
+    platform::Value mHideScrollBarAnimationEase = "easeOut";
+    double mElasticSnapDuration = 0.24;
+    double mPageThrowDuration = 0.5;
+    double mMouseWheelScrollDuration = 0.35;
+    platform::Value mThrowEase = "easeOut";
 };
 
 }  // namespace toolkit::controls

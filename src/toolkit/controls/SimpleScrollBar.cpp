@@ -76,6 +76,14 @@ SimpleScrollBar::~SimpleScrollBar() {
     if (mRepeatTimer) mRepeatTimer->stop();
 }
 
+void SimpleScrollBar::dispose() {
+    if (mRepeatTimer) mRepeatTimer->stop();
+    mCurrentRepeatAction = nullptr;
+    mTouchPointID = -1;
+    isDragging = false;
+    ToolkitControl::dispose();
+}
+
 const platform::PropertyTable& SimpleScrollBar::propertyTable() {
     static const platform::PropertyTable table = [] {
         platform::PropertyTable t(&ToolkitControl::propertyTable());

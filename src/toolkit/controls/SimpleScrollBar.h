@@ -47,6 +47,8 @@ public:
 
     SimpleScrollBar();
     ~SimpleScrollBar() override;
+    // Stops the page repeat and lets go of a held touch, then disposes the bar.
+    void dispose() override;
     PLATFORM_CLASS_NAME("toolkit.controls::SimpleScrollBar")
 
     const platform::PropertyTable* properties() const override;

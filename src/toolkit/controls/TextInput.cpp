@@ -26,8 +26,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TextInput::TextInput() : mOriginalSkinWidth(kNaN), mOriginalSkinHeight(kNaN) {
     setIsQuickHitAreaEnabled(true);
-    mChildPropertiesOnChange = [this] { invalidate(INVALIDATION_FLAG_STYLES); };
-    mEditorListener = [this](engine::events::Event* e) { onEditorEvent(e); };
+    // Weak: a bag handed in by the caller, and the editor, can outlive the control.
+    mChildPropertiesOnChange = platform::Function::weak(this, &TextInput::childPropertiesChanged);
+    mEditorListener = platform::Function::weak(this, &TextInput::onEditorEvent);
     addEventListener(engine::events::TouchEvent::TOUCH,
                      [this](engine::events::TouchEvent* e) { onTouch(e); });
     addEventListener(engine::events::Event::REMOVED_FROM_STAGE, [this] {
@@ -36,6 +37,10 @@ TextInput::TextInput() : mOriginalSkinWidth(kNaN), mOriginalSkinHeight(kNaN) {
         mTouchPointID = -1;
         restoreCursor();
     });
+}
+
+void TextInput::childPropertiesChanged() {
+    invalidate(INVALIDATION_FLAG_STYLES);
 }
 
 void TextInput::restoreCursor() {

@@ -110,6 +110,7 @@ private:
                      engine::display::DisplayObject* value);
     void onTouch(engine::events::TouchEvent* event);
     void onEditorEvent(engine::events::Event* event);
+    void childPropertiesChanged();
     void restoreCursor();
     static void copyProperties(core::PropertyProxy* bag, platform::Object& target);
 

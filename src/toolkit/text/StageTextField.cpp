@@ -14,6 +14,8 @@ using platform::text::TextField;
 
 namespace {
 
+constexpr const char* kRelayed[] = {"change", "focusIn", "focusOut", "keyDown", "keyUp"};
+
 bool readsMultiline(const platform::Value& options) {
     if (options.isJson()) {
         const platform::Json& j = *options.asJson();
@@ -38,13 +40,18 @@ StageTextField::StageTextField(const platform::Value& initOptions)
     bool multiline = readsMultiline(initOptions);
     mTextField->setMultiline(multiline);
     mTextField->setWordWrap(multiline);
-    for (const char* type : {"change", "focusIn", "focusOut", "keyDown", "keyUp"})
-        mTextField->addEventListener(type, [this](platform::events::Event* e) { relay(e); });
+    // Weak: the field may outlive this object (the stage can still hold it as its focus).
+    mRelay = platform::Function::weak(this, &StageTextField::relay);
+    for (const char* type : kRelayed) mTextField->addEventListener(type, mRelay);
     mTextField->setDefaultTextFormat(&mTextFormat);
 }
 
 StageTextField::~StageTextField() {
-    if (mTextField) dispose();
+    if (!mTextField) return;
+    // Nothing is passed on from here: a weak binding to an object being destroyed would still
+    // call it (and take a reference to it).
+    for (const char* type : kRelayed) mTextField->removeEventListener(type, mRelay);
+    dispose();
 }
 
 void StageTextField::relay(platform::events::Event* event) {
@@ -220,6 +227,7 @@ void StageTextField::dispose() {
         if (s->focus() == mTextField.get()) s->setFocus(nullptr);
     }
     setStage(nullptr);
+    for (const char* type : kRelayed) mTextField->removeEventListener(type, mRelay);
     mTextField = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Function.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
 #include "platform/events/EventDispatcher.h"
@@ -103,6 +104,7 @@ private:
     void dispatchCompleteIfPossible();
 
     platform::Ref<platform::text::TextField> mTextField;
+    platform::Function mRelay;
     platform::text::TextFormat mTextFormat;
     std::string mAutoCapitalize = "none";
     bool mAutoCorrect = false;

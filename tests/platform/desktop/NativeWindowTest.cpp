@@ -253,6 +253,71 @@ TEST_F(NativeWindowWindowed, TheOverlayIsDrawnWhateverSamplerTheLastDrawLeft) {
     EXPECT_EQ(window->capturedFrame()[size_t(150) * w + 150] & 0xFFFFFF, 0xFF0000u);
 }
 
+// The back buffer is drawn straight into the window; there it is placed, scissored, culled and
+// read back exactly as a framebuffer object's, top row first.
+TEST_F(NativeWindowWindowed, TheBackBufferInTheWindowIsDrawnAndReadTopRowFirst) {
+    using namespace gpu_test;
+    auto* context = startBackBufferUnderOverlay();  // 100 x 200 at (100, 50), red
+    ASSERT_NE(context, nullptr);
+    auto program = context->createProgram();
+    program->upload(
+        Shader::vertex().add(op::M44, out(), va(0), vc(1)).add(op::MOV, toV(0), va(1)).bytes(),
+        Shader::fragment().add(op::MOV, out(), v(0)).bytes());
+    platform::geom::Matrix3D projection;  // back-buffer pixels to clip space
+    projection.rawData = {2.0 / 100, 0, 0, 0, 0, -2.0 / 200, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
+    context->setProgramConstantsFromMatrix("vertex", 1, projection, true);
+    context->setProgram(program);
+    std::vector<Ref<platform::gpu::GpuVertexBuffer>> buffers;
+    auto indices = context->createIndexBuffer(6);
+    indices->uploadFromVector(std::vector<uint32_t>{0, 1, 2, 1, 3, 2}, 0, 6);
+    const auto quad = [&](double x0, double y0, double x1, double y1, double g, double b) {
+        auto vertices = context->createVertexBuffer(4, 6);
+        vertices->uploadFromVector(std::vector<double>{x0, y0, 0, g, b, 1, x1, y0, 0, g, b, 1,
+                                                       x0, y1, 0, g, b, 1, x1, y1, 0, g, b, 1},
+                                   0, 4);
+        context->setVertexBufferAt(0, vertices, 0, "float2");
+        context->setVertexBufferAt(1, vertices, 2, "float4");
+        context->drawTriangles(indices);
+        buffers.push_back(vertices);
+    };
+    const platform::geom::Rectangle scissor(10, 20, 30, 40);
+    context->setScissorRectangle(&scissor);
+    quad(0, 0, 100, 200, 1, 0);  // green inside the scissor rectangle only
+    context->setScissorRectangle(nullptr);
+    context->setCulling("front");
+    quad(0, 100, 100, 110, 0, 1);  // culled, as headless
+    context->setCulling("back");
+    quad(0, 150, 100, 160, 0, 1);  // blue, kept
+
+    auto picture = make<platform::display::BitmapData>(100, 200, false);
+    context->drawToBitmapData(picture.get());
+    const auto read = [&](int x, int y) { return picture->getPixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(read(15, 25), 0x00FF00u) << "the scissor rectangle from the top left";
+    EXPECT_EQ(read(39, 59), 0x00FF00u);
+    EXPECT_EQ(read(5, 25), 0xFF0000u);
+    EXPECT_EQ(read(15, 65), 0xFF0000u);
+    EXPECT_EQ(read(50, 105), 0xFF0000u) << "culled";
+    EXPECT_EQ(read(50, 155), 0x0000FFu);
+
+    context->present();
+    const int w = window->capturedWidth();
+    const auto& px = window->capturedFrame();
+    const auto at = [&](int x, int y) { return px[size_t(y) * w + x] & 0xFFFFFF; };
+    EXPECT_EQ(at(115, 75), 0x00FF00u);
+    EXPECT_EQ(at(105, 75), 0xFF0000u);
+    EXPECT_EQ(at(150, 205), 0x0000FFu);
+    EXPECT_EQ(at(90, 75), 0x0000FFu) << "the stage colour beside it";
+    EXPECT_EQ(at(150, 255), 0x0000FFu) << "and below it";
+    EXPECT_EQ(at(5, 5), 0x00FF00u) << "the overlay on top";
+
+    // The next frame: the back buffer moved, cleared and drawn again.
+    window->stage()->gpuStages().front()->setX(0);
+    context->clear(1, 1, 0, 1);
+    context->present();
+    EXPECT_EQ(window->capturedFrame()[size_t(100) * w + 50] & 0xFFFFFF, 0xFFFF00u);
+    EXPECT_EQ(window->capturedFrame()[size_t(100) * w + 150] & 0xFFFFFF, 0x0000FFu);
+}
+
 TEST_F(NativeWindowWindowed, ResizesAndReportsWindowInputAndClosing) {
     auto* stage = window->stage();
     int width = 0;

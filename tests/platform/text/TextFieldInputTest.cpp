@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/TextEvent.h"
@@ -115,6 +116,46 @@ TEST_F(TextFieldInputTest, RestrictFiltersTypedCharacters) {
         type(c.typed);
         EXPECT_EQ(field->text(), c.kept) << c.restrict;
     }
+}
+
+TEST_F(TextFieldInputTest, ARefusedKeyOnASelectionChangesNothing) {
+    field->setRestrict("0-9");
+    field->setMaxChars(3);
+    field->setText("123");
+    stage->setFocus(field.get());
+    key(65, true);  // select all
+    for (const char* refused : {"a", "ab"}) {
+        type(refused);
+        EXPECT_EQ(field->text(), "123") << refused;
+        EXPECT_EQ(field->selectionBeginIndex(), 0);
+        EXPECT_EQ(field->selectionEndIndex(), 3);
+    }
+    EXPECT_EQ(changes(), 0);
+    type("a7");  // what may be typed replaces the selection
+    EXPECT_EQ(field->text(), "7");
+    EXPECT_EQ(changes(), 1);
+}
+
+TEST_F(TextFieldInputTest, TheFocusIsDroppedWhenItLeavesTheStage) {
+    auto box = make<platform::display::Sprite>();
+    stage->addChild(box.get());
+    box->addChild(field.get());
+    auto other = make<platform::display::Sprite>();
+    stage->addChild(other.get());
+    stage->setFocus(field.get());
+    stage->removeChild(other.get());
+    EXPECT_EQ(stage->focus(), field.get()) << "another object left";
+    seen.clear();
+    stage->removeChild(box.get());
+    EXPECT_EQ(stage->focus(), nullptr) << "its container left";
+    EXPECT_EQ(seen, std::vector<std::string>{"focusOut"});
+    type("a");
+    EXPECT_EQ(field->text(), "");
+
+    stage->addChild(field.get());
+    stage->setFocus(field.get());
+    box->addChild(field.get());  // moved off the stage by being added elsewhere
+    EXPECT_EQ(stage->focus(), nullptr);
 }
 
 TEST_F(TextFieldInputTest, DynamicFieldsAndSingleLinesRefuseEdits) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/display/Quad.h"
+#include "engine/events/TouchPhase.h"
+#include "engine/events/TouchProcessor.h"
 #include "platform/DynamicObject.h"
 #include "platform/Error.h"
 #include "platform/Vector.h"
@@ -401,3 +403,105 @@ TEST_F(ListTest, TakingAListApartDisposesTheWidgetsItsRecordsHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drives the list through the engine's touch processor, as the window's mouse does.
+class ListMotionTest : public ListTest {
+protected:
+    void press(const char* phase, double x, double y) {
+        engineObject->touchProcessor()->enqueue(1, phase, x, y);
+        step(16);
+    }
+    // A finger pressed at (30, 50) and moved up by `by` units in four frames.
+    void dragUp(double by) {
+        press(engine::events::TouchPhase::BEGAN, 30, 50);
+        for (int i = 1; i <= 4; ++i) press(engine::events::TouchPhase::MOVED, 30, 50 - by * i / 4);
+    }
+    // The list is let go of; true when nothing kept it alive.
+    bool dropped() {
+        platform::WeakRef<List> weak(list.get());
+        list->removeFromParent();
+        list = nullptr;
+        data = nullptr;
+        step(16);
+        return !weak.alive();
+    }
+};
+
+}  // namespace
+
+TEST_F(ListMotionTest, DisposedDuringADragTheListStopsAndIsFreed) {
+    show(200);
+    dragUp(40);
+    ASSERT_TRUE(list->isScrolling());
+    ASSERT_GT(list->verticalScrollPosition(), 0);
+
+    list->dispose();  // letting go of its data, it goes back to the start
+    EXPECT_FALSE(list->isScrolling());
+    const double position = list->verticalScrollPosition();
+    const double shown = viewPort().verticalScrollPosition();
+    press(engine::events::TouchPhase::MOVED, 30, -20);
+    press(engine::events::TouchPhase::ENDED, 30, -20);
+    step(2000);
+    EXPECT_EQ(list->verticalScrollPosition(), position) << "nothing moves after";
+    EXPECT_EQ(viewPort().verticalScrollPosition(), shown) << "nothing is laid out again";
+    EXPECT_TRUE(dropped());
+}
+
+TEST_F(ListMotionTest, DisposedDuringAThrowTheListStopsAndIsFreed) {
+    show(200);
+    dragUp(40);
+    press(engine::events::TouchPhase::ENDED, 30, 10);
+    ASSERT_NE(list->verticalAutoScrollTweenForTesting(), nullptr) << "gliding";
+    step(100);
+    ASSERT_GT(list->verticalScrollPosition(), 0);
+
+    list->dispose();
+    EXPECT_FALSE(list->isScrolling());
+    EXPECT_EQ(list->verticalAutoScrollTweenForTesting(), nullptr);
+    const double position = list->verticalScrollPosition();
+    step(3000);
+    EXPECT_EQ(list->verticalScrollPosition(), position);
+    EXPECT_TRUE(dropped());
+}
+
+TEST_F(ListTest, EqualItemsEachGetTheirOwnRow) {
+    auto record = platform::make<DynamicObject>(
+        std::initializer_list<std::pair<std::string, Value>>{{"label", "same record"}});
+    struct Case {
+        const char* name;
+        std::vector<Value> items;
+        std::vector<std::string> labels;
+    };
+    for (const Case& c : std::vector<Case>{{"texts", {"a", "a", "b"}, {"a", "a", "b"}},
+                                           {"numbers", {5, 5, 5}, {"5", "5", "5"}},
+                                           {"one object twice",
+                                            {record, Value(1), record},
+                                            {"same record", "1", "same record"}}}) {
+        show(0);
+        data->setData(platform::arrayValue(c.items));
+        frame();
+        EXPECT_EQ(shownLabels(), c.labels) << c.name;
+        for (int32_t i = 0; i < 3; ++i) {
+            ASSERT_NE(rendererAt(i), nullptr) << c.name << i;
+            EXPECT_EQ(rendererAt(i)->y(), 20 * i) << c.name << i;
+        }
+        // Another equal item in front: every row keeps one renderer of its own.
+        data->addItemAt(c.items[0], 0);
+        frame();
+        std::vector<std::string> more = c.labels;
+        more.insert(more.begin(), more[0]);
+        EXPECT_EQ(shownLabels().size(), 4u) << c.name;
+        for (int32_t i = 0; i < 4; ++i) {
+            ASSERT_NE(rendererAt(i), nullptr) << c.name << i;
+            EXPECT_EQ(rendererAt(i)->label(), more[static_cast<size_t>(i)]) << c.name << i;
+        }
+        tap(2, 30, 50);
+        EXPECT_EQ(clicks.back(), 2) << c.name;
+        EXPECT_TRUE(rendererAt(2)->isSelected());
+        EXPECT_FALSE(rendererAt(0)->isSelected());
+        list->setSelectedIndex(-1);
+        list->removeFromParent();
+    }
+}

@@ -4,15 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/TransitionFunction.h"
 #include "engine/animation/Tween.h"
 #include "engine/display/Quad.h"
 #include "engine/events/Touch.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/events/TouchList.h"
+#include "platform/Error.h"
+#include "platform/PropertyTable.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
 #include "toolkit/controls/Scroller.h"
 #include "toolkit/controls/ScrollerFixture.h"
+#include "toolkit/core/PropertyProxy.h"
 #include "toolkit/system/DeviceCapabilities.h"
 
 using toolkit::controls::Scroller;
@@ -254,6 +258,46 @@ TEST_F(ScrollerMotionTest, UnderAMouseFloatingBarsShowOnHoverAndFadeWhenLeft) {
     touch("hover", 50, 50, viewPort.get(), bar);  // the pointer left the bar
     step(250);
     EXPECT_EQ(bar->alpha(), 0);
+}
+
+TEST_F(ScrollerMotionTest, MotionSettingsComeFromStyleBagsAndEasesMayBeFunctions) {
+    int throwEases = 0;
+    int hideEases = 0;
+    auto function = [](int& calls) {
+        return platform::Value(platform::make<engine::animation::TransitionFunction>(
+            [&calls](double t) { return ++calls, t; }));
+    };
+    toolkit::core::PropertyProxy* bag = scroller->scrollerProperties();
+    bag->setProperty("elasticity", 0.5);
+    bag->setProperty("elasticSnapDuration", 0.1);
+    bag->setProperty("throwEase", function(throwEases));
+    bag->setProperty("hideScrollBarAnimationDuration", 0.05);
+    bag->setProperty("hideScrollBarAnimationEase", function(hideEases));
+    touch("began", 50, 20);
+    step(16);
+    touch("moved", 50, 50);
+    step(16);
+    touch("moved", 50, 80);  // 30 past the start
+    step(16);
+    EXPECT_EQ(scroller->verticalScrollPosition(), -15);
+    touch("ended", 50, 80);
+    ASSERT_NE(scroller->verticalAutoScrollTweenForTesting(), nullptr);
+    EXPECT_NEAR(scroller->verticalAutoScrollTweenForTesting()->totalTime(), 0.1, 1e-9);
+    EXPECT_EQ(scroller->verticalAutoScrollTweenForTesting()->transition(), "custom");
+    step(100);
+    step(16);
+    EXPECT_EQ(scroller->verticalScrollPosition(), 0);
+    EXPECT_GT(throwEases, 0);
+    step(50);
+    EXPECT_GT(hideEases, 0) << "the bar faded with its own ease";
+    EXPECT_EQ(scroller->verticalScrollBarForTesting()->asDisplayObject()->alpha(), 0);
+
+    scroller->setThrowEase(engine::animation::Transitions::LINEAR);
+    scroller->throwTo(std::numeric_limits<double>::quiet_NaN(), 100, 0.2);
+    EXPECT_EQ(scroller->verticalAutoScrollTweenForTesting()->transition(), "linear");
+    EXPECT_THROW(scroller->setThrowEase(platform::Value(3)), platform::TypeError);
+    EXPECT_THROW(bag->setProperty("hideScrollBarAnimationEase", nullptr), platform::TypeError);
+    EXPECT_EQ(platform::getProperty(*scroller, "elasticity"), platform::Value(0.5));
 }
 
 TEST_F(ScrollerMotionTest, TheWheelScrollsStepsTowardsTheStart) {

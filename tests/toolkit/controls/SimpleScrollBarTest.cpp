@@ -131,6 +131,16 @@ TEST_F(SimpleScrollBarTest, HeldTrackPagesTowardsTheFingerWithRepeat) {
     EXPECT_FALSE(bar->repeatTimerForTesting()->running());
 }
 
+TEST_F(SimpleScrollBarTest, DisposingWhileTheTrackIsHeldStopsTheRepeat) {
+    touch(bar->trackForTesting(), 1, "began", 5, 42.3);
+    loop().advance(250);
+    EXPECT_EQ(bar->value(), 20);
+    bar->dispose();
+    EXPECT_FALSE(bar->repeatTimerForTesting()->running());
+    loop().advance(500);
+    EXPECT_EQ(bar->value(), 20);
+}
+
 TEST_F(SimpleScrollBarTest, TrackPagesOnceWithoutRepeatDelayAndRoundsToTheStep) {
     bar->setRepeatDelay(0);
     bar->setStep(3);

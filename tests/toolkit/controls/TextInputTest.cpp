@@ -9,7 +9,9 @@
 #include "engine/events/TouchPhase.h"
 #include "engine/events/TouchProcessor.h"
 #include "platform/Error.h"
+#include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/text/TextField.h"
 #include "toolkit/controls/text/StageTextTextEditor.h"
 #include "toolkit/core/IFocusDisplayObject.h"
 #include "toolkit/core/IFocusManager.h"
@@ -267,4 +269,80 @@ TEST_F(TextInputTest, ItsOwnFocusRulesHoldThroughTheFocusInterface) {
     self->showFocus();
     frame();
     EXPECT_EQ(indicator->parent(), nullptr);
+}
+
+TEST_F(TextInputTest, AFocusedInputThatLeavesTheStageLeavesNothingBehindForTheFocus) {
+    auto in = input();
+    frame();
+    frame();
+    in->setFocus();
+    settle();
+    ASSERT_EQ(count("focusIn"), 1);
+    ASSERT_NE(nativeStage->focus(), nullptr);
+    root()->removeChild(in.get());
+    EXPECT_EQ(nativeStage->focus(), nullptr) << "the native field left with the input";
+    platform::WeakRef<TextInput> gone(in.get());
+    in = nullptr;
+    frame();
+    EXPECT_FALSE(gone.alive());
+
+    // The focus moves on; keys and text go elsewhere.
+    auto other = make<platform::text::TextField>();
+    other->setType(platform::text::TextField::TYPE_INPUT);
+    nativeStage->addChild(other.get());
+    nativeStage->setFocus(other.get());
+    nativeStage->injectText("gh");
+    settle();
+    nativeStage->setFocus(nullptr);
+    EXPECT_EQ(other->text(), "gh");
+    nativeStage->removeChild(other.get());
+}
+
+TEST_F(TextInputTest, TypingGoesOnWhereTheCaretWasAfterTheFocusCameBack) {
+    auto in = input();
+    frame();
+    frame();
+    in->setFocus();
+    settle();
+    nativeStage->injectText("ab");
+    settle();
+    nativeStage->setFocus(nullptr);  // the focus moves elsewhere
+    settle();
+    EXPECT_EQ(count("focusOut"), 1);
+    in->setFocus();
+    settle();
+    nativeStage->injectText("gh");
+    settle();
+    EXPECT_EQ(in->text(), "abgh");
+
+    // A selection shrinks to its end.
+    in->selectRange(1, 3);
+    settle();
+    nativeStage->setFocus(nullptr);
+    settle();
+    in->setFocus();
+    settle();
+    nativeStage->injectText("x");
+    settle();
+    EXPECT_EQ(in->text(), "abgxh");
+}
+
+TEST_F(TextInputTest, AKeyRefusedByRestrictLeavesTheSelectedTextAlone) {
+    auto in = input();
+    in->setRestrict("0-9");
+    in->setText("123");
+    frame();
+    frame();
+    in->setFocus();
+    settle();
+    nativeStage->injectKey(KeyboardEvent::KEY_DOWN, 65, 'a', true);  // select all
+    settle();
+    seen.clear();
+    nativeStage->injectText("a");
+    settle();
+    EXPECT_EQ(in->text(), "123");
+    EXPECT_EQ(count("change"), 0);
+    nativeStage->injectText("4");
+    settle();
+    EXPECT_EQ(in->text(), "4") << "the selection was kept";
 }

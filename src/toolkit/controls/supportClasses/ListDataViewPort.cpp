@@ -339,16 +339,35 @@ platform::geom::Point ListDataViewPort::getScrollPositionForIndex(int32_t index,
                                               actualVisibleHeight, result);
 }
 
-renderers::IListItemRenderer* ListDataViewPort::rendererForItem(const Value& item) const {
+renderers::IListItemRenderer* ListDataViewPort::rendererForItem(const Value& item,
+                                                                int32_t index) const {
+    IListItemRenderer* first = nullptr;
     for (const auto& [key, renderer] : mRendererMap) {
-        if (sameItem(key, item)) return renderer;
+        if (!sameItem(key, item)) continue;
+        if (index < 0 || renderer->index() == index) return renderer;
+        if (!first) first = renderer;
     }
-    return nullptr;
+    return first;
 }
 
-void ListDataViewPort::forgetItem(const Value& item) {
+renderers::IListItemRenderer* ListDataViewPort::unclaimedRendererFor(const Value& item,
+                                                                     int32_t index) const {
+    IListItemRenderer* found = nullptr;
+    for (const auto& [key, renderer] : mRendererMap) {
+        if (!sameItem(key, item)) continue;
+        const bool unclaimed =
+            std::any_of(mInactiveRenderers.begin(), mInactiveRenderers.end(),
+                        [&](const RendererRef& inactive) { return inactive.get() == renderer; });
+        if (!unclaimed) continue;
+        if (renderer->index() == index) return renderer;
+        if (!found) found = renderer;
+    }
+    return found;
+}
+
+void ListDataViewPort::forgetRenderer(const IListItemRenderer* renderer) {
     for (size_t i = 0; i < mRendererMap.size(); ++i) {
-        if (sameItem(mRendererMap[i].first, item)) {
+        if (mRendererMap[i].second == renderer) {
             eraseAt(mRendererMap, i);
             return;
         }
@@ -517,9 +536,9 @@ void ListDataViewPort::findUnrenderedData() {
         const int32_t index = isVirtual ? visible[static_cast<size_t>(i)] : i;
         if (index < 0 || index >= itemCount) continue;
         const Value item = mDataProvider->getItemAt(index);
-        IListItemRenderer* renderer = rendererForItem(item);
+        IListItemRenderer* renderer = unclaimedRendererFor(item, index);
         if (!renderer) {
-            mUnrenderedData.push_back(item);
+            mUnrenderedData.emplace_back(item, index);
             continue;
         }
         renderer->setIndex(index);
@@ -535,8 +554,7 @@ void ListDataViewPort::findUnrenderedData() {
 }
 
 void ListDataViewPort::renderUnrenderedData() {
-    for (const Value& item : mUnrenderedData) {
-        const int32_t index = mDataProvider->getItemIndex(item);
+    for (const auto& [item, index] : mUnrenderedData) {
         RendererRef renderer = createRenderer(item, index, false);
         const int32_t position = index + mLayoutIndexOffset;
         if (position >= 0 && position < static_cast<int32_t>(mLayoutItems.size())) {
@@ -553,7 +571,7 @@ void ListDataViewPort::recoverInactiveRenderers() {
             list->dispatchEventWith(ToolkitEventType::RENDERER_REMOVE, false,
                                     Value(renderer.object()));
         }
-        forgetItem(renderer->data());
+        forgetRenderer(renderer.get());
     }
 }
 
@@ -686,8 +704,9 @@ void ListDataViewPort::dataProvider_resetHandler(Event*) {
 
 void ListDataViewPort::dataProvider_updateItemHandler(Event* event) {
     if (!mDataProvider) return;
-    const Value item = mDataProvider->getItemAt(platform::toInt32(event->data()));
-    IListItemRenderer* renderer = rendererForItem(item);
+    const int32_t index = platform::toInt32(event->data());
+    const Value item = mDataProvider->getItemAt(index);
+    IListItemRenderer* renderer = rendererForItem(item, index);
     if (!renderer) return;
     renderer->setData(nullptr);
     renderer->setData(item);

@@ -113,8 +113,9 @@ public:
 
     // The renderers showing items now, in the order they were given their items.
     const std::vector<RendererRef>& activeRenderers() const { return mActiveRenderers; }
-    // The renderer showing the item, or null.
-    IListItemRenderer* rendererForItem(const platform::Value& item) const;
+    // The renderer showing the item, or null. Equal items each have their own renderer: this
+    // finds the one showing the item at `index` when given, else the first.
+    IListItemRenderer* rendererForItem(const platform::Value& item, int32_t index = -1) const;
     int32_t touchPointID() const { return mTouchPointID; }
 
     void owner_scrollHandler(engine::events::Event* event);
@@ -158,7 +159,10 @@ private:
     void callOwner(platform::Function List::*callback, int32_t index);
     // The variable-size layout whose item sizes are being learnt, or null.
     layout::IVariableVirtualLayout* variableLayout() const;
-    void forgetItem(const platform::Value& item);
+    void forgetRenderer(const IListItemRenderer* renderer);
+    // A renderer of the last pass that showed an item equal to this one (the one at the same
+    // index first) and that no row of this pass has taken yet; null for none.
+    IListItemRenderer* unclaimedRendererFor(const platform::Value& item, int32_t index) const;
     static IListItemRenderer* rendererOf(engine::events::Event* event);
 
     int32_t mTouchPointID = -1;
@@ -170,11 +174,13 @@ private:
     double mMaxVisibleHeight;
     double actualVisibleHeight = 0;
     double explicitVisibleHeight;
-    std::vector<platform::Value> mUnrenderedData;
+    // Items without a renderer yet, with their indices (equal items can stand at several).
+    std::vector<std::pair<platform::Value, int32_t>> mUnrenderedData;
     std::vector<engine::display::DisplayObject*> mLayoutItems;
     std::vector<RendererRef> mInactiveRenderers;
     std::vector<RendererRef> mActiveRenderers;
-    // Item -> renderer; an entry lives only as long as its renderer shows the item.
+    // Item -> renderer; an entry lives only as long as its renderer shows the item. Equal
+    // items (the same plain value, or one object listed twice) have an entry each.
     std::vector<std::pair<platform::Value, IListItemRenderer*>> mRendererMap;
     int32_t mLayoutIndexOffset = 0;
     bool mIsScrolling = false;

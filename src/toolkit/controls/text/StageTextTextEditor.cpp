@@ -38,7 +38,8 @@ engine::core::Engine* engineNow() {
 }  // namespace
 
 StageTextTextEditor::StageTextTextEditor() : mOldGlobalX(kNaN), mOldGlobalY(kNaN) {
-    mStageTextListener = [this](platform::events::Event* e) { onStageText(e); };
+    // Weak: the native field can outlive the editor.
+    mStageTextListener = platform::Function::weak(this, &StageTextTextEditor::onStageText);
     addEventListener(engine::events::Event::ADDED_TO_STAGE, [this] {
         engine::core::Engine* e = engineNow();
         if (!e || !e->nativeStage()) return;
@@ -471,7 +472,12 @@ void StageTextTextEditor::onStageText(platform::events::Event* event) {
         dispatchEventWith("focusIn");
     } else if (type == "focusOut") {
         mStageTextHasFocus = false;
-        if (mStageText) mStageText->selectRange(1, 1);
+        // The caret stays where it was; a selection shrinks to its end.
+        if (mStageText) {
+            const int32_t caret =
+                std::max(mStageText->selectionActiveIndex(), mStageText->selectionAnchorIndex());
+            mStageText->selectRange(caret, caret);
+        }
         invalidate(INVALIDATION_FLAG_DATA);
         invalidate(INVALIDATION_FLAG_SKIN);
         dispatchEventWith("focusOut");

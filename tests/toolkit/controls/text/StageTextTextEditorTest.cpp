@@ -58,9 +58,10 @@ TEST_F(StageTextTextEditorTest, ShowsASnapshotWithoutFocusAndTheFieldWithIt) {
     EXPECT_FALSE(e->textSnapshot()->visible());
     EXPECT_EQ(nativeStage->focus(), e->stageText()->textField());
 
+    e->selectRange(2, 2);
     e->clearFocus();
     EXPECT_EQ(count("focusOut"), 2) << "once at once, once from the field";
-    EXPECT_EQ(e->stageText()->selectionActiveIndex(), 1);
+    EXPECT_EQ(e->stageText()->selectionActiveIndex(), 2) << "the caret stays where it was";
     frame();
     EXPECT_TRUE(e->textSnapshot()->visible());
 }
