@@ -27,14 +27,16 @@ address="http://$(sed -n 's/^listening on //p' "$dir/status" | head -n 1)"
 
 # The player of the account "tester", made as the game's new-player screens would.
 python3 - "$address" <<'PY' || { echo "FAIL: no player could be made"; exit 1; }
-import json, sys, time, urllib.parse, urllib.request
+import http.cookiejar, json, sys, time, urllib.parse, urllib.request
 base = sys.argv[1] + "/qz/index.php?"
+# The sign-in's session cookie goes back with the player's requests, as the game sends it.
+client = urllib.request.build_opener(urllib.request.HTTPCookieProcessor(http.cookiejar.CookieJar()))
 def post(route, **params):
     controller, method = route.strip("/").split("/")
     body = "&" + urllib.parse.urlencode(params)
     for _ in range(100):
         try:
-            with urllib.request.urlopen(base + f"c={controller}&m={method}", body.encode(), 5) as r:
+            with client.open(base + f"c={controller}&m={method}", body.encode(), 5) as r:
                 reply = json.loads(r.read())
                 if reply["errno"] != 0:
                     sys.exit(f"{route}: {reply['error']}")
