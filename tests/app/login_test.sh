@@ -68,7 +68,12 @@ shot "${SHOT_LOGIN:-}"
 click 207 532            # "Sign in"
 await grep -q "/gamecenter/QzUserLogin player" "$dir/server.log" || fail "no store sign-in"
 sleep 1
-click 320 880            # the login button (214 x 80 at 213, 840)
+# On a loaded machine the sign-in's reply may still be on its way: the tap is repeated until
+# the login is sent.
+for _ in 1 2 3; do
+  click 320 880            # the login button (214 x 80 at 213, 840)
+  await_seconds=10 await grep -q "/user/login player" "$dir/server.log" && break
+done
 await logged "^skillover" || fail "the pictures were not pre-loaded"
 await logged "^main page" || fail "the main page did not show"
 sleep 2   # the page shows once its frame is drawn
