@@ -24,14 +24,16 @@ address="http://$(sed -n 's/^listening on //p' "$dir/status" | head -n 1)"
 
 # The player of the account "tester", made as the game's new-player screens would.
 python3 - "$address" <<'PY' || { echo "FAIL: no player could be made"; exit 1; }
-import json, sys, time, urllib.parse, urllib.request
+import http.cookiejar, json, sys, time, urllib.parse, urllib.request
 base = sys.argv[1] + "/qz/index.php?"
+# The sign-in's session cookie goes back with the player's requests, as the game sends it.
+client = urllib.request.build_opener(urllib.request.HTTPCookieProcessor(http.cookiejar.CookieJar()))
 def post(route, **params):
     controller, method = route.strip("/").split("/")
     body = "&" + urllib.parse.urlencode(params)
     for _ in range(100):
         try:
-            with urllib.request.urlopen(base + f"c={controller}&m={method}", body.encode(), 5) as r:
+            with client.open(base + f"c={controller}&m={method}", body.encode(), 5) as r:
                 reply = json.loads(r.read())
                 if reply["errno"] != 0:
                     sys.exit(f"{route}: {reply['error']}")
@@ -63,7 +65,12 @@ shot "${SHOT_LOGIN:-}"
 click 207 532            # "Sign in"
 await grep -q "/gamecenter/QzUserLogin player" "$dir/server.log" || fail "no store sign-in"
 pause 1
-click 320 880            # the login button (214 x 80 at 213, 840)
+# On a loaded machine the sign-in's reply may still be on its way: the tap is repeated until
+# the login is sent.
+for _ in 1 2 3; do
+  click 320 880            # the login button (214 x 80 at 213, 840)
+  await_seconds=10 await grep -q "/user/login player" "$dir/server.log" && break
+done
 await logged "^skillover" || fail "the pictures were not pre-loaded"
 await logged "^main page" || fail "the main page did not show"
 pause 2   # the page shows once its frame is drawn

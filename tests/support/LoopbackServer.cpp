@@ -60,6 +60,12 @@ void LoopbackServer::serveEcho(const std::string& path) {
     });
 }
 
+void LoopbackServer::serveCookies(const std::string& path) {
+    mServer->Get(path, [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Cookie"), "text/plain");
+    });
+}
+
 std::string LoopbackServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(mPort) + path;
 }

@@ -41,6 +41,8 @@ public:
     void release();
     // POST `path` answers with its request's Content-Type, "|" and body.
     void serveEcho(const std::string& path);
+    // GET `path` answers with its request's Cookie header.
+    void serveCookies(const std::string& path);
     std::string url(const std::string& path) const;
 
 private:

@@ -2,11 +2,12 @@
 
 #include "ConfigFiles.h"
 #include "FormParams.h"
+#include "HttpListener.h"
+#include "CdnFolder.h"
 #include "PlayerStore.h"
 #include "RequestLog.h"
 #include "Routes.h"
-
-#include <httplib.h>
+#include "TokenDigest.h"
 
 #include <chrono>
 #include <mutex>
@@ -19,6 +20,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* jsonType = "application/json; charset=utf-8";
+constexpr const char* sessionCookie = "session";
 
 bool plainName(const std::string& text) {
     if (text.empty() || text.size() > 64) return false;
@@ -35,15 +37,24 @@ int64_t unixNow() {
         .count();
 }
 
-// What the game route handler tells the logger, which runs right after it on the same thread.
-struct LogNote {
-    bool set = false;
-    std::string route;
-    std::string player;
-    int errnoValue = 0;
-    double milliseconds = 0;
-};
-thread_local LogNote logNote;
+// The value of the session cookie among the request's cookies, or empty.
+std::string sessionOf(const HttpRequest& req) {
+    std::string found;
+    for (const auto& [name, value] : req.headers) {
+        if (name != "cookie") continue;
+        std::string_view rest = value;
+        while (!rest.empty()) {
+            const size_t end = rest.find(';');
+            std::string_view pair = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
+            const size_t equals = pair.find('=');
+            if (equals != std::string_view::npos && pair.substr(0, equals) == sessionCookie)
+                found = pair.substr(equals + 1);
+        }
+    }
+    return found;
+}
 
 }  // namespace
 
@@ -53,10 +64,12 @@ struct GameServer::Impl {
     std::unique_ptr<PlayerStore> store;
     std::unique_ptr<Routes> routes;
     std::unique_ptr<RequestLog> log;
-    httplib::Server http;
+    std::unique_ptr<CdnFolder> pictures;
     std::mutex mutex;  // one request at a time touches the store
     std::thread thread;
     int port = 0;
+    // Last: its connections end before the store and routes they use go.
+    std::unique_ptr<HttpListener> http;
 
     explicit Impl(ServerOptions o) : options(std::move(o)) {
         std::filesystem::create_directories(options.dataDir);
@@ -65,7 +78,19 @@ struct GameServer::Impl {
         for (const auto& problem : config.problems()) log->note("configuration: " + problem);
         store = std::make_unique<PlayerStore>(options.dataDir / "players.sqlite");
         routes = std::make_unique<Routes>(*store, config, options.seed);
-        setUp();
+        pictures = std::make_unique<CdnFolder>(options.contentDir / "cdn");
+        HttpListener::Options listen;
+        listen.host = options.host;
+        listen.port = options.port;
+        listen.limits.maxBodyBytes = options.maxBodyBytes;
+        listen.idleSeconds = static_cast<int>(options.keepAliveSeconds);
+        listen.requestSeconds = options.requestSeconds;
+        http = std::make_unique<HttpListener>(
+            listen, [this](const HttpRequest& req) { return answer(req); },
+            [this](int status, const std::string& text, HttpResponse& res) {
+                res = error(status, "request refused (HTTP " + std::to_string(status) + "): " + text);
+                log->write("(refused)", "", -1, 0);
+            });
     }
 
     static std::string envelope(int errnoValue, const std::string& error, const Json& data) {
@@ -77,37 +102,54 @@ struct GameServer::Impl {
         return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
 
-    void setUp() {
-        http.set_payload_max_length(options.maxBodyBytes);
-        // The game moves its transfers on between frames: a long frame (a slow machine, a
-        // sanitizer build) must not cut a request off halfway.
-        http.set_read_timeout(30, 0);
-        http.set_tcp_nodelay(true);  // a reply is written in pieces: no waiting on delayed ACKs
-        http.set_write_timeout(30, 0);
-        http.set_keep_alive_timeout(options.keepAliveSeconds);
-        http.Post("/qz/index.php",
-                  [this](const httplib::Request& req, httplib::Response& res) { game(req, res); });
-        const auto cdn = options.contentDir / "cdn";
-        std::error_code ec;
-        if (std::filesystem::is_directory(cdn, ec)) http.set_mount_point("/cdn", cdn.string());
-        http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-            if (res.body.empty())
-                res.set_content(
-                    envelope(-1, "request refused (HTTP " + std::to_string(res.status) + ")",
-                             Json::object()),
-                    jsonType);
-        });
-        http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-            if (logNote.set) {
-                log->write(logNote.route, logNote.player, logNote.errnoValue, logNote.milliseconds);
-                logNote = LogNote{};
-            } else {
-                log->write(req.path, "", res.status == 200 ? 0 : -1, 0);
-            }
-        });
+    static HttpResponse error(int status, const std::string& text) {
+        HttpResponse res;
+        res.status = status;
+        res.contentType = jsonType;
+        res.body = envelope(-1, text, Json::object());
+        return res;
     }
 
-    void game(const httplib::Request& req, httplib::Response& res) {
+    HttpResponse answer(const HttpRequest& req) {
+        const std::string path = req.target.substr(0, req.target.find('?'));
+        if (path == "/qz/index.php") {
+            if (req.method == "POST") return game(req);
+            log->write(path, "", -1, 0);
+            return error(405, "request refused (HTTP 405)");
+        }
+        if (path.rfind("/cdn/", 0) == 0 && (req.method == "GET" || req.method == "HEAD")) {
+            HttpResponse res;
+            std::string problem;
+            if (pictures->read(path.substr(5), res.body, res.contentType, problem)) {
+                if (req.method == "HEAD") res.body.clear();
+                log->write(path, "", 0, 0);
+                return res;
+            }
+            log->write(path, "", -1, 0);
+            return error(404, "request refused (HTTP 404): " + problem);
+        }
+        log->write(path, "", -1, 0);
+        return error(404, "request refused (HTTP 404)");
+    }
+
+    // The account the request's session belongs to when every "openId" it names is that
+    // account; otherwise the reason it is refused.
+    std::string checkSession(const HttpRequest& req, const FormParams& params) {
+        const std::string session = sessionOf(req);
+        if (session.empty()) return "sign in first: the request carries no session";
+        const auto account = store->sessionAccount(TokenDigest::of(session));
+        if (!account) return "sign in again: the session is unknown";
+        const std::string id = std::to_string(*account);
+        bool named = false;
+        for (const auto& [key, value] : params.pairs()) {
+            if (key != "openId") continue;
+            if (value != id) return "the session does not belong to this player";
+            named = true;
+        }
+        return named ? "" : "the session does not belong to this player";
+    }
+
+    HttpResponse game(const HttpRequest& req) {
         const auto started = std::chrono::steady_clock::now();
         std::string route = "/qz/index.php";
         std::string player;
@@ -115,6 +157,7 @@ struct GameServer::Impl {
         std::string error;
         Json data = Json::object();
         std::string raw;
+        HttpResponse res;
 
         FormParams params;
         const size_t query = req.target.find('?');
@@ -123,7 +166,8 @@ struct GameServer::Impl {
                             params.addEncoded(req.body);
         const std::string controller = params.getOr("c", "");
         const std::string method = params.getOr("m", "");
-        if (req.get_header_value("Content-Type").rfind("application/json", 0) == 0) {
+        const std::string* contentType = req.header("content-type");
+        if (contentType && contentType->rfind("application/json", 0) == 0) {
             errnoValue = -1;
             error = "malformed request: send the parameters form-encoded, not as JSON";
         } else if (!parsed) {
@@ -146,40 +190,43 @@ struct GameServer::Impl {
                 std::lock_guard<std::mutex> lock(mutex);
                 try {
                     PlayerStore::Transaction transaction(*store);
-                    Routes::Reply reply = routes->handle(route, params, unixNow(), player);
+                    const bool signIn = route == "/gamecenter/QzUserLogin";
+                    std::string refusal;
+                    if (!signIn && routes->serves(route)) refusal = checkSession(req, params);
+                    Routes::Reply reply;
+                    if (refusal.empty()) {
+                        reply = routes->handle(route, params, unixNow(), player);
+                    } else {
+                        reply.errnoValue = -1;
+                        reply.error = refusal;
+                    }
+                    if (signIn && reply.errnoValue == 0) {
+                        const std::string session = TokenDigest::randomToken();
+                        store->addSession(TokenDigest::of(session),
+                                          reply.data["userid"].get<int64_t>(), unixNow());
+                        res.headers.emplace_back("Set-Cookie",
+                                                 std::string(sessionCookie) + "=" + session +
+                                                     "; Path=/; HttpOnly; SameSite=Strict");
+                    }
                     if (reply.errnoValue == 0) transaction.commit();
                     errnoValue = reply.errnoValue;
                     error = std::move(reply.error);
                     data = std::move(reply.data);
                 } catch (const std::exception& e) {
+                    res.headers.clear();
                     errnoValue = -1;
                     error = std::string("the server could not answer: ") + e.what();
                     data = Json::object();
                 }
             }
         }
-        if (!raw.empty())
-            res.set_content(raw, jsonType);
-        else
-            res.set_content(envelope(errnoValue, error, data), jsonType);
-        logNote.set = true;
-        logNote.route = route;
-        logNote.player = player;
-        logNote.errnoValue = errnoValue;
-        logNote.milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-                .count();
-    }
-
-    int bind() {
-        if (options.port == 0)
-            port = http.bind_to_any_port(options.host);
-        else
-            port = http.bind_to_port(options.host, options.port) ? options.port : -1;
-        if (port <= 0)
-            throw std::runtime_error("cannot listen on " + options.host + ":" +
-                                     std::to_string(options.port));
-        return port;
+        res.contentType = jsonType;
+        res.body = raw.empty() ? envelope(errnoValue, error, data) : std::move(raw);
+        log->write(route, player, errnoValue,
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                             started)
+                       .count());
+        return res;
     }
 };
 
@@ -190,19 +237,19 @@ GameServer::~GameServer() {
 }
 
 int GameServer::start() {
-    const int port = _impl->bind();
-    _impl->thread = std::thread([this] { _impl->http.listen_after_bind(); });
-    return port;
+    _impl->port = _impl->http->bind();
+    _impl->thread = std::thread([this] { _impl->http->serve(); });
+    return _impl->port;
 }
 
 void GameServer::run(const std::function<void(int)>& onListening) {
-    const int port = _impl->bind();
-    if (onListening) onListening(port);
-    _impl->http.listen_after_bind();
+    _impl->port = _impl->http->bind();
+    if (onListening) onListening(_impl->port);
+    _impl->http->serve();
 }
 
 void GameServer::stop() {
-    _impl->http.stop();
+    _impl->http->stop();
     if (_impl->thread.joinable()) _impl->thread.join();
 }
 

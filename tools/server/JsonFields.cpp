@@ -18,6 +18,10 @@ int64_t JsonFields::integer(const Json& object, const char* key) {
 }
 
 int64_t JsonFields::toInteger(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<uint64_t>();
+        return u > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(u);
+    }
     if (value.is_number_integer()) return value.get<int64_t>();
     if (value.is_number_float()) {
         const double d = value.get<double>();
@@ -33,6 +37,11 @@ int64_t JsonFields::toInteger(const Json& value) {
         return ec == std::errc() && end == text.data() + text.size() ? result : 0;
     }
     return 0;
+}
+
+int64_t JsonFields::addClamped(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
 }
 
 }  // namespace tools::server

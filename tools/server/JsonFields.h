@@ -18,6 +18,8 @@ public:
     // to the 64-bit range, numeric texts read as numbers; anything else 0.
     static int64_t integer(const Json& object, const char* key);
     static int64_t toInteger(const Json& value);
+    // a + b, held at the 64-bit limits instead of wrapping: stored values may sit at a limit.
+    static int64_t addClamped(int64_t a, int64_t b);
 };
 
 }  // namespace tools::server

@@ -31,7 +31,7 @@ int64_t integer(const Json& object, const char* key) {
 void recoverOne(Json& state, const Resource& r, int64_t now) {
     if (!state["user_info"].is_object()) state["user_info"] = Json::object();
     Json& info = state["user_info"];
-    int64_t value = integer(info, r.value);
+    int64_t value = std::max<int64_t>(0, integer(info, r.value));
     int64_t since = integer(state, r.since);
     if (value >= r.max) return;  // full: the clock starts when a point is spent
     if (since <= 0 || since > now) {
@@ -72,9 +72,11 @@ Json PlayerState::userInfoBlock(const Json& state) {
 
 Json PlayerState::recoverPair(const Json& state, const std::string& resource, int64_t now) {
     const Resource r = resourceOf(resource);
-    const int64_t value = integer(member(state, "user_info"), r.value);
+    // Stored values may be anything: held to their ranges before any arithmetic.
+    const int64_t value = std::max<int64_t>(0, integer(member(state, "user_info"), r.value));
     if (value >= r.max) return Json{{"next_recover_time", 0}, {"all_recover_time", 0}};
-    const int64_t next = std::max<int64_t>(1, r.seconds - (now - integer(state, r.since)));
+    const int64_t since = std::clamp<int64_t>(integer(state, r.since), now - r.seconds, now);
+    const int64_t next = std::max<int64_t>(1, r.seconds - (now - since));
     return Json{{"next_recover_time", next},
                 {"all_recover_time", next + (r.max - value - 1) * r.seconds}};
 }

@@ -11,6 +11,8 @@ namespace {
 
 // The first account id handed out; ids below it are never used.
 constexpr int64_t firstOpenId = 10001;
+// Sessions kept per account (devices signed in at once).
+constexpr int64_t sessionsPerAccount = 8;
 
 class Statement {
 public:
@@ -64,19 +66,39 @@ PlayerStore::PlayerStore(const std::filesystem::path& file) {
         sqlite3_close(_db);
         throw std::runtime_error("cannot open " + file.string() + ": " + message);
     }
-    sqlite3_busy_timeout(_db, 5000);
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=FULL");
-    exec(
-        "CREATE TABLE IF NOT EXISTS accounts ("
-        " open_id INTEGER PRIMARY KEY,"
-        " token_digest TEXT NOT NULL UNIQUE,"
-        " username TEXT NOT NULL)");
-    exec(
-        "CREATE TABLE IF NOT EXISTS players ("
-        " user_id INTEGER PRIMARY KEY REFERENCES accounts(open_id),"
-        " name TEXT NOT NULL UNIQUE,"
-        " state TEXT NOT NULL)");
+    // A refused start must not leave the database open: the destructor does not run then.
+    try {
+        sqlite3_busy_timeout(_db, 5000);
+        // A file SQLite could only open for reading is refused here, not at the first player.
+        if (sqlite3_db_readonly(_db, "main") == 1)
+            throw std::runtime_error("attempt to write a readonly database");
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+        // One write at start: a folder, log or database that cannot be written fails now.
+        exec("BEGIN IMMEDIATE");
+        exec(
+            "CREATE TABLE IF NOT EXISTS accounts ("
+            " open_id INTEGER PRIMARY KEY,"
+            " token_digest TEXT NOT NULL UNIQUE,"
+            " username TEXT NOT NULL)");
+        exec(
+            "CREATE TABLE IF NOT EXISTS players ("
+            " user_id INTEGER PRIMARY KEY REFERENCES accounts(open_id),"
+            " name TEXT NOT NULL UNIQUE,"
+            " state TEXT NOT NULL)");
+        exec(
+            "CREATE TABLE IF NOT EXISTS sessions ("
+            " digest TEXT PRIMARY KEY,"
+            " open_id INTEGER NOT NULL REFERENCES accounts(open_id),"
+            " created INTEGER NOT NULL)");
+        exec("CREATE INDEX IF NOT EXISTS sessions_of_account ON sessions (open_id, created)");
+        exec("PRAGMA user_version = 1");
+        exec("COMMIT");
+    } catch (const std::exception& e) {
+        sqlite3_close_v2(_db);
+        _db = nullptr;
+        throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
+    }
 }
 
 PlayerStore::~PlayerStore() {
@@ -138,6 +160,26 @@ std::optional<PlayerStore::Account> PlayerStore::account(int64_t openId) {
     return Account{s.integer(0), s.text(1)};
 }
 
+void PlayerStore::addSession(const std::string& digest, int64_t openId, int64_t now) {
+    {
+        Statement s(_db, "INSERT INTO sessions (digest, open_id, created) VALUES (?1, ?2, ?3)");
+        s.bind(1, digest).bind(2, openId).bind(3, now);
+        s.step();
+    }
+    Statement s(_db,
+                "DELETE FROM sessions WHERE open_id = ?1 AND digest NOT IN (SELECT digest FROM "
+                "sessions WHERE open_id = ?1 ORDER BY created DESC, rowid DESC LIMIT ?2)");
+    s.bind(1, openId).bind(2, sessionsPerAccount);
+    s.step();
+}
+
+std::optional<int64_t> PlayerStore::sessionAccount(const std::string& digest) {
+    Statement s(_db, "SELECT open_id FROM sessions WHERE digest = ?1");
+    s.bind(1, digest);
+    if (!s.step()) return std::nullopt;
+    return s.integer(0);
+}
+
 bool PlayerStore::hasPlayer(int64_t userId) {
     Statement s(_db, "SELECT 1 FROM players WHERE user_id = ?1");
     s.bind(1, userId);
@@ -177,6 +219,12 @@ void PlayerStore::replacePlayerTextForTesting(int64_t userId, const std::string&
     Statement s(_db, "UPDATE players SET state = ?2 WHERE user_id = ?1");
     s.bind(1, userId).bind(2, text);
     s.step();
+}
+
+std::string PlayerStore::playerTextForTesting(int64_t userId) {
+    Statement s(_db, "SELECT state FROM players WHERE user_id = ?1");
+    s.bind(1, userId);
+    return s.step() ? s.text(0) : std::string();
 }
 
 }  // namespace tools::server

@@ -23,7 +23,8 @@ public:
         std::string username;
     };
 
-    // Opens (creating when needed) the database file.
+    // Opens (creating when needed) the database file; throws, naming the file, when it cannot
+    // be opened or written.
     explicit PlayerStore(const std::filesystem::path& file);
     ~PlayerStore();
     PlayerStore(const PlayerStore&) = delete;
@@ -46,6 +47,11 @@ public:
     Account createAccount(const std::string& digest);
     std::optional<Account> account(int64_t openId);
 
+    // Sessions are kept by the digest of their token too. A new one for the account (its
+    // oldest beyond the newest few are dropped); the account a session belongs to.
+    void addSession(const std::string& digest, int64_t openId, int64_t now);
+    std::optional<int64_t> sessionAccount(const std::string& digest);
+
     bool hasPlayer(int64_t userId);
     bool nameTaken(const std::string& name);
     // The player's stored state; throws std::runtime_error when the stored text is damaged.
@@ -55,6 +61,7 @@ public:
 
     // Rewrites a player's stored text as it stands (for tests of damaged data).
     void replacePlayerTextForTesting(int64_t userId, const std::string& text);
+    std::string playerTextForTesting(int64_t userId);
 
 private:
     void exec(const char* sql);

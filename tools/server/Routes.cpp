@@ -72,11 +72,6 @@ int64_t integer(const Json& object, const char* key) {
 // The highest level a player can have, whatever the level table says.
 constexpr int64_t maxLevel = 1000000;
 
-int64_t addClamped(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
-}
-
 }  // namespace
 
 Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
@@ -215,16 +210,14 @@ Routes::Reply Routes::createUser(const FormParams& params, int64_t now, Session&
 }
 
 Routes::Reply Routes::login(const FormParams&, int64_t now, Session& session) {
-    PlayerState::recover(session.state, now);
-    _store.savePlayer(session.userId, session.state);
+    recoverAndSave(session, now);
     Reply reply;
     reply.data = PlayerState::loginReply(session.state, now);
     return reply;
 }
 
 Routes::Reply Routes::countdown(const FormParams&, int64_t now, Session& session) {
-    PlayerState::recover(session.state, now);
-    _store.savePlayer(session.userId, session.state);
+    recoverAndSave(session, now);
     Reply reply;
     PlayerState::addCommonPart(reply.data, session.state, now);
     return reply;
@@ -247,8 +240,8 @@ Routes::Reply Routes::levelUp(const FormParams&, int64_t now, Session& session) 
     const int64_t coin = 5;
     info["level"] = level + 1;
     info["exp"] = exp - needed;
-    info["money"] = addClamped(integer(info, "money"), money);
-    info["coin"] = addClamped(integer(info, "coin"), coin);
+    info["money"] = JsonFields::addClamped(integer(info, "money"), money);
+    info["coin"] = JsonFields::addClamped(integer(info, "coin"), coin);
     _store.savePlayer(session.userId, session.state);
     Reply reply;
     reply.data["receive"] = Json{{"money", money}, {"coin", coin}};
@@ -289,9 +282,10 @@ Routes::Reply Routes::getDeckInfo(const FormParams& params, int64_t now, Session
 // The stage and line-up routes change the state only on success; the caller's transaction is
 // committed only then too.
 Routes::Reply Routes::duplicateGetData(const FormParams&, int64_t now, Session& session) {
+    const Json before = session.state;
     PlayerState::recover(session.state, now);
     Reply reply = StageRoutes::getData(_config, session.state, now);
-    _store.savePlayer(session.userId, session.state);
+    if (session.state != before) _store.savePlayer(session.userId, session.state);
     return reply;
 }
 

@@ -32,6 +32,8 @@ public:
                  std::string& player);
 
     static const std::vector<std::string>& servedRoutes();
+    // The route is one of the player routes handled here.
+    bool serves(const std::string& route) const { return _handlers.count(route) != 0; }
 
 private:
     struct Session {

@@ -13,6 +13,10 @@ bool number(const std::string& text, T& out) {
 
 }  // namespace
 
+bool ServerOptions::loopbackOnly() const {
+    return host == "localhost" || host == "::1" || host == "[::1]" || host.rfind("127.", 0) == 0;
+}
+
 std::string ServerOptions::usage() {
     return "usage: gameserver [--host ADDRESS] [--port N] [--data DIR] [--content DIR] [--log "
            "FILE] [--seed N]\n"

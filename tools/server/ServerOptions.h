@@ -20,6 +20,8 @@ struct ServerOptions {
     // How long an idle connection (or a new one before its first request) is kept; stopping
     // the server waits for the idle connections a client keeps open.
     time_t keepAliveSeconds = 5;
+    // How long a begun request may take to arrive whole.
+    int requestSeconds = 5;
     size_t maxBodyBytes = 8 * 1024;  // form bodies above 8 KiB are refused by the HTTP library too
 
     // The options of the command line (without the program name); nothing when they are wrong,
@@ -27,6 +29,8 @@ struct ServerOptions {
     static std::optional<ServerOptions> parse(const std::vector<std::string>& args,
                                               std::string& error);
     static std::string usage();
+    // The host is this machine's loopback only.
+    bool loopbackOnly() const;
 };
 
 }  // namespace tools::server

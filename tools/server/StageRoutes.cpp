@@ -146,7 +146,7 @@ void addItem(const ConfigFiles& config, Json& state, int64_t itemId, int64_t num
     if (!items.is_object()) items = Json::object();
     const std::string key = std::to_string(itemId);
     if (items.contains(key) && items[key].is_object()) {
-        items[key]["num"] = integer(items[key], "num") + num;
+        items[key]["num"] = JsonFields::addClamped(integer(items[key], "num"), num);
         items[key]["updatedAt"] = now;
         return;
     }
@@ -213,15 +213,15 @@ Routes::Reply StageRoutes::start(const ConfigFiles& config, uint64_t seed, const
     if (!own.is_object()) own = Json{{"star", 0}, {"times", 0}};
     // The server decides: a line-up wins every story stage, with 1 to 3 stars.
     const int64_t stars = 1 + static_cast<int64_t>((seed + static_cast<uint64_t>(*id)) % 3);
-    own["times"] = integer(own, "times") + 1;
+    own["times"] = JsonFields::addClamped(integer(own, "times"), 1);
     own["star"] = std::max(integer(own, "star"), stars);
 
     const Json& row = *it->row;
     Json& info = state["user_info"];
     const int64_t addExp = integer(row, "exp");
     const int64_t addCoin = integer(row, "coin");
-    info["exp"] = integer(info, "exp") + addExp;
-    info["money"] = integer(info, "money") + addCoin;
+    info["exp"] = JsonFields::addClamped(integer(info, "exp"), addExp);
+    info["money"] = JsonFields::addClamped(integer(info, "money"), addCoin);
     Json award = Json::array();
     const Json& awards = JsonFields::member(row, "award");
     if (awards.is_array()) {

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
 #ifdef GAMESERVER_DEFAULT_CONTENT
     if (options->contentDir.empty()) options->contentDir = GAMESERVER_DEFAULT_CONTENT;
 #endif
+    if (!options->loopbackOnly())
+        std::cerr << "gameserver: warning: listening on " << options->host
+                  << " reaches beyond this machine; the server is meant for development only\n";
     try {
         tools::server::GameServer server(*options);
         server.run([&](int port) {

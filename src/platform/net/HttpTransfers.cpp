@@ -35,6 +35,9 @@ struct Transfer {
 
 struct State {
     CURLM* multi = nullptr;
+    // The cookies of every transfer, kept in memory as HTTP clients keep them: by host and
+    // path, sent back only where they belong (a session the server sets, for one).
+    CURLSH* cookies = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
     uint32_t nextId = 1;
     uint32_t timer = 0;
@@ -45,6 +48,8 @@ State& state() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         auto* st = new State;
         st->multi = curl_multi_init();
+        st->cookies = curl_share_init();
+        curl_share_setopt(st->cookies, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
         return st;
     }();
     return *s;
@@ -191,6 +196,8 @@ uint32_t HttpTransfers::start(URLLoader* loader, const URLRequest& request) {
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+    curl_easy_setopt(e, CURLOPT_SHARE, s.cookies);
+    curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // the cookie engine on, reading no file
     if (request.method() == URLRequestMethod::POST) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.data().size()));

@@ -10,7 +10,8 @@ class URLRequest;
 
 // The network transfers of the URL loaders, all in one libcurl multi handle that a timer of
 // the main loop drives while any transfer runs. Only http and https are fetched (redirects
-// included); certificates are verified.
+// included); certificates are verified. Cookies the servers set are kept in memory for the
+// process and sent back to the host and path they belong to.
 class HttpTransfers {
 public:
     HttpTransfers() = delete;

@@ -148,6 +148,28 @@ TEST_F(URLLoaderTest, PostsATextBodyAndReadsATextReply) {
     EXPECT_THROW(request->setMethod("PUT"), platform::ArgumentError);
 }
 
+// A cookie a server sets comes back with the next requests to that host, and to no other.
+TEST_F(URLLoaderTest, CookiesGoBackToTheHostThatSetThem) {
+    LoopbackServer server;
+    server.serve("/sign-in", {200, "text/plain", "ok", "Set-Cookie",
+                              "session=abc123; Path=/; HttpOnly; SameSite=Strict"});
+    server.serveCookies("/cookies");
+    auto fetch = [&](const std::string& url) {
+        auto loader = make<URLLoader>();
+        loader->setDataFormat(platform::net::URLLoaderDataFormat::TEXT);
+        Recorder rec;
+        rec.attach(loader.get());
+        loader->load(make<URLRequest>(url).get());
+        EXPECT_TRUE(runUntil([&] { return rec.ended; })) << url;
+        return platform::toString(loader->data());
+    };
+    fetch(server.url("/sign-in"));
+    EXPECT_EQ(fetch(server.url("/cookies")), "session=abc123");
+    EXPECT_EQ(fetch(server.url("/cookies")), "session=abc123");
+    const std::string otherHost = "http://localhost:" + server.url("").substr(17) + "/cookies";
+    EXPECT_EQ(fetch(otherHost), "");
+}
+
 TEST_F(URLLoaderTest, ClosingEndsTheDownloadWithoutEvents) {
     LoopbackServer server;
     server.serveHeld("/held", std::string(64, 'h'));

@@ -150,7 +150,8 @@ TEST_F(GameServerTest, CreationRefusesBadNamesCardsAndASecondPlayer) {
         {"&name=a%7Fb", "cannot be used"},
         {"&name=a%C2%85b", "cannot be used"},
         {"&name=%C3%28", "cannot be used"},
-        {"&name=x&openId=1" + id, "differ"},
+        // A second id that is not the session's player is refused with the session.
+        {"&name=x&openId=1" + id, "does not belong"},
         {"&name=x&cardId=1001", "not a leader"},
         {"&name=x&cardId=abc", "not valid"},
     };

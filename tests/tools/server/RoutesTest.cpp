@@ -102,5 +102,53 @@ TEST_F(RoutesTest, DamagedStoredStateIsAnErrorNotACrash) {
     EXPECT_EQ(reply.errnoValue, 0);
 }
 
+// Stored values at the integer limits are held there: nothing wraps or aborts.
+TEST_F(RoutesTest, StoredValuesAtTheLimitsDoNotWrap) {
+    const std::string id = newPlayer();
+    const int64_t userId = std::stoll(id);
+    const Json stages = call("/duplicate/getData", "openId=" + id).data;
+    const int64_t mission = stages["duplicateList"]["1"]["missions"][0]["id"].get<int64_t>();
+    auto state = *_store.player(userId);
+    state["user_info"]["money"] = INT64_MAX;
+    state["user_info"]["exp"] = INT64_MAX;
+    state["user_info"]["power"] = INT64_MIN;
+    state["power_since"] = INT64_MIN;
+    state["user_info"]["coin"] = UINT64_MAX;
+    for (auto& [key, item] : state["user_items"].items()) item["num"] = INT64_MAX;
+    state["duplicate"]["missions"][std::to_string(mission)] = Json{{"star", 0}, {"times", -5}};
+    _store.savePlayer(userId, state);
+
+    Routes::Reply won =
+        call("/duplicate/start", "id=" + std::to_string(mission) + "&copyId=1&openId=" + id);
+    ASSERT_EQ(won.errnoValue, 0) << won.error;
+    Routes::Reply login = call("/user/login", "openId=" + id);
+    ASSERT_EQ(login.errnoValue, 0) << login.error;
+    const Json& info = login.data["user_info"];
+    EXPECT_EQ(info["money"], INT64_MAX);
+    EXPECT_EQ(info["exp"], INT64_MAX);
+    EXPECT_GE(login.data["power_recover_time"]["all_recover_time"].get<int64_t>(), 0);
+    for (const auto& [key, item] : login.data["user_items"].items())
+        EXPECT_GT(item["num"].get<int64_t>(), 0) << key;
+    EXPECT_EQ(call("/user/countdown", "openId=" + id).data["user_info"]["coin"], INT64_MAX);
+    Routes::Reply levelUp = call("/user/levelup", "openId=" + id);
+    ASSERT_EQ(levelUp.errnoValue, 0) << levelUp.error;
+    EXPECT_EQ(levelUp.data["user_info"]["money"], INT64_MAX);
+}
+
+// A request that changes nothing leaves the stored text as it is.
+TEST_F(RoutesTest, RequestsThatChangeNothingDoNotRewriteThePlayer) {
+    const std::string id = newPlayer();
+    const int64_t userId = std::stoll(id);
+    call("/duplicate/getData", "openId=" + id);  // the day's stage counts are set once
+    const std::string spaced = _store.player(userId)->dump(1);
+    _store.replacePlayerTextForTesting(userId, spaced);
+    for (const char* route : {"/user/login", "/duplicate/getData", "/user/countdown",
+                              "/skill/getUserSkills", "/user/checkUserExist"})
+        ASSERT_EQ(call(route, "openId=" + id).errnoValue, 0) << route;
+    EXPECT_EQ(_store.playerTextForTesting(userId), spaced);
+    ASSERT_EQ(call("/user/guide", "openId=" + id).errnoValue, 0);
+    EXPECT_NE(_store.playerTextForTesting(userId), spaced);
+}
+
 }  // namespace
 }  // namespace tools_testing

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -65,16 +66,27 @@ protected:
         _server.reset();
     }
 
-    // POSTs "c=..&m=.." with a form body; the raw reply.
+    // POSTs "c=..&m=.." with a form body and the session of the player the body's last
+    // "openId" names (as that player's own client would); the raw reply.
     httplib::Result postRaw(const std::string& controller, const std::string& method,
                             const std::string& body) {
-        return _client->Post(("/qz/index.php?c=" + controller + "&m=" + method).c_str(), body,
-                             "application/x-www-form-urlencoded");
+        const size_t at = body.rfind("openId=");
+        const std::string id =
+            at == std::string::npos ? "" : body.substr(at + 7, body.find('&', at) - at - 7);
+        auto session = _sessions.find(id);
+        return postWith(session == _sessions.end() ? "" : session->second, controller, method,
+                        body);
+    }
+    // POSTs with the given "Cookie" header (none when empty).
+    httplib::Result postWith(const std::string& cookie, const std::string& controller,
+                             const std::string& method, const std::string& body) {
+        httplib::Headers headers;
+        if (!cookie.empty()) headers.emplace("Cookie", cookie);
+        return _client->Post(("/qz/index.php?c=" + controller + "&m=" + method).c_str(), headers,
+                             body, "application/x-www-form-urlencoded");
     }
 
-    // POSTs and parses the reply; fails the test when there is none or it is not JSON.
-    Json post(const std::string& controller, const std::string& method, const std::string& body) {
-        auto res = postRaw(controller, method, body);
+    static Json parse(const httplib::Result& res) {
         EXPECT_TRUE(res) << "no reply";
         if (!res) return Json();
         Json reply = Json::parse(res->body, nullptr, false);
@@ -82,16 +94,27 @@ protected:
         return reply;
     }
 
+    // POSTs and parses the reply; fails the test when there is none or it is not JSON.
+    Json post(const std::string& controller, const std::string& method, const std::string& body) {
+        return parse(postRaw(controller, method, body));
+    }
+
     // The body the client sends: its own pairs, then serverId and openId.
     static std::string body(const std::string& pairs, const std::string& openId) {
         return pairs + "&serverId=1&openId=" + openId;
     }
 
-    // Signs a token in and returns the account's id as text.
+    // Signs a token in and returns the account's id as text; the session it sets is kept for
+    // the account's later requests.
     std::string signIn(const std::string& token) {
-        Json reply = post("gamecenter", "QzUserLogin", body("&tokenkey=" + token, "null"));
+        auto res = postWith("", "gamecenter", "QzUserLogin", body("&tokenkey=" + token, "null"));
+        Json reply = parse(res);
         EXPECT_EQ(reply["errno"], 0) << reply.dump();
-        return std::to_string(reply["data"]["userid"].get<int64_t>());
+        if (!res || reply["errno"] != 0) return "";
+        const std::string id = std::to_string(reply["data"]["userid"].get<int64_t>());
+        const std::string set = res->get_header_value("Set-Cookie");
+        _sessions[id] = set.substr(0, set.find(';'));
+        return id;
     }
 
     // Signs in and creates a player with the given (encoded) name and leader card.
@@ -114,6 +137,8 @@ protected:
     std::unique_ptr<tools::server::GameServer> _server;
     std::unique_ptr<httplib::Client> _client;
     int _port = 0;
+    std::map<std::string, std::string> _sessions;  // account id -> "session=..."
+
 };
 
 }  // namespace tools_testing

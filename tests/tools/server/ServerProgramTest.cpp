@@ -61,34 +61,55 @@ private:
     int _port = 0;
 };
 
-Json call(int port, const std::string& route, const std::string& body) {
+// One request with the session cookie kept in session (taken from the reply when it sets one).
+Json call(int port, const std::string& route, const std::string& body, std::string& session) {
     httplib::Client client("127.0.0.1", port);
-    auto res =
-        client.Post(("/qz/index.php?" + route).c_str(), body, "application/x-www-form-urlencoded");
+    httplib::Headers headers;
+    if (!session.empty()) headers.emplace("Cookie", session);
+    auto res = client.Post(("/qz/index.php?" + route).c_str(), headers, body,
+                           "application/x-www-form-urlencoded");
     if (!res) return Json();
+    if (res->has_header("Set-Cookie")) {
+        const std::string set = res->get_header_value("Set-Cookie");
+        session = set.substr(0, set.find(';'));
+    }
     return Json::parse(res->body, nullptr, false);
+}
+
+// Runs the program to its end with the arguments; its exit status and what it printed.
+std::pair<int, std::string> runProgram(const std::string& prefix, const std::string& args) {
+    const std::string command = prefix + " " + GAMESERVER_PROGRAM + " " + args + " 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    std::string text;
+    char buffer[512];
+    while (out && std::fgets(buffer, sizeof buffer, out)) text += buffer;
+    const int status = out ? pclose(out) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
 TEST(ServerProgram, AKilledServerKeepsEverythingItAnswered) {
     TempFolder folder;
     const auto data = folder.path() / "data";
     std::string id;
+    std::string session;
     {
         ServerProcess server(data);
         ASSERT_GT(server.port(), 0);
-        Json signedIn = call(server.port(), "c=gamecenter&m=QzUserLogin", "&tokenkey=kill-me");
+        Json signedIn = call(server.port(), "c=gamecenter&m=QzUserLogin", "&tokenkey=kill-me", session);
         ASSERT_EQ(signedIn["errno"], 0) << signedIn.dump();
         id = std::to_string(signedIn["data"]["userid"].get<int64_t>());
         Json made = call(server.port(), "c=user&m=createuser",
-                         "&openId=" + id + "&name=survive&cardId=2050&serverId=1&openId=" + id);
+                         "&openId=" + id + "&name=survive&cardId=2050&serverId=1&openId=" + id,
+                         session);
         ASSERT_EQ(made["errno"], 0) << made.dump();
-        Json guide = call(server.port(), "c=user&m=guide", "&serverId=1&openId=" + id);
+        Json guide = call(server.port(), "c=user&m=guide", "&serverId=1&openId=" + id, session);
         ASSERT_EQ(guide["errno"], 0);
         server.kill();
     }
     ServerProcess again(data);
     ASSERT_GT(again.port(), 0);
-    Json login = call(again.port(), "c=user&m=login", "&serverId=1&openId=" + id);
+    // The session is stored with the players: it outlives the process too.
+    Json login = call(again.port(), "c=user&m=login", "&serverId=1&openId=" + id, session);
     ASSERT_EQ(login["errno"], 0) << login.dump();
     EXPECT_EQ(login["data"]["user_info"]["name"], "survive");
     EXPECT_EQ(login["data"]["user_info"]["guide"], 1);
@@ -100,6 +121,63 @@ TEST(ServerProgram, RefusesUnknownOptions) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+TEST(ServerProgram, ASecondServerOnAPortInUseIsRefused) {
+    TempFolder folder;
+    ServerProcess first(folder.path() / "first");
+    ASSERT_GT(first.port(), 0);
+    const auto [status, text] = runProgram(
+        "", "--port " + std::to_string(first.port()) + " --data " + (folder.path() / "second").string());
+    EXPECT_EQ(status, 1) << text;
+    EXPECT_NE(text.find("cannot listen on 127.0.0.1:" + std::to_string(first.port())),
+              std::string::npos)
+        << text;
+    std::string session;
+    EXPECT_EQ(call(first.port(), "c=gamecenter&m=QzUserLogin", "&tokenkey=t", session)["errno"], 0);
+}
+
+// A data folder the server cannot write is refused at start with the file named, whether the
+// folder is read-only or a leftover write-ahead log cannot be opened.
+TEST(ServerProgram, AnUnwritableDatabaseIsRefusedAtStart) {
+    TempFolder folder;
+    const auto data = folder.path() / "data";
+    {
+        ServerProcess server(data);  // leaves a database behind
+        ASSERT_GT(server.port(), 0);
+    }
+    const std::string file = (data / "players.sqlite").string();
+    // A read-only folder: root writes through permission bits, so it gets a read-only mount.
+    std::string prefix;
+    if (geteuid() == 0) {
+        if (std::system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "no mount namespace";
+        prefix = "unshare -m sh -c 'mount --bind -o ro " + data.string() + " " + data.string() +
+                 " && exec \"$0\" \"$@\"'";
+    } else {
+        std::filesystem::permissions(data, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_exec);
+    }
+    auto [status, text] = runProgram(prefix, "--port 0 --data " + data.string());
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+    EXPECT_EQ(status, 1) << text;
+    EXPECT_NE(text.find("cannot write " + file), std::string::npos) << text;
+    EXPECT_EQ(text.find("listening on"), std::string::npos) << text;
+
+    std::filesystem::remove(file + "-wal");
+    std::filesystem::create_directory(file + "-wal");
+    std::tie(status, text) = runProgram("", "--port 0 --data " + data.string());
+    EXPECT_EQ(status, 1) << text;
+    EXPECT_NE(text.find(file), std::string::npos) << text;
+}
+
+TEST(ServerProgram, ListeningBeyondLoopbackWarns) {
+    TempFolder folder;
+    // A port in use makes the program stop right after the warning.
+    ServerProcess first(folder.path() / "first");
+    const auto [status, text] = runProgram(
+        "", "--host 0.0.0.0 --port " + std::to_string(first.port()) + " --data " +
+                (folder.path() / "second").string());
+    EXPECT_NE(text.find("meant for development"), std::string::npos) << text;
 }
 
 }  // namespace
