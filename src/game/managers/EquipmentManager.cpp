@@ -8,6 +8,7 @@
 #include "game/net/ApiLoader.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
+#include "platform/Trace.h"
 #include "game/utils/stableSort.h"
 #include "platform/Convert.h"
 
@@ -151,8 +152,11 @@ void EquipmentManager::refresh(std::function<void()> callback) {
 }
 
 void EquipmentManager::refreshAllEquipment(const Json& data) {
-    const Json* list = Record::member(data, "equipments_list");
-    allEquipment = list ? *list : Json();
+    // A success without the list keeps the list held: it never empties the player's own.
+    if (const Json* list = Record::member(data, "equipments_list"))
+        allEquipment = *list;
+    else
+        platform::trace("the reply lacks \"equipments_list\"; the held list stays");
     auto callback = std::move(refreshCallBack);
     refreshCallBack = nullptr;
     if (callback) callback();
