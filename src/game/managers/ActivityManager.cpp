@@ -156,7 +156,8 @@ void ActivityManager::addChapNum(int32_t skillId, int32_t part, int32_t num) {
         }
         Json& counts = chapterData[id];
         const std::string partKey = key(part);
-        const int32_t old = counts.contains(partKey) ? tools::Record::countValue(counts[partKey]) : 0;
+        const int32_t old =
+            counts.contains(partKey) ? tools::Record::countValue(counts[partKey]) : 0;
         counts[partKey] = tools::Record::clampedSum(old, num);
         return;
     }

@@ -235,7 +235,8 @@ Json* CardManager::findShadow(int32_t cardId) {
 
 void CardManager::addCardShadow(int32_t cardId, int32_t num, bool add) {
     if (Json* entry = findShadow(cardId)) {
-        (*entry)["amount"] = add ? Record::clampedSum(Record::countField(*entry, "amount"), num) : num;
+        (*entry)["amount"] =
+            add ? Record::clampedSum(Record::countField(*entry, "amount"), num) : num;
         return;
     }
     Json entry{{"cardId", cardId}, {"amount", num}};

@@ -8,9 +8,9 @@
 #include "game/net/ApiLoader.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
-#include "platform/Trace.h"
 #include "game/utils/stableSort.h"
 #include "platform/Convert.h"
+#include "platform/Trace.h"
 
 namespace game::managers {
 namespace {

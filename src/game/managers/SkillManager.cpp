@@ -7,8 +7,8 @@
 #include "game/net/ApiLoader.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
-#include "platform/Trace.h"
 #include "game/utils/stableSort.h"
+#include "platform/Trace.h"
 
 namespace game::managers {
 namespace {

@@ -92,9 +92,8 @@ bool VersionControler::storeHas(const std::string& key) const {
 }
 
 void VersionControler::refreshFromPackage() {
-    readPackage(VERSION_FILE, [this](const std::optional<std::string>& text) {
-        onPackageVersion(text);
-    });
+    readPackage(VERSION_FILE,
+                [this](const std::optional<std::string>& text) { onPackageVersion(text); });
 }
 
 void VersionControler::onPackageVersion(const std::optional<std::string>& text) {

@@ -29,14 +29,14 @@ int32_t Record::clampedInt(double value) {
 }
 
 int32_t Record::clampedSum(int32_t a, int32_t b) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t{a} + int64_t{b}, INT32_MIN, INT32_MAX));
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + int64_t{b}, INT32_MIN, INT32_MAX));
 }
 
 int32_t Record::countValue(const Json& value) {
     if (value.is_number()) return clampedInt(value.get<double>());
     if (value.is_string())
-        return clampedInt(platform::toNumber(std::string_view(value.get_ref<const std::string&>())));
+        return clampedInt(
+            platform::toNumber(std::string_view(value.get_ref<const std::string&>())));
     return 0;
 }
 

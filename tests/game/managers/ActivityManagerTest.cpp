@@ -105,9 +105,9 @@ TEST_F(ActivityChapterTest, WonFragmentsOfAKnownChapterAddUpAndListTheSkillOnce)
 // overflow), also when the server sent one beyond it.
 TEST_F(ActivityChapterTest, HugeFragmentCountsAreClamped) {
     ActivityManager::skillChapData = Json::array({2005});
-    ActivityManager::saveChapterData(Json::array(
-        {Json{{"skillId", 2005}, {"blockType", 1}, {"num", INT32_MAX}},
-         Json{{"skillId", 2005}, {"blockType", 2}, {"num", 5000000000.0}}}));
+    ActivityManager::saveChapterData(
+        Json::array({Json{{"skillId", 2005}, {"blockType", 1}, {"num", INT32_MAX}},
+                     Json{{"skillId", 2005}, {"blockType", 2}, {"num", 5000000000.0}}}));
     EXPECT_EQ(ActivityManager::chapterData["2005"]["2"], INT32_MAX);
     ActivityManager::addChapNum(2005, 1, INT32_MAX);
     ActivityManager::addChapNum(2005, 2, 1);

@@ -154,8 +154,8 @@ TEST_F(CardManagerTest, HugeCountsAndMissingMergeRows) {
     addTemplate(16, "A");
     cards.refreshUserCards(Json::array({card(1, 16)}));
     for (int32_t cardId : {15, 16}) {
-        auto record = cards.checkShadowStatus(cards.getCardShadowVO(Json{{"cardId", cardId}}),
-                                              1000);
+        auto record =
+            cards.checkShadowStatus(cards.getCardShadowVO(Json{{"cardId", cardId}}), 1000);
         EXPECT_FALSE(record->hasRecruit) << cardId;
         EXPECT_FALSE(record->hasBreach) << cardId;
     }

@@ -258,8 +258,8 @@ TEST_F(VersionControlerTest, UnknownTableKeysOfTheServersListAreIgnored) {
     server.reply(R"({"name": "cards", "from": "server"})");
     server.reply(R"({"name": "langConfig", "sentence": {"neterror": "server text"}})");
     ASSERT_TRUE(start());
-    EXPECT_EQ(routes(), (std::vector<std::string>{route("versionConfig"), route("cards"),
-                                                  route("lang")}));
+    EXPECT_EQ(routes(),
+              (std::vector<std::string>{route("versionConfig"), route("cards"), route("lang")}));
     EXPECT_NE(lastTrace.find("unknown table \"currentVersion\""), std::string::npos);
     EXPECT_EQ(store()["currentVersion"], 1);
     EXPECT_TRUE(store()["version"].is_object());
