@@ -14,6 +14,7 @@
 #include "app/MediaDemo.h"
 #include "app/PictureDemo.h"
 #include "app/PopUpDemo.h"
+#include "app/QuitSignals.h"
 #include "app/ServerSync.h"
 #include "app/StateOption.h"
 #include "app/TextsOption.h"
@@ -116,6 +117,7 @@ app::Application::Options parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::QuitSignals::install();
     // "--texts PART KEY [ARGS...]" takes the rest of the command line and opens no window.
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--texts") {
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
         game::tools::TextureLoader::setPictureBaseUrl(
             pictureBase.empty() ? originOf(options.serverUrl) : pictureBase);
         auto application = platform::make<app::Application>(std::move(options));
+        app::QuitSignals::watch();
         application->run();
         application = nullptr;
         game::tools::AppTimer::reset();
@@ -162,5 +165,7 @@ int main(int argc, char** argv) {
         platform::trace(e.toString());
         return 1;
     }
+    // Ended by a signal: the shell's code for it, never a success.
+    if (app::QuitSignals::received() != 0) return 128 + app::QuitSignals::received();
     return app::StateOption::exitCode;
 }

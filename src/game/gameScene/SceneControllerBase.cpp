@@ -48,6 +48,11 @@ void SceneControllerBase::removeListeners(IScene* scene) {
     object->removeEventListener(Scene::SCENEDISPOSE, disposeListener());
     object->removeEventListener(Scene::SCENEREADY, readyListener());
     object->removeEventListener(Scene::SCENEREADY, initReadyListener());
+    // The card set on the card detail's first ready is for that visit only.
+    if (scene == _cardInfo && mCardInfoOnce) {
+        object->removeEventListener(Scene::SCENEREADY, mCardInfoOnce);
+        mCardInfoOnce = {};
+    }
 }
 
 void SceneControllerBase::initSceneController(IScene* home) {
@@ -140,6 +145,7 @@ void SceneControllerBase::gotoCardInfoScene(int32_t cardId, int32_t index) {
         // Set the card when the scene signals ready, before the switch's own listener shows it.
         mCardInfoOnce = platform::Function([this, object, cardId, index]() {
             object->removeEventListener(Scene::SCENEREADY, mCardInfoOnce);
+            mCardInfoOnce = {};
             handOver(_cardInfo, "setCardInfo", {cardId, index});
         });
         object->addEventListener(Scene::SCENEREADY, mCardInfoOnce);

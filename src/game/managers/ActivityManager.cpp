@@ -9,6 +9,7 @@
 #include "game/managers/NAssetManager.h"
 #include "game/managers/SkillManager.h"
 #include "game/model/SkillVo.h"
+#include "game/tools/Record.h"
 #include "platform/Convert.h"
 
 namespace game::managers {
@@ -104,7 +105,7 @@ int32_t ActivityManager::getChapNum(const Json& data, int32_t skillId, int32_t p
         if (platform::looseEquals(*skill, Json(skillId)) &&
             platform::looseEquals(*block, Json(part))) {
             const auto num = record.find("num");
-            return num == record.end() ? 0 : platform::toInt32(*num);
+            return num == record.end() ? 0 : tools::Record::countValue(*num);
         }
     }
     return 0;
@@ -155,8 +156,9 @@ void ActivityManager::addChapNum(int32_t skillId, int32_t part, int32_t num) {
         }
         Json& counts = chapterData[id];
         const std::string partKey = key(part);
-        const int32_t old = counts.contains(partKey) ? platform::toInt32(counts[partKey]) : 0;
-        counts[partKey] = old + num;
+        const int32_t old =
+            counts.contains(partKey) ? tools::Record::countValue(counts[partKey]) : 0;
+        counts[partKey] = tools::Record::clampedSum(old, num);
         return;
     }
     chapTypeNum += 1;

@@ -8,6 +8,7 @@
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "platform/Convert.h"
+#include "platform/Trace.h"
 
 namespace game::managers {
 namespace {
@@ -38,11 +39,11 @@ platform::Ref<model::CardVo> makeCard(const Json& source) {
 }
 
 // The "card_merge" entry of a rule ("recruit" or "upgrade") for an order-1 rarity number.
-const Json& mergeEntry(const char* rule, int32_t rarity) {
-    static const Json none;
+// The row of card_merge's rule for that rarity; nullptr when the table has none.
+const Json* mergeEntry(const char* rule, int32_t rarity) {
     const Json* table = Record::member(tools::Config::gi().card_merge, rule);
     const Json* entry = table ? Record::member(*table, std::to_string(rarity)) : nullptr;
-    return entry ? *entry : none;
+    return entry && entry->is_object() ? entry : nullptr;
 }
 
 }  // namespace
@@ -169,27 +170,37 @@ CardManager::CardRef CardManager::checkShadowStatus(const CardRef& card, int32_t
     const int32_t r = getRarityCode(row ? Record::textField(*row, "rarity").value_or("") : "", 1);
     card->hasRecruit = false;
     card->hasBreach = false;
+    // Without its card_merge row a template offers neither recruit nor breakthrough.
     if (!owned) {
         card->shaStatus = 2;
-        const int32_t need = Record::intField(mergeEntry("recruit", r), "amount");
+        const Json* recruit = mergeEntry("recruit", r);
+        if (!recruit) {
+            platform::trace("card_merge has no recruit row for rarity " + std::to_string(r));
+            return card;
+        }
+        const int32_t need = Record::countField(*recruit, "amount");
         if (need > amount)
             card->recruitNum = need;
         else
             card->hasRecruit = true;
     } else {
         card->shaStatus = 1;
-        const Json& u = mergeEntry("upgrade", r);
-        const int32_t k = owned->breach + 1;
-        card->breachNum = platform::toInt32(Record::numberField(u, "amount") * k);
+        const Json* u = mergeEntry("upgrade", r);
+        if (!u) {
+            platform::trace("card_merge has no upgrade row for rarity " + std::to_string(r));
+            return card;
+        }
+        const int32_t k = Record::clampedSum(owned->breach, 1);
+        card->breachNum = Record::clampedInt(Record::numberField(*u, "amount") * k);
         // The potential is one number for every breakthrough, or a list by the breakthrough to
         // reach.
-        const Json* potence = Record::member(u, "potence");
+        const Json* potence = Record::member(*u, "potence");
         if (potence && potence->is_array()) {
             card->addPotence = k >= 0 && static_cast<size_t>(k) < potence->size()
-                                   ? Record::intValue((*potence)[k])
+                                   ? Record::intValue((*potence)[static_cast<size_t>(k)])
                                    : 0;
         } else {
-            card->addPotence = platform::toInt32(Record::numberField(u, "potence") * k);
+            card->addPotence = Record::clampedInt(Record::numberField(*u, "potence") * k);
         }
         card->hasBreach = card->breachNum <= amount;
     }
@@ -225,7 +236,7 @@ Json* CardManager::findShadow(int32_t cardId) {
 void CardManager::addCardShadow(int32_t cardId, int32_t num, bool add) {
     if (Json* entry = findShadow(cardId)) {
         (*entry)["amount"] =
-            add ? static_cast<int64_t>(Record::intField(*entry, "amount")) + num : int64_t{num};
+            add ? Record::clampedSum(Record::countField(*entry, "amount"), num) : num;
         return;
     }
     Json entry{{"cardId", cardId}, {"amount", num}};

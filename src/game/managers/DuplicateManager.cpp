@@ -184,7 +184,7 @@ void DuplicateManager::updataDupData(int32_t areaKey, int32_t missionId, int32_t
     if (won) {
         won->star = stars;
         won->status = DuplicateVO::BOVER;
-        won->times += 1;
+        won->times = Record::clampedSum(won->times, 1);
     }
     if (current) current->status = DuplicateVO::CURR;
     if (lastOfAll) return;
@@ -214,7 +214,7 @@ void DuplicateManager::updataDupOldData(int32_t areaKey, int32_t missionId, int3
 void DuplicateManager::setDupTime(int32_t areaKey, int32_t missionId, int32_t n, bool replace) {
     auto record = getDuplicateVO(areaKey, missionId);
     if (!record) return;
-    record->times = replace ? n : record->times + n;
+    record->times = replace ? n : Record::clampedSum(record->times, n);
 }
 
 void DuplicateManager::setEatEnergy(int32_t index) {

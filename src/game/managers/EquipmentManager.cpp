@@ -10,6 +10,7 @@
 #include "game/tools/Record.h"
 #include "game/utils/stableSort.h"
 #include "platform/Convert.h"
+#include "platform/Trace.h"
 
 namespace game::managers {
 namespace {
@@ -151,8 +152,11 @@ void EquipmentManager::refresh(std::function<void()> callback) {
 }
 
 void EquipmentManager::refreshAllEquipment(const Json& data) {
-    const Json* list = Record::member(data, "equipments_list");
-    allEquipment = list ? *list : Json();
+    // A success without the list keeps the list held: it never empties the player's own.
+    if (const Json* list = Record::member(data, "equipments_list"))
+        allEquipment = *list;
+    else
+        platform::trace("the reply lacks \"equipments_list\"; the held list stays");
     auto callback = std::move(refreshCallBack);
     refreshCallBack = nullptr;
     if (callback) callback();

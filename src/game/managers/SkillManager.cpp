@@ -8,6 +8,7 @@
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "game/utils/stableSort.h"
+#include "platform/Trace.h"
 
 namespace game::managers {
 namespace {
@@ -176,8 +177,11 @@ void SkillManager::refresh(std::function<void()> callback) {
 }
 
 void SkillManager::refreshAllSkills(const Json& data) {
-    const Json* list = Record::member(data, "skills_list");
-    allSkill = list ? *list : Json();
+    // A success without the list keeps the list held: it never empties the player's own.
+    if (const Json* list = Record::member(data, "skills_list"))
+        allSkill = *list;
+    else
+        platform::trace("the reply lacks \"skills_list\"; the held list stays");
     auto callback = std::move(refreshCallBack);
     refreshCallBack = nullptr;
     if (callback) callback();

@@ -19,6 +19,12 @@ void intInto(CardVo& r, const Json& v) {
     r.*F = Record::intValue(v);
 }
 
+// A count that later sums build on: clamped, never wrapped.
+template <int32_t CardVo::*F>
+void countInto(CardVo& r, const Json& v) {
+    r.*F = Record::countValue(v);
+}
+
 // The keys the constructor reads, and the ones `setProperty` may copy.
 const Fields& fields() {
     static const Fields table{
@@ -29,7 +35,7 @@ const Fields& fields() {
         {"nextExp", intInto<&CardVo::nextExp>},
         {"totalExp", intInto<&CardVo::totalExp>},
         {"level", intInto<&CardVo::level>},
-        {"breach", intInto<&CardVo::breach>},
+        {"breach", countInto<&CardVo::breach>},
         {"hp", intInto<&CardVo::hp>},
         {"atk", intInto<&CardVo::atk>},
         {"def", intInto<&CardVo::def>},

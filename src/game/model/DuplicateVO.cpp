@@ -20,9 +20,9 @@ DuplicateVO::DuplicateVO(const Json& row) {
 }
 
 void DuplicateVO::setPassData(const Json& pass) {
-    times = Record::intField(pass, "times");
-    star = Record::intField(pass, "star");
-    limit_time = Record::intField(pass, "limit_times");
+    times = Record::countField(pass, "times");
+    star = Record::countField(pass, "star");
+    limit_time = Record::countField(pass, "limit_times");
 }
 
 }  // namespace game::model

@@ -205,7 +205,9 @@ void ApiLoader::onReplyText(const std::string& text) {
     platform::Ref<ApiLoader> keep(this);
     if (!_loader) return;
     takeDownSpinner();
-    if (!_onComplete) {
+    // A request without callbacks reads nothing of its reply; one with only a failure callback
+    // reads it for its errors.
+    if (!_onComplete && !_onError) {
         loadOver();
         return;
     }
@@ -222,12 +224,14 @@ void ApiLoader::onReplyText(const std::string& text) {
 void ApiLoader::handleReply(const Json& reply) {
     if (isConfigApi) {
         const platform::Function complete = _onComplete;
-        complete(Value::fromJson(reply));
+        if (complete) complete(Value::fromJson(reply));
         return;
     }
     const Json* errnoValue = Record::member(reply, "errno");
     const Json errnoJson = errnoValue ? *errnoValue : Json();
     if (errnoValue && Record::looseEquals(errnoJson, Json(0))) {
+        // Without a completion callback nothing of a success is applied.
+        if (!_onComplete) return;
         const Json* data = Record::member(reply, "data");
         if (ui::baseUI::IMainHeader::loadHeader && data) applyCommonPart(*data);
         if (const Json* time = Record::member(reply, "servertime"))

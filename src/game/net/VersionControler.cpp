@@ -28,6 +28,8 @@ constexpr const char* FILE_NAMES[] = {
     "card_merge", "activity_clogin", "equipmentMerge", "lang",          "versionConfig"};
 constexpr int32_t FILE_COUNT = 15;
 
+constexpr const char* VERSION_FILE = "config_file/versionConfig.txt";
+
 bool storable(const Json& file) {
     return file.is_object() && !file.contains("errno");
 }
@@ -68,7 +70,92 @@ void VersionControler::getLocalVersion() {
     if (!current || current->is_null() || !version || version->is_null())
         loadPackageConfigFile();
     else
-        getRemoteVersion();
+        refreshFromPackage();
+}
+
+void VersionControler::readPackage(const std::string& path,
+                                   std::function<void(const std::optional<std::string>&)> done) {
+    platform::Ref<VersionControler> self(this);
+    platform::MainLoop::current().post(
+        [self, path, done = std::move(done)] { done(tools::AppFiles::readText(path)); });
+}
+
+bool VersionControler::isTableKey(const std::string& key) {
+    for (int32_t i = 0; i < FILE_COUNT - 1; ++i)
+        if (key == FILE_NAMES[i]) return true;
+    return false;
+}
+
+bool VersionControler::storeHas(const std::string& key) const {
+    const Json* table = Record::member(so->data(), storeKey(key));
+    return table && table->is_object();
+}
+
+void VersionControler::refreshFromPackage() {
+    readPackage(VERSION_FILE,
+                [this](const std::optional<std::string>& text) { onPackageVersion(text); });
+}
+
+void VersionControler::onPackageVersion(const std::optional<std::string>& text) {
+    std::optional<Json> file = text ? ApiLoader::parseReply(*text) : std::nullopt;
+    mPackageVersion = file && file->is_object() ? std::move(*file) : Json::object();
+    if (!file) platform::trace(std::string("config: ") + VERSION_FILE + " cannot be read");
+    const Json* packageList = Record::member(mPackageVersion, "config_version");
+    const Json* version = Record::member(so->data(), "version");
+    const Json* storedList = version ? Record::member(*version, "config_version") : nullptr;
+    mRefreshKeys.clear();
+    for (int32_t i = 0; i < FILE_COUNT - 1; ++i) {
+        const std::string key = FILE_NAMES[i];
+        const Json* packaged = packageList ? Record::member(*packageList, key) : nullptr;
+        const Json* stored = storedList ? Record::member(*storedList, key) : nullptr;
+        if (!storeHas(key) || (packaged && versionNumber(stored) < versionNumber(packaged)))
+            mRefreshKeys.push_back(key);
+    }
+    mRefreshIndex = 0;
+    refreshNext();
+}
+
+void VersionControler::refreshNext() {
+    if (mRefreshIndex >= mRefreshKeys.size()) {
+        refreshOver();
+        return;
+    }
+    const std::string key = mRefreshKeys[mRefreshIndex];
+    readPackage(std::string("config_file/") + key + ".txt",
+                [this, key](const std::optional<std::string>& text) { onPackageTable(key, text); });
+}
+
+void VersionControler::onPackageTable(const std::string& key,
+                                      const std::optional<std::string>& text) {
+    std::optional<Json> file = text ? ApiLoader::parseReply(*text) : std::nullopt;
+    if (!file || !storable(*file)) {
+        platform::trace("config: config_file/" + key + ".txt cannot be read; the store keeps " +
+                        (storeHas(key) ? "its copy" : "no copy"));
+    } else {
+        so->data()[storeKey(key)] = std::move(*file);
+        platform::trace("save:" + storeKey(key));
+        Json& version = so->data()["version"];
+        if (!version.is_object()) version = Json::object();
+        Json& list = version["config_version"];
+        if (!list.is_object()) list = Json::object();
+        const Json* packageList = Record::member(mPackageVersion, "config_version");
+        if (const Json* packaged = packageList ? Record::member(*packageList, key) : nullptr)
+            list[key] = *packaged;
+    }
+    ++mRefreshIndex;
+    refreshNext();
+}
+
+void VersionControler::refreshOver() {
+    // The stored version is the larger of the stored and the package's (a stored one that is no
+    // number counts as older).
+    const Json* packaged = Record::member(mPackageVersion, "lastest_version");
+    const double stored = Record::numberField(so->data(), "currentVersion");
+    if (packaged && packaged->is_number() && !(stored >= packaged->get<double>()))
+        so->data()["currentVersion"] = *packaged;
+    mPackageVersion = Json();
+    saveStore();
+    getRemoteVersion();
 }
 
 void VersionControler::loadPackageConfigFile() {
@@ -96,7 +183,7 @@ void VersionControler::loaderComp(const std::optional<std::string>& text) {
     } else if (loadIndex == FILE_COUNT - 2) {
         so->data()["langConfig"] = std::move(*file);
     } else if (auto name = Record::member(*file, "name");
-               name && name->is_string() && !name->get<std::string>().empty()) {
+               name && name->is_string() && isTableKey(name->get<std::string>())) {
         const std::string key = name->get<std::string>();
         so->data()[key] = std::move(*file);
         platform::trace("save:" + key);
@@ -127,25 +214,37 @@ void VersionControler::getRemoteVersionCallBack(const Json& v) {
         platform::trace(FORCED_UPGRADE_TEXT);
         return;
     }
-    if (currentVersionNum < remoteVersionNum) {
-        const Json* remote = Record::member(v, "config_version");
-        remoteVersionObj = remote && remote->is_object() ? *remote : Json::object();
-        const Json* version = Record::member(so->data(), "version");
-        const Json* local = version ? Record::member(*version, "config_version") : nullptr;
-        currentVersionObj = local && local->is_object() ? *local : Json::object();
-        comparisonVersion();
-        return;
+    // Only the known tables of the server's list are compared, fetched or recorded.
+    remoteVersionObj = Json::object();
+    if (const Json* remote = Record::member(v, "config_version"); remote && remote->is_object()) {
+        for (const auto& [key, version] : remote->items()) {
+            if (isTableKey(key))
+                remoteVersionObj[key] = version;
+            else
+                platform::trace("config: the server lists an unknown table \"" + key +
+                                "\"; it is ignored");
+        }
     }
-    soToConfig();
+    const Json* version = Record::member(so->data(), "version");
+    const Json* local = version ? Record::member(*version, "config_version") : nullptr;
+    currentVersionObj = local && local->is_object() ? *local : Json::object();
+    comparisonVersion();
 }
 
 void VersionControler::comparisonVersion() {
+    // Newer tables are fetched when the server's version is newer; a table the store lacks
+    // is fetched whenever the server lists it.
+    const bool newer = currentVersionNum < remoteVersionNum;
     needUpdataArr.clear();
     for (const auto& [key, remote] : remoteVersionObj.items()) {
         const Json* local = Record::member(currentVersionObj, key);
-        platform::trace(key + ":" + platform::toString(remote));
-        platform::trace("本地" + key + ":" + (local ? platform::toString(*local) : "undefined"));
-        if (versionNumber(local) < platform::toNumber(remote)) needUpdataArr.push_back(key);
+        if (newer) {
+            platform::trace(key + ":" + platform::toString(remote));
+            platform::trace("本地" + key + ":" +
+                            (local ? platform::toString(*local) : "undefined"));
+        }
+        if (!storeHas(key) || (newer && versionNumber(local) < platform::toNumber(remote)))
+            needUpdataArr.push_back(key);
     }
     if (needUpdataArr.empty()) {
         soToConfig();
@@ -201,17 +300,21 @@ void VersionControler::nextDownload() {
 void VersionControler::finishDownloads() {
     Json& version = so->data()["version"];
     if (!version.is_object()) version = Json::object();
-    // The server's list, but a table that was not stored keeps the version it had (none when
-    // it had none), so that it is fetched again.
-    Json versions = remoteVersionObj;
+    // The server's list when it is newer (the stored one otherwise), but a table that was not
+    // stored keeps the version it had (none when it had none), so that it is fetched again.
+    const bool newer = currentVersionNum < remoteVersionNum;
+    Json versions = newer ? remoteVersionObj : currentVersionObj;
     for (const std::string& key : needUpdataArr) {
-        if (std::find(mStored.begin(), mStored.end(), key) != mStored.end()) continue;
+        if (std::find(mStored.begin(), mStored.end(), key) != mStored.end()) {
+            versions[key] = remoteVersionObj[key];
+            continue;
+        }
         if (const Json* local = Record::member(currentVersionObj, key))
             versions[key] = *local;
         else
             versions.erase(key);
     }
-    version["currentVersion"] = remoteVersionNum;
+    if (newer) version["currentVersion"] = remoteVersionNum;
     version["config_version"] = std::move(versions);
     saveStore();
     soToConfig();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ namespace game::net {
 // that is no table is traced and the sync goes on with what the store holds. Only JSON objects
 // without "errno" are stored, and a table's version is recorded once the table is stored, so a
 // table that failed is fetched again at the next start.
+//
+// The package may be newer than the store (the program was upgraded): at every start the
+// stored version becomes the larger of the stored and the package's, and a table whose package
+// copy is newer than the stored one, or that the store lacks, is taken from the package. A
+// known table the store still lacks is fetched whatever the versions say. Only the fourteen
+// known table keys are stored or fetched; other keys of the server's list are traced and
+// ignored, so they cannot overwrite the sync's own records.
 class VersionControler : public engine::events::EventDispatcher {
 public:
     static constexpr const char* CONFIG_OVER = "configOver";
@@ -40,6 +48,9 @@ public:
 
     void getLocalVersion();
     void loadPackageConfigFile();
+    // The store is seeded: tables whose package copy is newer, or that the store lacks, are
+    // taken from the package before the versions are fetched.
+    void refreshFromPackage();
     // One package file read: its text, or no value when it could not be read.
     void loaderComp(const std::optional<std::string>& text);
     void getRemoteVersion();
@@ -65,10 +76,23 @@ private:
     void nextDownload();
     void finishDownloads();
     void saveStore();
+    void onPackageVersion(const std::optional<std::string>& text);
+    void refreshNext();
+    void onPackageTable(const std::string& key, const std::optional<std::string>& text);
+    void refreshOver();
+    // Reads a package file on a later turn, as a file load answers.
+    void readPackage(const std::string& path,
+                     std::function<void(const std::optional<std::string>&)> done);
+    bool storeHas(const std::string& key) const;
     // The store's key of a table named in the server's list ("lang" is kept as "langConfig").
     static std::string storeKey(const std::string& key);
+    // One of the fourteen table keys of the version list ("lang" for the texts).
+    static bool isTableKey(const std::string& key);
 
     std::vector<std::string> mStored;
+    platform::Json mPackageVersion;         // the package's version file, during the refresh
+    std::vector<std::string> mRefreshKeys;  // tables to take from the package, in order
+    size_t mRefreshIndex = 0;
     bool mOver = false;
 };
 

@@ -34,9 +34,13 @@ void CDTime::goonCDTime() {
     setTimeTf();
     if (_saveTime > Global::serverTime) {
         TimerUtil::addCallback(tick());
-    } else {
-        onTimerOver();
+        return;
     }
+    // Past the end moment: a tick still registered from before must not end it a second time.
+    TimerUtil::removeCallback(tick());
+    if (_endCalled) return;
+    _endCalled = true;
+    onTimerOver();
 }
 
 void CDTime::callFun() {

@@ -19,7 +19,8 @@ public:
     // counting; 0, negative or NaN is ignored.
     void setCostTime(double lastTm, bool isStart = true);
     // Starts or resumes: shows the time left, then counts on the shared timer while the end
-    // moment is ahead, else calls the end callback at once.
+    // moment is ahead, else stops counting and calls the end callback at once, unless it has
+    // run for this end moment already.
     void goonCDTime();
     // The tick. The end callback runs once, on the first tick with no time left, also when the
     // server clock jumped past the end moment; not again until a new end moment is set.

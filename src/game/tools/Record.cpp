@@ -1,5 +1,7 @@
 #include "game/tools/Record.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/Convert.h"
@@ -17,6 +19,30 @@ int32_t Record::intValue(const Json& value) {
 int32_t Record::intField(const Json& record, std::string_view key) {
     const Json* v = member(record, key);
     return v ? intValue(*v) : 0;
+}
+
+int32_t Record::clampedInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+int32_t Record::clampedSum(int32_t a, int32_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + int64_t{b}, INT32_MIN, INT32_MAX));
+}
+
+int32_t Record::countValue(const Json& value) {
+    if (value.is_number()) return clampedInt(value.get<double>());
+    if (value.is_string())
+        return clampedInt(
+            platform::toNumber(std::string_view(value.get_ref<const std::string&>())));
+    return 0;
+}
+
+int32_t Record::countField(const Json& record, std::string_view key) {
+    const Json* v = member(record, key);
+    return v ? countValue(*v) : 0;
 }
 
 std::optional<int32_t> Record::idField(const Json& record, std::string_view key) {

@@ -21,6 +21,15 @@ public:
     // a missing key, null, booleans, objects and arrays give 0.
     static int32_t intValue(const Json& value);
     static int32_t intField(const Json& record, std::string_view key);
+    // A count or amount from the server: read as a number (a numeric text as its number),
+    // truncated toward zero and clamped to the 32-bit range instead of wrapped, so that a huge
+    // value stays huge and sums made of it cannot overflow. Missing, null, NaN and anything
+    // that is no number give 0.
+    static int32_t countValue(const Json& value);
+    static int32_t countField(const Json& record, std::string_view key);
+    static int32_t clampedInt(double value);
+    // a + b worked out in 64 bits and clamped to the 32-bit range.
+    static int32_t clampedSum(int32_t a, int32_t b);
     // An id: a whole number in the 32-bit range, or a text of decimal digits of one; anything
     // else (fractions, signs, other texts, missing) gives no value.
     static std::optional<int32_t> idField(const Json& record, std::string_view key);

@@ -22,6 +22,7 @@ struct Transfer {
     std::string url;
     std::vector<uint8_t> body;
     std::vector<URLRequestHeader> headers;
+    size_t maxBytes = 0;
     int status = 0;
     bool statusSent = false;
     double reported = -1;
@@ -32,6 +33,11 @@ struct Transfer {
         if (requestHeaders) curl_slist_free_all(requestHeaders);
     }
 };
+
+HttpTransfers::Limits& currentLimits() {
+    static HttpTransfers::Limits limits;
+    return limits;
+}
 
 struct State {
     CURLM* multi = nullptr;
@@ -86,8 +92,11 @@ struct LoopToken {
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    t->body.insert(t->body.end(), data, data + size * count);
-    return size * count;
+    const size_t n = size * count;
+    // A short count makes the transfer fail with a write error.
+    if (n > t->maxBytes - t->body.size()) return 0;
+    t->body.insert(t->body.end(), data, data + n);
+    return n;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -182,6 +191,8 @@ uint32_t HttpTransfers::start(URLLoader* loader, const URLRequest& request) {
     t->id = s.nextId++;
     t->loader = loader;
     t->url = request.url();
+    const HttpTransfers::Limits& limits = currentLimits();
+    t->maxBytes = limits.maxReplyBytes;
     t->easy = curl_easy_init();
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, request.url().c_str());
@@ -190,6 +201,9 @@ uint32_t HttpTransfers::start(URLLoader* loader, const URLRequest& request) {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxReplyBytes));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -220,6 +234,17 @@ uint32_t HttpTransfers::start(URLLoader* loader, const URLRequest& request) {
         token->timer = s.timer;
     }
     return id;
+}
+
+void HttpTransfers::setLimits(const Limits& limits) {
+    Limits& current = currentLimits();
+    current.connectTimeoutMs = std::max(1L, limits.connectTimeoutMs);
+    current.totalTimeoutMs = std::max(1L, limits.totalTimeoutMs);
+    current.maxReplyBytes = std::max<size_t>(1, limits.maxReplyBytes);
+}
+
+const HttpTransfers::Limits& HttpTransfers::limits() {
+    return currentLimits();
 }
 
 void HttpTransfers::cancel(uint32_t id) {

@@ -149,6 +149,23 @@ TEST_F(SceneControllerBaseTest, CardInfoGetsItsCardBeforeItIsShown) {
     EXPECT_EQ(count(info, "noviceCard"), 1);
 }
 
+// The card detail left before it was ready drops the card of that visit: its late ready sets
+// no card, and the next visit sets only its own.
+TEST_F(SceneControllerBaseTest, CardInfoLeftBeforeItIsReadyForgetsThatVisitsCard) {
+    slowSlot("cardInfo");
+    controller()->gotoCardInfoScene(0, 1);
+    auto* info = placeholder("cardInfo");
+    controller()->gotoStoreScene();
+    info->signalReady();
+    EXPECT_EQ(count(info, "setCardInfo"), 0);
+    EXPECT_EQ(onLayer(), Strings{"store"});
+    controller()->gotoCardInfoScene(4, 2);
+    EXPECT_EQ(count(info, "setCardInfo"), 1);
+    info->signalReady();
+    EXPECT_EQ(count(info, "setCardInfo"), 1);
+    EXPECT_EQ(onLayer(), Strings{"cardInfo"});
+}
+
 TEST_F(SceneControllerBaseTest, DisposedSceneIsForgottenInItsRole) {
     controller()->gotoStoreScene();
     auto* store = placeholder("store");

@@ -101,6 +101,19 @@ TEST_F(ActivityChapterTest, WonFragmentsOfAKnownChapterAddUpAndListTheSkillOnce)
     EXPECT_EQ(ActivityManager::chapTypeNum, 2);
 }
 
+// Fragment counts at the top of the 32-bit range stay there (the sanitizer build checks for
+// overflow), also when the server sent one beyond it.
+TEST_F(ActivityChapterTest, HugeFragmentCountsAreClamped) {
+    ActivityManager::skillChapData = Json::array({2005});
+    ActivityManager::saveChapterData(
+        Json::array({Json{{"skillId", 2005}, {"blockType", 1}, {"num", INT32_MAX}},
+                     Json{{"skillId", 2005}, {"blockType", 2}, {"num", 5000000000.0}}}));
+    EXPECT_EQ(ActivityManager::chapterData["2005"]["2"], INT32_MAX);
+    ActivityManager::addChapNum(2005, 1, INT32_MAX);
+    ActivityManager::addChapNum(2005, 2, 1);
+    EXPECT_EQ(ActivityManager::chapterData["2005"], counts({INT32_MAX, INT32_MAX, 0, 0}));
+}
+
 TEST_F(ActivityChapterTest, TheFirstFragmentOfANewChapterCountsItsNum) {
     ActivityManager::skillChapData = Json::array({2001});
     ActivityManager::saveChapterData(nullptr);

@@ -133,6 +133,34 @@ TEST_F(CardManagerTest, FragmentStateForBreakthroughAndRecruit) {
     EXPECT_FALSE(cards.getCardShadowData(false)[0]->hasBreach);
 }
 
+// Counts at the top of the 32-bit range stay there (the sanitizer build checks for overflow),
+// and a rarity without its card_merge row offers neither recruit nor breakthrough.
+TEST_F(CardManagerTest, HugeCountsAndMissingMergeRows) {
+    constexpr int32_t top = INT32_MAX;
+    auto& cards = CardManager::gi();
+    cards.refreshUserCards(Json::array({card(1, 12, top), card(2, 13, top)}));
+    auto broken = cards.checkShadowStatus(cards.getCardShadowVO(Json{{"cardId", 12}}), top);
+    EXPECT_EQ(broken->breachNum, top);
+    EXPECT_TRUE(broken->hasBreach);
+    auto listed = cards.checkShadowStatus(cards.getCardShadowVO(Json{{"cardId", 13}}), 5);
+    EXPECT_EQ(listed->addPotence, 0);
+    EXPECT_FALSE(listed->hasBreach);
+
+    cards.cardShadowData = Json::parse(R"({"12": {"cardId": 12, "amount": 2147483647}})");
+    cards.addCardShadow(12, top);
+    EXPECT_EQ(cards.cardShadowData["12"]["amount"], top);
+
+    addTemplate(15, "A");
+    addTemplate(16, "A");
+    cards.refreshUserCards(Json::array({card(1, 16)}));
+    for (int32_t cardId : {15, 16}) {
+        auto record =
+            cards.checkShadowStatus(cards.getCardShadowVO(Json{{"cardId", cardId}}), 1000);
+        EXPECT_FALSE(record->hasRecruit) << cardId;
+        EXPECT_FALSE(record->hasBreach) << cardId;
+    }
+}
+
 TEST_F(CardManagerTest, TemplateRecordAndConfigRow) {
     auto& cards = CardManager::gi();
     auto record = cards.getCardShaVO(14);

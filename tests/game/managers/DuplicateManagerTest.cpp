@@ -144,6 +144,23 @@ TEST_F(DuplicateManagerTest, WinningAPassedMissionAgain) {
     stages().setDupTime(9, 1, 2, false);  // no such area: nothing
 }
 
+// Play counts at the top of the 32-bit range stay there (the sanitizer build checks for
+// overflow); a count beyond it is read as the top, not wrapped.
+TEST_F(DuplicateManagerTest, HugePlayCountsAreClamped) {
+    constexpr int32_t top = INT32_MAX;
+    Json huge = pass(3, 0);
+    huge["times"] = "3000000000";
+    stages().setDuplicateData(
+        Json{{"1", {{"missions", {pass(1, 1, top), pass(2, 0, top), huge}}}}});
+    EXPECT_EQ(stages().getDuplicateVO(1, 3)->times, top);
+    stages().updataDupData(1, 2, 3, 2, DuplicateVO::CURR);
+    EXPECT_EQ(stages().getDuplicateVO(1, 2)->times, top);
+    stages().setDupTime(1, 1, top, false);
+    EXPECT_EQ(stages().getDuplicateVO(1, 1)->times, top);
+    stages().setDupTime(1, 1, INT32_MIN, false);
+    EXPECT_EQ(stages().getDuplicateVO(1, 1)->times, -1);
+}
+
 TEST_F(DuplicateManagerTest, ConfigurationLookups) {
     const Json& areas = stages().getAllAreaData();
     ASSERT_EQ(areas.size(), 3u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameStateFixture.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -94,6 +95,13 @@ TEST_F(EquipmentManagerTest, TemplateRowsAndRefresh) {
     equips.refreshAllEquipment(Json::parse(R"({"equipments_list": {"5": {"id": 5}}})"));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(equips.getAllEquipVo().size(), 1u);
+    // A success without the list keeps the held one.
+    equips.refreshCallBack = [&] { ++calls; };
+    platform::TraceCapture trace;
+    equips.refreshAllEquipment(Json::object());
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(equips.getAllEquipVo().size(), 1u);
+    EXPECT_TRUE(trace.contains("equipments_list"));
 }
 
 }  // namespace

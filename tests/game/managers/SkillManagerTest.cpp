@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameStateFixture.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -99,9 +100,12 @@ TEST_F(SkillManagerTest, RefreshedListAndKinds) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(skills.allSkill.size(), 1u);
     EXPECT_FALSE(skills.refreshCallBack);
+    // A success without the list keeps the held one.
+    platform::TraceCapture trace;
     skills.refreshAllSkills(Json::object());
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(skills.getAllSkills().empty());
+    EXPECT_EQ(skills.getAllSkills().size(), 1u);
+    EXPECT_TRUE(trace.contains("skills_list"));
 
     EXPECT_EQ(SkillManager::getSkillType(1), "aloneattack");
     EXPECT_EQ(SkillManager::getSkillType(2), "groupattack");

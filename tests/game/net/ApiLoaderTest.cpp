@@ -4,6 +4,7 @@
 #include "game/tools/AlertManager.h"
 #include "platform/events/IOErrorEvent.h"
 #include "support/MutatedTexts.h"
+#include "support/StalledServer.h"
 
 namespace game_test {
 namespace {
@@ -198,12 +199,30 @@ TEST_F(ApiLoaderTest, ATransportFailureReachesTheFailureCallbackWithTheEvent) {
     EXPECT_EQ(alerts.texts, std::vector<std::string>{ApiLoader::TRANSPORT_ERROR_TEXT});
 }
 
-TEST_F(ApiLoaderTest, WithoutACompletionCallbackNothingOfTheReplyIsRead) {
+// A reply above the transfers' size cap is refused like a broken connection.
+TEST_F(ApiLoaderTest, AnOversizedReplyIsATransportFailure) {
+    auto limits = testing_support::ScopedTransferLimits::replyCap(1024);
+    server.reply(R"({"errno": 0, "data": {"pad": ")" + std::string(2000, 'x') + "\"}}");
+    Outcome outcome = send(ApiLoader::USEREP);
+    EXPECT_TRUE(outcome.completed.empty());
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_NE(outcome.failed[0].as<platform::events::IOErrorEvent>(), nullptr);
+    EXPECT_EQ(alerts.texts, std::vector<std::string>{ApiLoader::TRANSPORT_ERROR_TEXT});
+}
+
+TEST_F(ApiLoaderTest, WithOnlyAFailureCallbackASuccessIsNotReadButAnErrorIsReported) {
     server.reply(R"({"errno": 0, "servertime": 5, "data": {"user_info": {"coin": 9}}})");
     game::ui::baseUI::IMainHeader::loadHeader = true;
-    send(ApiLoader::USEREP, {}, false);
+    Outcome success = send(ApiLoader::USEREP, {}, false);
     EXPECT_TRUE(std::isnan(game::Global::serverTime));
     EXPECT_EQ(game::managers::UserInfo::gi().coin, 0);
+    EXPECT_FALSE(success.done());
+
+    server.reply(R"({"errno": -1, "error": "no energy", "error_data": {"data": "detail"}})");
+    Outcome error = send(ApiLoader::USEREP, {}, false);
+    ASSERT_EQ(error.failed.size(), 1u);
+    EXPECT_EQ(platform::toString(error.failed[0]), "detail");
+    EXPECT_EQ(alerts.texts, std::vector<std::string>{"no energy"});
 }
 
 TEST_F(ApiLoaderTest, SeveralRequestsInFlightAreEachHandledOnceByTheirOwnObject) {
@@ -224,8 +243,9 @@ TEST_F(ApiLoaderTest, ServerAddressesNeedAScheme) {
     EXPECT_EQ(platform::make<ApiLoader>(false)->baseUrl, "https://games.example/qz/index.php?");
 }
 
-// Damaged replies give an outcome, never a crash: thousands of mutations of a valid reply, and
-// huge and deeply nested ones, handled as if they had arrived.
+// Damaged replies give exactly one outcome, never a crash: thousands of mutations of a valid
+// reply, and huge and deeply nested ones, handled as if they had arrived; the same reply or a
+// transport failure arriving after it changes nothing.
 TEST_F(ApiLoaderTest, DamagedRepliesAreHandledSafely) {
     ApiLoader::setServerUrl("http://127.0.0.1:1");
     game::ui::baseUI::IMainHeader::install(&header);
@@ -246,7 +266,9 @@ TEST_F(ApiLoaderTest, DamagedRepliesAreHandledSafely) {
         auto loader = platform::make<ApiLoader>(false);
         loader->load(ApiLoader::USEREP, {}, outcome.onComplete(), outcome.onFailed());
         loader->onReplyText(text);
-        ASSERT_LE(outcome.completed.size() + outcome.failed.size(), 1u);
+        loader->onReplyText(text);
+        loader->loadError(nullptr);
+        ASSERT_EQ(outcome.completed.size() + outcome.failed.size(), 1u) << text.substr(0, 200);
         ASSERT_EQ(ApiLoader::pendingCount(), 0u);
     }
 }

@@ -6,6 +6,7 @@
 #include "game/StartUpFixture.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/SystemPan.h"
+#include "support/StalledServer.h"
 
 namespace game_test {
 namespace {
@@ -185,6 +186,32 @@ TEST_F(NewGameLoaderTest, ANewPlayerGoesThroughItsScreensAndAFailedLoginBringsTh
     EXPECT_TRUE(screen->_loginSpr->visible());
     EXPECT_FALSE(alerts.texts.empty());
     EXPECT_FALSE(Global::hasCheckedVersion);
+}
+
+// A server that takes the connections and never answers: the sync gives up on it after the
+// time-out and the controls come up; the player check and the login give up too, and the
+// login button answers again.
+TEST_F(NewGameLoaderTest, AStalledServerHoldsNeitherTheStartNorTheLoginButton) {
+    auto limits = testing_support::ScopedTransferLimits::totalTimeOut(400);
+    testing_support::StalledServer stalled;
+    ASSERT_NE(stalled.port(), 0);
+    ApiLoader::setServerUrl(stalled.url());
+    startGame(640, 960);
+    waitFor([this] { return controlsUp(); });
+    EXPECT_TRUE(loader()->_loginSpr->visible());
+
+    auto* screen = loader();
+    QZ_SDK::gi().isLogin = true;
+    alerts.texts.clear();
+    screen->onLoginClick();
+    EXPECT_TRUE(screen->requestOut());
+    waitFor([&] { return !screen->requestOut(); });
+    EXPECT_EQ(alerts.texts, std::vector<std::string>{ApiLoader::TRANSPORT_ERROR_TEXT});
+
+    screen->loginURL();
+    EXPECT_FALSE(screen->_loginSpr->visible());
+    waitFor([&] { return !screen->requestOut(); });
+    EXPECT_TRUE(screen->_loginSpr->visible());
 }
 
 TEST_F(NewGameLoaderTest, AReplyWithoutThePlayerIsAFailedLogin) {

@@ -5,6 +5,7 @@
 
 #include "game/net/NetFixture.h"
 #include "game/net/VersionControler.h"
+#include "support/StalledServer.h"
 
 namespace game_test {
 namespace {
@@ -192,6 +193,79 @@ TEST_F(VersionControlerTest, AForcedUpgradeStopsTheSyncAndAnEqualVersionFetchesN
         R"({"lastest_version": 4, "force_upgrade_version": 2, "config_version": {"cards": 5}})");
     EXPECT_FALSE(start());
     EXPECT_EQ(routes(), std::vector<std::string>{route("versionConfig")});
+}
+
+// A server that takes the connection and never answers holds the start only until the
+// time-out: the sync goes on with the stored tables.
+TEST_F(VersionControlerTest, AStalledServerEndsTheSyncWithTheStoredTablesAfterTheTimeOut) {
+    auto limits = testing_support::ScopedTransferLimits::totalTimeOut(300);
+    testing_support::StalledServer stalled;
+    ASSERT_NE(stalled.port(), 0);
+    ApiLoader::setServerUrl(stalled.url());
+    ASSERT_TRUE(start());
+    EXPECT_NE(lastTrace.find("the version request failed"), std::string::npos);
+    EXPECT_EQ(Config::gi().cards["from"], "package");
+}
+
+// The program was upgraded: its package holds newer tables and a newer version than the
+// store. The newer package copies replace the stored ones, the stored version becomes the
+// package's, and a forced upgrade the package satisfies no longer stops the sync.
+TEST_F(VersionControlerTest, APackageNewerThanTheStoreIsTakenAndClearsTheForcedUpgrade) {
+    server.reply(R"({"lastest_version": 1, "config_version": {"baseConfig": 1, "cards": 1}})");
+    ASSERT_TRUE(start());
+    routes();
+
+    app.write("config_file/cards.txt", R"({"name": "cards", "from": "package 5"})");
+    app.write("config_file/items.txt", R"({"name": "items", "from": "package 5"})");
+    app.write("config_file/versionConfig.txt",
+              R"({"name": "versionConfig", "lastest_version": 5, "force_upgrade_version": 0,
+                  "config_version": {"baseConfig": 1, "cards": 5, "items": 1}})");
+    server.reply(R"({"lastest_version": 5, "force_upgrade_version": 3,
+                     "config_version": {"baseConfig": 1, "cards": 5, "items": 1}})");
+    ASSERT_TRUE(start());
+    EXPECT_EQ(routes(), std::vector<std::string>{route("versionConfig")});
+    EXPECT_EQ(Config::gi().cards["from"], "package 5");
+    EXPECT_EQ(Config::gi().items["from"], "package") << "the package's items are no newer";
+    EXPECT_EQ(store()["currentVersion"], 5);
+    EXPECT_EQ(store()["version"]["config_version"]["cards"], 5);
+}
+
+// A table that could not be seeded is taken from the package once it can be read, or else
+// fetched from the server, even when the versions are equal.
+TEST_F(VersionControlerTest, ATableThatFailedToSeedIsTakenOrFetchedAtTheNextStart) {
+    std::filesystem::remove(app.path() + "/config_file/cards.txt");
+    std::filesystem::remove(app.path() + "/config_file/items.txt");
+    ApiLoader::setServerUrl("http://127.0.0.1:1");
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(Config::gi().cards.is_null());
+
+    ApiLoader::setServerUrl(server.url());
+    app.write("config_file/cards.txt", Json{{"name", "cards"}, {"from", "package"}}.dump());
+    server.reply(
+        R"({"lastest_version": 1, "config_version": {"baseConfig": 1, "cards": 1, "items": 1}})");
+    server.reply(R"({"name": "items", "from": "server"})");
+    ASSERT_TRUE(start());
+    EXPECT_EQ(routes(), (std::vector<std::string>{route("versionConfig"), route("items")}));
+    EXPECT_EQ(Config::gi().cards["from"], "package");
+    EXPECT_EQ(Config::gi().items["from"], "server");
+}
+
+// Only the known table keys of the server's list are fetched or stored: keys that name the
+// sync's own records, or anything else, are traced and ignored.
+TEST_F(VersionControlerTest, UnknownTableKeysOfTheServersListAreIgnored) {
+    server.reply(R"({"lastest_version": 2, "config_version": {"currentVersion": 9,
+        "version": 9, "../cards": 9, "cards&m=x": 9, "langConfig": 9, "cards": 2, "lang": 2}})");
+    server.reply(R"({"name": "cards", "from": "server"})");
+    server.reply(R"({"name": "langConfig", "sentence": {"neterror": "server text"}})");
+    ASSERT_TRUE(start());
+    EXPECT_EQ(routes(),
+              (std::vector<std::string>{route("versionConfig"), route("cards"), route("lang")}));
+    EXPECT_NE(lastTrace.find("unknown table \"currentVersion\""), std::string::npos);
+    EXPECT_EQ(store()["currentVersion"], 1);
+    EXPECT_TRUE(store()["version"].is_object());
+    EXPECT_EQ(store()["version"]["config_version"], Json::parse(R"({"cards": 2, "lang": 2})"));
+    EXPECT_EQ(Config::gi().langConfig["sentence"]["neterror"], "server text");
+    EXPECT_FALSE(store().contains("../cards"));
 }
 
 }  // namespace

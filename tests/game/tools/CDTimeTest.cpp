@@ -72,6 +72,21 @@ TEST_F(CDTimeTest, EndsOnceWhenAReplyMovesTheClockPastTheEnd) {
     EXPECT_EQ(ends, 1);
     ticks(2);
     EXPECT_EQ(ends, 1);
+    countdown->goonCDTime();  // the owner resumes a countdown that has ended
+    EXPECT_EQ(ends, 1);
+}
+
+// A reply moves the clock past the end while the countdown is registered, and the owner
+// resumes it before the next tick: one end, and the ticks stop.
+TEST_F(CDTimeTest, ResumedPastTheEndBeforeTheNextTickEndsOnce) {
+    countdown->setCostTime(5);
+    ticks(1);
+    Global::serverTime = 1010;
+    countdown->goonCDTime();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(registered());
+    ticks(3);
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(CDTimeTest, IgnoredDurationsAndDeferredStart) {

@@ -92,7 +92,9 @@ TEST_F(ArraySortTest, ModesSortTheirKindOfList) {
 
 // Shuffled lists sorted with the comparators that answer "a first" both ways for some pairs:
 // every element stays, nothing reads outside the list (the sanitizer build checks), and every
-// pair the comparator orders the same way from both sides comes out in that order.
+// pair the comparator orders the same way from both sides comes out in that order. The card
+// list's second pass never answers "b first", so it keeps the rarity order of the first pass:
+// the card list comes out exactly as the rarity sort leaves it.
 TEST_F(ArraySortTest, ShuffledListsWithInconsistentComparators) {
     using Cmp = std::function<int32_t(const CardVo&, const CardVo&)>;
     struct Mode {
@@ -101,7 +103,7 @@ TEST_F(ArraySortTest, ShuffledListsWithInconsistentComparators) {
     };
     const Mode modes[] = {{ArraySort::CARD_RARITY, ArraySort::sortCardVOByRarity},
                           {ArraySort::SHADOW_LIST, ArraySort::sortShadowList},
-                          {ArraySort::CARD_LIST, ArraySort::sortCardList}};
+                          {ArraySort::CARD_LIST, ArraySort::sortCardVOByRarity}};
     std::mt19937 rng(20261217);
     for (int round = 0; round < 300; ++round) {
         const int n = 1 + static_cast<int>(rng() % 40);
@@ -113,8 +115,13 @@ TEST_F(ArraySortTest, ShuffledListsWithInconsistentComparators) {
         for (const Mode& m : modes) {
             ArraySort::CardList sorted = list;
             std::shuffle(sorted.begin(), sorted.end(), rng);
+            ArraySort::CardList byRarity = sorted;
             ArraySort::sortArray(m.mode, sorted);
             ASSERT_EQ(sorted.size(), list.size());
+            if (m.mode == ArraySort::CARD_LIST) {
+                ArraySort::sortArray(ArraySort::CARD_RARITY, byRarity);
+                ASSERT_EQ(cids(sorted), cids(byRarity));
+            }
             std::vector<int32_t> got = cids(sorted), want = cids(list);
             std::sort(got.begin(), got.end());
             std::sort(want.begin(), want.end());

@@ -13,6 +13,7 @@
 #include "platform/net/URLLoaderDataFormat.h"
 #include "support/LoopFixture.h"
 #include "support/LoopbackServer.h"
+#include "support/StalledServer.h"
 #include "support/TempFolder.h"
 
 using platform::make;
@@ -128,6 +129,48 @@ TEST_F(URLLoaderTest, RefusedConnectionsAndOtherSchemesAreIoErrors) {
         ASSERT_TRUE(runUntil([&] { return rec.ended; })) << url;
         EXPECT_EQ(rec.events, std::vector<std::string>{"ioError"}) << url;
         EXPECT_EQ(rec.error, "Error #2032: Stream Error. URL: " + url);
+    }
+}
+
+// A server that takes the connection and never answers, or stops halfway through the body,
+// ends in an I/O error once the total time-out has run out.
+TEST_F(URLLoaderTest, AServerThatStallsEndsInAnIoErrorAfterTheTimeOut) {
+    auto limits = testing_support::ScopedTransferLimits::totalTimeOut(300);
+    testing_support::StalledServer stalled;
+    ASSERT_NE(stalled.port(), 0);
+    LoopbackServer held;
+    held.serveHeld("/held", std::string(64, 'h'));
+    for (const std::string& url : {stalled.url("/silent"), held.url("/held")}) {
+        auto loader = make<URLLoader>();
+        Recorder rec;
+        rec.attach(loader.get());
+        loader->load(make<URLRequest>(url).get());
+        ASSERT_TRUE(runUntil([&] { return rec.ended; })) << url;
+        EXPECT_EQ(rec.events.back(), "ioError") << url;
+        EXPECT_EQ(rec.error, "Error #2032: Stream Error. URL: " + url);
+    }
+    held.release();
+    EXPECT_EQ(platform::net::HttpTransfers::activeCount(), 0u);
+}
+
+TEST_F(URLLoaderTest, AReplyAboveTheSizeCapIsRefused) {
+    auto limits = testing_support::ScopedTransferLimits::replyCap(4096);
+    LoopbackServer server;
+    server.serve("/at", {200, "text/plain", std::string(4096, 'a')});
+    server.serve("/over", {200, "text/plain", std::string(4097, 'o')});
+    for (const char* path : {"/at", "/over"}) {
+        auto loader = make<URLLoader>();
+        Recorder rec;
+        rec.attach(loader.get());
+        loader->load(make<URLRequest>(server.url(path)).get());
+        ASSERT_TRUE(runUntil([&] { return rec.ended; })) << path;
+        if (std::string(path) == "/at") {
+            EXPECT_EQ(rec.events.back(), "complete");
+            EXPECT_EQ(bytesOf(*loader).size(), 4096u);
+        } else {
+            EXPECT_EQ(rec.events.back(), "ioError");
+            EXPECT_EQ(bytesOf(*loader), "<none>");
+        }
     }
 }
 

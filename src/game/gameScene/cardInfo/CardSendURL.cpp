@@ -6,6 +6,7 @@
 #include "game/managers/StandIns.h"
 #include "game/tools/Record.h"
 #include "platform/Convert.h"
+#include "platform/Trace.h"
 
 namespace game::gameScene::cardInfo {
 namespace {
@@ -28,8 +29,12 @@ void applyDeckReply(const Json& reply, const platform::Function& callBack) {
     if (const Json* cards = Record::member(reply, "cards"); cards && cards->is_array())
         for (const auto& card : *cards)
             if (StandIns::changAUserCardvo) StandIns::changAUserCardvo(card);
-    if (StandIns::setDeckData)
-        StandIns::setDeckData(reply.contains("deck_info") ? reply["deck_info"] : Json());
+    // A success without the line-up keeps the line-up held.
+    if (const Json* deck = Record::member(reply, "deck_info")) {
+        if (StandIns::setDeckData) StandIns::setDeckData(*deck);
+    } else {
+        platform::trace("the line-up reply lacks \"deck_info\"; the held line-up stays");
+    }
     if (callBack) callBack();
 }
 
@@ -50,7 +55,10 @@ void setBelonging(const std::function<Json(int32_t)>& get,
 
 void applySlotReply(const Json& reply, const SlotSave& save) {
     if (StandIns::changAUserCardvo) {
-        StandIns::changAUserCardvo(reply.contains("card_info") ? reply["card_info"] : Json());
+        if (const Json* card = Record::member(reply, "card_info"))
+            StandIns::changAUserCardvo(*card);
+        else
+            platform::trace("the slot reply lacks \"card_info\"; the held card stays");
         if (const Json* wareoff = Record::member(reply, "wareoff"); wareoff && wareoff->is_object())
             for (const auto& [key, card] : wareoff->items()) StandIns::changAUserCardvo(card);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/Global.h"
+#include "game/tools/Record.h"
 #include "game/ui/MainPage.h"
 #include "platform/Convert.h"
 
@@ -76,7 +77,7 @@ void ExSlot::setTotalValue(int32_t value) {
 }
 
 void ExSlot::addExp(int32_t n) {
-    setValue(mValue + n);
+    setValue(tools::Record::clampedSum(mValue, n));
 }
 
 void ExSlot::fontSize(int32_t size) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../managers/ManagerFixture.h"
+#include "platform/Trace.h"
 
 namespace game_testing {
 namespace {
@@ -87,6 +88,20 @@ TEST_F(CardSendURLTest, ALineUpReplyUpdatesCardsAndLineUpThenCallsBack) {
     EXPECT_EQ(log, (std::vector<std::string>{R"(card {"cid":1})", R"(card {"cid":2})",
                                              R"(deck {"cardId1":44})", "callback deck"}));
     EXPECT_TRUE(game::Global::refreshCards);
+}
+
+// A success that lacks the line-up or the card keeps what is held and still calls back.
+TEST_F(CardSendURLTest, RepliesWithoutTheirMemberKeepTheHeldState) {
+    CardSendURL::saveExchangeCard(44, note("deck"));
+    CardSendURL::saveExchangeEquip(platform::Value(7), 3, 0, 0, 0, 0, 3, 1, "skill", note("slot"));
+    ASSERT_EQ(sent.size(), 2u);
+    platform::TraceCapture trace;
+    sent[0].completion(Json::parse(R"({"cards": [{"cid": 1}]})"));
+    sent[1].completion(Json::object());
+    EXPECT_EQ(log, (std::vector<std::string>{R"(card {"cid":1})", "callback deck",
+                                             "skill 3 worn by 7", "callback slot"}));
+    EXPECT_TRUE(trace.contains("deck_info"));
+    EXPECT_TRUE(trace.contains("card_info"));
 }
 
 TEST_F(CardSendURLTest, SlotSaveSendsTheCardsPlacesAndMarksWhatIsWorn) {

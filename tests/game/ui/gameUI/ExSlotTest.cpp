@@ -55,6 +55,11 @@ TEST_F(ExSlotTest, AHorizontalBarShowsTheShareAndTheText) {
     slot->addExp(5);
     EXPECT_EQ(slot->numTf()->text(), "35/100");
     EXPECT_DOUBLE_EQ(slot->rect().width, 70);
+    slot->addExp(INT32_MAX);  // clamped at the top, never wrapped
+    EXPECT_EQ(slot->numTf()->text(), "2147483647/100");
+    slot->addExp(1);
+    EXPECT_EQ(slot->numTf()->text(), "2147483647/100");
+    slot->setData(35, 100);
     slot->showText(false);
     EXPECT_FALSE(slot->numTf()->visible());
     slot->fontSize(14);
