@@ -15,7 +15,6 @@
 #include "game/managers/CardManager.h"
 #include "game/managers/FightingTeamManager.h"
 #include "game/managers/SoundManager.h"
-#include "game/managers/StandIns.h"
 #include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/Config.h"
@@ -63,11 +62,6 @@ protected:
         c.langConfig = Json::parse(R"({"name": "langConfig", "button": {},
             "sentence": {"oflevelopen": " level opens it", "nextopencard": " opens a place"}})");
         game::tools::Lang::resetInstance();
-        game::managers::StandIns::readPlayer = [] {
-            game::managers::StandIns::Player p;
-            p.level = game::managers::UserInfo::gi().level;
-            return p;
-        };
 
         game::managers::SoundManager::setSceneSoundOpen(true);
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
@@ -80,7 +74,6 @@ protected:
         Controller::clearFactories();
         game::tools::AlertManager::resetForTesting();
         game::managers::SoundManager::resetForTesting();
-        game::managers::StandIns::readPlayer = nullptr;
         resetState();
         game::ui::WidgetAssets::resetForTesting();
         game::Global::sceneLayer = nullptr;
