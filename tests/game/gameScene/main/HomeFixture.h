@@ -9,7 +9,7 @@
 #include "engine/events/TouchPhase.h"
 #include "engine/events/TouchProcessor.h"
 #include "game/Global.h"
-#include "game/gameScene/PlaceholderScene.h"
+#include "game/gameScene/RecordingScene.h"
 #include "game/gameScene/SceneController.h"
 #include "game/managers/BaseManager.h"
 #include "game/managers/CardManager.h"
@@ -33,7 +33,7 @@ namespace game_test {
 class HomeFixture : public PictureFixture {
 protected:
     using Json = platform::Json;
-    using Placeholder = game::gameScene::PlaceholderScene;
+    using Placeholder = RecordingScene;
     using Controller = game::gameScene::SceneController;
 
     HomeFixture() {
@@ -72,6 +72,7 @@ protected:
     void TearDown() override {
         Controller::resetForTesting();
         Controller::clearFactories();
+        RecordingScene::registerForAllSlots();
         game::tools::AlertManager::resetForTesting();
         game::managers::SoundManager::resetForTesting();
         resetState();
