@@ -9,6 +9,7 @@
 #include "engine/events/TouchPhase.h"
 #include "engine/events/TouchProcessor.h"
 #include "game/Global.h"
+#include "game/Wiring.h"
 #include "game/gameScene/RecordingScene.h"
 #include "game/gameScene/SceneController.h"
 #include "game/managers/BaseManager.h"
@@ -43,6 +44,8 @@ protected:
 
     void SetUp() override {
         PictureFixture::SetUp();
+        // The game's own services first; the doubles below replace some of them.
+        game::Wiring::connect();
         auto& c = game::tools::Config::gi();
         mSaved = {c.cards, c.baseConfig, c.langConfig};
         game::ui::MainPage::disposeUI();
@@ -73,7 +76,7 @@ protected:
         Controller::resetForTesting();
         Controller::clearFactories();
         RecordingScene::registerForAllSlots();
-        game::tools::AlertManager::resetForTesting();
+        game::Wiring::resetForTesting();
         game::managers::SoundManager::resetForTesting();
         resetState();
         game::ui::WidgetAssets::resetForTesting();
