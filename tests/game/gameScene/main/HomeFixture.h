@@ -46,6 +46,9 @@ protected:
         PictureFixture::SetUp();
         // The game's own services first; the doubles below replace some of them.
         game::Wiring::connect();
+        Controller::resetForTesting();
+        Controller::clearFactories();
+        RecordingScene::registerForAllSlots();
         auto& c = game::tools::Config::gi();
         mSaved = {c.cards, c.baseConfig, c.langConfig};
         game::ui::MainPage::disposeUI();
@@ -75,7 +78,6 @@ protected:
     void TearDown() override {
         Controller::resetForTesting();
         Controller::clearFactories();
-        RecordingScene::registerForAllSlots();
         game::Wiring::resetForTesting();
         game::managers::SoundManager::resetForTesting();
         resetState();
