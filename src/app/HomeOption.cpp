@@ -7,12 +7,9 @@
 #include "game/Global.h"
 #include "game/gameScene/Scene.h"
 #include "game/managers/FontManager.h"
-#include "game/managers/SoundManager.h"
 #include "game/managers/UserInfo.h"
-#include "game/tools/AlertManager.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/MainPage.h"
-#include "game/ui/WidgetAssets.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
 
@@ -43,10 +40,6 @@ HomeOption::HomeOption() {
     } catch (const platform::Error& e) {
         platform::trace("home: no game fonts: " + e.toString());
     }
-    game::ui::WidgetAssets::actionSound = [](int32_t effect) {
-        game::managers::SoundManager::playActionSound(effect);
-    };
-    game::tools::AlertManager::gi();
     TracedPlaceholder::registerForAllSlots();
     // The client's copy of the server clock moves on once a second between replies.
     mServerClock = platform::Function([] { Global::serverTime += 1; });

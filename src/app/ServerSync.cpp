@@ -4,7 +4,6 @@
 #include "engine/events/Event.h"
 #include "game/Global.h"
 #include "game/net/ApiLoader.h"
-#include "game/tools/AlertManager.h"
 #include "platform/Convert.h"
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
@@ -32,7 +31,6 @@ ServerSync::ServerSync() {
     mSystemLayer = platform::make<engine::display::Sprite>();
     addChild(mSystemLayer.get());
     game::Global::systemLayer = mSystemLayer;
-    game::tools::AlertManager::gi();
 
     // Requests go out once the start-up work is behind: a loop held up long enough between
     // connecting and sending lets the server give up on the connection.

@@ -11,7 +11,6 @@
 #include "game/managers/FightingTeamManager.h"
 #include "game/managers/GiftsManager.h"
 #include "game/managers/ItemManager.h"
-#include "game/managers/ServiceLinks.h"
 #include "game/managers/SkillManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/net/ApiLoader.h"
@@ -195,7 +194,6 @@ struct Run {
 }  // namespace
 
 void StateOption::login(const std::string& account, Done done) {
-    game::managers::ServiceLinks::install();
     // The local server lists one server.
     if (ApiLoader::serverId == 0) ApiLoader::serverId = 1;
     auto failed = [done](const std::string& failure) { done(false, failure); };

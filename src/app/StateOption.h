@@ -36,8 +36,7 @@ public:
     // Once the configuration is synced: signs in with the development token of account
     // ("/gamecenter/QzUserLogin", which sets the request client's openId), creates the player
     // named after the account (its first 7 units) when it has none ("/user/checkUserExist",
-    // "/user/createuser"), sends "/user/login" and takes its data over; connects the managers'
-    // neighbours (`ServiceLinks::install`) first. done is called once.
+    // "/user/createuser"), sends "/user/login" and takes its data over. done is called once.
     static void login(const std::string& account, Done done);
     // The configuration sync ("configOver"), then `login`. Call it once the first frames are
     // drawn (the sync's requests must not wait behind the start-up work).

@@ -24,7 +24,6 @@
 #include "game/tools/AppFiles.h"
 #include "game/tools/AppTimer.h"
 #include "game/tools/TextureLoader.h"
-#include "game/ui/MainPage.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
 #include "platform/filesystem/File.h"
@@ -109,7 +108,6 @@ app::Application::Options parse(int argc, char** argv) {
         options.rootClass = engine::core::Engine::RootClass::of<app::ServerSync>("ServerSync");
     } else if (!options.serverUrl.empty() && options.rootClass.name == "AppRoot") {
         options.rootClass = engine::core::Engine::RootClass::of<game::NewGame>("NewGame");
-        game::ui::MainPage::installEntry();
     }
     return options;
 }

@@ -7,8 +7,8 @@ namespace game {
 
 // How the root reaches the main page at the hand-over: the page (made on the first call) and
 // its callback for when its background has loaded, which it calls once before it builds the
-// rest of itself. The main page installs itself; with none installed, the root's own stand-in
-// page is used.
+// rest of itself. The game's wiring installs the main page; with none installed the root traces
+// that it has nothing to hand over to and stays on the login.
 class IMainPageEntry {
 public:
     virtual ~IMainPageEntry() = default;

@@ -6,6 +6,7 @@
 #include "engine/utils/ScaleMode.h"
 #include "game/Const.h"
 #include "game/Global.h"
+#include "game/Wiring.h"
 #include "game/managers/AnimationManager.h"
 #include "game/managers/SoundManager.h"
 #include "platform/desktop/NativeApplication.h"
@@ -59,6 +60,8 @@ platform::geom::Rectangle MainClass::viewPort(const LogicalStage& stage, double 
 
 void MainClass::runGame(platform::display::Stage* stage,
                         engine::core::Engine::RootClass rootClass) {
+    // Every service is connected before the root exists, whichever root it is.
+    Wiring::connect();
     Global::GAME_TYPE = Const::IOS;
     Global::platform_type = "varnekka";
     stage->setAlign("TL");

@@ -16,11 +16,11 @@ class Event;
 
 namespace game {
 
-// The application's main class: prepares the native stage, records the platform and store
-// tags, computes a logical stage with the screen's aspect ratio that holds at least the
-// 640 x 960 design area, fits it into the screen, creates the engine with the root class and
-// ties the engine and the music to the application's activation. With the game's root
-// (NewGame) it also keeps the root in VexConstant and starts the animation manager under it.
+// The application's main class: connects the game's services (`Wiring`), prepares the native stage,
+// records the platform and store tags, computes a logical stage with the screen's aspect ratio that
+// holds at least the 640 x 960 design area, fits it into the screen, creates the engine with the
+// root class and ties the engine and the music to the application's activation. With the game's
+// root (NewGame) it also keeps the root in VexConstant and starts the animation manager under it.
 class MainClass : public platform::Object, public IMainClass {
 public:
     static constexpr double DESIGN_WIDTH = 640;

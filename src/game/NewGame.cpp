@@ -1,10 +1,8 @@
 #include "game/NewGame.h"
 
 #include "engine/core/Engine.h"
-#include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/events/Event.h"
-#include "engine/text/TextField.h"
 #include "engine/textures/Texture.h"
 #include "game/Global.h"
 #include "game/IMainPageEntry.h"
@@ -15,34 +13,12 @@
 #include "game/managers/SoundManager.h"
 #include "game/net/NewGameLoader.h"
 #include "game/ui/SystemPan.h"
-#include "platform/MainLoop.h"
 #include "platform/Trace.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "vex/VexConstant.h"
 
 namespace game {
-namespace {
-
-// The page shown at the hand-over while the game has no main page of its own: a plain home
-// that reports its background as loaded on the next turn.
-class StandInPage : public engine::display::Sprite, public IMainPageEntry {
-public:
-    PLATFORM_CLASS_NAME("game::StandInPage")
-    StandInPage() {
-        addChild(platform::make<engine::display::Quad>(640, 960, 0x22313F).get());
-        auto title = platform::make<engine::text::TextField>(640, 60, "home", Global::BASEFONT, 40,
-                                                             0xFFFFFF, true);
-        title->setY(450);
-        addChild(title.get());
-    }
-    engine::display::DisplayObject* page() override { return this; }
-    void setLoadMainBgOver(platform::Function fn) override {
-        platform::MainLoop::current().post([fn] { fn(); });
-    }
-};
-
-}  // namespace
 
 NewGame::NewGame() {
     addEventListener(engine::events::Event::ADDED_TO_STAGE,
@@ -136,9 +112,8 @@ void NewGame::initScene() {
     mPageAsked = true;
     mEntry = IMainPageEntry::current();
     if (!mEntry) {
-        auto standIn = platform::make<StandInPage>();
-        mEntry = standIn.get();
-        mStandInPage = standIn;
+        platform::trace("NewGame: no main page to hand over to (IMainPageEntry is not installed)");
+        return;
     }
     mEntry->setLoadMainBgOver(platform::Function::weak(this, &NewGame::loadMainBgOver));
 }

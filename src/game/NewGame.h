@@ -53,7 +53,6 @@ private:
     void loadMainBgOver();
 
     IMainPageEntry* mEntry = nullptr;
-    platform::Ref<engine::display::Sprite> mStandInPage;
     bool mPageAsked = false;
     bool mHandedOver = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/display/Stage.h"
 #include "game/Global.h"
 #include "game/MainClass.h"
+#include "game/Wiring.h"
 #include "platform/desktop/NativeApplication.h"
 
 namespace {
@@ -32,6 +33,7 @@ class MainClassEngineTest : public engine_test::RunningEngineFixture {
 protected:
     void TearDown() override {
         main = nullptr;
+        game::Wiring::resetForTesting();
         RunningEngineFixture::TearDown();
     }
     void start(int w, int h) {

@@ -78,8 +78,8 @@ TEST_F(NewGameTest, OneHandOverWhicheverCompletionComesSecond) {
     for (bool preloadFirst : {true, false}) {
         SCOPED_TRACE(preloadFirst ? "pictures first" : "animations first");
         PageLog page;
-        game::IMainPageEntry::install(&page);
         startGame(640, 1136);
+        game::IMainPageEntry::install(&page);
         Global::hasCheckedVersion = true;
         if (preloadFirst) {
             game()->gameReady();
@@ -101,6 +101,20 @@ TEST_F(NewGameTest, OneHandOverWhicheverCompletionComesSecond) {
         EXPECT_TRUE(SceneLine::gi()->visible());
         stopGame();
     }
+}
+
+// Without a main page the root says so and keeps the login; there is no stand-in home.
+TEST_F(NewGameTest, WithoutAMainPageTheRootSaysSoAndStaysOnTheLogin) {
+    startGame(640, 960);
+    game::IMainPageEntry::install(nullptr);
+    Global::hasCheckedVersion = true;
+    game()->gameReady();
+    waitLong([this] { return game()->_isLoadAnim; });
+    EXPECT_TRUE(game()->pageAsked());
+    EXPECT_FALSE(game()->handedOver());
+    EXPECT_NE(traceLog.text().find("IMainPageEntry is not installed"), std::string::npos);
+    EXPECT_NE(loader(), nullptr);
+    EXPECT_EQ(Global::gameLayer->numChildren(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include "game/NewGame.h"
 #include "game/QZ_SDK.h"
 #include "game/SceneLine.h"
+#include "game/Wiring.h"
+#include "game/gameScene/IMainFrame.h"
+#include "game/gameScene/SceneController.h"
+#include "game/gameScene/cardInfo/CardSendURL.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/AnimationManager.h"
 #include "game/managers/CardManager.h"
@@ -21,6 +25,7 @@
 #include "game/managers/FontManager.h"
 #include "game/managers/SkillManager.h"
 #include "game/managers/SoundManager.h"
+#include "game/managers/UserInfo.h"
 #include "game/net/INewPlayerFlow.h"
 #include "game/net/InitCacheImage.h"
 #include "game/net/NetFixture.h"
@@ -29,13 +34,20 @@
 #include "game/tools/AppFiles.h"
 #include "game/tools/TextureLoader.h"
 #include "game/tools/TimerUtil.h"
+#include "game/ui/MainPage.h"
+#include "game/ui/baseUI/MainFooter.h"
+#include "game/ui/baseUI/MainHeader.h"
+#include "game/ui/baseUI/MainSetting.h"
+#include "game/ui/baseUI/SysMsgScroll.h"
+#include "game/ui/windows/WindowsBgB.h"
 #include "platform/store/DevelopmentStore.h"
 #include "vex/VexConstant.h"
 
 namespace game_test {
 
 // The game's start-up as the program runs it: a native stage of a screen's size, the main class
-// with the game's root, the generated application folder (its embedded assets, animations and
+// with the game's root (which connects the game's services, `game::Wiring`: a double replaces one
+// only after startGame), the generated application folder (its embedded assets, animations and
 // pictures), the development store service with its test hook, and on demand the local game
 // server in-process. Everything the start-up makes once per run is put back afterwards.
 class StartUpFixture : public NetFixture {
@@ -96,8 +108,10 @@ protected:
         game::managers::EquipmentManager::resetForTesting();
         game::tools::TextureLoader::resetForTesting();
         game::tools::TimerUtil::removeAllCallback();
-        game::IMainPageEntry::install(nullptr);
-        game::net::INewPlayerFlow::install(nullptr);
+        resetMainPage();
+        game::Wiring::resetForTesting();
+        game::managers::UserInfo::resetForTesting();
+        game::gameScene::cardInfo::CardSendURL::reset();
         game::Const::userCards.clear();
         game::Const::userEquips.clear();
         game::Const::userSkills.clear();
@@ -112,6 +126,21 @@ protected:
         game::Global::stageSpaceW = 0;
         game::Global::stageSpaceH = 0;
         vex::VexConstant::currnetAppRoot = nullptr;
+    }
+
+    // The main page the hand-over built, its frame and the scenes it opened.
+    static void resetMainPage() {
+        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
+        game::ui::MainPage::resetForTesting();
+        game::gameScene::IMainFrame::setCurrent(nullptr);
+        game::ui::baseUI::MainHeader::resetForTesting();
+        game::ui::baseUI::MainSetting::resetForTesting();
+        game::ui::baseUI::MainFooter::resetForTesting();
+        game::ui::baseUI::SysMsgScroll::resetForTesting();
+        game::ui::windows::WindowsBgB::resetForTesting();
+        game::gameScene::SceneController::resetForTesting();
+        game::ui::MainPage::disposeUI();
+        game::Global::sceneLayer = nullptr;
     }
 
     game::NewGame* game() const {

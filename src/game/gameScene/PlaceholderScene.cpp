@@ -14,7 +14,6 @@ PlaceholderScene::PlaceholderScene(std::string slot, Ready readyMode, platform::
     : ready(readyMode), mSlot(std::move(slot)), mLoadOver(std::move(loadOver)) {}
 
 void PlaceholderScene::build() {
-    addChild(platform::make<engine::display::Quad>(640, 960, 0x0E3B47).get());
     auto title =
         platform::make<engine::text::TextField>(640, 60, mSlot, Global::BASEFONT, 28, 0xFFFFFF);
     title->setY(200);
@@ -24,29 +23,34 @@ void PlaceholderScene::build() {
     back->setName("back");
     back->setX(20);
     back->setY(120);
-    engine::display::Quad* plate = back.get();
+    mBack = back.get();
     back->addEventListener(engine::events::TouchEvent::TOUCH,
-                           platform::Function([plate](engine::events::Event* e) {
-                               auto* touch = static_cast<engine::events::TouchEvent*>(e)->getTouch(
-                                   plate, engine::events::TouchPhase::ENDED);
-                               if (touch) SceneController::gi()->backLastScene(true);
-                           }));
+                           platform::Function::weak(this, &PlaceholderScene::onBackTouch));
     addChild(back.get());
     _isInit = true;
 }
 
+void PlaceholderScene::onBackTouch(engine::events::Event* e) {
+    if (!static_cast<engine::events::TouchEvent*>(e)->getTouch(mBack,
+                                                               engine::events::TouchPhase::ENDED))
+        return;
+    // Home comes back with its own frame (the main background), the other scenes as they were.
+    auto* c = SceneController::gi();
+    if (lastScene() && lastScene() != c->_homeScene)
+        c->backLastScene(true);
+    else
+        c->backHome();
+}
+
 void PlaceholderScene::initialize() {
-    calls.push_back("initialize");
-    ++initializeCount;
     if (!_isInit) build();
+    // The shared window background, as most screens show it.
+    setMainBg(false, true);
     if (ready == Ready::AtOnce) signalReady();
 }
 
-void PlaceholderScene::handOver(std::string_view name, const std::vector<platform::Value>& args,
-                                const platform::Function& callback) {
-    if (callback) lastCallback = callback;
-    calls.emplace_back(name);
-    handedArgs.push_back(args);
+void PlaceholderScene::handOver(std::string_view name, const std::vector<platform::Value>&,
+                                const platform::Function&) {
     if (name == "setBattleData" && mLoadOver) mLoadOver();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,9 +9,10 @@
 
 namespace game::gameScene {
 
-// Stands in for a screen whose own class is not built yet: a window background, the slot's name
-// and a back button. It records what the controller hands it and signals "SCENEREADY" at once,
-// later (signalReady) or never. The battle's stand-in calls its load-over callback from
+// Stands in for a screen whose own class is not built yet: the shared window background, the
+// slot's name and a back button (back to the scene it came from, or home with the home frame). It
+// signals "SCENEREADY" at once, later (signalReady) or never, and takes whatever the controller
+// hands it without keeping it; the battle's stand-in calls its load-over callback from
 // "setBattleData".
 class PlaceholderScene : public Scene, public ISceneHandOver {
 public:
@@ -23,9 +23,6 @@ public:
     PLATFORM_CLASS_NAME("game.gameScene::PlaceholderScene")
 
     void initialize() override;
-    void switchOut() override { calls.push_back("switchOut"); }
-    void switchIn() override { calls.push_back("switchIn"); }
-    void disposeScene() override { calls.push_back("disposeScene"); }
     void handOver(std::string_view name, const std::vector<platform::Value>& args,
                   const platform::Function& callback) override;
 
@@ -34,18 +31,13 @@ public:
 
     const std::string& slot() const { return mSlot; }
     Ready ready = Ready::AtOnce;
-    // Every call in order: "initialize", "switchIn", ..., and the handed-over names.
-    std::vector<std::string> calls;
-    // The arguments of each handed-over call, in order.
-    std::vector<std::vector<platform::Value>> handedArgs;
-    int32_t initializeCount = 0;
-    // The callback of the latest hook that took one.
-    platform::Function lastCallback;
 
 private:
     void build();
+    void onBackTouch(engine::events::Event* e);
 
     std::string mSlot;
+    engine::display::DisplayObject* mBack = nullptr;  // a child of the content
     platform::Function mLoadOver;
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/managers/StandIns.h"
+#include "game/managers/UserInfo.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 
@@ -37,8 +38,8 @@ const Json& rowOf(const Json& table, int32_t key) {
 
 bool openBuyBack(int32_t value, int32_t type) {
     if (value != 0) return true;
-    if (StandIns::openWindow) StandIns::openWindow(type);
-    if (StandIns::addPopUp) StandIns::addPopUp();
+    if (StandIns::has(StandIns::openWindow, "openWindow")) StandIns::openWindow(type);
+    if (StandIns::has(StandIns::addPopUp, "addPopUp")) StandIns::addPopUp();
     return false;
 }
 
@@ -223,11 +224,11 @@ void DuplicateManager::setEatEnergy(int32_t index) {
 }
 
 bool DuplicateManager::checkHasEnergy() {
-    return openBuyBack(StandIns::currentPlayer().energy, 1);
+    return openBuyBack(UserInfo::gi().energy, 1);
 }
 
 bool DuplicateManager::checkHasPower() {
-    return openBuyBack(StandIns::currentPlayer().power, 2);
+    return openBuyBack(UserInfo::gi().power, 2);
 }
 
 }  // namespace game::managers

@@ -95,10 +95,10 @@ platform::Ref<platform::Object> GiftsManager::getShowGiftVO(const Json& entry, b
         case Kind::Silver:
             return pseudoItem("usermoney", Const::userMoney, num);
         case Kind::Equipment:
-            if (!StandIns::equipVO) return nullptr;
+            if (!StandIns::has(StandIns::equipVO, "equipVO")) return nullptr;
             return StandIns::equipVO(templateId(src, "eqTypeId", fromConfig), fromConfig, num);
         case Kind::Skill:
-            if (!StandIns::skillVO) return nullptr;
+            if (!StandIns::has(StandIns::skillVO, "skillVO")) return nullptr;
             return StandIns::skillVO(templateId(src, "skillId", fromConfig), fromConfig, num);
         case Kind::Item: {
             auto record = ItemManager::gi().getItemConfigVO(Record::intField(src, "id"));
@@ -107,7 +107,7 @@ platform::Ref<platform::Object> GiftsManager::getShowGiftVO(const Json& entry, b
         }
         case Kind::Card:
         case Kind::Shadow:
-            if (!StandIns::cardVO) return nullptr;
+            if (!StandIns::has(StandIns::cardVO, "cardVO")) return nullptr;
             return StandIns::cardVO(Record::intField(src, "id"), num);
         case Kind::None:
             break;
@@ -120,13 +120,15 @@ void GiftsManager::saveGifts(const Json& entry, bool wrapped) {
         case Kind::Equipment:
             Global::refreshEquips = true;
             bookPieces(entry, wrapped, [](const Json& piece) {
-                if (StandIns::addEquipInfo) StandIns::addEquipInfo(piece);
+                if (StandIns::has(StandIns::addEquipInfo, "addEquipInfo"))
+                    StandIns::addEquipInfo(piece);
             });
             break;
         case Kind::Skill:
             Global::refreshSkills = true;
             bookPieces(entry, wrapped, [](const Json& piece) {
-                if (StandIns::addSkillInfo) StandIns::addSkillInfo(piece);
+                if (StandIns::has(StandIns::addSkillInfo, "addSkillInfo"))
+                    StandIns::addSkillInfo(piece);
             });
             break;
         case Kind::Item: {
@@ -139,12 +141,12 @@ void GiftsManager::saveGifts(const Json& entry, bool wrapped) {
         }
         case Kind::Card:
             Global::refreshCards = true;
-            if (StandIns::addAUserCadVo)
+            if (StandIns::has(StandIns::addAUserCadVo, "addAUserCadVo"))
                 StandIns::addAUserCadVo(entry.contains("info") ? entry["info"] : Json());
             break;
         case Kind::Shadow:
             Global::refreshCards = true;
-            if (StandIns::addCardShadow)
+            if (StandIns::has(StandIns::addCardShadow, "addCardShadow"))
                 StandIns::addCardShadow(Record::intField(entry, "id"),
                                         Record::intField(entry, "num"), true);
             break;

@@ -1,13 +1,13 @@
 #include "game/managers/LevelManager.h"
 
-#include "game/managers/StandIns.h"
+#include "game/managers/UserInfo.h"
 #include "game/tools/Lang.h"
 
 namespace game::managers {
 namespace {
 
 std::string closedUntilFive() {
-    if (StandIns::currentPlayer().level > 4) return "";
+    if (UserInfo::gi().level > 4) return "";
     return "5" + tools::Lang::gi().getSentence("oflevelopen");
 }
 
@@ -22,7 +22,7 @@ std::string LevelManager::openDuelBattle() {
 }
 
 bool LevelManager::openDashBattle() {
-    return StandIns::currentPlayer().level > 10;
+    return UserInfo::gi().level > 10;
 }
 
 }  // namespace game::managers

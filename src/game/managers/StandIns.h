@@ -12,10 +12,14 @@
 
 namespace game::managers {
 
-// What the stage, reward, item and slot-saving classes need of their neighbours: the player's
-// values, the server client, the card, line-up, skill and equipment managers and three windows
-// (not in the library yet). Each is a replaceable function; an unset one does nothing and answers
-// nothing. `ServiceLinks::install()` connects the real services; tests install doubles.
+// What the stage, reward, item and slot-saving classes need of their neighbours: the server
+// client, the card, line-up, skill and equipment managers and three windows. Each is a
+// replaceable function whose default is the game's own service, so the program needs no step to
+// connect them; tests may replace one with a double. The windows are not built yet: their
+// defaults trace that nothing is there (the buy-back window's, the detail windows' selection
+// and the card detail scene's card) and answer that nothing was opened or chosen. A function a
+// test cleared is traced by name where it is called, never skipped silently. The player's values
+// are read from `UserInfo` itself.
 class StandIns {
 public:
     StandIns() = delete;
@@ -25,58 +29,54 @@ public:
     using Completion = std::function<void(const Json& data)>;
     using Record = platform::Ref<platform::Object>;
 
-    // The player's values that the checks and gates read.
-    struct Player {
-        int32_t energy = 0;
-        int32_t power = 0;
-        int32_t level = 0;
-        int32_t vipLevel = 0;
-    };
-    // Set values (tests), or the player state's when readPlayer is installed.
-    static Player player;
-    static inline std::function<Player()> readPlayer;
-    static Player currentPlayer() { return readPlayer ? readPlayer() : player; }
-
     // Sends one route with the loading spinner; the completion gets the reply's "data" on
     // success only (a failed request changes nothing).
-    static inline std::function<void(const std::string& route, const Params& params,
-                                     Completion completion)>
+    static std::function<void(const std::string& route, const Params& params,
+                              Completion completion)>
         send;
 
     // Card manager.
-    static inline std::function<void(const Json& card)> changAUserCardvo;
-    static inline std::function<void(const Json& card)> addAUserCadVo;
-    static inline std::function<void(int32_t cardId, int32_t num, bool add)> addCardShadow;
+    static std::function<void(const Json& card)> changAUserCardvo;
+    static std::function<void(const Json& card)> addAUserCadVo;
+    static std::function<void(int32_t cardId, int32_t num, bool add)> addCardShadow;
     // A new card record of the template cardId showing num.
-    static inline std::function<Record(int32_t cardId, int32_t num)> cardVO;
+    static std::function<Record(int32_t cardId, int32_t num)> cardVO;
 
     // Line-up manager: the template ids of its `cardNum` places, in place order.
-    static inline std::function<std::vector<int32_t>()> deckCardIds;
-    static inline std::function<void(const Json& deckInfo)> setDeckData;
+    static std::function<std::vector<int32_t>()> deckCardIds;
+    static std::function<void(const Json& deckInfo)> setDeckData;
 
     // Skill and equipment managers: raw objects by id (null when none), write-backs, records.
-    static inline std::function<void(const Json& skill)> addSkillInfo;
-    static inline std::function<Json(int32_t id)> getSkillInfo;
-    static inline std::function<void(const Json& skill)> changeSkillVO;
+    static std::function<void(const Json& skill)> addSkillInfo;
+    static std::function<Json(int32_t id)> getSkillInfo;
+    static std::function<void(const Json& skill)> changeSkillVO;
     // The player's skill id (fromConfig false) or the template id (true), showing num.
-    static inline std::function<Record(int32_t id, bool fromConfig, int32_t num)> skillVO;
-    static inline std::function<void(const Json& equipment)> addEquipInfo;
-    static inline std::function<Json(int32_t id)> getEquipInfo;
-    static inline std::function<void(const Json& equipment)> updataEquipData;
-    static inline std::function<Record(int32_t id, bool fromConfig, int32_t num)> equipVO;
+    static std::function<Record(int32_t id, bool fromConfig, int32_t num)> skillVO;
+    static std::function<void(const Json& equipment)> addEquipInfo;
+    static std::function<Json(int32_t id)> getEquipInfo;
+    static std::function<void(const Json& equipment)> updataEquipData;
+    static std::function<Record(int32_t id, bool fromConfig, int32_t num)> equipVO;
 
     // The energy and power buy-back window: `openWindow(type)` then `addPopUp()`.
-    static inline std::function<void(int32_t type)> openWindow;
-    static inline std::function<void()> addPopUp;
+    static std::function<void(int32_t type)> openWindow;
+    static std::function<void()> addPopUp;
     // The detail windows' selected record (its id) and the card detail scene's current card.
-    static inline std::function<std::optional<int32_t>()> skillSelectPropsId;
-    static inline std::function<std::optional<int32_t>()> equipSelectPropsId;
-    static inline std::function<int32_t()> cardInfoDefaultCid;
+    static std::function<std::optional<int32_t>()> skillSelectPropsId;
+    static std::function<std::optional<int32_t>()> equipSelectPropsId;
+    static std::function<int32_t()> cardInfoDefaultCid;
 
-    // Back to no services and a player of zeros.
+    // Back to the game's own services.
     static void reset();
+    // The names of the functions that are cleared (empty once every one is set).
+    static std::vector<std::string> unset();
+    // True when function is set; otherwise traces "StandIns::<name> is not set".
+    template <class F>
+    static bool has(const F& function, const char* name) {
+        if (function) return true;
+        traceUnset(name);
+        return false;
+    }
+    static void traceUnset(const char* name);
 };
-
-inline StandIns::Player StandIns::player;
 
 }  // namespace game::managers

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/managers/StandIns.h"
+#include "game/managers/UserInfo.h"
 #include "game/tools/Record.h"
 
 namespace game::managers {
@@ -25,7 +25,7 @@ Json costTable() {
 }
 
 int32_t vip() {
-    return StandIns::currentPlayer().vipLevel;
+    return UserInfo::gi().vipLevel;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/tools/IReceiveAwardPopUp.h"
 #include "game/tools/ISelectNumWindow.h"
 #include "game/ui/windows/DialoguePopUp.h"
+#include "platform/Trace.h"
 
 namespace game::tools {
 namespace {
@@ -48,6 +49,10 @@ void AlertManager::closeDialogue() {
 }
 
 void AlertManager::alertFlySentence(const std::string& lang) {
+    if (!Global::windowLayer) {
+        platform::trace("alertFlySentence (no window layer yet): " + lang);
+        return;
+    }
     if (!_langSpr) _langSpr = platform::make<engine::display::Sprite>();
     const double plateX = (Global::stageWidth - 420) / 2;
     if (!_langBg) {
@@ -92,7 +97,10 @@ void AlertManager::onFaded() {
 void AlertManager::alertSelectNumWindow(const std::string& title, platform::Function onSureFun,
                                         const std::string& nameStr, int32_t unitPrice, int32_t type,
                                         int32_t maxNum, const std::string& info) {
-    if (!ISelectNumWindow::gi) return;
+    if (!ISelectNumWindow::gi) {
+        platform::trace("alertSelectNumWindow: no quantity chooser is built in (" + title + ")");
+        return;
+    }
     ISelectNumWindow* window = ISelectNumWindow::gi();
     if (type == 1) {
         window->openSelectBuy(title, std::move(onSureFun), nameStr, unitPrice, maxNum, 1, info);
@@ -104,7 +112,11 @@ void AlertManager::alertSelectNumWindow(const std::string& title, platform::Func
 
 void AlertManager::alertReceiveWindow(const std::vector<platform::Value>& items,
                                       const std::string& name, const std::string& info) {
-    if (!IReceiveAwardPopUp::gi) return;
+    if (!IReceiveAwardPopUp::gi) {
+        platform::trace("alertReceiveWindow: no reward list is built in (" +
+                        std::to_string(items.size()) + " rewards)");
+        return;
+    }
     IReceiveAwardPopUp* window = IReceiveAwardPopUp::gi();
     window->openWindow(items, name, info);
     window->addPopUp();

@@ -12,7 +12,7 @@ public:
     }
 };
 
-IAlertManager*& installed() {
+IAlertManager*& slot() {
     static IAlertManager* manager = nullptr;
     return manager;
 }
@@ -21,11 +21,15 @@ IAlertManager*& installed() {
 
 IAlertManager& IAlertManager::gi() {
     static TraceAlerts traceOnly;
-    return installed() ? *installed() : traceOnly;
+    return slot() ? *slot() : traceOnly;
+}
+
+IAlertManager* IAlertManager::installed() {
+    return slot();
 }
 
 void IAlertManager::install(IAlertManager* manager) {
-    installed() = manager;
+    slot() = manager;
 }
 
 }  // namespace game::tools

@@ -14,6 +14,8 @@ public:
 
     // The installed manager, or the trace-only one.
     static IAlertManager& gi();
+    // The installed manager; null while texts only go to the trace output.
+    static IAlertManager* installed();
     // The caller keeps manager alive until it installs another one or nullptr.
     static void install(IAlertManager* manager);
 };

@@ -52,7 +52,7 @@ bool WidgetAssets::checkCardsPartner(const platform::Json& record, const CardFig
     return cardsPartner ? cardsPartner(record, card) : false;
 }
 
-void WidgetAssets::resetForTesting() {
+void WidgetAssets::reset() {
     buttonUI = nullptr;
     iconUI = nullptr;
     bgUI = nullptr;

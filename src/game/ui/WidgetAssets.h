@@ -51,8 +51,9 @@ public:
     static platform::Ref<PictureLoader> makePictureLoader();
     static bool checkCardsPartner(const platform::Json& record, const CardFigures& card);
 
-    // Unsets every function.
-    static void resetForTesting();
+    // Unsets every function: the game's own art, pictures and sounds.
+    static void reset();
+    static void resetForTesting() { reset(); }
 };
 
 }  // namespace game::ui

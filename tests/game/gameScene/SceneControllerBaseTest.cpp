@@ -90,8 +90,10 @@ TEST_F(SceneControllerBaseTest, BackHomeRestoresTheFrameAndHomeRemembersTheScene
     frame.log.clear();
     controller()->backHome();
     EXPECT_EQ(onLayer(), Strings{"home"});
-    EXPECT_EQ(frame.log,
-              (Strings{"mainBg TT", "header shown", "header bg 1", "side shown", "footer shown"}));
+    // The home placeholder asks for the window background as it comes in; the frame then gets
+    // home's own back.
+    EXPECT_EQ(frame.log, (Strings{"mainBg FT", "mainBg TT", "header shown", "header bg 1",
+                                  "side shown", "footer shown"}));
     EXPECT_EQ(count(placeholder("package"), "disposeScene"), 1);
     EXPECT_EQ(home->lastScene(), placeholder("package"));
     controller()->backLastScene(true);

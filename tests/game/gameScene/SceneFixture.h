@@ -9,7 +9,7 @@
 #include "engine/display/Sprite.h"
 #include "game/Global.h"
 #include "game/gameScene/IMainFrame.h"
-#include "game/gameScene/PlaceholderScene.h"
+#include "game/gameScene/RecordingScene.h"
 #include "game/gameScene/SceneController.h"
 
 namespace game_test {
@@ -31,7 +31,7 @@ public:
 // double and a home placeholder handed to the controller.
 class SceneFixture : public engine_test::RunningEngineFixture {
 protected:
-    using Placeholder = game::gameScene::PlaceholderScene;
+    using Placeholder = RecordingScene;
     using Controller = game::gameScene::SceneController;
 
     void SetUp() override {
@@ -39,10 +39,12 @@ protected:
         createEngine(64, 64);
         Controller::resetForTesting();
         Controller::clearFactories();
+        RecordingScene::registerForAllSlots();
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
         game::gameScene::IMainFrame::setCurrent(&frame);
         home = platform::make<Placeholder>("home");
         controller()->initSceneController(home.get());
+        frame.log.clear();
     }
     void TearDown() override {
         Controller::resetForTesting();

@@ -181,14 +181,14 @@ TEST_F(DuplicateManagerTest, EnergyAndPowerChecksOpenTheBuyBackWindow) {
     std::vector<std::string> calls;
     StandIns::openWindow = [&](int32_t type) { calls.push_back("open " + std::to_string(type)); };
     StandIns::addPopUp = [&] { calls.push_back("popup"); };
-    StandIns::player.energy = 0;
-    StandIns::player.power = 3;
+    game::managers::UserInfo::gi().energy = 0;
+    game::managers::UserInfo::gi().power = 3;
     EXPECT_FALSE(DuplicateManager::checkHasEnergy());
     EXPECT_TRUE(DuplicateManager::checkHasPower());
     EXPECT_EQ(calls, (std::vector<std::string>{"open 1", "popup"}));
     calls.clear();
-    StandIns::player.energy = 5;
-    StandIns::player.power = 0;
+    game::managers::UserInfo::gi().energy = 5;
+    game::managers::UserInfo::gi().power = 0;
     EXPECT_TRUE(DuplicateManager::checkHasEnergy());
     EXPECT_FALSE(DuplicateManager::checkHasPower());
     EXPECT_EQ(calls, (std::vector<std::string>{"open 2", "popup"}));

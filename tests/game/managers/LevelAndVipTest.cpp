@@ -2,26 +2,27 @@
 
 #include "ManagerFixture.h"
 #include "game/managers/LevelManager.h"
+#include "game/managers/UserInfo.h"
 #include "game/managers/VipManager.h"
 
 namespace game_testing {
 namespace {
 
 using game::managers::LevelManager;
-using game::managers::StandIns;
+using game::managers::UserInfo;
 using game::managers::VipManager;
 using LevelAndVipTest = ManagerFixture;
 
 TEST_F(LevelAndVipTest, LevelGates) {
-    StandIns::player.level = 4;
+    UserInfo::gi().level = 4;
     EXPECT_EQ(LevelManager::openCampBattle(), "5 opens at this level");
     EXPECT_EQ(LevelManager::openDuelBattle(), "5 opens at this level");
-    StandIns::player.level = 5;
+    UserInfo::gi().level = 5;
     EXPECT_EQ(LevelManager::openCampBattle(), "");
     EXPECT_EQ(LevelManager::openDuelBattle(), "");
-    StandIns::player.level = 10;
+    UserInfo::gi().level = 10;
     EXPECT_FALSE(LevelManager::openDashBattle());
-    StandIns::player.level = 11;
+    UserInfo::gi().level = 11;
     EXPECT_TRUE(LevelManager::openDashBattle());
 }
 
@@ -31,13 +32,13 @@ TEST_F(LevelAndVipTest, BoxesOpenedAtOnceAndConveniences) {
     };
     for (const Case c : {Case{2, 7, 1}, Case{0, 50, 1}, Case{3, 1, 10}, Case{4, 3, 10},
                          Case{5, 7, 7}, Case{6, 250, 100}, Case{12, 100, 100}}) {
-        StandIns::player.vipLevel = c.vip;
+        UserInfo::gi().vipLevel = c.vip;
         EXPECT_EQ(VipManager::getOpenBoxNumByVip(c.held), c.opened) << c.vip << " " << c.held;
     }
-    StandIns::player.vipLevel = 2;
+    UserInfo::gi().vipLevel = 2;
     EXPECT_FALSE(VipManager::getIsClickJumpBattle() || VipManager::getContinueBattle() ||
                  VipManager::quickStrenEquip() || VipManager::clearBattleTime());
-    StandIns::player.vipLevel = 3;
+    UserInfo::gi().vipLevel = 3;
     EXPECT_TRUE(VipManager::getIsClickJumpBattle() && VipManager::getContinueBattle() &&
                 VipManager::quickStrenEquip() && VipManager::clearBattleTime());
 }

@@ -8,6 +8,7 @@
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/ItemManager.h"
 #include "game/managers/StandIns.h"
+#include "game/managers/UserInfo.h"
 #include "game/tools/Config.h"
 #include "game/tools/Lang.h"
 
@@ -16,7 +17,8 @@ namespace game_testing {
 using Json = platform::Json;
 
 // Every manager of the stages, items and rewards starts fresh, on small configuration tables of
-// the test's own; the tables, the texts and the stand-ins are put back afterwards.
+// the test's own, with a player of zeros; the tables, the texts and the stand-ins (the game's
+// own services unless a test replaces one) are put back afterwards.
 class ManagerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,6 +46,7 @@ protected:
 public:
     static void resetAll() {
         game::managers::StandIns::reset();
+        game::managers::UserInfo::resetForTesting();
         game::managers::ItemManager::resetInstance();
         game::managers::DuplicateManager::resetInstance();
         game::managers::BattleManager::reset();

@@ -115,7 +115,7 @@ TEST_F(ServerRepliesTest, AWonStageMakesTheNextMissionCurrentAsTheServerSees) {
                     position = static_cast<int32_t>(i + 1);
                 }
         ASSERT_NE(current, nullptr) << stages();
-        StandIns::player.energy = 30;
+        game::managers::UserInfo::gi().energy = 30;
         ASSERT_TRUE(DuplicateManager::checkHasEnergy());
         const Json reply = request("/duplicate/start", {{"id", std::to_string(current->id)},
                                                         {"copyId", std::to_string(current->area)}});

@@ -164,8 +164,8 @@ TEST_F(NewGameLoaderTest, TheSignInIsStoredAndShownAtTheNextStart) {
 
 TEST_F(NewGameLoaderTest, ANewPlayerGoesThroughItsScreensAndAFailedLoginBringsTheControlsBack) {
     NewPlayerLog screens;
-    game::net::INewPlayerFlow::install(&screens);
     startToControls();
+    game::net::INewPlayerFlow::install(&screens);
     signIn("carol");
     auto* screen = loader();
     screen->onLoginClick();
@@ -177,14 +177,16 @@ TEST_F(NewGameLoaderTest, ANewPlayerGoesThroughItsScreensAndAFailedLoginBringsTh
 
     screens.chooseFun();
     EXPECT_EQ(screens.calls.back(), "story");
-    // The story ends; no player was created, so the login fails.
-    alerts.texts.clear();
+    // The story ends; no player was created, so the login fails and says why on screen.
     screens.endFun();
     EXPECT_FALSE(screen->_loginSpr->visible());
     waitFor([&] { return !screen->requestOut(); });
     EXPECT_TRUE(screen->visible());
     EXPECT_TRUE(screen->_loginSpr->visible());
-    EXPECT_FALSE(alerts.texts.empty());
+    auto* flying = game::tools::AlertManager::gi();
+    ASSERT_NE(flying->langSpr(), nullptr);
+    EXPECT_EQ(flying->langSpr()->parent(), Global::windowLayer.get());
+    EXPECT_EQ(flying->langTf()->text(), "this account has no player yet");
     EXPECT_FALSE(Global::hasCheckedVersion);
 }
 

@@ -8,6 +8,7 @@
 #include "game/tools/IReceiveAwardPopUp.h"
 #include "game/tools/ISelectNumWindow.h"
 #include "game/ui/windows/PopUpFixture.h"
+#include "platform/Trace.h"
 
 namespace game_test {
 namespace {
@@ -144,6 +145,17 @@ TEST_F(AlertManagerTest, TheChooserAndTheRewardListAreFilledByTypeAndShown) {
     EXPECT_EQ(rewards.calls, (std::vector<std::string>{"open 2 n why", "addPopUp"}));
     game::tools::ISelectNumWindow::gi = nullptr;
     game::tools::IReceiveAwardPopUp::gi = nullptr;
+}
+
+TEST_F(AlertManagerTest, AChooserOrRewardListNotBuiltInIsTraced) {
+    platform::TraceCapture trace;
+    alerts()->alertSelectNumWindow("Buy", nullptr, "potion", 20, 1, 9);
+    alerts()->alertReceiveWindow({platform::Value(1)});
+    EXPECT_NE(trace.text().find("alertSelectNumWindow: no quantity chooser is built in (Buy)"),
+              std::string::npos)
+        << trace.text();
+    EXPECT_NE(trace.text().find("alertReceiveWindow: no reward list is built in (1 rewards)"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -28,10 +28,11 @@ void applyDeckReply(const Json& reply, const platform::Function& callBack) {
     Global::refreshCards = true;
     if (const Json* cards = Record::member(reply, "cards"); cards && cards->is_array())
         for (const auto& card : *cards)
-            if (StandIns::changAUserCardvo) StandIns::changAUserCardvo(card);
+            if (StandIns::has(StandIns::changAUserCardvo, "changAUserCardvo"))
+                StandIns::changAUserCardvo(card);
     // A success without the line-up keeps the line-up held.
     if (const Json* deck = Record::member(reply, "deck_info")) {
-        if (StandIns::setDeckData) StandIns::setDeckData(*deck);
+        if (StandIns::has(StandIns::setDeckData, "setDeckData")) StandIns::setDeckData(*deck);
     } else {
         platform::trace("the line-up reply lacks \"deck_info\"; the held line-up stays");
     }
@@ -39,22 +40,39 @@ void applyDeckReply(const Json& reply, const platform::Function& callBack) {
 }
 
 void sendDeck(const StandIns::Params& params, const platform::Function& callBack) {
-    if (!StandIns::send) return;
+    if (!StandIns::has(StandIns::send, "send")) return;
     StandIns::send("/deck/save", params,
                    [callBack](const Json& reply) { applyDeckReply(reply, callBack); });
 }
 
-void setBelonging(const std::function<Json(int32_t)>& get,
-                  const std::function<void(const Json&)>& write, int32_t id, int32_t belonging) {
-    if (!get || !write) return;
+void setBelonging(int32_t kind, int32_t id, int32_t belonging) {
+    const auto& get = kind == 1 ? StandIns::getSkillInfo : StandIns::getEquipInfo;
+    const auto& write = kind == 1 ? StandIns::changeSkillVO : StandIns::updataEquipData;
+    if (!StandIns::has(get, kind == 1 ? "getSkillInfo" : "getEquipInfo") ||
+        !StandIns::has(write, kind == 1 ? "changeSkillVO" : "updataEquipData"))
+        return;
     Json raw = get(id);
     if (!raw.is_object()) return;
     raw["belonging"] = belonging;
     write(raw);
 }
 
+// The detail window's selected record of the kind (1 skill, 2 equipment).
+std::optional<int32_t> selectedRecord(int32_t kind) {
+    const auto& selected = kind == 1 ? StandIns::skillSelectPropsId : StandIns::equipSelectPropsId;
+    if (!StandIns::has(selected, kind == 1 ? "skillSelectPropsId" : "equipSelectPropsId"))
+        return std::nullopt;
+    return selected();
+}
+
+int32_t currentCard() {
+    return StandIns::has(StandIns::cardInfoDefaultCid, "cardInfoDefaultCid")
+               ? StandIns::cardInfoDefaultCid()
+               : 0;
+}
+
 void applySlotReply(const Json& reply, const SlotSave& save) {
-    if (StandIns::changAUserCardvo) {
+    if (StandIns::has(StandIns::changAUserCardvo, "changAUserCardvo")) {
         if (const Json* card = Record::member(reply, "card_info"))
             StandIns::changAUserCardvo(*card);
         else
@@ -63,10 +81,8 @@ void applySlotReply(const Json& reply, const SlotSave& save) {
             for (const auto& [key, card] : wareoff->items()) StandIns::changAUserCardvo(card);
     }
     if (save.kind == 1 || save.kind == 2) {
-        const auto& get = save.kind == 1 ? StandIns::getSkillInfo : StandIns::getEquipInfo;
-        const auto& write = save.kind == 1 ? StandIns::changeSkillVO : StandIns::updataEquipData;
-        if (save.previousId) setBelonging(get, write, *save.previousId, 0);
-        setBelonging(get, write, save.chosenId, save.wearer);
+        if (save.previousId) setBelonging(save.kind, *save.previousId, 0);
+        setBelonging(save.kind, save.chosenId, save.wearer);
     }
     if (save.callBack) save.callBack();
 }
@@ -76,8 +92,9 @@ void applySlotReply(const Json& reply, const SlotSave& save) {
 void CardSendURL::saveExchangeCard(int32_t cardId, const Function& callBack) {
     _callBack = callBack;
     _retCid = cardId;
-    const std::vector<int32_t> deck =
-        StandIns::deckCardIds ? StandIns::deckCardIds() : std::vector<int32_t>{};
+    const std::vector<int32_t> deck = StandIns::has(StandIns::deckCardIds, "deckCardIds")
+                                          ? StandIns::deckCardIds()
+                                          : std::vector<int32_t>{};
     StandIns::Params params;
     for (size_t i = 0; i < deck.size(); ++i) {
         if (deck[i] == 0) continue;
@@ -114,13 +131,12 @@ void CardSendURL::saveExchangeEquip(const platform::Value& cid, int32_t bskill1,
         {"cid", platform::toString(cid)},     {"bskill1", std::to_string(bskill1)},
         {"bskill2", std::to_string(bskill2)}, {"weapon", std::to_string(weapon)},
         {"armor", std::to_string(armor)},     {"adorn", std::to_string(adorn)}};
-    if (!StandIns::send) return;
+    if (!StandIns::has(StandIns::send, "send")) return;
     SlotSave save;
     save.chosenId = chosenId;
     save.kind = kind;
-    const auto& selected = kind == 1 ? StandIns::skillSelectPropsId : StandIns::equipSelectPropsId;
-    if (selected) save.previousId = selected();
-    save.wearer = StandIns::cardInfoDefaultCid ? StandIns::cardInfoDefaultCid() : 0;
+    save.previousId = selectedRecord(kind);
+    save.wearer = currentCard();
     save.callBack = callBack;
     StandIns::send("/card/save", params,
                    [save](const Json& reply) { applySlotReply(reply, save); });
@@ -130,10 +146,8 @@ void CardSendURL::onExchEquipSucc(const Json& reply) {
     SlotSave save;
     save.chosenId = _retCid;
     save.kind = _equipType;
-    const auto& selected =
-        _equipType == 1 ? StandIns::skillSelectPropsId : StandIns::equipSelectPropsId;
-    if (selected && (_equipType == 1 || _equipType == 2)) save.previousId = selected();
-    save.wearer = StandIns::cardInfoDefaultCid ? StandIns::cardInfoDefaultCid() : 0;
+    if (_equipType == 1 || _equipType == 2) save.previousId = selectedRecord(_equipType);
+    save.wearer = currentCard();
     save.callBack = _exchEquipcallBack;
     applySlotReply(reply, save);
 }

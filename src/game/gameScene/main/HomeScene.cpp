@@ -31,12 +31,6 @@ struct Corner {
 HomeScene::HomeScene() = default;
 HomeScene::~HomeScene() = default;
 
-void HomeScene::registerScene() {
-    SceneController::registerFactory(SLOT, [](const platform::Function&) {
-        return platform::Ref<engine::display::DisplayObject>(platform::make<HomeScene>());
-    });
-}
-
 void HomeScene::initialize() {
     if (!_isInit) build();
     managers::SoundManager::playSceneSound(2);

@@ -17,8 +17,8 @@ namespace game::gameScene::main {
 // The first screen after login and the one the game returns to: the line-up strip at the top
 // and below it the centre panel with the entries to the story stages, the duel ranking, the
 // card office, practice and the camp tourney. Built by its first `initialize` and kept; every
-// `initialize` switches the music to the main track and signals "SCENEREADY" at once. The
-// scene controller makes it for the slot "home" once `registerScene` has run.
+// `initialize` switches the music to the main track and signals "SCENEREADY" at once. The main
+// page makes it and hands it to the scene controller as the scene of the slot "home".
 class HomeScene : public engine::display::Sprite, public IScene, public ISceneHandOver {
 public:
     static constexpr const char* SLOT = "home";
@@ -26,9 +26,6 @@ public:
     HomeScene();
     ~HomeScene() override;
     PLATFORM_CLASS_NAME("game.gameScene.main::HomeScene")
-
-    // Registers the scene controller's factory for the home slot.
-    static void registerScene();
 
     engine::display::DisplayObject* display() override { return this; }
     bool isInit() const override { return _isInit; }

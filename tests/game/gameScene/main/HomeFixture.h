@@ -9,13 +9,13 @@
 #include "engine/events/TouchPhase.h"
 #include "engine/events/TouchProcessor.h"
 #include "game/Global.h"
-#include "game/gameScene/PlaceholderScene.h"
+#include "game/Wiring.h"
+#include "game/gameScene/RecordingScene.h"
 #include "game/gameScene/SceneController.h"
 #include "game/managers/BaseManager.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/FightingTeamManager.h"
 #include "game/managers/SoundManager.h"
-#include "game/managers/StandIns.h"
 #include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/Config.h"
@@ -34,7 +34,7 @@ namespace game_test {
 class HomeFixture : public PictureFixture {
 protected:
     using Json = platform::Json;
-    using Placeholder = game::gameScene::PlaceholderScene;
+    using Placeholder = RecordingScene;
     using Controller = game::gameScene::SceneController;
 
     HomeFixture() {
@@ -44,6 +44,11 @@ protected:
 
     void SetUp() override {
         PictureFixture::SetUp();
+        // The game's own services first; the doubles below replace some of them.
+        game::Wiring::connect();
+        Controller::resetForTesting();
+        Controller::clearFactories();
+        RecordingScene::registerForAllSlots();
         auto& c = game::tools::Config::gi();
         mSaved = {c.cards, c.baseConfig, c.langConfig};
         game::ui::MainPage::disposeUI();
@@ -63,11 +68,6 @@ protected:
         c.langConfig = Json::parse(R"({"name": "langConfig", "button": {},
             "sentence": {"oflevelopen": " level opens it", "nextopencard": " opens a place"}})");
         game::tools::Lang::resetInstance();
-        game::managers::StandIns::readPlayer = [] {
-            game::managers::StandIns::Player p;
-            p.level = game::managers::UserInfo::gi().level;
-            return p;
-        };
 
         game::managers::SoundManager::setSceneSoundOpen(true);
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
@@ -78,9 +78,8 @@ protected:
     void TearDown() override {
         Controller::resetForTesting();
         Controller::clearFactories();
-        game::tools::AlertManager::resetForTesting();
+        game::Wiring::resetForTesting();
         game::managers::SoundManager::resetForTesting();
-        game::managers::StandIns::readPlayer = nullptr;
         resetState();
         game::ui::WidgetAssets::resetForTesting();
         game::Global::sceneLayer = nullptr;

@@ -21,9 +21,8 @@ using Strings = std::vector<std::string>;
 
 class HomeSceneTest : public HomeFixture {
 protected:
-    // The home scene made by the controller's factory, shown at y 160 as the main page does.
+    // The home scene handed to the controller and shown at y 160, as the main page does.
     HomeScene* start() {
-        HomeScene::registerScene();
         mHome = platform::make<HomeScene>();
         mHome->setY(160);
         mHome->addEventListener("SCENEREADY", platform::Function([this] { ++ready; }));
@@ -70,7 +69,6 @@ protected:
 };
 
 TEST_F(HomeSceneTest, BuiltOnceAndReadyInsideInitialize) {
-    HomeScene::registerScene();
     auto* home = start();
     EXPECT_EQ(ready, 1);
     EXPECT_TRUE(home->isInit());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/Global.h"
-#include "game/gameScene/PlaceholderScene.h"
+#include "game/gameScene/RecordingScene.h"
 #include "game/gameScene/SceneController.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/Config.h"
@@ -25,7 +25,7 @@ namespace game_test {
 // the sentence "actionnoopen".
 class FrameFixture : public PictureFixture {
 protected:
-    using Placeholder = game::gameScene::PlaceholderScene;
+    using Placeholder = RecordingScene;
     using Controller = game::gameScene::SceneController;
 
     void SetUp() override {
@@ -38,6 +38,7 @@ protected:
         game::ui::MainPage::initUI();
         Controller::resetForTesting();
         Controller::clearFactories();
+        RecordingScene::registerForAllSlots();
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
         home = platform::make<Placeholder>("home");
         Controller::gi()->initSceneController(home.get());

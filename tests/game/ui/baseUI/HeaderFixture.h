@@ -10,7 +10,7 @@
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
 #include "game/Global.h"
-#include "game/gameScene/PlaceholderScene.h"
+#include "game/gameScene/RecordingScene.h"
 #include "game/gameScene/SceneController.h"
 #include "game/net/NetFixture.h"
 #include "game/tools/TimerUtil.h"
@@ -62,7 +62,7 @@ class HeaderFixture : public NetFixture {
 protected:
     using Texture = engine::textures::Texture;
     using MainHeader = game::ui::baseUI::MainHeader;
-    using Placeholder = game::gameScene::PlaceholderScene;
+    using Placeholder = RecordingScene;
     using Controller = game::gameScene::SceneController;
 
     void SetUp() override {
@@ -100,6 +100,7 @@ protected:
         game::ui::baseUI::IUserDetailInfo::install(&detail);
         Controller::resetForTesting();
         Controller::clearFactories();
+        RecordingScene::registerForAllSlots();
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
         home = platform::make<Placeholder>("home");
         Controller::gi()->initSceneController(home.get());

@@ -1,4 +1,4 @@
-#include "game/managers/ServiceLinks.h"
+#include "game/managers/StandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +8,22 @@
 #include "game/managers/EquipmentManager.h"
 #include "game/managers/FightingTeamManager.h"
 #include "game/managers/GiftsManager.h"
+#include "game/managers/LevelManager.h"
 #include "game/managers/SkillManager.h"
 #include "game/managers/UserInfo.h"
+#include "game/managers/VipManager.h"
+#include "platform/Trace.h"
 
 namespace game_testing {
 namespace {
 
 using namespace game::managers;
 
-class ServiceLinksTest : public ManagerFixture {
+class StandInsTest : public ManagerFixture {
 protected:
     void SetUp() override {
         ManagerFixture::SetUp();
         resetManagers();
-        ServiceLinks::install();
     }
     void TearDown() override {
         resetManagers();
@@ -36,7 +38,9 @@ protected:
     }
 };
 
-TEST_F(ServiceLinksTest, RepliesReachTheGamesManagers) {
+// Nothing connects the services: they are the defaults.
+TEST_F(StandInsTest, RepliesReachTheGamesManagers) {
+    EXPECT_TRUE(StandIns::unset().empty());
     game::gameScene::cardInfo::CardSendURL::onChangeCardSucc(
         Json::parse(R"({"cards": [], "deck_info": {"cardId1": 11, "cardId2": 22}})"));
     EXPECT_EQ(FightingTeamManager::gi().deckArr, (std::vector<int32_t>{11, 22}));
@@ -56,19 +60,41 @@ TEST_F(ServiceLinksTest, RepliesReachTheGamesManagers) {
     EXPECT_EQ(skill->num, 4);
 }
 
-TEST_F(ServiceLinksTest, TheChecksReadThePlayerState) {
+TEST_F(StandInsTest, TheChecksReadThePlayerState) {
     auto& user = UserInfo::gi();
     user.energy = 0;
     user.power = 2;
     user.level = 11;
     user.vipLevel = 3;
-    const auto player = StandIns::currentPlayer();
-    EXPECT_EQ(player.level, 11);
-    EXPECT_EQ(player.vipLevel, 3);
-    EXPECT_FALSE(DuplicateManager::checkHasEnergy());
+    EXPECT_EQ(LevelManager::openCampBattle(), "");
+    EXPECT_TRUE(LevelManager::openDashBattle());
+    EXPECT_TRUE(VipManager::getIsClickJumpBattle());
     EXPECT_TRUE(DuplicateManager::checkHasPower());
     user.energy = 4;
     EXPECT_TRUE(DuplicateManager::checkHasEnergy());
+}
+
+// The buy-back window is not built in: asking for it says so instead of passing in silence.
+TEST_F(StandInsTest, AWindowNotBuiltInIsTraced) {
+    platform::TraceCapture trace;
+    EXPECT_FALSE(DuplicateManager::checkHasEnergy());
+    EXPECT_NE(trace.text().find("StandIns::openWindow: no buy-back window"), std::string::npos)
+        << trace.text();
+}
+
+// A function a test cleared is named where it is called, and reset() brings the service back.
+TEST_F(StandInsTest, AClearedFunctionIsNamedAndResetRestoresIt) {
+    StandIns::send = nullptr;
+    StandIns::setDeckData = nullptr;
+    EXPECT_EQ(StandIns::unset(), (std::vector<std::string>{"send", "setDeckData"}));
+    platform::TraceCapture trace;
+    game::gameScene::cardInfo::CardSendURL::saveLayout({11}, nullptr);
+    game::gameScene::cardInfo::CardSendURL::onChangeCardSucc(
+        Json::parse(R"({"deck_info": {"cardId1": 11}})"));
+    EXPECT_NE(trace.text().find("StandIns::send is not set"), std::string::npos);
+    EXPECT_NE(trace.text().find("StandIns::setDeckData is not set"), std::string::npos);
+    StandIns::reset();
+    EXPECT_TRUE(StandIns::unset().empty());
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "game/Wiring.h"
+
+#include "game/IMainPageEntry.h"
+#include "game/managers/StandIns.h"
+#include "game/net/INewPlayerFlow.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/IAlertManager.h"
+#include "game/ui/MainPage.h"
+#include "game/ui/WidgetAssets.h"
+#include "game/ui/login/NewPlayerScreens.h"
+
+namespace game {
+
+void Wiring::connect() {
+    tools::IAlertManager::install(tools::AlertManager::gi());
+    ui::MainPage::installEntry();
+    net::INewPlayerFlow::install(&ui::login::NewPlayerScreens::gi());
+    // Unset, the widgets take the interface atlases, the picture loader and the sound manager.
+    ui::WidgetAssets::reset();
+    managers::StandIns::reset();
+}
+
+void Wiring::resetForTesting() {
+    tools::AlertManager::resetForTesting();
+    IMainPageEntry::install(nullptr);
+    net::INewPlayerFlow::install(nullptr);
+    ui::WidgetAssets::reset();
+    managers::StandIns::reset();
+}
+
+std::vector<std::string> Wiring::unfilled() {
+    std::vector<std::string> names;
+    if (!tools::IAlertManager::installed()) names.emplace_back("IAlertManager");
+    if (!IMainPageEntry::current()) names.emplace_back("IMainPageEntry");
+    if (!net::INewPlayerFlow::current()) names.emplace_back("INewPlayerFlow");
+    for (const std::string& name : managers::StandIns::unset())
+        names.push_back("StandIns::" + name);
+    return names;
+}
+
+}  // namespace game
