@@ -47,6 +47,8 @@ public:
     std::optional<Account> account(int64_t openId);
 
     bool hasPlayer(int64_t userId);
+    // The nickname of the account's player, if it has one.
+    std::optional<std::string> playerName(int64_t userId);
     bool nameTaken(const std::string& name);
     // The player's stored state; throws std::runtime_error when the stored text is damaged.
     std::optional<Json> player(int64_t userId);
