@@ -171,14 +171,21 @@ Json ConfigBuilder::baseConfig() const {
     // Free draws a day of the three recruitment tiers.
     t["recruit"] = Json::array({5, 1, 1});
     Json help = Json::array();
-    for (int i = 1; i <= 4; ++i)
-        help.push_back(Json{{"title", "帮助" + key(i)}, {"content", "帮助内容 " + key(i)}});
+    const char* const helpTexts[][2] = {
+        {"新手入门", "点击主页下方的按钮进入各个玩法，完成关卡可获得经验和奖励。"},
+        {"武将培养", "通过强化、传承和突破提升武将的属性。"},
+        {"阵容搭配", "在阵容中安排上阵武将，同阵营武将一同上阵可获得加成。"},
+        {"体力与精力", "挑战关卡消耗体力，决斗消耗精力，两者都会随时间恢复。"}};
+    for (const auto& [title, content] : helpTexts)
+        help.push_back(Json{{"title", title}, {"content", content}});
     t["help"] = help;
     Json vip = Json::object();
     for (int level = 1; level <= 12; ++level) {
         Json lines = Json::array();
-        for (int line = 1; line <= 1 + level % 3; ++line)
-            lines.push_back("VIP" + key(level) + " 特权 " + key(line));
+        const std::string perks[] = {"每日可购买体力" + key(level + 1) + "次",
+                                     "每日可购买精力" + key(level + 1) + "次",
+                                     "关卡奖励增加" + key(level * 5) + "%"};
+        for (int line = 0; line <= level % 3; ++line) lines.push_back(perks[line]);
         vip[key(level)] = lines;
     }
     t["user_vip"] = vip;

@@ -246,7 +246,8 @@ TEST(TextsTableFile, ReadsTextsAndRefusesMalformedLines) {
     for (const char* bad :
          {"button\n", "button sure\n", "button sure \n", "words sure 确定\n",
           "button sure 确定\nbutton sure 取消\n", "sentence a {1}\n", "sentence a {0}{0}\n",
-          "sentence a {0}{2}{1}{3}{5}{4}{6}{7}{8}{9}{10}\n", "UI a 第{0}\n", "remote a 行\\n行\n"}) {
+          "sentence a {0}{2}{1}{3}{5}{4}{6}{7}{8}{9}{10}\n", "UI a 第{0}\n",
+          "remote a 行\\n行\n"}) {
         std::istringstream in(bad);
         EXPECT_THROW(TextsTable::parse(in), std::runtime_error) << bad;
     }

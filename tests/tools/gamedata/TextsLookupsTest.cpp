@@ -20,8 +20,8 @@ using tools::gamedata::TextsTable;
 
 struct Lookup {
     std::string part;
-    std::string key;       // empty when the key is no literal
-    int arguments = 0;     // -1 when the arguments are no braced list
+    std::string key;    // empty when the key is no literal
+    int arguments = 0;  // -1 when the arguments are no braced list
     std::string where;
 };
 
@@ -100,8 +100,8 @@ std::string literal(const std::string& arg) {
 // The lookups of one source file: calls on `Lang::gi()` or on a name given `Lang::gi()`.
 std::vector<Lookup> findLookups(const std::string& source, const std::string& file) {
     static const std::map<std::string, std::string> parts = {
-        {"getBtn", "button"},     {"getSentence", "sentence"}, {"getActivity", "activity"},
-        {"getUI", "UI"},          {"getRemote", "remote"},     {"getArea", "area"},
+        {"getBtn", "button"},   {"getSentence", "sentence"}, {"getActivity", "activity"},
+        {"getUI", "UI"},        {"getRemote", "remote"},     {"getArea", "area"},
         {"getRegion", "region"}};
     const std::string text = blanked(source, false);
     const std::string code = blanked(source, true);
@@ -116,15 +116,13 @@ std::vector<Lookup> findLookups(const std::string& source, const std::string& fi
     for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) {
         const size_t open = static_cast<size_t>(it->position(0) + it->length(0) - 1);
         const auto args = callArguments(text, open);
-        Lookup lookup{parts.at((*it)[1].str()), args.empty() ? "" : literal(args[0]), 0,
-                      file + ":" +
-                          std::to_string(1 + std::count(text.begin(), text.begin() + open, '\n'))};
+        Lookup lookup{
+            parts.at((*it)[1].str()), args.empty() ? "" : literal(args[0]), 0,
+            file + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + open, '\n'))};
         if (args.size() > 1) {
             const std::string& rest = args[1];
             lookup.arguments =
-                rest.front() == '{' ? static_cast<int>(
-                                          callArguments(rest, 0).size())
-                                    : -1;
+                rest.front() == '{' ? static_cast<int>(callArguments(rest, 0).size()) : -1;
         }
         found.push_back(lookup);
     }
@@ -173,8 +171,8 @@ TEST(TextsLookups, TheScannerFindsKeysAndCountsArguments) {
 }
 
 TEST(TextsLookups, EveryKeyTheSourcesLookUpIsWordedWithItsPlaceholders) {
-    const Json lang = Json::parse(
-        readText(fs::path(GAMEDATA_DIR) / "package" / "config_file" / "lang.txt"));
+    const Json lang =
+        Json::parse(readText(fs::path(GAMEDATA_DIR) / "package" / "config_file" / "lang.txt"));
     const fs::path src = fs::path(GAME_SOURCE_DIR) / "src";
     std::vector<Lookup> lookups;
     for (const char* layer : {"game", "app"}) {
@@ -199,8 +197,8 @@ TEST(TextsLookups, EveryKeyTheSourcesLookUpIsWordedWithItsPlaceholders) {
         if (l.key.empty()) {
             bool forwarded = false;
             for (const Forwarder& f : kForwarders) forwarded |= l.where.rfind(f.file, 0) == 0;
-            EXPECT_TRUE(forwarded) << l.where << ": a " << l.part
-                                   << " lookup whose key this test cannot read";
+            EXPECT_TRUE(forwarded)
+                << l.where << ": a " << l.part << " lookup whose key this test cannot read";
             continue;
         }
         ASSERT_GE(l.arguments, 0) << l.where << ": arguments that are no braced list";
