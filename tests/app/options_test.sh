@@ -14,9 +14,9 @@ cat >"$dir/config_file/lang.txt" <<'JSON'
 JSON
 
 out="$(GAME_APP_DIR="$dir" "$game" --texts sentence cost gold 5 7)"
-[ "$out" = "$(printf 'gold costs 5\n{0}')" ] || fail "sentence: $out"
+[ "$out" = "gold costs 5" ] || fail "sentence: $out"
 out="$(GAME_APP_DIR="$dir" "$game" --server http://127.0.0.1:1 --texts UI missing)"
-[ "$out" = "undefined" ] || fail "missing UI text: $out"
+[ "$out" = "" ] || fail "missing UI text: $out"
 out="$(GAME_APP_DIR="$dir" "$game" --texts button missing 1 2)"
 [ "$out" = "" ] || fail "missing button text: $out"
 if GAME_APP_DIR="$dir/none" "$game" --texts button ok 2>/dev/null; then

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -22,16 +23,29 @@ std::u32string FontBuilder::glyphSet(const std::string& kind, const std::string&
         for (char32_t c = 0xFF01; c < 0xFF5F; ++c) set.insert(c);
         for (char32_t c : {0x2014, 0x2026, 0x201C, 0x201D, 0x2018, 0x2019, 0x00B7, 0x00D7})
             set.insert(c);
-        for (char32_t c : GlyphRenderer::decodeUtf8(texts)) set.insert(c);
+        // Every character of the texts must be drawn: one the fonts lack fails the build.
+        for (char32_t c : GlyphRenderer::decodeUtf8(texts)) {
+            if (c < 32 || c == 0x7F || c == 0xFFFD || set.count(c)) continue;
+            if (c >= 0x10000 || (c >= 0xD800 && c <= 0xDFFF) || !glyphs.has(c))
+                throw std::runtime_error("the fonts have no glyph for " + characterName(c));
+            set.insert(c);
+        }
     } else if (kind != "ascii") {
         throw std::runtime_error("unknown glyph set '" + kind + "'");
     }
     std::u32string out;
     for (char32_t c : set)
-        if (c >= 32 && c < 0x10000 && c != 0xFFFD && (c < 0xD800 || c > 0xDFFF) &&
-            (c == 32 || glyphs.has(c)))
-            out.push_back(c);
+        if (c == 32 || glyphs.has(c)) out.push_back(c);
     return out;
+}
+
+std::string FontBuilder::characterName(char32_t c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    std::string name = code;
+    if (c >= 0x80 && c < 0x110000 && (c < 0xD800 || c > 0xDFFF))
+        name += " \"" + GlyphRenderer::encodeUtf8(c) + "\"";
+    return name;
 }
 
 FontBuilder::Result FontBuilder::build(const Manifest::Font& font, const std::u32string& chars,

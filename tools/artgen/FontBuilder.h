@@ -20,10 +20,13 @@ public:
     };
 
     // The characters of a font: "ascii" is the printable ASCII range; "texts" adds CJK
-    // punctuation and every character of `texts` (UTF-8). Only characters of the Basic
-    // Multilingual Plane that a font can draw are kept (glyph ids are UTF-16 code units).
+    // punctuation and every character of `texts` (UTF-8). A character of the texts that the
+    // fonts cannot draw, or one outside the Basic Multilingual Plane (glyph ids are UTF-16 code
+    // units), throws std::runtime_error naming it; control characters are skipped.
     static std::u32string glyphSet(const std::string& kind, const std::string& texts,
                                    const GlyphRenderer& glyphs);
+    // "U+4E2D "中"": a character's code and, outside ASCII, the character itself.
+    static std::string characterName(char32_t c);
 
     static Result build(const Manifest::Font& font, const std::u32string& chars,
                         GlyphRenderer& glyphs);

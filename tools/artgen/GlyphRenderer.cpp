@@ -135,6 +135,15 @@ std::u32string GlyphRenderer::decodeUtf8(const std::string& s) {
     return out;
 }
 
+std::string GlyphRenderer::encodeUtf8(char32_t c) {
+    if (c < 0x80) return std::string(1, char(c));
+    if (c < 0x800) return {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    if (c < 0x10000)
+        return {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    return {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+            char(0x80 | (c & 0x3F))};
+}
+
 int GlyphRenderer::measure(const std::string& utf8, int pixelSize, bool bold) {
     int w = 0;
     for (char32_t ch : decodeUtf8(utf8)) w += glyph(ch, pixelSize, bold).advance;

@@ -47,6 +47,8 @@ public:
                      int pixelSize, Rgba colour, bool bold = false);
 
     static std::u32string decodeUtf8(const std::string& utf8);
+    // One code point as UTF-8.
+    static std::string encodeUtf8(char32_t ch);
 
 private:
     struct Impl;

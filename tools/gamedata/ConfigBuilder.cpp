@@ -88,7 +88,19 @@ Json reward(const std::string& type, int32_t id, int32_t num) {
 
 }  // namespace
 
-ConfigBuilder::ConfigBuilder(TextsKeys keys) : _keys(std::move(keys)) {}
+ConfigBuilder::ConfigBuilder(TextsTable texts) : _texts(std::move(texts)) {}
+
+std::string ConfigBuilder::areaName(int area) {
+    static const char* const names[] = {"落霞谷", "青石关", "黑风岭", "断魂桥", "烈焰山",
+                                        "寒冰城", "迷雾林", "龙吟峡", "天门阵", "云巅宫"};
+    return area >= 1 && area <= areaCount ? names[area - 1] : "第" + key(area) + "区域";
+}
+
+std::string ConfigBuilder::regionName(int region) {
+    static const char* const names[] = {"东境", "西境", "南疆", "北原", "中州",
+                                        "海滨", "雪域", "大漠", "江南", "塞北"};
+    return region >= 1 && region <= areaCount ? names[region - 1] : "第" + key(region) + "地区";
+}
 
 std::string ConfigBuilder::rarityLetter(int code) {
     switch (code) {
@@ -159,14 +171,21 @@ Json ConfigBuilder::baseConfig() const {
     // Free draws a day of the three recruitment tiers.
     t["recruit"] = Json::array({5, 1, 1});
     Json help = Json::array();
-    for (int i = 1; i <= 4; ++i)
-        help.push_back(Json{{"title", "帮助" + key(i)}, {"content", "帮助内容 " + key(i)}});
+    const char* const helpTexts[][2] = {
+        {"新手入门", "点击主页下方的按钮进入各个玩法，完成关卡可获得经验和奖励。"},
+        {"武将培养", "通过强化、传承和突破提升武将的属性。"},
+        {"阵容搭配", "在阵容中安排上阵武将，同阵营武将一同上阵可获得加成。"},
+        {"体力与精力", "挑战关卡消耗体力，决斗消耗精力，两者都会随时间恢复。"}};
+    for (const auto& [title, content] : helpTexts)
+        help.push_back(Json{{"title", title}, {"content", content}});
     t["help"] = help;
     Json vip = Json::object();
     for (int level = 1; level <= 12; ++level) {
         Json lines = Json::array();
-        for (int line = 1; line <= 1 + level % 3; ++line)
-            lines.push_back("VIP" + key(level) + " 特权 " + key(line));
+        const std::string perks[] = {"每日可购买体力" + key(level + 1) + "次",
+                                     "每日可购买精力" + key(level + 1) + "次",
+                                     "关卡奖励增加" + key(level * 5) + "%"};
+        for (int line = 0; line <= level % 3; ++line) lines.push_back(perks[line]);
         vip[key(level)] = lines;
     }
     t["user_vip"] = vip;
@@ -354,8 +373,8 @@ Json ConfigBuilder::duplicate() const {
     for (int a = 1; a <= areaCount; ++a) {
         const int count = missionsInArea(a);
         area[key(a)] = Json{{"id", a},
-                            {"name", "区域" + key(a)},
-                            {"desc", "第" + key(a) + "区域"},
+                            {"name", areaName(a)},
+                            {"desc", "第" + key(a) + "章 " + areaName(a)},
                             {"number", count}};
         const int first = firstMissionOfArea(a);
         for (int m = 0; m < count; ++m) {
@@ -449,22 +468,18 @@ Json ConfigBuilder::equipmentMerge() const {
 Json ConfigBuilder::lang() const {
     Json button = Json::object(), ui = Json::object(), sentence = Json::object(),
          activity = Json::object(), remote = Json::object();
-    for (const auto& k : _keys.keys()) {
-        std::string text = k.key;
-        for (int i = 0; i < k.arguments; ++i) text += " {" + key(i) + "}";
-        Json* part = k.part == "button"     ? &button
-                     : k.part == "UI"       ? &ui
-                     : k.part == "activity" ? &activity
-                     : k.part == "remote"   ? &remote
-                                            : &sentence;
-        (*part)[k.key] = text;
+    for (const auto& entry : _texts.entries()) {
+        Json* part = entry.part == "button"     ? &button
+                     : entry.part == "UI"       ? &ui
+                     : entry.part == "activity" ? &activity
+                     : entry.part == "remote"   ? &remote
+                                                : &sentence;
+        (*part)[entry.key] = entry.text;
     }
-    // Texts the game shows with fixed wording.
-    sentence["dataerror"] = "数据错误";
     Json region = Json::object(), area = Json::object();
     for (int a = 1; a <= areaCount; ++a) {
-        region[key(a)] = "地区" + key(a);
-        area[key(a)] = "区域" + key(a);
+        region[key(a)] = regionName(a);
+        area[key(a)] = areaName(a);
     }
     Json setting = Json::array(
         {"音乐", "音效", "活动", "公告", "帮助", "关于", "客服", "用户中心", "关于我们"});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextsKeys.h"
+#include "TextsTable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +12,8 @@ namespace tools::gamedata {
 
 using Json = nlohmann::ordered_json;
 
-// Builds the fifteen configuration files of the game from the ids the game names and the texts
-// keys it looks up. Rows are placeholders of the right types and ranges, the same on every run.
+// Builds the fifteen configuration files of the game from the ids the game names and its worded
+// texts. Rows are placeholders of the right types and ranges, the same on every run.
 // The package copy writes card rarities as letters, the server copy as numbers 1 (D) to 4 (A).
 class ConfigBuilder {
 public:
@@ -22,7 +22,7 @@ public:
     static constexpr int areaCount = 10;
     static constexpr int maxLevel = 100;
 
-    explicit ConfigBuilder(TextsKeys keys);
+    explicit ConfigBuilder(TextsTable texts);
 
     // (file name, contents) in the order the game reads the files.
     std::vector<std::pair<std::string, Json>> build(Copy copy) const;
@@ -52,11 +52,14 @@ public:
     // Missions of an area (1-based), and the first mission id of an area.
     static int missionsInArea(int area);
     static int firstMissionOfArea(int area);
+    // The names of an area of the story stages and of a region (1-based).
+    static std::string areaName(int area);
+    static std::string regionName(int region);
     // Experience a level needs before the next one.
     static int32_t levelExp(int level);
 
 private:
-    TextsKeys _keys;
+    TextsTable _texts;
 };
 
 }  // namespace tools::gamedata

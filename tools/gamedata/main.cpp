@@ -24,12 +24,12 @@ void writeAll(const std::filesystem::path& dir, const tools::gamedata::ConfigBui
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: gamedata OUTPUT_DIR TEXTS_KEYS_FILE\n";
+        std::cerr << "usage: gamedata OUTPUT_DIR TEXTS_FILE\n";
         return 2;
     }
     try {
         const std::filesystem::path out = argv[1];
-        tools::gamedata::ConfigBuilder builder(tools::gamedata::TextsKeys::load(argv[2]));
+        tools::gamedata::ConfigBuilder builder(tools::gamedata::TextsTable::load(argv[2]));
         writeAll(out / "package" / "config_file", builder,
                  tools::gamedata::ConfigBuilder::Copy::Package);
         writeAll(out / "server" / "config", builder, tools::gamedata::ConfigBuilder::Copy::Server);

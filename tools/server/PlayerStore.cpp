@@ -186,6 +186,13 @@ bool PlayerStore::hasPlayer(int64_t userId) {
     return s.step();
 }
 
+std::optional<std::string> PlayerStore::playerName(int64_t userId) {
+    Statement s(_db, "SELECT name FROM players WHERE user_id = ?1");
+    s.bind(1, userId);
+    if (!s.step()) return std::nullopt;
+    return s.text(0);
+}
+
 bool PlayerStore::nameTaken(const std::string& name) {
     Statement s(_db, "SELECT 1 FROM players WHERE name = ?1");
     s.bind(1, name);

@@ -53,6 +53,8 @@ public:
     std::optional<int64_t> sessionAccount(const std::string& digest);
 
     bool hasPlayer(int64_t userId);
+    // The nickname of the account's player, if it has one.
+    std::optional<std::string> playerName(int64_t userId);
     bool nameTaken(const std::string& name);
     // The player's stored state; throws std::runtime_error when the stored text is damaged.
     std::optional<Json> player(int64_t userId);

@@ -168,7 +168,9 @@ Routes::Reply Routes::qzUserLogin(const FormParams& params, int64_t, Session& se
     if (!account) account = _store.createAccount(digest);
     session.userId = account->openId;
     Reply reply;
-    reply.data["username"] = account->username;
+    // The login screen shows this name: the player's nickname, or a worded stand-in until the
+    // account has a player.
+    reply.data["username"] = _store.playerName(account->openId).value_or("新玩家");
     reply.data["userid"] = account->openId;
     return reply;
 }
@@ -184,8 +186,7 @@ Routes::Reply Routes::createUser(const FormParams& params, int64_t now, Session&
     // The client sends "openId" among the route's own pairs and again last: they must agree.
     const std::string openId = params.getOr("openId", "");
     for (const auto& [key, value] : params.pairs())
-        if (key == "openId" && value != openId)
-            return fail("the player ids of the request differ");
+        if (key == "openId" && value != openId) return fail("the player ids of the request differ");
     const std::string name = params.getOr("name", "");
     const auto units = utf16Length(name);
     if (!units) return fail("the name holds characters that cannot be used");

@@ -285,7 +285,8 @@ const std::vector<BitmapFont::CharLocation>& BitmapFont::arrangeChars(
                 if (charID == CHAR_NEWLINE || charID == CHAR_CARRIAGE_RETURN) {
                     lineFull = true;
                 } else if (!glyph) {
-                    platform::trace("[Engine] Missing character: " + std::to_string(charID));
+                    if (mReportedMissing.insert(charID).second)
+                        platform::trace("[Engine] Missing character: " + std::to_string(charID));
                 } else {
                     if (charID == CHAR_SPACE || charID == CHAR_TAB) lastWhiteSpace = i;
                     if (kerning) currentX += glyph->getKerning(lastCharID);

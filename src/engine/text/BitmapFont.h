@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Object.h"
@@ -112,6 +113,8 @@ private:
     std::u16string mUnits;
     std::vector<std::vector<CharLocation>> mLines;
     std::vector<CharLocation> mResult;
+    // Characters already reported missing: each is traced once, not at every layout.
+    std::unordered_set<char16_t> mReportedMissing;
 };
 
 }  // namespace engine::text

@@ -17,8 +17,10 @@
 #include "game/tools/TextureLoader.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/SystemPan.h"
+#include "game/ui/login/ChooseNamePan.h"
 #include "game/ui/login/NewPlayerScreens.h"
 #include "platform/MainLoop.h"
+#include "platform/Text16.h"
 #include "platform/Trace.h"
 #include "platform/display/Stage.h"
 #include "platform/net/SharedObject.h"
@@ -46,6 +48,11 @@ NewGame* currentRoot() {
 
 std::string textOf(const Json& data, const char* key) {
     return Record::textField(data, key).value_or("");
+}
+
+// The name row shows no more than a nickname can hold, whatever the store or the server hand in.
+std::string shownName(const std::string& name) {
+    return platform::substring16(name, 0, ui::login::ChooseNamePan::MAX_NAME);
 }
 
 }  // namespace
@@ -152,7 +159,7 @@ void NewGameLoader::addLoginUI() {
     addText(_uNameInfo, 150, lang.getSentence("exchaccount"), Global::BASEFONT, _boxBtn1->x() + 20,
             _boxBtn1->y());
     // The platform font, so that any name can be shown.
-    addText(_uNameTf, 300, _uName, "", _uNameInfo->x() + 120, _boxBtn1->y());
+    addText(_uNameTf, 300, shownName(_uName), "", _uNameInfo->x() + 120, _boxBtn1->y());
     addText(_areaInfo, 150, lang.getSentence("selectarea"), Global::BASEFONT, _boxBtn1->x() + 20,
             _boxBtn2->y());
     addText(_areaTf, 300, AREA_TEXT, Global::BASEFONT, _uNameInfo->x() + 120, _boxBtn2->y());
@@ -184,7 +191,7 @@ void NewGameLoader::onQZResult(const Json& data) {
 }
 
 void NewGameLoader::loginUserName(const std::string& name, const std::string& id) {
-    if (_uNameTf) _uNameTf->setText(name);
+    if (_uNameTf) _uNameTf->setText(shownName(name));
     auto store = platform::net::SharedObject::getLocal(accountStoreName());
     store->data()["username"] = name;
     store->data()["openId"] = id;

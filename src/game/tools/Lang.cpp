@@ -4,6 +4,7 @@
 #include "game/tools/Record.h"
 #include "platform/Convert.h"
 #include "platform/Error.h"
+#include "platform/Trace.h"
 
 namespace game::tools {
 
@@ -14,11 +15,6 @@ const platform::Json kNull;
 const platform::Json& lookUp(const platform::Json& part, std::string_view key) {
     const platform::Json* v = Record::member(part, key);
     return v ? *v : kNull;
-}
-
-std::string asText(const platform::Json& part, std::string_view key) {
-    const platform::Json* v = Record::member(part, key);
-    return v ? platform::toString(*v) : std::string("undefined");
 }
 
 void replaceFirst(std::string& s, std::string_view what, std::string_view with) {
@@ -64,26 +60,71 @@ void Lang::init() {
     activity = lookUp(txt, "activity");
 }
 
+void Lang::reportOnce(const char* partName, std::string_view key, const char* what) const {
+    std::string id = std::string(partName) + " " + std::string(key);
+    if (_reported.count(id)) return;
+    platform::trace("[Lang] " + id + ": " + what);
+    _reported.insert(std::move(id));
+}
+
+std::string Lang::fill(const char* partName, const Json& part, std::string_view key,
+                       const Args& args) const {
+    const Json* v = Record::member(part, key);
+    if (!v || v->is_null()) {
+        reportOnce(partName, key, "no such text");
+        return {};
+    }
+    std::string text = getString(*v, args);
+    if (dropPlaceholders(text)) reportOnce(partName, key, "placeholders left unfilled");
+    return text;
+}
+
+std::string Lang::stored(const char* partName, const Json& part, std::string_view key) const {
+    const Json* v = Record::member(part, key);
+    if (!v || v->is_null()) {
+        reportOnce(partName, key, "no such text");
+        return {};
+    }
+    return platform::toString(*v);
+}
+
 std::string Lang::getBtn(std::string_view key, const Args& args) const {
-    return getString(lookUp(btnLang, key), args);
+    return fill("button", btnLang, key, args);
 }
 std::string Lang::getSentence(std::string_view key, const Args& args) const {
-    return getString(lookUp(sentence, key), args);
+    return fill("sentence", sentence, key, args);
 }
 std::string Lang::getActivity(std::string_view key, const Args& args) const {
-    return getString(lookUp(activity, key), args);
+    return fill("activity", activity, key, args);
 }
 std::string Lang::getUI(std::string_view key) const {
-    return asText(UILang, key);
+    return stored("UI", UILang, key);
 }
 std::string Lang::getArea(std::string_view key) const {
-    return asText(areaLang, key);
+    return stored("area", areaLang, key);
 }
 std::string Lang::getRegion(std::string_view key) const {
-    return asText(regionLang, key);
+    return stored("region", regionLang, key);
 }
 std::string Lang::getRemote(std::string_view key) const {
-    return asText(remote, key);
+    return stored("remote", remote, key);
+}
+
+bool Lang::dropPlaceholders(std::string& text) {
+    bool dropped = false;
+    size_t at = text.find('{');
+    while (at != std::string::npos) {
+        size_t end = at + 1;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end > at + 1 && end < text.size() && text[end] == '}') {
+            text.erase(at, end + 1 - at);
+            dropped = true;
+            at = text.find('{', at);
+        } else {
+            at = text.find('{', at + 1);
+        }
+    }
+    return dropped;
 }
 
 std::string Lang::getString(const Json& text, const Args& args) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,9 @@ namespace game::tools {
 
 // The client's texts table, built once from the lang table of the configuration. Sentences,
 // button captions and activity texts may carry "{0}", "{1}", ... placeholders and one
-// backslash-n pair that becomes a line break.
+// backslash-n pair that becomes a line break. A player never sees a raw key or placeholder: a
+// key the table lacks gives the empty text, a placeholder left unfilled is dropped, and either
+// is traced once per key.
 class Lang {
 public:
     using Json = platform::Json;
@@ -25,7 +28,7 @@ public:
     std::string getBtn(std::string_view key, const Args& args = {}) const;
     std::string getSentence(std::string_view key, const Args& args = {}) const;
     std::string getActivity(std::string_view key, const Args& args = {}) const;
-    // The stored value as text, as it stands ("undefined" when missing).
+    // The stored value as text, as it stands (empty when missing).
     std::string getUI(std::string_view key) const;
     std::string getArea(std::string_view key) const;
     std::string getRegion(std::string_view key) const;
@@ -35,6 +38,8 @@ public:
     // The first backslash-n pair becomes a line break, then the first "{i}" of each argument i
     // is replaced by its text.
     static std::string getString(const Json& text, const Args& args);
+    // Removes the placeholders ("{" digits "}") left in a filled text; true when there were any.
+    static bool dropPlaceholders(std::string& text);
 
     // Drops the single table (the program builds it again on the next gi()).
     static void resetInstance();
@@ -53,6 +58,12 @@ private:
     struct Single {};
     Lang(Single, const Json& langObject);
     void init();
+    std::string fill(const char* partName, const Json& part, std::string_view key,
+                     const Args& args) const;
+    std::string stored(const char* partName, const Json& part, std::string_view key) const;
+    void reportOnce(const char* partName, std::string_view key, const char* what) const;
+
+    mutable std::set<std::string, std::less<>> _reported;
     static std::unique_ptr<Lang>& instance();
 };
 

@@ -152,7 +152,9 @@ TEST_F(BitmapFontTest, MissingCharactersAreReportedAndSkipped) {
     platform::TraceCapture trace;
     auto placed = place(*font, 200, 100, "a\u20ACb");
     EXPECT_EQ(placed.size(), 2u);
-    EXPECT_EQ(trace.text(), "[Engine] Missing character: 8364\n");
+    // Once per character, however often it is laid out.
+    place(*font, 200, 100, "\u20AC\u20ACc\u00A3");
+    EXPECT_EQ(trace.text(), "[Engine] Missing character: 8364\n[Engine] Missing character: 163\n");
 }
 
 TEST_F(BitmapFontTest, FillQuadBatchIsLimitedTo8192PlacedGlyphs) {

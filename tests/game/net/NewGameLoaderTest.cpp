@@ -142,6 +142,26 @@ TEST_F(NewGameLoaderTest, AnExistingPlayerPreloadsInOrderAndReachesTheMainPage) 
     EXPECT_EQ(log.find(*id), std::string::npos);
 }
 
+TEST_F(NewGameLoaderTest, TheNameRowShowsTheNicknameCutToANicknamesLength) {
+    startToControls();
+    signIn("carol");
+    EXPECT_EQ(loader()->_uNameTf->text(), "新玩家");
+    createPlayer("卡罗尔");
+    store->signInForTesting("carol");
+    waitFor([this] { return loader()->_uNameTf->text() == "卡罗尔"; });
+
+    // A stored name longer than a nickname can be (an old or altered store) is cut.
+    auto saved =
+        platform::net::SharedObject::getLocal(game::net::NewGameLoader::accountStoreName());
+    saved->data()["username"] = "一二三四五六七八九十<b>";
+    saved->close();
+    platform::net::SharedObject::resetForTesting();
+    auto again = platform::make<game::net::NewGameLoader>();
+    again->addLoginUI();
+    EXPECT_EQ(again->_uNameTf->text(), "一二三四五六七");
+    again->dispose();
+}
+
 TEST_F(NewGameLoaderTest, TheSignInIsStoredAndShownAtTheNextStart) {
     startToControls();
     signIn("bob");

@@ -5,6 +5,7 @@
 
 #include "game/tools/Config.h"
 #include "game/tools/Lang.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -19,16 +20,18 @@ const std::string kLang = R"({"name": "langConfig",
  "sentence": {"twice": "{0}-{1}-{0}\\nend", "dataerror": "数据错误"},
  "remote": {}, "activity": {"a": "{0}"}})";
 
-// Whatever the file holds, loading it and reading every part of the texts table never fails.
+// Whatever the file holds, loading it and reading every part of the texts table never fails,
+// and no filled text shows a placeholder.
 void readAll(const std::string& text) {
+    platform::TraceCapture quiet;  // the missing keys of damaged files
     Config& config = Config::gi();
     config.langConfig = nullptr;
     config.fillFromText("lang", text);
     const Lang lang(config.langConfig);
     for (const char* key : {"ok", "recoverenergy1", "title", "n", "1", "twice", "a", "zz"}) {
-        (void)lang.getBtn(key, {1, "x"});
-        (void)lang.getSentence(key, {2});
-        (void)lang.getActivity(key);
+        for (std::string filled :
+             {lang.getBtn(key, {1, "x"}), lang.getSentence(key, {2}), lang.getActivity(key)})
+            EXPECT_FALSE(Lang::dropPlaceholders(filled)) << key << " in " << text;
         (void)lang.getUI(key);
         (void)lang.getRegion(key);
         (void)lang.getArea(key);

@@ -5,6 +5,7 @@
 #include "game/tools/AppFiles.h"
 #include "game/tools/Config.h"
 #include "platform/Error.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ Json langObject() {
 
 TEST(LangTest, PlaceholdersFillTheFirstOccurrenceOnly) {
     const Lang lang(langObject());
-    EXPECT_EQ(lang.getSentence("twice", {5, "x"}), "5-x-{0}");
-    EXPECT_EQ(lang.getSentence("twice", {5}), "5-{1}-{0}");
+    EXPECT_EQ(lang.getSentence("twice", {5, "x"}), "5-x-");
     EXPECT_EQ(lang.getBtn("ok", {1, 2, 3}), "OK 1");
     // The line break is made once, before the arguments go in.
     EXPECT_EQ(lang.getBtn("lines", {"\\n"}), "a\nb\\nc\\nd \\n");
@@ -30,15 +30,33 @@ TEST(LangTest, PlaceholdersFillTheFirstOccurrenceOnly) {
     EXPECT_EQ(lang.getSentence("arg", {2.5}), "x2.5");
 }
 
+TEST(LangTest, NothingRawReachesThePlayerAndEachFaultIsTracedOnce) {
+    const Lang lang(langObject());
+    platform::TraceCapture traces;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(lang.getSentence("twice", {5}), "5--");
+        EXPECT_EQ(lang.getBtn("ok"), "OK ");
+        EXPECT_EQ(lang.getBtn("missing", {1, 2}), "");
+        EXPECT_EQ(lang.getUI("missing"), "");
+        EXPECT_EQ(lang.getRemote("1"), "");
+    }
+    // A brace that is no placeholder stays; an argument's own text is not read as markup.
+    EXPECT_EQ(lang.getSentence("arg", {"{a}<b>"}), "x{a}<b>");
+    EXPECT_EQ(traces.text(),
+              "[Lang] sentence twice: placeholders left unfilled\n"
+              "[Lang] button ok: placeholders left unfilled\n"
+              "[Lang] button missing: no such text\n"
+              "[Lang] UI missing: no such text\n"
+              "[Lang] remote 1: no such text\n");
+}
+
 TEST(LangTest, MissingKeys) {
     const Lang lang(langObject());
     EXPECT_EQ(lang.getBtn("missing", {1, 2}), "");
     EXPECT_EQ(lang.getActivity("missing"), "");
-    EXPECT_EQ(lang.getUI("missing"), "undefined");
     EXPECT_EQ(lang.getUI("count"), "12");
     EXPECT_EQ(lang.getRegion("1"), "R1");
     EXPECT_EQ(lang.getArea("1"), "A1");
-    EXPECT_EQ(lang.getRemote("1"), "undefined");
     EXPECT_EQ(lang.getSetting().size(), 2u);
     EXPECT_TRUE(lang.remote.is_null());
 }

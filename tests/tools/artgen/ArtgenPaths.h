@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,20 @@ inline const tools::artgen::Manifest& assets() {
 inline std::vector<uint8_t> bytesOf(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// Every text the game can show: the worded texts table and the characters of the string
+// literals of the game's sources, as the build gathered them (UTF-8).
+inline std::string gameTexts() {
+    std::string texts;
+    for (const std::string path : {std::string(GAME_APP_DIR) + "/config_file/lang.txt",
+                                   std::string(ARTGEN_SOURCE_CHARACTERS)}) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        texts += s.str();
+    }
+    return texts;
 }
 
 }  // namespace artgen_test

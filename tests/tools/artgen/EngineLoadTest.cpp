@@ -60,9 +60,11 @@ TEST_F(EngineLoadTest, EveryAtlasHandsOutEveryTextureOfTheList) {
 }
 
 TEST_F(EngineLoadTest, EveryFontHasTheCharactersItMustShow) {
-    std::ifstream in(fs::path(GAME_SOURCE_DIR) / "tools/artgen/glyphs.txt", std::ios::binary);
-    std::string texts((std::istreambuf_iterator<char>(in)), {});
-    texts.erase(std::remove(texts.begin(), texts.end(), '\n'), texts.end());
+    // Characters below the space (line breaks) are no glyphs.
+    std::string texts = artgen_test::gameTexts();
+    texts.erase(std::remove_if(texts.begin(), texts.end(), [](char c) { return c >= 0 && c < 32; }),
+                texts.end());
+    ASSERT_GT(texts.size(), 5000u) << "the texts table and the gathered characters are read";
     std::string ascii;
     for (char c = 32; c < 127; ++c) ascii += c;
     for (const Manifest::Font& f : assets().fonts) {

@@ -89,7 +89,7 @@ TEST(GeneratedAppTest, EveryAtlasHoldsExactlyItsTexturesAtTheirSizes) {
 }
 
 TEST(GeneratedAppTest, FontsCoverTheirGlyphSetsInsideTheirPages) {
-    std::string texts = readText(fs::path(GAME_SOURCE_DIR) / "tools" / "artgen" / "glyphs.txt");
+    const std::string texts = artgen_test::gameTexts();
     for (const Manifest::Font& font : assets().fonts) {
         SCOPED_TRACE(font.name);
         pugi::xml_document doc;

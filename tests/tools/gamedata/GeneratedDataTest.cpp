@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,14 +10,14 @@
 
 #include "tools/gamedata/ConfigBuilder.h"
 #include "tools/gamedata/GameIds.h"
-#include "tools/gamedata/TextsKeys.h"
+#include "tools/gamedata/TextsTable.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 using tools::gamedata::ConfigBuilder;
 using tools::gamedata::GameIds;
-using tools::gamedata::TextsKeys;
+using tools::gamedata::TextsTable;
 
 const std::filesystem::path packageDir =
     std::filesystem::path(GAMEDATA_DIR) / "package" / "config_file";
@@ -201,28 +202,29 @@ TEST_F(GeneratedData, VersionsListEveryTableByItsStorageKey) {
               version["force_upgrade_version"].get<double>());
 }
 
-TEST_F(GeneratedData, EveryTextsKeyIsThereWithItsPlaceholders) {
-    const TextsKeys keys = TextsKeys::load(GAMEDATA_TEXTS_KEYS);
-    ASSERT_GT(keys.keys().size(), 300u);
+TEST_F(GeneratedData, TheTextsTableHoldsEveryWordedText) {
+    const TextsTable texts = TextsTable::load(GAMEDATA_TEXTS);
+    ASSERT_GT(texts.entries().size(), 300u);
     const Json& lang = table("lang");
-    for (const auto& key : keys.keys()) {
-        const Json& text = lang[key.part][key.key];
-        ASSERT_TRUE(text.is_string()) << key.part << " " << key.key;
-        for (int i = 0; i < key.arguments; ++i)
-            EXPECT_NE(text.get<std::string>().find("{" + std::to_string(i) + "}"),
-                      std::string::npos)
-                << key.key;
+    for (const auto& entry : texts.entries()) {
+        EXPECT_EQ(lang.value(entry.part, Json::object()).value(entry.key, Json()), entry.text)
+            << entry.part << " " << entry.key;
+        // Worded: no text is its own key or plain ASCII.
+        EXPECT_TRUE(std::any_of(entry.text.begin(), entry.text.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            << entry.part << " " << entry.key << ": " << entry.text;
     }
     EXPECT_TRUE(lang["setting"].is_array());
     EXPECT_GE(lang["setting"].size(), 9u);
     for (const char* part : {"button", "UI", "region", "area", "sentence", "remote", "activity"})
         EXPECT_TRUE(lang[part].is_object()) << part;
-    EXPECT_EQ(lang["remote"]["loginmessge"], "loginmessge");
-    EXPECT_EQ(lang["sentence"]["dataerror"], "数据错误");
+    for (const char* part : {"region", "area"})
+        for (const auto& [key, name] : lang[part].items())
+            EXPECT_EQ(name.get<std::string>().find(key), std::string::npos) << part << " " << key;
 }
 
 TEST_F(GeneratedData, TheFilesOnDiskAreWhatTheBuilderMakesEveryTime) {
-    const ConfigBuilder builder(TextsKeys::load(GAMEDATA_TEXTS_KEYS));
+    const ConfigBuilder builder(TextsTable::load(GAMEDATA_TEXTS));
     const auto first = builder.build(ConfigBuilder::Copy::Package);
     const auto second = builder.build(ConfigBuilder::Copy::Package);
     ASSERT_EQ(first.size(), 15u);
@@ -233,15 +235,23 @@ TEST_F(GeneratedData, TheFilesOnDiskAreWhatTheBuilderMakesEveryTime) {
     }
 }
 
-TEST(TextsKeysList, RefusesMalformedLines) {
-    std::istringstream good("# comment\n\nbutton sure 0\nsentence level 2\n");
-    const TextsKeys keys = TextsKeys::parse(good);
-    ASSERT_EQ(keys.keys().size(), 2u);
-    EXPECT_EQ(keys.keys()[1].arguments, 2);
-    for (const char* bad : {"button\n", "button sure x\n", "button sure -1\n"}) {
+TEST(TextsTableFile, ReadsTextsAndRefusesMalformedLines) {
+    std::istringstream good(
+        "# comment\n\nbutton sure 确定\nsentence cost {1} 花费 {0}\\n金币\nUI title 标 题\n");
+    const TextsTable texts = TextsTable::parse(good);
+    ASSERT_EQ(texts.entries().size(), 3u);
+    EXPECT_EQ(texts.entries()[1].placeholders, 2);
+    EXPECT_EQ(texts.entries()[1].text, "{1} 花费 {0}\\n金币");
+    EXPECT_EQ(texts.entries()[2].text, "标 题");
+    for (const char* bad :
+         {"button\n", "button sure\n", "button sure \n", "words sure 确定\n",
+          "button sure 确定\nbutton sure 取消\n", "sentence a {1}\n", "sentence a {0}{0}\n",
+          "sentence a {0}{2}{1}{3}{5}{4}{6}{7}{8}{9}{10}\n", "UI a 第{0}\n",
+          "remote a 行\\n行\n"}) {
         std::istringstream in(bad);
-        EXPECT_THROW(TextsKeys::parse(in), std::runtime_error) << bad;
+        EXPECT_THROW(TextsTable::parse(in), std::runtime_error) << bad;
     }
+    EXPECT_EQ(TextsTable::placeholderCount("{a} {} {0"), 0);
 }
 
 }  // namespace

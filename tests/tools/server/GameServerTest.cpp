@@ -61,7 +61,7 @@ TEST_F(GameServerTest, ParametersAreAcceptedInTheQueryAndTheBody) {
 TEST_F(GameServerTest, SignInGivesOneAccountPerToken) {
     Json first = post("gamecenter", "QzUserLogin", body("&tokenkey=abc", "null"));
     expectEnvelope(first, 0);
-    EXPECT_TRUE(first["data"]["username"].is_string());
+    EXPECT_EQ(first["data"]["username"], "新玩家");
     EXPECT_TRUE(first["data"]["userid"].is_number_integer());
     Json again = post("gamecenter", "QzUserLogin", body("&tokenkey=abc", "null"));
     EXPECT_EQ(again["data"]["userid"], first["data"]["userid"]);
@@ -80,6 +80,10 @@ TEST_F(GameServerTest, ANewPlayerIsCheckedCreatedAndLoggedInWithEveryFieldTheGam
                         body("&openId=" + id + "&name=%E5%BC%A0%E4%B8%89&cardId=2040", id));
     expectEnvelope(created, 0);
     EXPECT_EQ(post("user", "checkUserExist", body("", id))["data"]["existUser"], 1);
+    // Signing in again answers the player's nickname.
+    EXPECT_EQ(
+        post("gamecenter", "QzUserLogin", body("&tokenkey=new-player", "null"))["data"]["username"],
+        "张三");
 
     Json reply = post("user", "login", body("", id));
     expectEnvelope(reply, 0);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/display/DisplayObject.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/TextField.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/novice/StorylinePan.h"
 #include "game/managers/UserInfo.h"
@@ -93,6 +95,12 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
     for (int page = 1; page <= 3; ++page) {
         auto* story = onGameLayer<StorylinePan>();
         ASSERT_NE(story, nullptr) << page;
+        // The caption is drawn whole in the game's own font.
+        auto* caption = dynamic_cast<engine::text::TextField*>(story->page(page)->getChildAt(2));
+        ASSERT_NE(caption, nullptr) << page;
+        auto* font = engine::text::TextField::getBitmapFont(caption->fontName());
+        ASSERT_NE(font, nullptr) << caption->fontName();
+        EXPECT_TRUE(font->hasChars(caption->text())) << caption->text();
         tapOn(story);
         loop().advance(1100);
     }
@@ -129,6 +137,9 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
     EXPECT_EQ(game::managers::UserInfo::gi().name, name);
     EXPECT_EQ(count(serverLog(), "/user/createuser "), 1u);
     EXPECT_EQ(count(serverLog(), "/user/login "), 2u);
+    // Every text the screens looked up was worded, and every character drawn.
+    EXPECT_FALSE(traceLog.contains("[Lang]")) << traceLog.text();
+    EXPECT_FALSE(traceLog.contains("Missing character")) << traceLog.text();
 }
 
 }  // namespace
