@@ -65,8 +65,10 @@ xdotool type --delay 50 "tester"
 shot "${SHOT_LOGIN:-}"
 click 207 532            # "Sign in"
 await grep -q "/gamecenter/QzUserLogin player" "$dir/server.log" || fail "no store sign-in"
-sleep 1
-click 320 880            # the login button (214 x 80 at 213, 840)
+# The login button (214 x 80 at 213, 840), clicked again while nothing was sent: on a loaded
+# machine the sign-in's spinner may still lie over it.
+pressed() { click 320 880; sleep 3; grep -q "/user/checkUserExist" "$dir/server.log"; }
+await pressed || fail "the login button sent nothing"
 await logged "^skillover" || fail "the pictures were not pre-loaded"
 await logged "^main page" || fail "the main page did not show"
 sleep 2   # the page shows once its frame is drawn
