@@ -178,7 +178,7 @@ Generator::Counts Generator::run(const Options& o) {
     for (const PictureRequest& r : [&] {
              std::vector<PictureRequest> fixed;
              for (const auto& f : m.pictureFolders)
-                 for (const auto& n : f.fixedNames) fixed.push_back({f.folder, n, n});
+                 for (const auto& n : f.fixedNames) fixed.push_back({f.folder, n, ""});
              return fixed;
          }())
         requests.push_back(r);
