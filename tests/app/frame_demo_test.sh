@@ -20,7 +20,7 @@ xwd -id "$window" -silent >"$dir/a.xwd"
 moved() { xwd -id "$window" -silent >"$dir/b.xwd"; ! cmp -s "$dir/a.xwd" "$dir/b.xwd"; }
 await moved || fail "nothing moved on the screen"
 
-store_x=570; store_y=892   # the footer's fourth entry
+store_x=486; store_y=905   # the footer's fourth entry (x 438 to 534)
 xdotool mousemove --window "$window" $store_x $store_y click 1
 await has "scene store" 1 || fail "the store entry did not show the store"
 xdotool mousemove --window "$window" 80 150 click 1      # the placeholder's back button

@@ -51,7 +51,7 @@ xdotool mousemove --window "$window" 520 320 click 1
 flown() { xwd -id "$window" -silent | python3 "$here/screen_grid.py" 16 24 --changed "$fine"; }
 await flown || fail "the locked slot flew no text"
 
-store_x=570; store_y=892   # the footer's fourth entry
+store_x=486; store_y=905   # the footer's fourth entry (x 438 to 534)
 xdotool mousemove --window "$window" $store_x $store_y click 1
 await has "scene store" 1 || fail "the store entry did not show the store"
 xdotool mousemove --window "$window" 75 892 click 1      # the footer's home button

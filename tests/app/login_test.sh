@@ -64,13 +64,10 @@ xdotool type --delay 50 "tester"
 shot "${SHOT_LOGIN:-}"
 click 207 532            # "Sign in"
 await grep -q "/gamecenter/QzUserLogin player" "$dir/server.log" || fail "no store sign-in"
-pause 1
-# On a loaded machine the sign-in's reply may still be on its way: the tap is repeated until
-# the login is sent.
-for _ in 1 2 3; do
-  click 320 880            # the login button (214 x 80 at 213, 840)
-  await_seconds=10 await grep -q "/user/login player" "$dir/server.log" && break
-done
+# The login button (214 x 80 at 213, 840), clicked again while nothing was sent: on a loaded
+# machine the sign-in's spinner may still lie over it.
+pressed() { click 320 880; pause 3; grep -q "/user/checkUserExist" "$dir/server.log"; }
+await pressed || fail "the login button sent nothing"
 await logged "^skillover" || fail "the pictures were not pre-loaded"
 await logged "^main page" || fail "the main page did not show"
 pause 2   # the page shows once its frame is drawn

@@ -3,8 +3,9 @@
 # against the local game server, for an account that has no player yet: the account name is
 # typed and signed in, the login button clicked; on the camp screen a figure is clicked twice,
 # the name dialogue draws a random name and is confirmed, the story is clicked through, and
-# after the pre-load the home page shows. SHOT_CAMP and SHOT_HOME name PNG files for the
-# screenshots, each checked not to be all black. Exits 77 (skipped) where there is no display,
+# after the pre-load the home page shows. SHOT_LOGIN, SHOT_CAMP and SHOT_HOME name PNG files
+# for the screenshots (the login screen after the sign-in, the camp screen with the name
+# dialogue, the home page), each checked not to be all black; SHOT_HALF=1 halves them. Exits 77 (skipped) where there is no display,
 # no xdotool or no xwd.
 # usage: new_player_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
 set -u
@@ -26,7 +27,7 @@ address="http://$(sed -n 's/^listening on //p' "$dir/status" | head -n 1)"
 shot() {
   pause 0.5
   xwd -silent -id "$window" | python3 "$(dirname "$0")/xwd2png.py" "${1:-$dir/shot.png}" \
-    --not-black || fail "no screenshot, or the window is all black"
+    --not-black ${SHOT_HALF:+--half} || fail "no screenshot, or the window is all black"
 }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 served() { grep -q -- "$1" "$dir/server.log"; }
@@ -41,6 +42,7 @@ xdotool type --delay 50 "newcomer"
 click 207 532            # "Sign in"
 await served "/gamecenter/QzUserLogin player" || fail "no store sign-in"
 pause 1
+shot "${SHOT_LOGIN:-}"
 click 320 880            # the login button (214 x 80 at 213, 840)
 await served "/user/checkUserExist" || fail "no check of the player"
 pause 3                  # the camp screen comes up
@@ -51,7 +53,7 @@ pause 2
 shot "${SHOT_CAMP:-}"
 click 478 325            # the random button (100 x 50 at 428, 300)
 pause 1
-click 210 682            # the dialogue's confirm button (275 x 84 at 182, 640), on its left
+click 320 672            # the dialogue's confirm button (150 x 64 at 245, 640)
 await served "/user/createuser" || fail "no player created"
 pause 3                  # the story comes up
 for page in 1 2 3; do
@@ -60,7 +62,7 @@ for page in 1 2 3; do
 done
 await logged "^skillover" || fail "the pictures were not pre-loaded"
 await logged "^main page" || fail "the main page did not show"
-pause 2   # the page shows once its frame is drawn
+pause 6   # the page shows once its frame is drawn and the spinner has faded
 shot "${SHOT_HOME:-}"
 routes=$(grep -o -e "/gamecenter/QzUserLogin " -e "/user/checkUserExist " -e "/user/createuser " \
   -e "/user/login " "$dir/server.log" | tr -d ' ' | uniq | tr '\n' ' ')

@@ -21,7 +21,7 @@ await has "popup demo ready" || fail "the demo did not start"
 
 # Window pixels are stage points (640 x 960). The big background (560 x 840) stands at (40, 60),
 # the small one (560 x 560) at (40, 200); a close cross is 54 x 54, 66 from the right edge and 8
-# from the top; the big close button (275 x 84) is at x 215 of the window, y 700 (big) or 300.
+# from the top; the big close button (150 x 64) is at x 215 of the window, y 700 (big) or 300.
 demo 1
 await has "small popup shown" || fail "no small popup over the big one"
 if [ -n "${SHOT:-}" ]; then
@@ -39,8 +39,8 @@ await has "button: big popup" || fail "no big popup"
 click 392 802                       # its close button
 await has "big popup closed" 2 || fail "the big popup's close button did not close it"
 
-# The question (small): both buttons at y 646; the right one (x 225) lies over the left one's
-# right end, so the left one (x 140) is clicked near its left end.
+# The question (small): both buttons (150 x 64) at y 666, the left one at x 140, the right one
+# at x 350, 60 apart.
 demo 2
 await has "button: two buttons" || fail "no question"
 click 480 688

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Turns an X window dump (xwd, 24 or 32 bits a pixel) read from stdin into a PNG file.
-With --not-black it fails (status 2) when every pixel of the dump is black."""
+With --not-black it fails (status 2) when every pixel of the dump is black; with --half the
+picture is halved on both sides (each pixel the mean of a 2 x 2 block)."""
 import struct
 import sys
 import zlib
@@ -28,8 +29,18 @@ def read_xwd(data):
     return width, height, at
 
 
-def main(out_path, not_black=False):
+def halved(width, height, at):
+    def mean(x, y):
+        block = [at(2 * x + i, 2 * y + j) for i in (0, 1) for j in (0, 1)]
+        return [sum(p[k] for p in block) // 4 for k in range(3)]
+
+    return width // 2, height // 2, mean
+
+
+def main(out_path, not_black=False, half=False):
     width, height, at = read_xwd(sys.stdin.buffer.read())
+    if half:
+        width, height, at = halved(width, height, at)
     rows = bytearray()
     for y in range(height):
         rows.append(0)
@@ -51,4 +62,4 @@ def main(out_path, not_black=False):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], "--not-black" in sys.argv[2:])
+    main(sys.argv[1], "--not-black" in sys.argv[2:], "--half" in sys.argv[2:])

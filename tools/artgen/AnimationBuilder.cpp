@@ -28,8 +28,6 @@ Canvas framePicture(const std::string& label, int frame, Rgba colour, GlyphRende
     }
     c.polygon(star, colour.shade(-0.3));
     c.disc(cx, cy, 14, colour.shade(0.7), colour.shade(0.1));
-    glyphs.drawCentred(c, label, 3, size - 15, size - 4, 14, 10, Rgba{0, 0, 0, 200});
-    glyphs.drawCentred(c, label, 2, size - 16, size - 4, 14, 10, Rgba{255, 255, 255, 255});
     return c;
 }
 }  // namespace

@@ -136,9 +136,35 @@ std::vector<Generator::PictureRequest> Generator::configPictures(const Manifest&
     return out;
 }
 
+void Generator::resolveCaptions(Manifest& manifest, const std::string& langText) {
+    nlohmann::ordered_json table;
+    try {
+        table = nlohmann::ordered_json::parse(langText);
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(std::string("the texts table: ") + e.what());
+    }
+    for (Manifest::Atlas& atlas : manifest.atlases)
+        for (Manifest::Texture& t : atlas.textures) {
+            if (t.captionKey.empty()) continue;
+            const size_t colon = t.captionKey.find(':');
+            const std::string part = t.captionKey.substr(0, colon);
+            const std::string key = t.captionKey.substr(colon + 1);
+            if (!table.is_object() || !table.contains(part) || !table[part].is_object() ||
+                !table[part].contains(key) || !table[part][key].is_string())
+                throw std::runtime_error("texture '" + t.name + "': the caption '" +
+                                         t.captionKey + "' is not in the texts table");
+            t.caption = table[part][key].get<std::string>();
+        }
+}
+
 Generator::Counts Generator::run(const Options& o) {
     Manifest m = Manifest::load(o.manifest);
     m.validate();
+    // Captions come from the texts table of the configuration; without one, none is drawn.
+    if (!o.configDir.empty()) {
+        const fs::path lang = fs::path(o.configDir) / "lang.txt";
+        if (fs::exists(lang)) resolveCaptions(m, readFile(lang.string()));
+    }
     std::string texts;
     for (const std::string& f : o.textFiles) texts += readFile(f);
     if (!o.configDir.empty()) {
@@ -152,7 +178,7 @@ Generator::Counts Generator::run(const Options& o) {
     for (const PictureRequest& r : [&] {
              std::vector<PictureRequest> fixed;
              for (const auto& f : m.pictureFolders)
-                 for (const auto& n : f.fixedNames) fixed.push_back({f.folder, n, n});
+                 for (const auto& n : f.fixedNames) fixed.push_back({f.folder, n, ""});
              return fixed;
          }())
         requests.push_back(r);
@@ -200,7 +226,7 @@ Generator::Counts Generator::run(const Options& o) {
     for (const Manifest::Picture& p : m.pictures) {
         jobs.push_back([&p, path = (embedded / (p.name + "." + p.kind)).string()](
                            GlyphRenderer& glyphs) {
-            Canvas c = TextureArt::picture(p.name, p.width, p.height, folderColour(p.name), glyphs);
+            Canvas c = TextureArt::picture("", p.width, p.height, folderColour(p.name), glyphs);
             p.kind == "jpg" ? ImageFile::writeJpeg(c, path) : ImageFile::writePng(c, path);
         });
         ++n.pictures;

@@ -34,6 +34,11 @@ public:
     // files) before anything is written.
     static Counts run(const Options& options);
 
+    // Fills the captions of the atlas textures from the texts table (its JSON text): a caption
+    // "part:key" takes the text of that key in that part. Throws std::runtime_error naming the
+    // texture when the table lacks the key.
+    static void resolveCaptions(Manifest& manifest, const std::string& langText);
+
     struct PictureRequest {
         std::string folder, name, label;
     };

@@ -118,8 +118,13 @@ Manifest Manifest::parse(const std::string& text) {
             switch (section) {
                 case Section::Atlas: {
                     need(c, 4);
-                    Texture t{unquote(c[0]), 0, 0, c[2] == "-" ? 0 : number(c[2]), c[3]};
+                    Texture t{unquote(c[0]), 0, 0, c[2] == "-" ? 0 : number(c[2]), c[3], {}, {}};
                     size(c[1], t.width, t.height);
+                    if (c.size() > 4 && c[4] != "-" && !c[4].empty()) {
+                        t.captionKey = unquote(c[4]);
+                        if (t.captionKey.find(':') == std::string::npos)
+                            throw RowError("caption is not 'part:key': '" + c[4] + "'");
+                    }
                     m.atlases.back().textures.push_back(t);
                     break;
                 }

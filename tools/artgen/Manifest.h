@@ -14,6 +14,10 @@ public:
         int width = 0, height = 0;
         int grid = 0;      // nine-slice grid, 0 for none
         std::string look;  // up, down, disabled, frame, border, icon, nine
+        // The texts-table entry ("part:key") of the caption the picture carries; "" for none.
+        std::string captionKey;
+        // The caption's text as drawn (the generator fills it from the texts table).
+        std::string caption;
     };
     struct Atlas {
         std::string name;

@@ -19,13 +19,18 @@ Rgba hue(double h) {  // h in [0, 1): a saturated, mid-bright colour
     return {channel(0), channel(2.0 / 3), channel(1.0 / 3), 255};
 }
 
+// Large enough to read, small enough that a caption of a few characters fits across.
+int captionSize(const Manifest::Texture& t) {
+    return std::clamp(std::min(t.height * 2 / 5, t.width / 4), 10, 40);
+}
+
 bool contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
 }
 
 void label(Canvas& c, GlyphRenderer& glyphs, const std::string& text, int x, int y, int w, int h,
            int size, Rgba colour) {
-    if (w < 8 || h < 6) return;
+    if (text.empty() || w < 8 || h < 6) return;
     glyphs.drawCentred(c, text, x + 1, y + 1, w, h, size, kShadow);
     glyphs.drawCentred(c, text, x, y, w, h, size, colour);
 }
@@ -67,13 +72,13 @@ void TextureArt::button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphR
         c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, base.shade(0.35), base.shade(-0.2));
         c.roundRect(b * 2, b, w - 4 * b, std::max(1, h / 3), r - b, Rgba{255, 255, 255, 70},
                     Rgba{255, 255, 255, 0});
-        label(c, glyphs, t.name, 2 * b, b, w - 4 * b, h - 2 * b, std::max(8, h / 3), kInk);
+        label(c, glyphs, t.caption, 2 * b, b, w - 4 * b, h - 2 * b, captionSize(t), kInk);
     } else if (t.look == "down") {
         // Pressed: darker, lit from below, the label sunk by a few pixels.
         c.roundRect(0, 0, w, h, r, base.shade(-0.65), base.shade(-0.5));
         c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, base.shade(-0.45), base.shade(0.05));
         c.frameRect(b, b, w - 2 * b, std::max(1, b), 1, Rgba{0, 0, 0, 90});
-        label(c, glyphs, t.name, 2 * b, 2 * b + 2, w - 4 * b, h - 3 * b, std::max(8, h / 3),
+        label(c, glyphs, t.caption, 2 * b, 2 * b + 2, w - 4 * b, h - 3 * b, captionSize(t),
               Rgba::hex(0xFFF2A8));
     } else {
         Rgba g = base.grey();
@@ -81,7 +86,7 @@ void TextureArt::button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphR
         c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, g.shade(0.1), g.shade(-0.15));
         for (int x = -h; x < w; x += 8)  // faint hatching
             for (int k = 0; k < h; ++k) c.blend(x + k, k, Rgba{0, 0, 0, 30});
-        label(c, glyphs, t.name, 2 * b, b, w - 4 * b, h - 2 * b, std::max(8, h / 3),
+        label(c, glyphs, t.caption, 2 * b, b, w - 4 * b, h - 2 * b, captionSize(t),
               Rgba::hex(0xC8C8C8));
     }
 }
@@ -92,8 +97,7 @@ void TextureArt::panel(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRe
     c.gradientRect(0, 0, w, h, base.shade(0.15), base.shade(-0.25));
     c.frameRect(0, 0, w, h, b, base.shade(-0.55));
     if (w > 4 * b && h > 4 * b) c.frameRect(b, b, w - 2 * b, h - 2 * b, 1, base.shade(0.5));
-    int size = std::clamp(h / 4, 8, 14);
-    label(c, glyphs, t.name, 2 * b, 2 * b, w - 4 * b, std::min(h - 4 * b, size + 4), size, kInk);
+    label(c, glyphs, t.caption, 2 * b, 2 * b, w - 4 * b, h - 4 * b, captionSize(t), kInk);
 }
 
 void TextureArt::border(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
@@ -105,7 +109,7 @@ void TextureArt::border(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphR
     if (w > 2 * b + 2 && h > 2 * b + 2)
         c.frameRect(b, b, w - 2 * b, h - 2 * b, 1, base.shade(-0.55));
     int size = std::clamp(h / 12, 8, 14);
-    label(c, glyphs, t.name, b, h - b - size - 4, w - 2 * b, size + 4, size, kInk);
+    label(c, glyphs, t.caption, b, h - b - size - 4, w - 2 * b, size + 4, size, kInk);
 }
 
 void TextureArt::icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
@@ -132,8 +136,8 @@ void TextureArt::icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRen
         c.disc(cx, cy, r, base.shade(-0.6), base.shade(-0.6));
         c.disc(cx - r * 0.1, cy - r * 0.1, r * 0.85, base.shade(0.55), base.shade(-0.2));
     }
-    int size = std::clamp(h / 4, 7, 12);
-    label(c, glyphs, t.name, 1, h - size - 4, w - 2, size + 3, size, kInk);
+    // A captioned icon (a title picture, a button drawn as a shape) has its words across it.
+    label(c, glyphs, t.caption, 1, 1, w - 2, h - 2, captionSize(t), kInk);
 }
 
 void TextureArt::nine(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
@@ -150,9 +154,6 @@ void TextureArt::nine(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRen
         c.roundRect(x, y, cs, cs, cs / 4, base.shade(0.45), base.shade(-0.35));
         c.disc(x + cs / 2.0, y + cs / 2.0, cs / 5.0, Rgba::hex(0xFFF2A8), base.shade(-0.5));
     }
-    // The name goes in the bottom-right cell, which never stretches.
-    int x0 = 2 * g, y0 = 2 * g;
-    label(c, glyphs, t.name, x0, y0, w - x0 - band - 1, h - y0 - band - 1, 9, kInk);
 }
 
 Canvas TextureArt::picture(const std::string& text, int width, int height, Rgba family,

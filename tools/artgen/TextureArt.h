@@ -8,8 +8,9 @@
 
 namespace tools::artgen {
 
-// Draws one placeholder texture: a framed, shaded shape in its family's colour with its name
-// written small inside, so that a player and a tester can tell what it stands for.
+// Draws one placeholder texture: a framed, shaded shape in its family's colour. A picture that
+// carries a caption in the game's art (a button or title with words on it) shows that caption;
+// the others are plain shapes (the screens write their own texts over them).
 class TextureArt {
 public:
     // The colour of an atlas's family (buttons green, icons orange, backgrounds blue, nine-slice
@@ -21,7 +22,8 @@ public:
     // centre that may stretch).
     static Canvas draw(const Manifest::Texture& texture, Rgba family, GlyphRenderer& glyphs);
 
-    // A named picture (card faces, heads, backgrounds): a framed panel with the label large.
+    // A picture by name or an embedded picture (card faces, heads, backgrounds): a framed panel,
+    // with the label large when there is one.
     static Canvas picture(const std::string& label, int width, int height, Rgba family,
                           GlyphRenderer& glyphs);
 

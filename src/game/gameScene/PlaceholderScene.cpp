@@ -1,5 +1,8 @@
 #include "game/gameScene/PlaceholderScene.h"
 
+#include <map>
+#include <utility>
+
 #include "engine/display/Quad.h"
 #include "engine/events/Touch.h"
 #include "engine/events/TouchEvent.h"
@@ -7,26 +10,62 @@
 #include "engine/text/TextField.h"
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
+#include "game/tools/Config.h"
 
 namespace game::gameScene {
+
+namespace {
+// The text of a key in a part of the loaded texts table, or "" when it has none.
+std::string tableText(const char* part, const std::string& key) {
+    const platform::Json& table = tools::Config::gi().langConfig;
+    if (!table.is_object() || !table.contains(part)) return {};
+    const platform::Json& texts = table[part];
+    if (!texts.is_object()) return {};
+    auto it = texts.find(key);
+    return it != texts.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The title of a slot: the caption of the button that opens it, where there is one.
+std::string slotTitle(const std::string& slot) {
+    static const std::map<std::string, std::pair<const char*, const char*>> captions{
+        {"equipOffice", {"button", "equipment"}}, {"skillOffice", {"button", "skilloffice"}},
+        {"cardOffice", {"button", "cardoffice"}},  {"campBattle", {"UI", "camptitle"}},
+        {"duplication", {"button", "stages"}},     {"duelInfo", {"button", "duel"}},
+        {"grudge", {"button", "friends"}},         {"allCardShow", {"button", "handbook"}},
+        {"sendMsg", {"button", "mail"}},           {"setting", {"button", "setting"}},
+        {"practiceInfo", {"button", "practice"}},  {"store", {"button", "store"}},
+        {"package", {"button", "bag"}},            {"activity", {"button", "activity"}}};
+    const auto it = captions.find(slot);
+    const std::string worded =
+        it == captions.end() ? std::string() : tableText(it->second.first, it->second.second);
+    return worded.empty() ? slot : worded;
+}
+}  // namespace
 
 PlaceholderScene::PlaceholderScene(std::string slot, Ready readyMode, platform::Function loadOver)
     : ready(readyMode), mSlot(std::move(slot)), mLoadOver(std::move(loadOver)) {}
 
 void PlaceholderScene::build() {
-    auto title =
-        platform::make<engine::text::TextField>(640, 60, mSlot, Global::BASEFONT, 28, 0xFFFFFF);
-    title->setY(200);
+    auto title = platform::make<engine::text::TextField>(640, 60, slotTitle(mSlot),
+                                                         Global::BASEFONT, 28, 0xFFFFFF);
+    title->setY(220);
     addChild(title.get());
-    // The back button: a plate at the top left that goes back the way the scene came.
+    // The back button: a plate at the top left, below the header, that goes back the way the
+    // scene came.
     auto back = platform::make<engine::display::Quad>(120, 60, 0xC0392B);
     back->setName("back");
     back->setX(20);
-    back->setY(120);
+    back->setY(BACK_Y);
     mBack = back.get();
     back->addEventListener(engine::events::TouchEvent::TOUCH,
                            platform::Function::weak(this, &PlaceholderScene::onBackTouch));
     addChild(back.get());
+    auto caption = platform::make<engine::text::TextField>(120, 60, tableText("button", "back"),
+                                                           Global::BASEFONT, 28, 0xFFFFFF);
+    caption->setTouchable(false);
+    caption->setX(back->x());
+    caption->setY(back->y());
+    addChild(caption.get());
     _isInit = true;
 }
 

@@ -29,6 +29,9 @@ public:
     // Dispatches "SCENEREADY" (a scene whose data came in).
     void signalReady();
 
+    // The back plate's top: below the header in either layout (tips 35 and header 90 high).
+    static constexpr double BACK_Y = 140;
+
     const std::string& slot() const { return mSlot; }
     Ready ready = Ready::AtOnce;
 

@@ -1,5 +1,6 @@
 #include "game/items/TextBgItem.h"
 
+#include <algorithm>
 #include <array>
 
 #include "game/Global.h"
@@ -91,11 +92,23 @@ void TextBgItem::addIcon(int32_t type, int32_t offsetX, int32_t offsetY) {
         mIconImg->removeFromParent();
         mIconImg = nullptr;
     }
-    if (type <= 0 || static_cast<size_t>(type) >= ICONS.size()) return;
+    if (type <= 0 || static_cast<size_t>(type) >= ICONS.size()) {
+        setTextInset(0);
+        return;
+    }
     mIconImg = platform::make<engine::display::Image>(WidgetAssets::getIconUI(ICONS[type]).get());
     addChild(mIconImg.get());
     mIconImg->setX(offsetX);
     if (offsetY > 0) mIconImg->setY(offsetY);
+    setTextInset(std::max(0.0, offsetX + mIconImg->width()));
+}
+
+void TextBgItem::setTextInset(double inset) {
+    const double change = inset - mTextInset;
+    if (change == 0) return;
+    mTextTf->setX(mTextTf->x() + change);
+    mTextTf->setWidth(std::max(0.0, mTextTf->width() - change));
+    mTextInset = inset;
 }
 
 void TextBgItem::setIconVisible(bool value) {
@@ -121,7 +134,7 @@ void TextBgItem::setFontName(const std::string& fname) {
 
 void TextBgItem::setBgSize(int32_t wid, int32_t hig) {
     if (mBgIimg) mBgIimg->setWidth(wid);
-    mTextTf->setWidth(wid);
+    mTextTf->setWidth(std::max(0.0, wid - mTextInset));
     if (hig > 0) {
         if (mBgIimg) mBgIimg->setHeight(hig);
         mTextTf->setHeight(hig);

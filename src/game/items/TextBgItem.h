@@ -49,14 +49,15 @@ public:
     PLATFORM_CLASS_NAME("game.items::TextBgItem")
 
     // Replaces the icon (the old one is taken off, not disposed); y only when offsetY > 0. A
-    // kind outside the list leaves the item without an icon.
+    // kind outside the list leaves the item without an icon. The text box starts where the icon
+    // ends, so that no character lies under the icon.
     void addIcon(int32_t type, int32_t offsetX = -10, int32_t offsetY = 0);
     void setIconVisible(bool value);
     // A new texture for the icon: the given one, else the icon of that card property.
     void setPropertyIcon(int32_t attr, engine::textures::Texture* texture = nullptr);
     void setText(const std::string& textStr);
     void setFontName(const std::string& fname = "");
-    // Plate and text box widths; heights too when hig > 0.
+    // Plate and text box widths (the box less the icon's part); heights too when hig > 0.
     void setBgSize(int32_t wid, int32_t hig = 0);
     void setColor(uint32_t value);
     // "center" narrows the text box by 10; every call moves it 5 to the right.
@@ -71,6 +72,10 @@ private:
     platform::Ref<engine::display::DisplayObject> mBgIimg;
     platform::Ref<engine::text::TextField> mTextTf;
     platform::Ref<engine::display::Image> mIconImg;
+    // How far the icon reaches into the plate: the text box starts there.
+    double mTextInset = 0;
+
+    void setTextInset(double inset);
 };
 
 }  // namespace game::items

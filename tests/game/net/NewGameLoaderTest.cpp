@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/LayoutCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/SystemPan.h"
@@ -34,6 +35,8 @@ public:
     platform::Function endFun;
 };
 
+const LayoutCheck kLayout{};
+
 class NewGameLoaderTest : public StartUpFixture {
 protected:
     // The server, the game on a 640 x 960 screen, and the login controls after the sync.
@@ -60,6 +63,7 @@ protected:
 TEST_F(NewGameLoaderTest, AnExistingPlayerPreloadsInOrderAndReachesTheMainPage) {
     startToControls();
     auto* screen = loader();
+    expectLayoutOk(screen, "the login screen", kLayout);
     // Empty storage: no name, no player id; the store's login view opened with the controls.
     EXPECT_EQ(screen->_uNameTf->text(), "");
     EXPECT_EQ(screen->_checkTf->text(), "");

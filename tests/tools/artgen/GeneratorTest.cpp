@@ -112,4 +112,23 @@ TEST(GeneratorTest, PictureListsNameKnownFoldersAndPlainFileNames) {
         EXPECT_THROW(Generator::readPictureList(bad, m), std::runtime_error) << bad;
 }
 
+TEST(GeneratorTest, CaptionsComeFromTheTextsTableAndAMissingKeyNamesItsTexture) {
+    Manifest m = Manifest::parse(
+        "### Atlas `one`\n| `u_go` | 60 x 30 | - | up | `button:go` |\n"
+        "| `u_plain` | 60 x 30 | - | up |\n| `u_title` | 90 x 40 | - | icon | `UI:title` |\n");
+    Generator::resolveCaptions(
+        m, R"({"name": "langConfig", "button": {"go": "\u51fa\u53d1"}, "UI": {"title": "T"}})");
+    EXPECT_EQ(m.atlases[0].textures[0].caption, "\xe5\x87\xba\xe5\x8f\x91");
+    EXPECT_EQ(m.atlases[0].textures[1].caption, "");
+    EXPECT_EQ(m.atlases[0].textures[2].caption, "T");
+    try {
+        Generator::resolveCaptions(m, R"({"button": {}, "UI": {"title": "T"}})");
+        ADD_FAILURE() << "a missing caption was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "texture 'u_go': the caption 'button:go' is not in the texts table");
+    }
+    EXPECT_THROW(Manifest::parse("### Atlas `one`\n| `u_go` | 60 x 30 | - | up | go |\n"),
+                 std::runtime_error);
+}
+
 }  // namespace

@@ -99,16 +99,22 @@ TEST(TextureArtTest, FamiliesHaveTheirOwnColours) {
     EXPECT_EQ(TextureArt::familyColour("eatUI"), TextureArt::familyColour("eatUI"));
 }
 
-TEST(TextureArtTest, NamesAreWrittenInsideThePicture) {
-    // The same panel with and without a name differs only where the name is written.
+TEST(TextureArtTest, CaptionsAreWrittenInsideThePictureNamesNever) {
+    // A texture's name leaves no mark; a caption is written, and only where the words go.
     Rgba blue = TextureArt::familyColour("bgUI");
-    Canvas named = TextureArt::draw({"u_contenA01", 300, 100, 0, "frame"}, blue, glyphs());
     Canvas blank = TextureArt::draw({"", 300, 100, 0, "frame"}, blue, glyphs());
-    int differing = 0;
+    Canvas named = TextureArt::draw({"u_contenA01", 300, 100, 0, "frame"}, blue, glyphs());
+    Manifest::Texture captioned{"u_contenA01", 300, 100, 0, "frame", "button:sure", "\xe7\xa1\xae\xe5\xae\x9a"};
+    Canvas worded = TextureArt::draw(captioned, blue, glyphs());
+    int named_differing = 0, worded_differing = 0;
     for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 300; ++x) differing += !(named.at(x, y) == blank.at(x, y));
-    EXPECT_GT(differing, 100);
-    EXPECT_LT(differing, 300 * 30);
+        for (int x = 0; x < 300; ++x) {
+            named_differing += !(named.at(x, y) == blank.at(x, y));
+            worded_differing += !(worded.at(x, y) == blank.at(x, y));
+        }
+    EXPECT_EQ(named_differing, 0);
+    EXPECT_GT(worded_differing, 100);
+    EXPECT_LT(worded_differing, 300 * 60);
 }
 
 TEST(TextureArtTest, BordersLeaveTheirCentreClearForThePictureBelow) {

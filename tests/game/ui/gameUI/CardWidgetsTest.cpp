@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -62,7 +63,9 @@ TEST_F(CardWidgetsTest, ValuePlatesArePlacedByTheHitPointPlate) {
     EXPECT_EQ(row->dTxt()->iconImg()->texture(), texture("u_pfang").get());
     EXPECT_EQ(row->rTxt()->iconImg()->texture(), texture("u_pyi").get());
     EXPECT_EQ(row->bTxt()->textTf()->hAlign(), "left");
-    EXPECT_EQ(row->bTxt()->textTf()->x(), 5);
+    // The text starts where the icon ends, then 5 further for the left alignment.
+    const auto* icon = row->bTxt()->iconImg();
+    EXPECT_EQ(row->bTxt()->textTf()->x(), std::max(0.0, icon->x() + icon->width()) + 5);
 }
 
 TEST_F(CardWidgetsTest, OwnedCardsShowCurrentValuesAndTemplatesBaseValues) {

@@ -5,6 +5,7 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TextField.h"
+#include "game/LayoutCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/novice/StorylinePan.h"
 #include "game/managers/UserInfo.h"
@@ -20,6 +21,8 @@ using game::gameScene::novice::StorylinePan;
 using game::net::ApiLoader;
 using game::ui::login::ChooseCampPan;
 using game::ui::windows::DialoguePopUp;
+
+const LayoutCheck kLayout{};
 
 // The whole start of a new account with the real screens against the local server: sync,
 // sign-in, login button, camp screen, name dialogue, story, login, pre-load, hand-over.
@@ -72,11 +75,14 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
     start();
     store->signInForTesting("erin");
     waitFor([] { return ApiLoader::openId.has_value(); });
+    expectLayoutOk(loader(), "the login screen", kLayout);
     tapOn(loader()->_loginBtn.get());
     waitLong(
         [] { return onGameLayer<ChooseCampPan>() && onGameLayer<ChooseCampPan>()->hzLight(); });
     auto* pan = onGameLayer<ChooseCampPan>();
     EXPECT_FALSE(loader()->visible());
+    loop().advance(500);  // the spinner fades out
+    expectLayoutOk(pan, "the camp screen", kLayout);
 
     tapOn(pan->hzImg(2));
     EXPECT_EQ(pan->hzType(), 2);
@@ -86,6 +92,7 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
     tapOn(pan->chPan()->randomBtn());
     const std::string name = pan->chPan()->nickName();
     ASSERT_FALSE(name.empty());
+    expectLayoutOk(dialogue, "the name dialogue", kLayout);
     tapOn(dialogue->leftBtn(), 0.1);
     ASSERT_TRUE(runUntil([] { return onGameLayer<StorylinePan>() != nullptr; }, 20000))
         << traceLog.text().substr(traceLog.text().size() > 2000 ? traceLog.text().size() - 2000
@@ -101,6 +108,7 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
         auto* font = engine::text::TextField::getBitmapFont(caption->fontName());
         ASSERT_NE(font, nullptr) << caption->fontName();
         EXPECT_TRUE(font->hasChars(caption->text())) << caption->text();
+        expectLayoutOk(story, "page " + std::to_string(page) + " of the story", kLayout);
         tapOn(story);
         loop().advance(1100);
     }

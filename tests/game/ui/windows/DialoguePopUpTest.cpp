@@ -27,7 +27,8 @@ protected:
 };
 
 // The big picture is 100 x 120; the big buttons are 275 x 84, so a centred button lies
-// partly under the close cross and is tapped near its left end.
+// partly under the close cross and is tapped near its left end, and two buttons cannot keep
+// 100 from the edges: they move out to the edges.
 TEST_F(DialoguePopUpTest, ButtonLayoutsForTwoOneAndNoButtons) {
     alerts()->dialogue("Q", "Sure?", "Yes", log("yes"), "No", log("no"), false, nullptr,
                        BasePopUp::BIG);
@@ -40,8 +41,8 @@ TEST_F(DialoguePopUpTest, ButtonLayoutsForTwoOneAndNoButtons) {
     EXPECT_EQ(d->msgTf()->text(), "Sure?");
     EXPECT_EQ(d->rightBtn()->y(), 120 - 84 - 30);
     EXPECT_EQ(d->leftBtn()->y(), d->rightBtn()->y());
-    EXPECT_EQ(d->leftBtn()->x(), 100);
-    EXPECT_EQ(d->rightBtn()->x(), 100 - 275 - 100);
+    EXPECT_EQ(d->leftBtn()->x(), 0);
+    EXPECT_EQ(d->rightBtn()->x(), 100 - 275);
     EXPECT_EQ(d->leftBtn()->text(), "Yes");
     EXPECT_EQ(d->rightBtn()->text(), "No");
     alerts()->closeDialogue();
