@@ -128,4 +128,7 @@ function(game_unity_tests target)
     endif()
   endforeach()
   set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${units})
+  # The compiler takes the included sources for headers and warns of fixtures of an unnamed
+  # namespace as bases: a header may be included by several units, a test source is not.
+  set_source_files_properties(${units} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
 endfunction()
