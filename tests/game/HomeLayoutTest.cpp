@@ -27,8 +27,8 @@ using game::net::ApiLoader;
 using game::ui::baseUI::MainFooter;
 using game::ui::baseUI::MainSetting;
 
-// The main page as the program shows it after a login (its entry installed as the program
-// does), on the generated art: the page, every scene its footer and side buttons open, and a
+// The main page as the program shows it after a login, through the program's own wiring, on
+// the generated art: the page, every scene its footer and side buttons open, and a
 // two-button question pass the layout check.
 class HomeLayoutTest : public StartUpFixture {
 protected:
@@ -50,7 +50,6 @@ protected:
 };
 
 TEST_F(HomeLayoutTest, TheHomePageItsScenesAndAQuestionPassTheLayoutCheck) {
-    game::ui::MainPage::installEntry();
     withGameServer();
     startGame(640, 960);
     waitLong([this] { return controlsUp(); });

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/FileText.h"
 #include "tools/gamedata/ConfigBuilder.h"
 #include "tools/gamedata/GameIds.h"
 #include "tools/gamedata/TextsTable.h"
@@ -23,20 +24,15 @@ const std::filesystem::path packageDir =
     std::filesystem::path(GAMEDATA_DIR) / "package" / "config_file";
 const std::filesystem::path serverDir = std::filesystem::path(GAMEDATA_DIR) / "server" / "config";
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFileText;
 
 // Every generated file, parsed, by file name.
 class GeneratedData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         for (const auto& name : GameIds::configFiles()) {
-            package()[name] = Json::parse(readText(packageDir / (name + ".txt")), nullptr, false);
-            server()[name] = Json::parse(readText(serverDir / (name + ".txt")), nullptr, false);
+            package()[name] = Json::parse(readFileText(packageDir / (name + ".txt")), nullptr, false);
+            server()[name] = Json::parse(readFileText(serverDir / (name + ".txt")), nullptr, false);
         }
     }
     static std::map<std::string, Json>& package() {
@@ -230,7 +226,7 @@ TEST_F(GeneratedData, TheFilesOnDiskAreWhatTheBuilderMakesEveryTime) {
     ASSERT_EQ(first.size(), 15u);
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].second.dump(), second[i].second.dump()) << first[i].first;
-        EXPECT_EQ(first[i].second.dump(1) + "\n", readText(packageDir / (first[i].first + ".txt")))
+        EXPECT_EQ(first[i].second.dump(1) + "\n", readFileText(packageDir / (first[i].first + ".txt")))
             << first[i].first;
     }
 }

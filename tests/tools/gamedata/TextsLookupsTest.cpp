@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/FileText.h"
 #include "tools/gamedata/TextsTable.h"
 
 namespace {
@@ -140,12 +141,7 @@ const Forwarder kForwarders[] = {{"game/ui/gameUI/CardBaseProperty.cpp", "plate"
 // Files whose keys come from their user by design: the command-line texts option.
 const std::set<std::string> kAnyKey = {"app/TextsOption.cpp"};
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFileText;
 
 TEST(TextsLookups, TheScannerFindsKeysAndCountsArguments) {
     const std::string source = R"src(
@@ -172,7 +168,7 @@ TEST(TextsLookups, TheScannerFindsKeysAndCountsArguments) {
 
 TEST(TextsLookups, EveryKeyTheSourcesLookUpIsWordedWithItsPlaceholders) {
     const Json lang =
-        Json::parse(readText(fs::path(GAMEDATA_DIR) / "package" / "config_file" / "lang.txt"));
+        Json::parse(readFileText(fs::path(GAMEDATA_DIR) / "package" / "config_file" / "lang.txt"));
     const fs::path src = fs::path(GAME_SOURCE_DIR) / "src";
     std::vector<Lookup> lookups;
     for (const char* layer : {"game", "app"}) {
@@ -181,7 +177,7 @@ TEST(TextsLookups, EveryKeyTheSourcesLookUpIsWordedWithItsPlaceholders) {
             if (ext != ".cpp" && ext != ".h") continue;
             const std::string file = fs::relative(e.path(), src).generic_string();
             if (file.rfind("game/tools/Lang.", 0) == 0 || kAnyKey.count(file)) continue;
-            const std::string source = readText(e.path());
+            const std::string source = readFileText(e.path());
             for (Lookup& l : findLookups(source, file)) lookups.push_back(l);
             for (const Forwarder& f : kForwarders) {
                 if (file != f.file) continue;
