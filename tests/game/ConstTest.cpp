@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "game/Const.h"
@@ -11,11 +12,18 @@ namespace {
 
 using game::Const;
 
+// The values the program starts with, read in a fresh process: cases that ran before in this
+// one may have changed them.
 TEST(GlobalTest, ServerTimeStartsNotANumber) {
-    EXPECT_TRUE(std::isnan(game::Global::serverTime));
-    EXPECT_TRUE(std::isnan(game::Global::serverTime + 1));
-    EXPECT_TRUE(game::Global::refreshCards);
-    EXPECT_FALSE(game::Global::refreshCurrCard);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool initial = std::isnan(game::Global::serverTime) &&
+                                 std::isnan(game::Global::serverTime + 1) &&
+                                 game::Global::refreshCards && !game::Global::refreshCurrCard;
+            std::_Exit(initial ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ConstTest, HandbookListsAreExactAndInOrder) {

@@ -10,6 +10,7 @@
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/SceneController.h"
 #include "game/tools/AlertManager.h"
+#include "game/tools/TextureCache.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/baseUI/MainFooter.h"
 #include "game/ui/baseUI/MainHeader.h"
@@ -37,6 +38,9 @@ protected:
         game::tools::AlertManager::resetForTesting();
         game::ui::windows::DialoguePopUp::resetForTesting();
         game::ui::MainPage::resetForTesting();
+        // The page's atlas and the textures cached by name belong to this case's context.
+        game::ui::MainPage::disposeUI();
+        game::tools::TextureCache::resetForTesting();
         game::gameScene::IMainFrame::setCurrent(nullptr);
         game::ui::baseUI::MainHeader::resetForTesting();
         MainSetting::resetForTesting();

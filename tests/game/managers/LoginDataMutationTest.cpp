@@ -169,7 +169,9 @@ TEST_F(LoginDataMutationTest, HugeAndDeepData) {
             Json{{"cid", i}, {"cardId", 1000 + i % 50}, {"level", i % 7}});
     Json deep = Json::object();
     Json* inner = &deep;
-    for (int i = 0; i < 5000; ++i) inner = &((*inner)["rate"] = Json::object());
+    // Replies are refused by the parser beyond 64 levels; this is far deeper, yet shallow enough
+    // for the recursive copies of the data on the unoptimised test build's stack.
+    for (int i = 0; i < 1000; ++i) inner = &((*inner)["rate"] = Json::object());
     login["user_cards"][0]["property"] = deep;
     login["skills_list"][0]["property"] = deep;
     useEverything(login);

@@ -228,11 +228,14 @@ TEST_F(NewGameLoaderTest, AStalledServerHoldsNeitherTheStartNorTheLoginButton) {
 
     auto* screen = loader();
     QZ_SDK::gi().isLogin = true;
-    alerts.texts.clear();
     screen->onLoginClick();
     EXPECT_TRUE(screen->requestOut());
     waitFor([&] { return !screen->requestOut(); });
-    EXPECT_EQ(alerts.texts, std::vector<std::string>{ApiLoader::TRANSPORT_ERROR_TEXT});
+    // The transport failure flies its text over the window layer.
+    auto* flying = game::tools::AlertManager::gi();
+    ASSERT_NE(flying->langSpr(), nullptr);
+    EXPECT_EQ(flying->langSpr()->parent(), Global::windowLayer.get());
+    EXPECT_EQ(flying->langTf()->text(), ApiLoader::TRANSPORT_ERROR_TEXT);
 
     screen->loginURL();
     EXPECT_FALSE(screen->_loginSpr->visible());

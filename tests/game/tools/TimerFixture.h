@@ -8,6 +8,11 @@ namespace game_test {
 // The main loop on a manual clock and a fresh shared 1-second timer for each case.
 class TimerFixture : public testing_support::LoopFixture {
 protected:
+    // A case before this one may have left the shared timer registered on a loop since reset.
+    void SetUp() override {
+        LoopFixture::SetUp();
+        game::tools::AppTimer::reset();
+    }
     void TearDown() override {
         game::tools::AppTimer::reset();
         LoopFixture::TearDown();
