@@ -199,20 +199,23 @@ HttpRequestReader::State HttpRequestReader::readHead() {
     return State::NeedMore;
 }
 
+bool HttpRequestReader::takeBodyBytes() {
+    const size_t take = std::min(_remaining, _in.size() - _pos);
+    _request.body.append(_in, _pos, take);
+    _pos += take;
+    _remaining -= take;
+    return _remaining == 0;
+}
+
 HttpRequestReader::State HttpRequestReader::readBody() {
     for (;;) {
         bool tooLong = false;
         std::string_view text;
         switch (_phase) {
-            case Phase::Length: {
-                const size_t take = std::min(_remaining, _in.size() - _pos);
-                _request.body.append(_in, _pos, take);
-                _pos += take;
-                _remaining -= take;
-                if (_remaining > 0) return State::NeedMore;
+            case Phase::Length:
+                if (!takeBodyBytes()) return State::NeedMore;
                 _phase = Phase::Done;
                 return State::Ready;
-            }
             case Phase::ChunkSize: {
                 if (!line(text, maxChunkLine, tooLong))
                     return tooLong ? fail(400, "malformed chunk size") : State::NeedMore;
@@ -228,15 +231,10 @@ HttpRequestReader::State HttpRequestReader::readBody() {
                 _phase = bytes == 0 ? Phase::Trailer : Phase::ChunkData;
                 break;
             }
-            case Phase::ChunkData: {
-                const size_t take = std::min(_remaining, _in.size() - _pos);
-                _request.body.append(_in, _pos, take);
-                _pos += take;
-                _remaining -= take;
-                if (_remaining > 0) return State::NeedMore;
+            case Phase::ChunkData:
+                if (!takeBodyBytes()) return State::NeedMore;
                 _phase = Phase::ChunkEnd;
                 break;
-            }
             case Phase::ChunkEnd: {
                 if (!line(text, 1, tooLong))
                     return tooLong ? fail(400, "malformed chunk end") : State::NeedMore;

@@ -58,6 +58,8 @@ private:
     State fail(int status, std::string text);
     State readHead();
     State readBody();
+    // Moves what has arrived of the body part now being read into the body; true once it is whole.
+    bool takeBodyBytes();
     // The next line from _pos (without its CR LF), or false when it has not arrived; fails
     // the request when the line grows beyond limit.
     bool line(std::string_view& out, size_t limit, bool& tooLong);

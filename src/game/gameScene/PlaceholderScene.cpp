@@ -10,34 +10,31 @@
 #include "engine/text/TextField.h"
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
-#include "game/tools/Config.h"
+#include "game/tools/Lang.h"
 
 namespace game::gameScene {
 
 namespace {
-// The text of a key in a part of the loaded texts table, or "" when it has none.
-std::string tableText(const char* part, const std::string& key) {
-    const platform::Json& table = tools::Config::gi().langConfig;
-    if (!table.is_object() || !table.contains(part)) return {};
-    const platform::Json& texts = table[part];
-    if (!texts.is_object()) return {};
-    auto it = texts.find(key);
-    return it != texts.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The title of a slot: the caption of the button that opens it, where there is one.
 std::string slotTitle(const std::string& slot) {
-    static const std::map<std::string, std::pair<const char*, const char*>> captions{
-        {"equipOffice", {"button", "equipment"}}, {"skillOffice", {"button", "skilloffice"}},
-        {"cardOffice", {"button", "cardoffice"}},  {"campBattle", {"UI", "camptitle"}},
-        {"duplication", {"button", "stages"}},     {"duelInfo", {"button", "duel"}},
-        {"grudge", {"button", "friends"}},         {"allCardShow", {"button", "handbook"}},
-        {"sendMsg", {"button", "mail"}},           {"setting", {"button", "setting"}},
-        {"practiceInfo", {"button", "practice"}},  {"store", {"button", "store"}},
-        {"package", {"button", "bag"}},            {"activity", {"button", "activity"}}};
+    using tools::Lang;
+    static const std::map<std::string, std::string (*)()> captions{
+        {"equipOffice", [] { return Lang::gi().getBtn("equipment"); }},
+        {"skillOffice", [] { return Lang::gi().getBtn("skilloffice"); }},
+        {"cardOffice", [] { return Lang::gi().getBtn("cardoffice"); }},
+        {"campBattle", [] { return Lang::gi().getUI("camptitle"); }},
+        {"duplication", [] { return Lang::gi().getBtn("stages"); }},
+        {"duelInfo", [] { return Lang::gi().getBtn("duel"); }},
+        {"grudge", [] { return Lang::gi().getBtn("friends"); }},
+        {"allCardShow", [] { return Lang::gi().getBtn("handbook"); }},
+        {"sendMsg", [] { return Lang::gi().getBtn("mail"); }},
+        {"setting", [] { return Lang::gi().getBtn("setting"); }},
+        {"practiceInfo", [] { return Lang::gi().getBtn("practice"); }},
+        {"store", [] { return Lang::gi().getBtn("store"); }},
+        {"package", [] { return Lang::gi().getBtn("bag"); }},
+        {"activity", [] { return Lang::gi().getBtn("activity"); }}};
     const auto it = captions.find(slot);
-    const std::string worded =
-        it == captions.end() ? std::string() : tableText(it->second.first, it->second.second);
+    const std::string worded = it == captions.end() ? std::string() : it->second();
     return worded.empty() ? slot : worded;
 }
 }  // namespace
@@ -60,7 +57,7 @@ void PlaceholderScene::build() {
     back->addEventListener(engine::events::TouchEvent::TOUCH,
                            platform::Function::weak(this, &PlaceholderScene::onBackTouch));
     addChild(back.get());
-    auto caption = platform::make<engine::text::TextField>(120, 60, tableText("button", "back"),
+    auto caption = platform::make<engine::text::TextField>(120, 60, tools::Lang::gi().getBtn("back"),
                                                            Global::BASEFONT, 28, 0xFFFFFF);
     caption->setTouchable(false);
     caption->setX(back->x());
