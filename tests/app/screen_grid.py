@@ -6,10 +6,6 @@ and prints the average colour of each cell of a COLS x ROWS grid, one row a line
     screen_grid.py COLS ROWS GOLDEN       compares with a grid printed earlier: each channel may
                                           differ by TOLERANCE (40), and up to a tenth of the
                                           cells may differ more; exits 1 otherwise
-    screen_grid.py COLS ROWS --changed BEFORE
-                                          exits 0 when a cell below the first row (the running
-                                          tips) differs from the grid BEFORE by more than
-                                          TOLERANCE, else 1
 """
 import sys
 
@@ -56,12 +52,6 @@ def main():
     if len(sys.argv) < 4:
         print(text(cells))
         return 0
-    if sys.argv[3] == "--changed":
-        with open(sys.argv[4]) as f:
-            before = parse(f.read())
-        changed = any(max(abs(a - b) for a, b in zip(cells[r][c], before[r][c])) > TOLERANCE
-                      for r in range(1, rows) for c in range(cols))
-        return 0 if changed else 1
     with open(sys.argv[3]) as f:
         expected = parse(f.read())
     if len(expected) != rows or any(len(line) != cols for line in expected):

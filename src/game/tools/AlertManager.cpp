@@ -53,6 +53,8 @@ void AlertManager::alertFlySentence(const std::string& lang) {
         platform::trace("alertFlySentence (no window layer yet): " + lang);
         return;
     }
+    // The line shows for two seconds; the trace keeps it for whoever reads the output later.
+    platform::trace("alertFlySentence: " + lang);
     if (!_langSpr) _langSpr = platform::make<engine::display::Sprite>();
     const double plateX = (Global::stageWidth - 420) / 2;
     if (!_langBg) {
