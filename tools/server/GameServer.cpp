@@ -31,12 +31,6 @@ bool plainName(const std::string& text) {
     return true;
 }
 
-int64_t unixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // The value of the session cookie among the request's cookies, or empty.
 std::string sessionOf(const HttpRequest& req) {
     std::string found;
@@ -93,7 +87,9 @@ struct GameServer::Impl {
             });
     }
 
-    static std::string envelope(int errnoValue, const std::string& error, const Json& data) {
+    int64_t unixNow() const { return options.now(); }
+
+    std::string envelope(int errnoValue, const std::string& error, const Json& data) const {
         Json reply = Json::object();
         reply["errno"] = errnoValue;
         reply["error"] = error;
@@ -102,7 +98,7 @@ struct GameServer::Impl {
         return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
 
-    static HttpResponse error(int status, const std::string& text) {
+    HttpResponse error(int status, const std::string& text) {
         HttpResponse res;
         res.status = status;
         res.contentType = jsonType;

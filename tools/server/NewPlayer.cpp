@@ -206,8 +206,6 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
     state["energy_since"] = now;
     state["power_since"] = now;
     state["user_formations"] = Json{{"1", Json{{"id", 1}, {"level", 1}}}};
-    state["user_can_buy_energy_times"] = 3;
-    state["user_can_buy_power_times"] = 3;
 
     Json deckInfo = Json::object();
     for (size_t place = 0; place < 8; ++place)

@@ -4,6 +4,7 @@
 #include "LineUpRoutes.h"
 #include "NewPlayer.h"
 #include "PlayerState.h"
+#include "RecoverRoutes.h"
 #include "StageRoutes.h"
 #include "TokenDigest.h"
 
@@ -90,6 +91,7 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/card/save"] = {&Routes::cardSave, true};
     _handlers["/skill/getUserSkills"] = {&Routes::getUserSkills, true};
     _handlers["/equipment/getUserEquipments"] = {&Routes::getUserEquipments, true};
+    _handlers["/recover/index"] = {&Routes::recoverIndex, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -107,7 +109,8 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/deck/save",
                                                  "/card/save",
                                                  "/skill/getUserSkills",
-                                                 "/equipment/getUserEquipments"};
+                                                 "/equipment/getUserEquipments",
+                                                 "/recover/index"};
     return routes;
 }
 
@@ -214,6 +217,7 @@ Routes::Reply Routes::login(const FormParams&, int64_t now, Session& session) {
     recoverAndSave(session, now);
     Reply reply;
     reply.data = PlayerState::loginReply(session.state, now);
+    RecoverRoutes::addCounts(reply.data, session.state, now);
     return reply;
 }
 
@@ -328,6 +332,13 @@ Routes::Reply Routes::getUserEquipments(const FormParams&, int64_t now, Session&
         session.state.contains("equipments_list") ? &session.state["equipments_list"] : nullptr;
     reply.data["equipments_list"] = pieces && pieces->is_object() ? *pieces : Json::object();
     PlayerState::addCommonPart(reply.data, session.state, now);
+    return reply;
+}
+
+Routes::Reply Routes::recoverIndex(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = RecoverRoutes::buy(params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
 

@@ -1,6 +1,7 @@
 #include "ServerOptions.h"
 
 #include <charconv>
+#include <chrono>
 
 namespace tools::server {
 namespace {
@@ -12,6 +13,13 @@ bool number(const std::string& text, T& out) {
 }
 
 }  // namespace
+
+int64_t ServerOptions::now() const {
+    if (clock) return clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 bool ServerOptions::loopbackOnly() const {
     return host == "localhost" || host == "::1" || host == "[::1]" || host.rfind("127.", 0) == 0;

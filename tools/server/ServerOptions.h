@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ struct ServerOptions {
     // How long a begun request may take to arrive whole.
     int requestSeconds = 5;
     size_t maxBodyBytes = 8 * 1024;  // form bodies above 8 KiB are refused by the HTTP library too
+    // The server's clock in Unix seconds: "servertime", recovery, the day that daily counts
+    // belong to. Empty: the system clock. Tests set their own to move hours and days; it is
+    // called on the server's threads.
+    std::function<int64_t()> clock;
+
+    // The clock's time now.
+    int64_t now() const;
 
     // The options of the command line (without the program name); nothing when they are wrong,
     // with the reason in error.
