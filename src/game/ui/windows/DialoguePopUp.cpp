@@ -1,8 +1,7 @@
 #include "game/ui/windows/DialoguePopUp.h"
 
-#include <algorithm>
-
 #include "game/Global.h"
+#include "game/ui/windows/placeTwoButtons.h"
 
 namespace game::ui::windows {
 
@@ -62,16 +61,8 @@ void DialoguePopUp::openPopUp(const std::string& title, const std::string& msg,
         _leftBtn->setVisible(true);
         _leftBtn->setY(_rightBtn->y());
     }
-    if (_leftBtn->visible() && _rightBtn->visible()) {
-        // 100 from the edges, by the buttons' drawn widths; where that would make them meet
-        // (a narrow window), both move out until 20 lie between them.
-        const double left = _leftBtn->width(), right = _rightBtn->width();
-        double margin = 100;
-        if (contentWidth - 2 * margin - left - right < 20)
-            margin = std::max(0.0, (contentWidth - left - right - 20) / 2);
-        _leftBtn->setX(margin);
-        _rightBtn->setX(contentWidth - right - margin);
-    }
+    if (_leftBtn->visible() && _rightBtn->visible())
+        placeTwoButtons(_leftBtn.get(), _rightBtn.get(), contentWidth);
     if (!_msg.empty()) {
         _msgTf->setText(_msg);
         _msgTf->setVisible(true);
