@@ -1,13 +1,16 @@
 #include "game/Wiring.h"
 
 #include "game/IMainPageEntry.h"
+#include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/managers/StandIns.h"
 #include "game/net/INewPlayerFlow.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/IAlertManager.h"
+#include "game/tools/ISelectNumWindow.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/login/NewPlayerScreens.h"
+#include "game/ui/windows/SelectNumWindow.h"
 
 namespace game {
 
@@ -18,6 +21,9 @@ void Wiring::connect() {
     // Unset, the widgets take the interface atlases, the picture loader and the sound manager.
     ui::WidgetAssets::reset();
     managers::StandIns::reset();
+    // The windows the alert manager and the stage checks open.
+    ui::windows::SelectNumWindow::install();
+    gameScene::duplication::CostRecoverPan::install();
 }
 
 void Wiring::resetForTesting() {
@@ -26,6 +32,9 @@ void Wiring::resetForTesting() {
     net::INewPlayerFlow::install(nullptr);
     ui::WidgetAssets::reset();
     managers::StandIns::reset();
+    tools::ISelectNumWindow::gi = nullptr;
+    ui::windows::SelectNumWindow::resetForTesting();
+    gameScene::duplication::CostRecoverPan::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
@@ -33,6 +42,7 @@ std::vector<std::string> Wiring::unfilled() {
     if (!tools::IAlertManager::installed()) names.emplace_back("IAlertManager");
     if (!IMainPageEntry::current()) names.emplace_back("IMainPageEntry");
     if (!net::INewPlayerFlow::current()) names.emplace_back("INewPlayerFlow");
+    if (!tools::ISelectNumWindow::gi) names.emplace_back("ISelectNumWindow");
     for (const std::string& name : managers::StandIns::unset())
         names.push_back("StandIns::" + name);
     return names;

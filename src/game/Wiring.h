@@ -7,10 +7,10 @@ namespace game {
 
 // Connects the game's services in one place: the alert manager (the client's flying texts), the
 // main page as start-up's hand-over, the new player's screens, the shared widgets' art, pictures
-// and sounds, and the game's own services behind the stage, reward and slot-saving classes
-// (`managers::StandIns`). The program calls it once before the engine makes its root, whatever
-// the root; every fixture and flow test that builds the game calls it too, and replaces a service
-// with a double only after it.
+// and sounds, the game's own services behind the stage, reward and slot-saving classes
+// (`managers::StandIns`), the quantity chooser and the energy and power buy-back window. The
+// program calls it once before the engine makes its root, whatever the root; every fixture and flow
+// test that builds the game calls it too, and replaces a service with a double only after it.
 class Wiring {
 public:
     Wiring() = delete;

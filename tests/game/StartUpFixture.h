@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/events/TouchPhase.h"
+#include "engine/events/TouchProcessor.h"
 #include "game/Const.h"
 #include "game/Global.h"
 #include "game/IMainPageEntry.h"
@@ -141,6 +143,20 @@ protected:
         game::gameScene::SceneController::resetForTesting();
         game::ui::MainPage::disposeUI();
         game::Global::sceneLayer = nullptr;
+    }
+
+    // A finger down and up on the middle of the object, through the engine's touch processor.
+    void tapOn(engine::display::DisplayObject* object) {
+        ASSERT_NE(object, nullptr);
+        const auto bounds = object->getBounds(engineObject->stage());
+        const double x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
+        engineObject->start();
+        for (const char* phase :
+             {engine::events::TouchPhase::BEGAN, engine::events::TouchPhase::ENDED}) {
+            engineObject->touchProcessor()->enqueue(0, phase, x, y);
+            loop().runFrames(1);
+        }
+        engineObject->stop(true);
     }
 
     game::NewGame* game() const {

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/events/TouchPhase.h"
-#include "engine/events/TouchProcessor.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/PlaceholderScene.h"
 #include "game/gameScene/main/HomeScene.h"
@@ -50,19 +48,6 @@ protected:
                    ? AlertManager::gi()->langTf()->text()
                    : "";
     }
-    // A finger down and up on the middle of the object, through the engine's touch processor.
-    void tapOn(engine::display::DisplayObject* object) {
-        ASSERT_NE(object, nullptr);
-        const auto bounds = object->getBounds(engineObject->stage());
-        const double x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
-        engineObject->start();
-        for (const char* phase :
-             {engine::events::TouchPhase::BEGAN, engine::events::TouchPhase::ENDED}) {
-            engineObject->touchProcessor()->enqueue(0, phase, x, y);
-            loop().runFrames(1);
-        }
-        engineObject->stop(true);
-    }
 };
 
 TEST_F(WiringTest, TheStartUpFillsEverySlotAndDropsWhatWasLeftInIt) {
@@ -70,7 +55,8 @@ TEST_F(WiringTest, TheStartUpFillsEverySlotAndDropsWhatWasLeftInIt) {
     game::IMainPageEntry::install(nullptr);
     StandIns::send = nullptr;
     EXPECT_EQ(Wiring::unfilled(),
-              (Strings{"IAlertManager", "IMainPageEntry", "INewPlayerFlow", "StandIns::send"}));
+              (Strings{"IAlertManager", "IMainPageEntry", "INewPlayerFlow", "ISelectNumWindow",
+                       "StandIns::send"}));
     game::tools::IAlertManager::install(&alerts);
 
     startGame(640, 960);

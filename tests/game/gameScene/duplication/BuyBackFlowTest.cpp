@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/LayoutCheck.h"
+#include "game/StartUpFixture.h"
+#include "game/gameScene/duplication/CostRecoverPan.h"
+#include "game/managers/DuplicateManager.h"
+#include "game/tools/AlertManager.h"
+#include "game/ui/windows/SelectNumWindow.h"
+#include "tools/server/ConfigFiles.h"
+#include "tools/server/FormParams.h"
+#include "tools/server/PlayerStore.h"
+#include "tools/server/Routes.h"
+
+namespace game_test {
+namespace {
+
+using game::Global;
+using game::gameScene::duplication::CostRecoverPan;
+using game::managers::DuplicateManager;
+using game::managers::UserInfo;
+using game::net::ApiLoader;
+
+// The game as the program starts it, through its own wiring, on the generated art and against
+// the local server, for a stored player.
+class BuyBackFlowTest : public StartUpFixture {
+protected:
+    // Stores a player of the account `token` signs in to, made by the server's own routes, at
+    // VIP level 2 with no energy left, before the server starts.
+    void storePlayer(const std::string& token) {
+        const std::filesystem::path data = storage.path() + "/server-data";
+        std::filesystem::create_directories(data);
+        tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
+                                          "config");
+        tools::server::PlayerStore players(data / "players.sqlite");
+        tools::server::Routes routes(players, config, 7);
+        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        tools::server::PlayerStore::Transaction transaction(players);
+        std::string player;
+        tools::server::FormParams signIn;
+        ASSERT_TRUE(signIn.addEncoded("tokenkey=" + token));
+        const auto account = routes.handle("/gamecenter/QzUserLogin", signIn, now, player);
+        ASSERT_EQ(account.errnoValue, 0) << account.error;
+        const int64_t id = account.data["userid"].get<int64_t>();
+        tools::server::FormParams create;
+        ASSERT_TRUE(create.addEncoded("openId=" + std::to_string(id) + "&name=Buyer&cardId=2040"));
+        ASSERT_EQ(routes.handle("/user/createuser", create, now, player).errnoValue, 0);
+        auto state = *players.player(id);
+        state["user_info"]["vipLevel"] = 2;
+        state["user_info"]["energy"] = 0;
+        state["energy_since"] = now;
+        players.savePlayer(id, state);
+        transaction.commit();
+    }
+    static std::string energyShown() {
+        return game::ui::baseUI::MainHeader::current()->physicalNum->textTf()->text();
+    }
+};
+
+TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses) {
+    storePlayer("buy-back-flow");
+    withGameServer();
+    startGame(640, 960);
+    waitLong([this] { return controlsUp(); });
+    store->signInForTesting("buy-back-flow");
+    waitFor([] { return ApiLoader::openId.has_value(); });
+    tapOn(loader()->_loginBtn.get());
+    waitLong([this] { return game()->handedOver(); });
+    loop().advance(2000);  // the spinner fades out, the home scene is shown
+    ASSERT_NE(game::ui::baseUI::MainHeader::current(), nullptr);
+    EXPECT_EQ(energyShown(), "0/30");
+    EXPECT_EQ(UserInfo::gi().recover_energy_time, 2) << "the login reports VIP 2's allowance";
+
+    EXPECT_FALSE(DuplicateManager::checkHasEnergy());
+    auto* pan = CostRecoverPan::current();
+    ASSERT_NE(pan, nullptr);
+    EXPECT_EQ(pan->parent(), Global::windowLayer.get());
+    EXPECT_EQ(pan->contentTf()->text(), "今日已使用0次体力药，每日最多2次");
+    EXPECT_EQ(pan->priceTf()->text(), "20");
+    expectLayoutOk(pan, "the energy buy-back window");
+
+    const int32_t silver = UserInfo::gi().money;
+    tapOn(pan->recoverBtn());
+    waitFor([] { return ApiLoader::pendingCount() == 0 && !CostRecoverPan::current(); });
+    EXPECT_EQ(energyShown(), "30/30");
+    EXPECT_EQ(UserInfo::gi().money, silver - 20);
+    EXPECT_EQ(UserInfo::gi().recover_energy_time, 1);
+    EXPECT_EQ(UserInfo::gi().recover_power_time, 2);
+    EXPECT_TRUE(DuplicateManager::checkHasEnergy());
+    EXPECT_EQ(CostRecoverPan::current(), nullptr);
+
+    // The power window of the same player, and the quantity chooser, on the program's art.
+    UserInfo::gi().power = 0;
+    EXPECT_FALSE(DuplicateManager::checkHasPower());
+    ASSERT_NE(CostRecoverPan::current(), nullptr);
+    expectLayoutOk(CostRecoverPan::current(), "the power buy-back window");
+    tapOn(CostRecoverPan::current()->closeBtnb());
+    EXPECT_EQ(CostRecoverPan::current(), nullptr);
+
+    std::vector<int32_t> chosen;
+    auto& lang = game::tools::Lang::gi();
+    game::tools::AlertManager::gi()->alertSelectNumWindow(
+        lang.getBtn("sure"), platform::Function([&](int32_t n) { chosen.push_back(n); }),
+        lang.getSentence("energymed"), 30, 1, 99);
+    auto* chooser = game::ui::windows::SelectNumWindow::current();
+    ASSERT_NE(chooser, nullptr);
+    expectLayoutOk(chooser, "the quantity chooser");
+    tapOn(chooser->addBtn());
+    tapOn(chooser->addaddBtn());
+    EXPECT_EQ(chooser->infoTf()->text(), "360");
+    tapOn(chooser->sureBtn());
+    EXPECT_EQ(chosen, std::vector<int32_t>{12});
+    EXPECT_EQ(game::ui::windows::SelectNumWindow::current(), nullptr);
+}
+
+}  // namespace
+}  // namespace game_test
