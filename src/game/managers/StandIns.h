@@ -15,9 +15,10 @@ namespace game::managers {
 // What the stage, reward, item and slot-saving classes need of their neighbours: the server
 // client, the card, line-up, skill and equipment managers and three windows. Each is a
 // replaceable function whose default is the game's own service, so the program needs no step to
-// connect them; tests may replace one with a double. The windows are not built yet: their
-// defaults trace that nothing is there (the buy-back window's, the detail windows' selection
-// and the card detail scene's card) and answer that nothing was opened or chosen. A function a
+// connect them; tests may replace one with a double. The buy-back window is installed by the
+// game's wiring; without it, and for the windows not built yet (the detail windows' selection
+// and the card detail scene's card), the defaults trace that nothing is there and answer that
+// nothing was opened or chosen. A function a
 // test cleared is traced by name where it is called, never skipped silently. The player's values
 // are read from `UserInfo` itself.
 class StandIns {
