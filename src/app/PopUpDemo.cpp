@@ -3,6 +3,9 @@
 #include "engine/events/Event.h"
 #include "engine/textures/Texture.h"
 #include "game/Global.h"
+#include "game/gameScene/duplication/CostRecoverPan.h"
+#include "game/managers/DuplicateManager.h"
+#include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/Config.h"
 #include "game/tools/DrawRectangle.h"
@@ -51,7 +54,10 @@ PopUpDemo::PopUpDemo() {
     game::Global::stageHeight = 960;
     if (game::tools::Config::gi().langConfig.is_null()) {
         game::tools::Config::gi().langConfig = platform::Json::parse(
-            R"({"name": "langConfig", "button": {"onclose": "Close"}, "sentence": {}})");
+            R"({"name": "langConfig", "button": {"onclose": "Close", "sure": "OK",
+                "restoration": " back"}, "sentence": {"totalprice": "Total", "energy": "Energy",
+                "energymed": "Potion", "price": "Price", "recoverenergy1": "No {0}: {1} for {2}?",
+                "recoverenergy2": "{0} {1} of {2} used"}})");
     }
     addChild(WindowsBgB::gi());
     addButton("big popup", platform::Function::weak(this, &PopUpDemo::openBig));
@@ -62,6 +68,8 @@ PopUpDemo::PopUpDemo() {
     addButton("flying texts", platform::Function::weak(this, &PopUpDemo::flyTwo));
     addButton("bg down, line", platform::Function([this] { background(1, 1); }));
     addButton("bg up, high line", platform::Function([this] { background(2, 2); }));
+    addButton("quantity chooser", platform::Function::weak(this, &PopUpDemo::openChooser));
+    addButton("energy buy-back", platform::Function::weak(this, &PopUpDemo::openBuyBack));
     game::Global::windowLayer = platform::make<engine::display::Sprite>();
     addChild(game::Global::windowLayer.get());
     addEventListener(engine::events::Event::ENTER_FRAME,
@@ -132,6 +140,35 @@ void PopUpDemo::background(int32_t lineType, int32_t bgType) {
     platform::trace("window background: line " + std::to_string(lineType) + ", position " +
                     std::to_string(bgType) + ", line y " +
                     std::to_string(WindowsBgB::gi()->winBgY()));
+}
+
+void PopUpDemo::openChooser() {
+    game::tools::AlertManager::gi()->alertSelectNumWindow(
+        "Buy",
+        platform::Function([](int32_t n) { platform::trace("chooser: " + std::to_string(n)); }),
+        "Rice", 30, 1, 99);
+}
+
+void PopUpDemo::openBuyBack() {
+    auto& user = game::managers::UserInfo::gi();
+    user.vipLevel = 7;
+    user.recover_energy_time = 10;
+    user.energy = 0;
+    game::managers::DuplicateManager::checkHasEnergy();
+    auto* window = game::gameScene::duplication::CostRecoverPan::current();
+    if (!window) return;
+    mBuyBack = platform::WeakRef<engine::display::DisplayObject>(window);
+    platform::trace("buy-back window shown");
+    addEventListener(engine::events::Event::ENTER_FRAME,
+                     platform::Function::weak(this, &PopUpDemo::watchBuyBack));
+}
+
+void PopUpDemo::watchBuyBack() {
+    auto window = mBuyBack.lock();
+    if (window && window->parent()) return;
+    removeEventListener(engine::events::Event::ENTER_FRAME,
+                        platform::Function::weak(this, &PopUpDemo::watchBuyBack));
+    platform::trace("buy-back window closed");
 }
 
 }  // namespace app

@@ -11,7 +11,8 @@ namespace app {
 
 // The popups by hand or from a script: a column of buttons that open a big popup, a small one
 // over it, a two-button dialogue, a one-button dialogue with a picture, a scroll window, two
-// flying texts 0.1 s apart, and the window background in its two positions and two lines.
+// flying texts 0.1 s apart, the window background in its two positions and two lines, the
+// quantity chooser and the energy buy-back window (of a VIP 7 player with 10 purchases left).
 // Every button and every callback writes a line to the trace output; "popup demo ready" once the
 // first frames are drawn.
 class PopUpDemo : public engine::display::Sprite {
@@ -29,8 +30,14 @@ private:
     void openScroll();
     void flyTwo();
     void background(int32_t lineType, int32_t bgType);
+    void openChooser();
+    void openBuyBack();
+    // Writes "buy-back window closed" once the window it opened has left the window layer (it
+    // disposes itself on closing, so no listener of its own is left to tell).
+    void watchBuyBack();
 
     int mFrames = 0;
+    platform::WeakRef<engine::display::DisplayObject> mBuyBack;
     std::vector<platform::Ref<engine::display::Button>> mButtons;
 };
 

@@ -2,7 +2,8 @@
 # Runs the popup demo in a window on the X display it is given (a virtual one under ctest) and
 # clicks through it with xdotool: a big popup and a small one over it, each closed again; both
 # buttons of the two-button question; the one-button notice with its picture; the scroll
-# window; two flying texts; the window background in both positions. Each click must write its
+# window; two flying texts; the window background in both positions; the quantity chooser
+# (stepped and confirmed, then closed) and the energy buy-back window. Each click must write its
 # callback line. With SHOT set, a screenshot of the two popups is written there (PNG). Exits 77
 # (skipped) where there is no display or no xdotool.
 set -u
@@ -68,4 +69,30 @@ demo 6
 await has "window background: line 1, position 1, line y 175" || fail "background down"
 demo 7
 await has "window background: line 2, position 2, line y 115" || fail "background up"
+
+# The quantity chooser (small, at (40, 200)): the number plate (144 wide) at x 208 of the
+# window, y 240; +1 (88 x 60) 160 right of the plate, 6 higher; confirm (150 x 64) at x 100,
+# y 430, the close button 100 from the right edge.
+demo 8
+await has "button: quantity chooser" || fail "no quantity chooser"
+click 452 464
+click 215 662
+await has "chooser: 2" || fail "confirm did not pass the chosen number"
+# Closed by its close button (the demo's buttons are under the shade until then), then
+# confirmed at 1: the close passed nothing.
+demo 8
+await has "button: quantity chooser" 2 || fail "no second quantity chooser"
+click 467 662
+demo 8
+await has "button: quantity chooser" 3 || fail "the close button did not close the chooser"
+click 215 662
+await has "chooser: 1" || fail "confirm did not pass 1"
+[ "$(count "chooser: 1")" -eq 1 ] || fail "the close button passed a number"
+
+# The energy buy-back window (big, at (40, 60)): the buy button (275 x 84) and the close button
+# (150 x 64) on one line at y 740, 20 apart and centred.
+demo 9
+await has "buy-back window shown" || fail "no buy-back window"
+click 467 832
+await has "buy-back window closed" || fail "the buy-back window did not close"
 exit 0

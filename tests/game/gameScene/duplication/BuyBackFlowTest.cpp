@@ -74,6 +74,7 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     waitLong([this] { return game()->handedOver(); });
     loop().advance(2000);  // the spinner fades out, the home scene is shown
     ASSERT_NE(game::ui::baseUI::MainHeader::current(), nullptr);
+    expectLayoutOk(Global::gameLayer.get(), "the home page");
     EXPECT_EQ(energyShown(), "0/30");
     EXPECT_EQ(UserInfo::gi().recover_energy_time, 2) << "the login reports VIP 2's allowance";
 
