@@ -15,7 +15,7 @@ using tools::server::FormParams;
 using tools::server::PlayerStore;
 using tools::server::Routes;
 
-// The stage and line-up routes on mutated parameters: every request is answered or refused,
+// The stage, line-up and buy-back routes on mutated parameters: every request is answered or refused,
 // and the player's state stays readable.
 TEST(RouteParamsMutationTest, StageAndLineUpRoutesAnswerOrRefuse) {
     TempFolder folder;
@@ -38,12 +38,17 @@ TEST(RouteParamsMutationTest, StageAndLineUpRoutesAnswerOrRefuse) {
                                        .data["userid"]
                                        .get<int64_t>());
     ASSERT_EQ(call("/user/createuser", "name=m&cardId=2010&openId=" + id), 0);
+    // A VIP level with purchases to buy back.
+    auto state = *store.player(std::stoll(id));
+    state["user_info"]["vipLevel"] = 9;
+    store.savePlayer(std::stoll(id), state);
 
     const std::pair<const char*, std::string> valid[] = {
         {"/duplicate/start", "id=1&copyId=1"},
         {"/deck/save", "card1=2010&card2=2&card3=3"},
         {"/card/save", "cid=2&bskill1=1&bskill2=0&weapon=1&armor=2&adorn=0"},
-        {"/duplicate/getData", ""}};
+        {"/duplicate/getData", ""},
+        {"/recover/index", "type=energy"}};
     std::mt19937 rng(30);
     const std::string alphabet = "&=%0123456789-+ abcdx";
     for (int i = 0; i < 400; ++i) {
