@@ -8,10 +8,12 @@
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/NAssetManager.h"
 #include "game/managers/StandIns.h"
+#include "game/managers/VipManager.h"
 #include "game/net/NetFixture.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/windows/PopUpFixture.h"
 #include "support/MutatedTexts.h"
+#include "tools/server/RecoverRoutes.h"
 
 namespace game_test {
 namespace {
@@ -202,6 +204,20 @@ TEST_F(CostRecoverPanTest, ReopeningAfterTheLastPurchaseBuildsAWindowWithItsOwnB
     pan = open(3, 2);
     EXPECT_TRUE(pan->recoverBtn()->enabled());
     EXPECT_EQ(pan->priceTf()->text(), "20");
+}
+
+// The window shows the allowance and prices the local server sells by.
+TEST(CostRecoverTablesTest, TheServerSellsByTheWindowsTables) {
+    using game::managers::VipManager;
+    using tools::server::RecoverRoutes;
+    EXPECT_EQ(VipManager::recoveEnergy, RecoverRoutes::allowanceTable());
+    EXPECT_EQ(VipManager::recovePower, RecoverRoutes::allowanceTable());
+    EXPECT_EQ(VipManager::recoveEnergyCost, RecoverRoutes::costTable());
+    EXPECT_EQ(VipManager::recovePowerCost, RecoverRoutes::costTable());
+    for (int32_t vip = 0; vip <= 16; ++vip)
+        EXPECT_EQ(VipManager::purchasesPerDay(VipManager::recoveEnergy, vip),
+                  RecoverRoutes::allowance(vip))
+            << vip;
 }
 
 // Damaged "/recover/index" replies stored and shown: thousands of mutations of a valid one, and
