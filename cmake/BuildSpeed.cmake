@@ -3,7 +3,7 @@
 # figures behind these choices.
 
 option(GAME_CCACHE "Compile through ccache when it is installed" ON)
-option(GAME_UNITY_TESTS "Compile the test sources of an executable a few at a time" ON)
+option(GAME_UNITY "Compile the sources of a target a few at a time" ON)
 
 # The cache lives in the user's cache folder, outside the clone. Paths below the clone's root are
 # hashed relative to it and the working directory is left out of the hash, so a fresh clone in
@@ -44,16 +44,17 @@ function(game_build_paths target)
   target_compile_options(${target} PRIVATE "SHELL:-include ${target}.h")
 endfunction()
 
-# game_unity_tests(target): the test sources of the target are compiled a few at a time, in one
-# unit each: the templates they share (the test framework's, the standard library's, JSON's) are
-# then instantiated and compiled once per unit instead of once per source. The units are written
-# here rather than by CMake's own unity build, whose units name each source by its absolute path:
-# those would differ between clones and miss the shared cache. A unit includes its sources by
-# their path below the target's source folder (an include folder of every test target) and
-# holds the sources of one folder only, so a new test file changes the units of its folder alone.
-# A source that includes the HTTP library, itself or through a test header, is compiled on its
-# own: the system headers the library pulls in define short macros (HZ) that would break the
-# sources after it in a unit.
+# game_unity(target): the sources of the target are compiled a few at a time, in one unit each:
+# the templates and inline code they share (the standard library's, JSON's, the test framework's,
+# the project's own headers) are then instantiated and compiled once per unit instead of once per
+# source. The units are written here rather than by CMake's own unity build, whose units name
+# each source by its absolute path: those would differ between clones and miss the shared cache.
+# A unit includes its sources by their path below the target's source folder (an include folder
+# of every target) and holds the sources of one folder only, so a new file changes the units of
+# its folder alone; names private to a source must not clash with those of the other sources of
+# its folder. A source that includes the HTTP library, itself or through a test header, is
+# compiled on its own: the system headers the library pulls in define short macros (HZ) that
+# would break the sources after it in a unit.
 set(GAME_UNITY_BATCH 8)
 function(game_unity_alone_pattern out)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.h)
@@ -77,8 +78,8 @@ function(game_unity_alone_pattern out)
   set(${out} "#include [<\"](.*/)?(${alternatives})\\.h[>\"]" PARENT_SCOPE)
 endfunction()
 game_unity_alone_pattern(GAME_UNITY_ALONE)
-function(game_unity_tests target)
-  if(NOT GAME_UNITY_TESTS)
+function(game_unity target)
+  if(NOT GAME_UNITY)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
@@ -87,7 +88,6 @@ function(game_unity_tests target)
   set(kept)
   set(batch)
   set(folder "")
-  set(count 0)
   list(SORT sources)
   foreach(source IN LISTS sources ITEMS "")
     set(next_folder "")
@@ -108,27 +108,28 @@ function(game_unity_tests target)
     list(LENGTH batch size)
     if(size GREATER 0 AND (NOT source OR NOT next_folder STREQUAL folder
                            OR size EQUAL GAME_UNITY_BATCH))
-      set(content "// Written by the build: test sources compiled as one unit.\n")
+      set(content "// Written by the build: sources compiled as one unit.\n")
       foreach(included IN LISTS batch)
         string(APPEND content "#include \"${included}\"\n")
       endforeach()
+      # Numbered per folder: the sorted list may come back to a folder after its subfolders.
       string(REPLACE "/" "_" stem "${folder}")
-      set(unit ${dir}/${stem}_${count}.cpp)
+      if(NOT DEFINED count_${stem})
+        set(count_${stem} 0)
+      endif()
+      set(unit ${dir}/${stem}_${count_${stem}}.cpp)
       file(GENERATE OUTPUT ${unit} CONTENT "${content}")
       list(APPEND units ${unit})
-      math(EXPR count "${count} + 1")
+      math(EXPR count_${stem} "${count_${stem}} + 1")
       set(batch)
     endif()
     if(source)
-      if(NOT next_folder STREQUAL folder)
-        set(count 0)
-      endif()
       list(APPEND batch ${relative})
       set(folder "${next_folder}")
     endif()
   endforeach()
   set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${units})
   # The compiler takes the included sources for headers and warns of fixtures of an unnamed
-  # namespace as bases: a header may be included by several units, a test source is not.
+  # namespace as bases: a header may be included by several units, a source is not.
   set_source_files_properties(${units} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
 endfunction()

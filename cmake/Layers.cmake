@@ -7,6 +7,7 @@ function(game_layer name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+  game_unity(${name})
 endfunction()
 
 # One test executable per layer, from every test source below tests/<layer>.
@@ -20,7 +21,7 @@ function(game_layer_tests layer)
   add_executable(${layer}_tests ${sources})
   target_include_directories(${layer}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${layer}_tests PRIVATE ${layer} ${T_DEPS} testsupport GTest::gtest_main GTest::gmock)
-  game_unity_tests(${layer}_tests)
+  game_unity(${layer}_tests)
   # A few shards per executable rather than one process per test: under the sanitizers the
   # start-up of a process costs more than most tests.
   set(shards 4)

@@ -17,7 +17,7 @@ namespace app {
 namespace {
 
 // The sync starts on this frame, after the first ones have been drawn.
-constexpr int START_FRAME = 3;
+constexpr int HOMEOPTION_START_FRAME = 3;
 // Frames drawn with the page on the stage before "home ready".
 constexpr int SHOWN_FRAMES = 3;
 
@@ -57,7 +57,7 @@ HomeOption::~HomeOption() {
 }
 
 void HomeOption::onFrame() {
-    if (++mFrames < START_FRAME) return;
+    if (++mFrames < HOMEOPTION_START_FRAME) return;
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &HomeOption::onFrame));
     StateOption::startUp(StateOption::account, [self = platform::WeakRef<HomeOption>(this)](

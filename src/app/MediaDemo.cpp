@@ -24,8 +24,8 @@ namespace {
 using game::managers::SoundManager;
 
 constexpr double LINE_HEIGHT = 70;
-constexpr double BUTTON_WIDTH = 240;
-constexpr double BUTTON_HEIGHT = 90;
+constexpr double MEDIADEMO_BUTTON_WIDTH = 240;
+constexpr double MEDIADEMO_BUTTON_HEIGHT = 90;
 
 }  // namespace
 
@@ -87,13 +87,15 @@ void MediaDemo::onActivate() {
 
 void MediaDemo::onLoadOver() {
     platform::trace("animations loaded");
-    const auto up = engine::textures::Texture::fromColor(BUTTON_WIDTH, BUTTON_HEIGHT, 0xFF3A7BD5);
-    const auto down = engine::textures::Texture::fromColor(BUTTON_WIDTH, BUTTON_HEIGHT, 0xFF2A5BA5);
+    const auto up = engine::textures::Texture::fromColor(MEDIADEMO_BUTTON_WIDTH,
+                                                         MEDIADEMO_BUTTON_HEIGHT, 0xFF3A7BD5);
+    const auto down = engine::textures::Texture::fromColor(MEDIADEMO_BUTTON_WIDTH,
+                                                           MEDIADEMO_BUTTON_HEIGHT, 0xFF2A5BA5);
     mButton = platform::make<engine::display::Button>(up.get(), "确定 OK", down.get());
     mButton->setFontName(game::Global::BUTTON);
     mButton->setFontSize(30);
     mButton->setFontColor(0xFFFFFF);
-    mButton->setX((Application::STAGE_WIDTH - BUTTON_WIDTH) / 2);
+    mButton->setX((Application::STAGE_WIDTH - MEDIADEMO_BUTTON_WIDTH) / 2);
     mButton->setY(440);
     mButton->addEventListener(engine::events::Event::TRIGGERED,
                               platform::Function::weak(this, &MediaDemo::onTriggered));

@@ -22,8 +22,8 @@ namespace {
 using game::ui::windows::BasePopUp;
 using game::ui::windows::WindowsBgB;
 
-constexpr double BUTTON_WIDTH = 260;
-constexpr double BUTTON_HEIGHT = 70;
+constexpr double POPUPDEMO_BUTTON_WIDTH = 260;
+constexpr double POPUPDEMO_BUTTON_HEIGHT = 70;
 
 // Shows the window; it writes "NAME shown" now and "NAME closed" when it closes.
 void showTraced(const platform::Ref<BasePopUp>& window, const std::string& name) {
@@ -84,12 +84,13 @@ void PopUpDemo::onFrame() {
 }
 
 void PopUpDemo::addButton(const std::string& label, platform::Function action) {
-    const auto face = engine::textures::Texture::fromColor(BUTTON_WIDTH, BUTTON_HEIGHT, 0xFF3A7BD5);
+    const auto face = engine::textures::Texture::fromColor(POPUPDEMO_BUTTON_WIDTH,
+                                                           POPUPDEMO_BUTTON_HEIGHT, 0xFF3A7BD5);
     auto button = platform::make<engine::display::Button>(face.get(), label);
     button->setFontSize(26);
     button->setFontColor(0xFFFFFF);
     button->setX(20);
-    button->setY(20 + double(mButtons.size()) * (BUTTON_HEIGHT + 12));
+    button->setY(20 + double(mButtons.size()) * (POPUPDEMO_BUTTON_HEIGHT + 12));
     button->addEventListener(engine::events::Event::TRIGGERED, platform::Function([label, action] {
                                  platform::trace("button: " + label);
                                  action();

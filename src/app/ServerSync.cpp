@@ -15,7 +15,7 @@ namespace {
 // Long enough for the spinner to fade out before the program ends.
 constexpr double QUIT_DELAY_MS = 500;
 // The sync starts on this frame, after the first ones have been drawn.
-constexpr int START_FRAME = 3;
+constexpr int SERVERSYNC_START_FRAME = 3;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ ServerSync::ServerSync() {
 }
 
 void ServerSync::onFrame() {
-    if (++mFrames < START_FRAME) return;
+    if (++mFrames < SERVERSYNC_START_FRAME) return;
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &ServerSync::onFrame));
     mSync = platform::make<game::net::VersionControler>();

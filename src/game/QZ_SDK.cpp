@@ -7,7 +7,7 @@
 namespace game {
 namespace {
 
-platform::Ref<QZ_SDK>& single() {
+platform::Ref<QZ_SDK>& sdkSingle() {
     static platform::Ref<QZ_SDK> instance;
     return instance;
 }
@@ -28,12 +28,12 @@ bool isStoreKey(const std::string& text) {
 }  // namespace
 
 QZ_SDK& QZ_SDK::gi() {
-    if (!single()) single() = platform::make<QZ_SDK>();
-    return *single();
+    if (!sdkSingle()) sdkSingle() = platform::make<QZ_SDK>();
+    return *sdkSingle();
 }
 
 void QZ_SDK::resetForTesting() {
-    single() = nullptr;
+    sdkSingle() = nullptr;
 }
 
 QZ_SDK::QZ_SDK() {

@@ -9,7 +9,7 @@
 namespace game {
 namespace {
 
-platform::Ref<SceneLine>& single() {
+platform::Ref<SceneLine>& sceneLineSingle() {
     static platform::Ref<SceneLine> instance;
     return instance;
 }
@@ -17,13 +17,13 @@ platform::Ref<SceneLine>& single() {
 }  // namespace
 
 SceneLine* SceneLine::gi() {
-    if (!single()) single() = platform::make<SceneLine>();
-    return single().get();
+    if (!sceneLineSingle()) sceneLineSingle() = platform::make<SceneLine>();
+    return sceneLineSingle().get();
 }
 
 void SceneLine::resetForTesting() {
-    if (single()) single()->dispose();
-    single() = nullptr;
+    if (sceneLineSingle()) sceneLineSingle()->dispose();
+    sceneLineSingle() = nullptr;
 }
 
 SceneLine::SceneLine() {

@@ -75,7 +75,7 @@ struct ClassState {
     Ref<easing::Ease> defaultEase = make<easing::Ease>(&MotionTween::easeOut);
 };
 
-ClassState& state() {
+ClassState& motionTweenState() {
     static ClassState s;
     return s;
 }
@@ -84,7 +84,7 @@ ClassState& state() {
 // compare as callbacks do.
 MotionTween::TargetTweens* findEntry(const platform::Object* target) {
     auto* fn = dynamic_cast<const platform::FunctionObject*>(target);
-    for (MotionTween::TargetTweens& e : state().masterList) {
+    for (MotionTween::TargetTweens& e : motionTweenState().masterList) {
         if (e.target == target) return &e;
         if (fn) {
             auto* other = dynamic_cast<const platform::FunctionObject*>(e.target.get());
@@ -129,9 +129,10 @@ const platform::Function& frameListener() {
 MotionTween::MotionTween(platform::Object* target, double duration, Ref<Vars> vars)
     : MotionCore(checkedDuration(target, duration), checkedVars(std::move(vars))), target(target) {
     if (dynamic_cast<MotionCore*>(target) && this->vars->truthy("timeScale")) cachedTimeScale = 1;
-    _ease = state().defaultEase;
+    _ease = motionTweenState().defaultEase;
 
-    const OverwriteManager manager = state().overwriteManager.value_or(OverwriteManager{});
+    const OverwriteManager manager =
+        motionTweenState().overwriteManager.value_or(OverwriteManager{});
     double overwrite = platform::toNumber(this->vars->get("overwrite"));
     if (overwrite > -1 && (manager.enabled || !(overwrite > 1))) {
         _overwrite = platform::toInt32(overwrite);
@@ -146,7 +147,7 @@ MotionTween::~MotionTween() = default;
 void MotionTween::registerTarget() {
     TargetTweens* entry = findEntry(target);
     if (!entry) {
-        state().masterList.push_back(TargetTweens{target, {Ref<MotionTween>(this)}});
+        motionTweenState().masterList.push_back(TargetTweens{target, {Ref<MotionTween>(this)}});
     } else if (_overwrite == 1) {
         for (const Ref<MotionTween>& tween : entry->tweens) {
             if (!tween->gc) tween->setEnabled(false, false);
@@ -205,7 +206,7 @@ void MotionTween::killTweensOf(platform::Object* target, bool complete, Ref<Vars
     }
     if (!vars) {
         if (TargetTweens* now = findEntry(target)) {
-            auto& list = state().masterList;
+            auto& list = motionTweenState().masterList;
             list.erase(list.begin() + (now - list.data()));
         }
     }
@@ -224,7 +225,7 @@ double MotionTween::easeOut(double t, double, double, double d) {
 }
 
 void MotionTween::initClass() {
-    ClassState& s = state();
+    ClassState& s = motionTweenState();
     s.rootFrame = 0;
     s.rootTimeline = make<MotionTimeline>(nullptr);
     s.rootFramesTimeline = make<MotionTimeline>(nullptr);
@@ -238,7 +239,7 @@ void MotionTween::initClass() {
 }
 
 void MotionTween::updateAll(platform::events::Event*) {
-    ClassState& s = state();
+    ClassState& s = motionTweenState();
     // Held: a callback may reset the class while its timeline renders.
     Ref<MotionTimeline> seconds = s.rootTimeline;
     Ref<MotionTimeline> frames = s.rootFramesTimeline;
@@ -258,7 +259,7 @@ void MotionTween::updateAll(platform::events::Event*) {
 }
 
 void MotionTween::resetClass() {
-    ClassState& s = state();
+    ClassState& s = motionTweenState();
     s.shape->removeEventListener(platform::events::Event::ENTER_FRAME, frameListener());
     s.shape = make<platform::display::Shape>();
     s.masterList.clear();
@@ -270,28 +271,28 @@ void MotionTween::resetClass() {
 }
 
 double MotionTween::rootFrame() {
-    return state().rootFrame;
+    return motionTweenState().rootFrame;
 }
 
 const Ref<MotionTimeline>& MotionTween::rootTimeline() {
-    return state().rootTimeline;
+    return motionTweenState().rootTimeline;
 }
 
 const Ref<MotionTimeline>& MotionTween::rootFramesTimeline() {
-    return state().rootFramesTimeline;
+    return motionTweenState().rootFramesTimeline;
 }
 
 const std::vector<MotionTween::TargetTweens>& MotionTween::masterList() {
-    return state().masterList;
+    return motionTweenState().masterList;
 }
 
 const MotionTween::OverwriteManager* MotionTween::overwriteManager() {
-    const auto& m = state().overwriteManager;
+    const auto& m = motionTweenState().overwriteManager;
     return m ? &*m : nullptr;
 }
 
 const Ref<easing::Ease>& MotionTween::defaultEase() {
-    return state().defaultEase;
+    return motionTweenState().defaultEase;
 }
 
 bool MotionTween::isReserved(std::string_view name) {
@@ -417,7 +418,7 @@ bool MotionTween::setEnabled(bool enabled, bool ignoreTimeline) {
     if (enabled) {
         TargetTweens* entry = findEntry(target);
         if (!entry) {
-            state().masterList.push_back(TargetTweens{target, {Ref<MotionTween>(this)}});
+            motionTweenState().masterList.push_back(TargetTweens{target, {Ref<MotionTween>(this)}});
         } else if (std::find(entry->tweens.begin(), entry->tweens.end(), this) ==
                    entry->tweens.end()) {
             entry->tweens.push_back(Ref<MotionTween>(this));

@@ -38,7 +38,9 @@ fail() {
 wait_tenths() {
     local load
     read -r load _ </proc/loadavg
-    awk -v s="${GAME_WAIT_SCALE:-1}" -v l="$load" -v c="$(nproc)" \
+    # The load average counts the whole machine, so it is shared by all its processors, not
+    # only by those this test may use.
+    awk -v s="${GAME_WAIT_SCALE:-1}" -v l="$load" -v c="$(getconf _NPROCESSORS_ONLN)" \
         'BEGIN { f = l / c; if (f < 1) f = 1; if (f > 4) f = 4; printf "%d\n", s * f * 10 + 0.5 }'
 }
 

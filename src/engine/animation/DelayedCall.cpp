@@ -9,7 +9,7 @@
 namespace engine::animation {
 
 namespace {
-ObjectPool<DelayedCall>& pool() {
+ObjectPool<DelayedCall>& delayedCallPool() {
     static auto* sPool = new ObjectPool<DelayedCall>();
     return *sPool;
 }
@@ -51,8 +51,8 @@ void DelayedCall::advanceTime(double time) {
 }
 
 void DelayedCall::finish() {
-    // The listeners may pool this object and hand it out again before the last call runs: the
-    // call goes to what was set up for this run.
+    // The listeners may delayedCallPool this object and hand it out again before the last call
+    // runs: the call goes to what was set up for this run.
     platform::Ref<DelayedCall> self(this);
     const platform::Function call = mCall;
     std::vector<platform::Value> args = std::move(mArgs);
@@ -67,7 +67,7 @@ void DelayedCall::finish() {
 
 platform::Ref<DelayedCall> DelayedCall::fromPool(platform::Function call, double delay,
                                                  std::span<const platform::Value> args) {
-    platform::Ref<DelayedCall> delayedCall = pool().take();
+    platform::Ref<DelayedCall> delayedCall = delayedCallPool().take();
     if (!delayedCall) return platform::make<DelayedCall>(std::move(call), delay, args);
     delayedCall->mInPool = false;
     delayedCall->reset(std::move(call), delay, args);
@@ -80,7 +80,7 @@ void DelayedCall::toPool(DelayedCall* delayedCall) {
     delayedCall->mArgs.clear();
     delayedCall->removeEventListeners();
     delayedCall->mInPool = true;
-    pool().put(delayedCall);
+    delayedCallPool().put(delayedCall);
 }
 
 }  // namespace engine::animation

@@ -16,14 +16,14 @@ struct NameHash {
 };
 using Registry = std::unordered_map<std::string, Transition, NameHash, std::equal_to<>>;
 
-std::unique_ptr<Registry>& registry() {
+std::unique_ptr<Registry>& transitionsRegistry() {
     static std::unique_ptr<Registry> sTransitions;
     return sTransitions;
 }
 
 Registry& defaultsFirst() {
-    if (!registry()) Transitions::registerDefaults();
-    return *registry();
+    if (!transitionsRegistry()) Transitions::registerDefaults();
+    return *transitionsRegistry();
 }
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -109,7 +109,7 @@ void Transitions::registerDefaults() {
     t[EASE_OUT_BOUNCE] = easeOutBounce;
     t[EASE_IN_OUT_BOUNCE] = [](double r) { return combined(easeInBounce, easeOutBounce, r); };
     t[EASE_OUT_IN_BOUNCE] = [](double r) { return combined(easeOutBounce, easeInBounce, r); };
-    registry() = std::move(transitions);
+    transitionsRegistry() = std::move(transitions);
 }
 
 }  // namespace engine::animation

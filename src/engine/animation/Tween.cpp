@@ -13,7 +13,7 @@ namespace engine::animation {
 
 namespace {
 
-ObjectPool<Tween>& pool() {
+ObjectPool<Tween>& tweenPool() {
     static auto* sTweenPool = new ObjectPool<Tween>();
     return *sTweenPool;
 }
@@ -170,7 +170,7 @@ double Tween::startValue(size_t index) const {
 }
 
 void Tween::complete() {
-    // The listeners may pool this tween or drop the last reference to it, and the callback may
+    // The listeners may tweenPool this tween or drop the last reference to it, and the callback may
     // reset it: the callback that was set for this run is kept.
     const platform::Ref<Tween> self(this);
     const platform::Function onComplete = mOnComplete;
@@ -207,7 +207,7 @@ void Tween::setDelay(double value) {
 
 platform::Ref<Tween> Tween::fromPool(platform::Object* target, double time,
                                      std::string_view transition) {
-    platform::Ref<Tween> tween = pool().take();
+    platform::Ref<Tween> tween = tweenPool().take();
     if (!tween) return platform::make<Tween>(target, time, transition);
     tween->mInPool = false;
     // The former user's follow-up must not start after this tween.
@@ -227,7 +227,7 @@ void Tween::toPool(Tween* tween) {
     tween->mTransitionFunc = nullptr;
     tween->removeEventListeners();
     tween->mInPool = true;
-    pool().put(tween);
+    tweenPool().put(tween);
 }
 
 }  // namespace engine::animation

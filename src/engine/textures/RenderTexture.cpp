@@ -81,7 +81,7 @@ Ref<Texture> makeTexture(int32_t width, int32_t height, double scale) {
     return texture;
 }
 
-void requireContext() {
+void renderTextureRequireContext() {
     if (!core::Engine::currentContext()) throw errors::MissingContextError();
 }
 
@@ -153,7 +153,7 @@ void RenderTexture::render(display::DisplayObject* object, const Matrix* matrix,
 
 template <class Block>
 void RenderTexture::renderBundled(Block&& block, int32_t antiAliasing) {
-    requireContext();
+    renderTextureRequireContext();
     if (isPersistent()) {
         std::swap(mActiveTexture, mBufferTexture);
         mHelperImage->setTexture(mBufferTexture.get());
@@ -193,7 +193,7 @@ void RenderTexture::finishBundle(bool afterError) {
 }
 
 void RenderTexture::clear(uint32_t rgb, double alpha) {
-    requireContext();
+    renderTextureRequireContext();
     mSupport->setRenderTarget(mActiveTexture.get());
     core::RenderSupport::clear(rgb, alpha);
     mSupport->setRenderTarget(nullptr);

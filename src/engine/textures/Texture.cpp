@@ -28,7 +28,7 @@ using platform::geom::Rectangle;
 
 namespace {
 
-platform::gpu::GpuContext& requireContext() {
+platform::gpu::GpuContext& textureRequireContext() {
     platform::gpu::GpuContext* context = core::Engine::currentContext();
     if (!context) throw errors::MissingContextError();
     return *context;
@@ -57,7 +57,7 @@ Ref<Texture> Texture::empty(double width, double height, bool premultipliedAlpha
                             bool optimizeForRenderToTexture, double scale, std::string_view format,
                             bool repeat) {
     if (scale <= 0) scale = core::Engine::currentContentScaleFactor();
-    platform::gpu::GpuContext& context = requireContext();
+    platform::gpu::GpuContext& context = textureRequireContext();
     const int32_t origWidth = toPixels(width, scale);
     const int32_t origHeight = toPixels(height, scale);
     const int32_t potWidth = utils::getNextPowerOfTwo(origWidth);
@@ -116,7 +116,7 @@ Ref<Texture> Texture::fromBitmap(platform::display::Bitmap* bitmap, bool generat
 
 Ref<Texture> Texture::fromCtfData(platform::utils::ByteArray* data, double scale, bool useMipMaps,
                                   platform::Function async, bool repeat) {
-    platform::gpu::GpuContext& context = requireContext();
+    platform::gpu::GpuContext& context = textureRequireContext();
     const auto header = platform::make<CtfData>(data);
     // The whole file is checked before a GPU texture of the size its header claims is made.
     platform::gpu::textures::CtfFile(data->bytes());

@@ -11,7 +11,7 @@ namespace {
 
 using platform::Value;
 
-platform::Ref<SceneController>& instance() {
+platform::Ref<SceneController>& sceneControllerInstance() {
     static auto* single = new platform::Ref<SceneController>;
     return *single;
 }
@@ -60,13 +60,13 @@ const SlotField kSlots[] = {
 SceneController::SceneController() = default;
 
 SceneController* SceneController::gi() {
-    auto& single = instance();
+    auto& single = sceneControllerInstance();
     if (!single) single = platform::Ref<SceneController>::adopt(new SceneController);
     return single.get();
 }
 
 void SceneController::resetForTesting() {
-    instance() = nullptr;
+    sceneControllerInstance() = nullptr;
 }
 
 void SceneController::registerFactory(std::string_view slot, Factory factory) {

@@ -27,7 +27,7 @@ struct AtlasSlot {
 };
 
 // In the order they are built.
-std::array<AtlasSlot, 8>& atlases() {
+std::array<AtlasSlot, 8>& activityManagerAtlases() {
     static std::array<AtlasSlot, 8> slots = {{
         {ActivityManager::EAT, &ActivityManager::eatCTF, &ActivityManager::eatXml, nullptr},
         {ActivityManager::STEALSKY, &ActivityManager::stealSkyCTF, &ActivityManager::stealSkyXml,
@@ -72,13 +72,13 @@ Ref<TextureAtlas> ActivityManager::makeTextureAtlas(const std::string& bitmap,
 }
 
 void ActivityManager::initActivityUI() {
-    for (AtlasSlot& slot : atlases()) {
+    for (AtlasSlot& slot : activityManagerAtlases()) {
         if (!slot.atlas) slot.atlas = makeTextureAtlasFromCTF(*slot.ctf, *slot.xml);
     }
 }
 
 TextureAtlas* ActivityManager::atlasOf(int32_t code) {
-    for (AtlasSlot& slot : atlases()) {
+    for (AtlasSlot& slot : activityManagerAtlases()) {
         if (slot.code == code) return slot.atlas.get();
     }
     return nullptr;
@@ -173,7 +173,7 @@ void ActivityManager::addChapNum(int32_t skillId, int32_t part, int32_t num) {
 }
 
 void ActivityManager::resetForTesting() {
-    for (AtlasSlot& slot : atlases()) slot.atlas = nullptr;
+    for (AtlasSlot& slot : activityManagerAtlases()) slot.atlas = nullptr;
     chapterIcon = Json::array();
     defaultIconNum = 0;
     skillChapData = Json::array();

@@ -17,7 +17,7 @@
 namespace game::managers {
 namespace {
 
-platform::Ref<AnimationManager>& instance() {
+platform::Ref<AnimationManager>& animationManagerInstance() {
     static platform::Ref<AnimationManager> manager;
     return manager;
 }
@@ -46,13 +46,14 @@ AnimationManager::AnimationManager() {
 AnimationManager::~AnimationManager() = default;
 
 AnimationManager* AnimationManager::gi() {
-    if (!instance()) instance() = platform::make<AnimationManager>();
-    return instance().get();
+    if (!animationManagerInstance())
+        animationManagerInstance() = platform::make<AnimationManager>();
+    return animationManagerInstance().get();
 }
 
 void AnimationManager::resetForTesting() {
-    if (instance()) instance()->_assets->purgeQueue();
-    instance() = nullptr;
+    if (animationManagerInstance()) animationManagerInstance()->_assets->purgeQueue();
+    animationManagerInstance() = nullptr;
     animCacher().clear();
 }
 

@@ -19,7 +19,7 @@ namespace {
 using platform::Json;
 using tools::Record;
 
-platform::Ref<BaseManager>& instance() {
+platform::Ref<BaseManager>& baseManagerInstance() {
     static platform::Ref<BaseManager> single;
     return single;
 }
@@ -33,13 +33,13 @@ const Json& levelRows() {
 }  // namespace
 
 BaseManager& BaseManager::gi() {
-    auto& single = instance();
+    auto& single = baseManagerInstance();
     if (!single) single = platform::Ref<BaseManager>::adopt(new BaseManager());
     return *single;
 }
 
 void BaseManager::resetForTesting() {
-    instance() = nullptr;
+    baseManagerInstance() = nullptr;
 }
 
 int32_t BaseManager::playerLevel() const {

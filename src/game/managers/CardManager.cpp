@@ -16,7 +16,7 @@ namespace {
 using platform::Json;
 using tools::Record;
 
-platform::Ref<CardManager>& instance() {
+platform::Ref<CardManager>& cardManagerInstance() {
     static platform::Ref<CardManager> single;
     return single;
 }
@@ -49,13 +49,13 @@ const Json* mergeEntry(const char* rule, int32_t rarity) {
 }  // namespace
 
 CardManager& CardManager::gi() {
-    auto& single = instance();
+    auto& single = cardManagerInstance();
     if (!single) single = platform::Ref<CardManager>::adopt(new CardManager());
     return *single;
 }
 
 void CardManager::resetForTesting() {
-    instance() = nullptr;
+    cardManagerInstance() = nullptr;
 }
 
 const Json* CardManager::findCard(std::string_view key, int32_t value) const {

@@ -16,24 +16,24 @@ using game::tools::Record;
 using Json = platform::Json;
 using model::DuplicateVO;
 
-platform::Ref<DuplicateManager>& single() {
+platform::Ref<DuplicateManager>& duplicateManagerSingle() {
     static platform::Ref<DuplicateManager> instance;
     return instance;
 }
 
-const Json& nullJson() {
+const Json& duplicateManagerNullJson() {
     static const Json none;
     return none;
 }
 
 const Json& duplicateTable(const char* name) {
     const Json* table = Record::member(tools::Config::gi().duplicate, name);
-    return table ? *table : nullJson();
+    return table ? *table : duplicateManagerNullJson();
 }
 
 const Json& rowOf(const Json& table, int32_t key) {
     const Json* row = Record::member(table, std::to_string(key));
-    return row ? *row : nullJson();
+    return row ? *row : duplicateManagerNullJson();
 }
 
 bool openBuyBack(int32_t value, int32_t type) {
@@ -46,13 +46,13 @@ bool openBuyBack(int32_t value, int32_t type) {
 }  // namespace
 
 DuplicateManager& DuplicateManager::gi() {
-    auto& instance = single();
+    auto& instance = duplicateManagerSingle();
     if (!instance) instance = platform::Ref<DuplicateManager>::adopt(new DuplicateManager());
     return *instance;
 }
 
 void DuplicateManager::resetInstance() {
-    single() = nullptr;
+    duplicateManagerSingle() = nullptr;
     battleData = Json();
     battleType = 0;
     CDTime = std::numeric_limits<double>::quiet_NaN();

@@ -18,13 +18,13 @@ namespace {
 using platform::Json;
 using tools::Record;
 
-platform::Ref<EquipmentManager>& instance() {
+platform::Ref<EquipmentManager>& equipmentManagerInstance() {
     static platform::Ref<EquipmentManager> single;
     return single;
 }
 
 // The key a piece is stored under: its "id" in text form.
-std::string keyOf(const Json& id) {
+std::string equipmentManagerKeyOf(const Json& id) {
     return Record::textValue(id).value_or("null");
 }
 
@@ -48,13 +48,13 @@ int32_t byTemplate(const model::EquipmentVo& a, const model::EquipmentVo& b) {
 }  // namespace
 
 EquipmentManager& EquipmentManager::gi() {
-    auto& single = instance();
+    auto& single = equipmentManagerInstance();
     if (!single) single = platform::Ref<EquipmentManager>::adopt(new EquipmentManager());
     return *single;
 }
 
 void EquipmentManager::resetForTesting() {
-    instance() = nullptr;
+    equipmentManagerInstance() = nullptr;
 }
 
 void EquipmentManager::initAllEquipment(const Json& list) {
@@ -81,7 +81,7 @@ Json* EquipmentManager::getEquipInfo(int32_t id) {
 void EquipmentManager::addEquipInfo(const Json& piece) {
     if (!allEquipment.is_object()) allEquipment = Json::object();
     const Json* id = Record::member(piece, "id");
-    const std::string key = id ? keyOf(*id) : "undefined";
+    const std::string key = id ? equipmentManagerKeyOf(*id) : "undefined";
     if (!allEquipment.contains(key)) allEquipment[key] = piece;
 }
 

@@ -9,7 +9,7 @@
 namespace game::managers {
 namespace {
 
-platform::Ref<FightingTeamManager>& instance() {
+platform::Ref<FightingTeamManager>& fightingTeamManagerInstance() {
     static platform::Ref<FightingTeamManager> single;
     return single;
 }
@@ -25,13 +25,13 @@ int32_t placeOfKey(const std::string& key) {
 }  // namespace
 
 FightingTeamManager& FightingTeamManager::gi() {
-    auto& single = instance();
+    auto& single = fightingTeamManagerInstance();
     if (!single) single = platform::Ref<FightingTeamManager>::adopt(new FightingTeamManager());
     return *single;
 }
 
 void FightingTeamManager::resetForTesting() {
-    instance() = nullptr;
+    fightingTeamManagerInstance() = nullptr;
 }
 
 int32_t* FightingTeamManager::place(int32_t oneBased) {

@@ -12,7 +12,7 @@
 namespace game::managers {
 namespace {
 
-platform::Ref<FontManager>& instance() {
+platform::Ref<FontManager>& fontManagerInstance() {
     static platform::Ref<FontManager> manager;
     return manager;
 }
@@ -20,12 +20,12 @@ platform::Ref<FontManager>& instance() {
 }  // namespace
 
 FontManager* FontManager::gi() {
-    if (!instance()) instance() = platform::make<FontManager>();
-    return instance().get();
+    if (!fontManagerInstance()) fontManagerInstance() = platform::make<FontManager>();
+    return fontManagerInstance().get();
 }
 
 void FontManager::resetForTesting() {
-    instance() = nullptr;
+    fontManagerInstance() = nullptr;
 }
 
 platform::Ref<engine::text::BitmapFont> FontManager::makeFont(const std::string& ctf,

@@ -37,7 +37,7 @@ Kind kindOf(const Json& entry) {
     return Kind::None;
 }
 
-const Json& nullJson() {
+const Json& giftsManagerNullJson() {
     static const Json none;
     return none;
 }
@@ -48,7 +48,7 @@ const Json& nullJson() {
 const Json& displaySource(const Json& entry) {
     const Json* info = Record::member(entry, "info");
     if (!info) return entry;
-    if (info->is_array()) return info->empty() ? nullJson() : info->front();
+    if (info->is_array()) return info->empty() ? giftsManagerNullJson() : info->front();
     return *info;
 }
 

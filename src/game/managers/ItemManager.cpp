@@ -12,7 +12,7 @@ namespace {
 using game::tools::Record;
 using Json = platform::Json;
 
-platform::Ref<ItemManager>& single() {
+platform::Ref<ItemManager>& itemManagerSingle() {
     static platform::Ref<ItemManager> instance;
     return instance;
 }
@@ -23,20 +23,20 @@ bool isKind(const Json& item, int32_t kind) {
     return type && type->is_number() && type->get<double>() == kind;
 }
 
-std::string keyOf(int32_t id) {
+std::string itemManagerKeyOf(int32_t id) {
     return std::to_string(id);
 }
 
 }  // namespace
 
 ItemManager& ItemManager::gi() {
-    auto& instance = single();
+    auto& instance = itemManagerSingle();
     if (!instance) instance = platform::Ref<ItemManager>::adopt(new ItemManager());
     return *instance;
 }
 
 void ItemManager::resetInstance() {
-    single() = nullptr;
+    itemManagerSingle() = nullptr;
     refreshList = false;
 }
 
@@ -81,7 +81,7 @@ void ItemManager::initEquipMapItems(const Json& papers) {
 }
 
 ItemManager::Item ItemManager::item(int32_t id) const {
-    auto it = _allItems.find(keyOf(id));
+    auto it = _allItems.find(itemManagerKeyOf(id));
     return it == _allItems.end() ? nullptr : it->second;
 }
 
@@ -108,7 +108,7 @@ platform::Ref<model::ItemVo> ItemManager::getAItemVo(int32_t id) const {
 }
 
 platform::Ref<model::ItemVo> ItemManager::getItemConfigVO(int32_t id) const {
-    const Json* row = Record::member(tools::Config::gi().items, keyOf(id));
+    const Json* row = Record::member(tools::Config::gi().items, itemManagerKeyOf(id));
     return platform::make<ItemVo>(row ? *row : Json());
 }
 
@@ -130,18 +130,18 @@ void ItemManager::addItem(int32_t id, int32_t count) {
     if (entry) {
         (*entry)["num"] = static_cast<int64_t>(Record::intField(*entry, "num")) + count;
     } else {
-        const Json* row = Record::member(tools::Config::gi().items, keyOf(id));
+        const Json* row = Record::member(tools::Config::gi().items, itemManagerKeyOf(id));
         entry = std::make_shared<Json>(row && row->is_object() ? *row : Json::object());
         (*entry)["itemId"] = id;
         (*entry)["num"] = count;
-        _allItems[keyOf(id)] = entry;
+        _allItems[itemManagerKeyOf(id)] = entry;
     }
     refreshAllData(entry);
 }
 
 void ItemManager::addItemInfo(const Json& item, bool) {
     if (!item.is_object()) return;
-    const std::string key = keyOf(Record::intField(item, "itemId"));
+    const std::string key = itemManagerKeyOf(Record::intField(item, "itemId"));
     auto it = _allItems.find(key);
     Item entry;
     if (it != _allItems.end()) {

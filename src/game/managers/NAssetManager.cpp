@@ -18,7 +18,7 @@ struct Atlases {
     platform::Ref<TextureAtlas> button, icon, bg, scale9Bg;
 };
 
-Atlases& atlases() {
+Atlases& nAssetManagerAtlases() {
     static auto* a = new Atlases;
     return *a;
 }
@@ -65,23 +65,23 @@ void build(platform::Ref<TextureAtlas>& atlas, const char* ctf, const char* xml)
 
 Texture* NAssetManager::getButtonUI(std::string_view name) {
     initButtonUI();
-    return fromAtlas(atlases().button, name);
+    return fromAtlas(nAssetManagerAtlases().button, name);
 }
 
 Texture* NAssetManager::getIconUI(std::string_view name) {
     initIconUI();
-    return fromAtlas(atlases().icon, name);
+    return fromAtlas(nAssetManagerAtlases().icon, name);
 }
 
 Texture* NAssetManager::getBgUI(std::string_view name) {
     initBgUI();
-    return fromAtlas(atlases().bg, name);
+    return fromAtlas(nAssetManagerAtlases().bg, name);
 }
 
 platform::Ref<toolkit::textures::Scale9Textures> NAssetManager::getScale9BgUI(std::string_view name,
                                                                               int32_t grid) {
     initScale9BgUI();
-    auto texture = atlases().scale9Bg->getTexture(name);
+    auto texture = nAssetManagerAtlases().scale9Bg->getTexture(name);
     if (!texture) return nullptr;
     const double g = grid;
     return platform::make<toolkit::textures::Scale9Textures>(texture.get(),
@@ -89,19 +89,19 @@ platform::Ref<toolkit::textures::Scale9Textures> NAssetManager::getScale9BgUI(st
 }
 
 void NAssetManager::initButtonUI() {
-    build(atlases().button, buttonCTF, buttonXML);
+    build(nAssetManagerAtlases().button, buttonCTF, buttonXML);
 }
 
 void NAssetManager::initIconUI() {
-    build(atlases().icon, iconUICTF, iconUIXml);
+    build(nAssetManagerAtlases().icon, iconUICTF, iconUIXml);
 }
 
 void NAssetManager::initBgUI() {
-    build(atlases().bg, bgCTF, bgXML);
+    build(nAssetManagerAtlases().bg, bgCTF, bgXML);
 }
 
 void NAssetManager::initScale9BgUI() {
-    build(atlases().scale9Bg, scale9BgCTF, scale9BgXML);
+    build(nAssetManagerAtlases().scale9Bg, scale9BgCTF, scale9BgXML);
 }
 
 platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlasFromCTF(std::string_view ctf,
@@ -178,29 +178,29 @@ platform::Ref<platform::display::Bitmap> NAssetManager::getBitmapFromLib(std::st
 }
 
 void NAssetManager::disposeIconUITextureAlart() {
-    if (atlases().icon) atlases().icon->dispose();
-    atlases().icon = nullptr;
+    if (nAssetManagerAtlases().icon) nAssetManagerAtlases().icon->dispose();
+    nAssetManagerAtlases().icon = nullptr;
 }
 
 TextureAtlas* NAssetManager::buttonTextureAtlas() {
-    return atlases().button.get();
+    return nAssetManagerAtlases().button.get();
 }
 
 TextureAtlas* NAssetManager::iconTextureAtlas() {
-    return atlases().icon.get();
+    return nAssetManagerAtlases().icon.get();
 }
 
 TextureAtlas* NAssetManager::bgTextureAtlas() {
-    return atlases().bg.get();
+    return nAssetManagerAtlases().bg.get();
 }
 
 TextureAtlas* NAssetManager::scale9BgTextureAtlas() {
-    return atlases().scale9Bg.get();
+    return nAssetManagerAtlases().scale9Bg.get();
 }
 
 void NAssetManager::resetForTesting() {
-    Atlases old = std::move(atlases());
-    atlases() = Atlases{};
+    Atlases old = std::move(nAssetManagerAtlases());
+    nAssetManagerAtlases() = Atlases{};
 }
 
 }  // namespace game::managers

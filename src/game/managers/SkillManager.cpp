@@ -16,7 +16,7 @@ namespace {
 using platform::Json;
 using tools::Record;
 
-platform::Ref<SkillManager>& instance() {
+platform::Ref<SkillManager>& skillManagerInstance() {
     static platform::Ref<SkillManager> single;
     return single;
 }
@@ -29,13 +29,13 @@ bool idIs(const Json& item, const char* key, int32_t id) {
 }  // namespace
 
 SkillManager& SkillManager::gi() {
-    auto& single = instance();
+    auto& single = skillManagerInstance();
     if (!single) single = platform::Ref<SkillManager>::adopt(new SkillManager());
     return *single;
 }
 
 void SkillManager::resetForTesting() {
-    instance() = nullptr;
+    skillManagerInstance() = nullptr;
 }
 
 void SkillManager::initAllSkills(const Json& list) {

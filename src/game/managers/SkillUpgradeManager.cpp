@@ -11,7 +11,7 @@ namespace {
 using platform::Json;
 using tools::Record;
 
-platform::Ref<SkillUpgradeManager>& instance() {
+platform::Ref<SkillUpgradeManager>& skillUpgradeManagerInstance() {
     static platform::Ref<SkillUpgradeManager> single;
     return single;
 }
@@ -28,13 +28,13 @@ const Json* path(const Json& table, std::initializer_list<std::string_view> keys
 }  // namespace
 
 SkillUpgradeManager& SkillUpgradeManager::gi() {
-    auto& single = instance();
+    auto& single = skillUpgradeManagerInstance();
     if (!single) single = platform::Ref<SkillUpgradeManager>::adopt(new SkillUpgradeManager());
     return *single;
 }
 
 void SkillUpgradeManager::resetForTesting() {
-    instance() = nullptr;
+    skillUpgradeManagerInstance() = nullptr;
 }
 
 SkillUpgradeManager::SkillUpgradeManager() : _skillUpgrade(tools::Config::gi().skill_level) {}

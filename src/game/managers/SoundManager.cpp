@@ -33,7 +33,7 @@ struct State {
     std::vector<Ref<SoundChannel>> effectChannels;
 };
 
-State& state() {
+State& soundManagerState() {
     static State* s = new State;
     return *s;
 }
@@ -41,7 +41,7 @@ State& state() {
 }  // namespace
 
 void SoundManager::init() {
-    State& s = state();
+    State& s = soundManagerState();
     if (!s.isInit) return;
     s.isInit = false;
     s.tracks[LOGINSCENE] = MediaAssets::sound(loginScene);
@@ -56,7 +56,7 @@ void SoundManager::init() {
 }
 
 void SoundManager::setSceneSoundOpen(bool value) {
-    State& s = state();
+    State& s = soundManagerState();
     s.sceneOpen = value;
     if (!value) {
         stop();
@@ -69,13 +69,13 @@ void SoundManager::setSceneSoundOpen(bool value) {
 }
 
 void SoundManager::setActionSoundOpen(bool value) {
-    State& s = state();
+    State& s = soundManagerState();
     s.actionOpen = value;
     if (value && s.isInit) init();
 }
 
 void SoundManager::playSceneSound(int32_t type) {
-    State& s = state();
+    State& s = soundManagerState();
     if (!s.sceneOpen || type == s.saveType) return;
     s.saveType = type;
     if (s.befSound) {
@@ -91,7 +91,7 @@ void SoundManager::playSceneSound(int32_t type) {
 }
 
 void SoundManager::play() {
-    State& s = state();
+    State& s = soundManagerState();
     if (!s.sceneOpen || !s.mainSound) return;
     // One music channel at a time: an activation while music plays does not start a second.
     if (s.befSound && s.befSound->playing()) return;
@@ -99,7 +99,7 @@ void SoundManager::play() {
 }
 
 void SoundManager::stop() {
-    State& s = state();
+    State& s = soundManagerState();
     if (!s.befSound) return;
     s.position = static_cast<int32_t>(std::trunc(s.befSound->position()));
     s.befSound->stop();
@@ -107,7 +107,7 @@ void SoundManager::stop() {
 }
 
 void SoundManager::playActionSound(int32_t type) {
-    State& s = state();
+    State& s = soundManagerState();
     if (!s.actionOpen || type < BATTLE || type > STRENGTH || !s.effects[type]) return;
     std::erase_if(s.effectChannels, [](const Ref<SoundChannel>& c) { return !c->playing(); });
     // The platform's loop count is the number of repeats after the first play.
@@ -117,37 +117,37 @@ void SoundManager::playActionSound(int32_t type) {
 }
 
 bool SoundManager::sceneSoundOpen() {
-    return state().sceneOpen;
+    return soundManagerState().sceneOpen;
 }
 
 bool SoundManager::actionSoundOpen() {
-    return state().actionOpen;
+    return soundManagerState().actionOpen;
 }
 
 SoundChannel* SoundManager::currentChannel() {
-    return state().befSound.get();
+    return soundManagerState().befSound.get();
 }
 
 Sound* SoundManager::currentTrack() {
-    return state().mainSound.get();
+    return soundManagerState().mainSound.get();
 }
 
 int32_t SoundManager::currentType() {
-    return state().saveType;
+    return soundManagerState().saveType;
 }
 
 int32_t SoundManager::position() {
-    return state().position;
+    return soundManagerState().position;
 }
 
 Sound* SoundManager::soundOf(int32_t type, bool effect) {
-    State& s = state();
+    State& s = soundManagerState();
     if (effect) return type >= BATTLE && type <= STRENGTH ? s.effects[type].get() : nullptr;
     return type >= LOGINSCENE && type <= LASTSCENE ? s.tracks[type].get() : nullptr;
 }
 
 void SoundManager::resetForTesting() {
-    State& s = state();
+    State& s = soundManagerState();
     if (s.befSound) s.befSound->stop();
     for (const auto& channel : s.effectChannels) channel->stop();
     s = State{};

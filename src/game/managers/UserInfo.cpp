@@ -20,7 +20,7 @@ void textSetter(UserInfo& info, const platform::Json& value) {
     info.*Field = Record::textValue(value).value_or("");
 }
 
-const game::tools::FieldTable<UserInfo>& fields() {
+const game::tools::FieldTable<UserInfo>& userInfoFields() {
     static const game::tools::FieldTable<UserInfo> table{
         {"userid", intSetter<&UserInfo::userid>},
         {"openid", intSetter<&UserInfo::openid>},
@@ -57,7 +57,7 @@ const game::tools::FieldTable<UserInfo>& fields() {
     return table;
 }
 
-UserInfo*& instance() {
+UserInfo*& userInfoInstance() {
     static UserInfo* info = nullptr;
     return info;
 }
@@ -65,17 +65,17 @@ UserInfo*& instance() {
 }  // namespace
 
 UserInfo& UserInfo::gi() {
-    if (!instance()) instance() = new UserInfo();
-    return *instance();
+    if (!userInfoInstance()) userInfoInstance() = new UserInfo();
+    return *userInfoInstance();
 }
 
 void UserInfo::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    delete userInfoInstance();
+    userInfoInstance() = nullptr;
 }
 
 void UserInfo::setData(const Json& block) {
-    fields().apply(*this, block);
+    userInfoFields().apply(*this, block);
 }
 
 void UserInfo::setRecoverTime(const Json& energyPair, const Json& powerPair) {

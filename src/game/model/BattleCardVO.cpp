@@ -10,19 +10,19 @@ using game::tools::Record;
 using Json = platform::Json;
 
 template <int32_t BattleCardVO::*F>
-void intSetter(BattleCardVO& r, const Json& v) {
+void battleCardVOIntSetter(BattleCardVO& r, const Json& v) {
     r.*F = Record::intValue(v);
 }
 
-const game::tools::FieldTable<BattleCardVO>& fields() {
+const game::tools::FieldTable<BattleCardVO>& battleCardVOFields() {
     static const game::tools::FieldTable<BattleCardVO> table{
-        {"cardId", intSetter<&BattleCardVO::cardId>},
-        {"totalHp", intSetter<&BattleCardVO::totalHp>},
-        {"hp", intSetter<&BattleCardVO::hp>},
-        {"will", intSetter<&BattleCardVO::will>},
-        {"rarity", intSetter<&BattleCardVO::rarity>},
+        {"cardId", battleCardVOIntSetter<&BattleCardVO::cardId>},
+        {"totalHp", battleCardVOIntSetter<&BattleCardVO::totalHp>},
+        {"hp", battleCardVOIntSetter<&BattleCardVO::hp>},
+        {"will", battleCardVOIntSetter<&BattleCardVO::will>},
+        {"rarity", battleCardVOIntSetter<&BattleCardVO::rarity>},
         {"skill", [](BattleCardVO& r, const Json& v) { r.skill = v; }},
-        {"index", intSetter<&BattleCardVO::index>},
+        {"index", battleCardVOIntSetter<&BattleCardVO::index>},
     };
     return table;
 }
@@ -30,7 +30,7 @@ const game::tools::FieldTable<BattleCardVO>& fields() {
 }  // namespace
 
 BattleCardVO::BattleCardVO(const Json& entry) {
-    fields().apply(*this, entry);
+    battleCardVOFields().apply(*this, entry);
     totalHp = hp;
 }
 

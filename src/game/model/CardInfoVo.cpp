@@ -11,48 +11,48 @@ namespace {
 
 using platform::Json;
 using tools::Record;
-using Fields = tools::FieldTable<CardInfoVo>;
+using CardInfoVoFieldTable = tools::FieldTable<CardInfoVo>;
 
 template <int32_t CardInfoVo::*F>
-void intInto(CardInfoVo& r, const Json& v) {
+void cardInfoVoIntInto(CardInfoVo& r, const Json& v) {
     r.*F = Record::intValue(v);
 }
 
 template <std::optional<std::string> CardInfoVo::*F>
-void textInto(CardInfoVo& r, const Json& v) {
+void cardInfoVoTextInto(CardInfoVo& r, const Json& v) {
     r.*F = Record::textValue(v);
 }
 
-const Fields& fields() {
-    static const Fields table{
-        {"id", intInto<&CardInfoVo::cardId>},
-        {"name", textInto<&CardInfoVo::name>},
-        {"comment", textInto<&CardInfoVo::comment>},
-        {"rarity", textInto<&CardInfoVo::rarity>},
-        {"cardType", intInto<&CardInfoVo::cardType>},
-        {"camp", intInto<&CardInfoVo::camp>},
-        {"battleExp", intInto<&CardInfoVo::battleExp>},
-        {"price", intInto<&CardInfoVo::price>},
-        {"hasBossImage", intInto<&CardInfoVo::hasBossImage>},
-        {"baseHp", intInto<&CardInfoVo::baseHp>},
-        {"baseAtk", intInto<&CardInfoVo::baseAtk>},
-        {"baseDef", intInto<&CardInfoVo::baseDef>},
-        {"baseWis", intInto<&CardInfoVo::baseWis>},
-        {"baseAgi", intInto<&CardInfoVo::baseAgi>},
-        {"maxHp", intInto<&CardInfoVo::maxHp>},
-        {"maxAtk", intInto<&CardInfoVo::maxAtk>},
-        {"maxDef", intInto<&CardInfoVo::maxDef>},
-        {"maxWis", intInto<&CardInfoVo::maxWis>},
-        {"maxAgi", intInto<&CardInfoVo::maxAgi>},
-        {"maxLevel", intInto<&CardInfoVo::maxLevel>},
-        {"growthType", intInto<&CardInfoVo::growthType>},
-        {"skillId1", intInto<&CardInfoVo::skillId1>},
-        {"skillId2", intInto<&CardInfoVo::skillId2>},
-        {"breach", intInto<&CardInfoVo::breach>},
-        {"maxEvolution", intInto<&CardInfoVo::maxEvolution>},
-        {"canTrade", intInto<&CardInfoVo::canTrade>},
-        {"materialExp", intInto<&CardInfoVo::materialExp>},
-        {"nosale", intInto<&CardInfoVo::nosale>},
+const CardInfoVoFieldTable& cardInfoVoFields() {
+    static const CardInfoVoFieldTable table{
+        {"id", cardInfoVoIntInto<&CardInfoVo::cardId>},
+        {"name", cardInfoVoTextInto<&CardInfoVo::name>},
+        {"comment", cardInfoVoTextInto<&CardInfoVo::comment>},
+        {"rarity", cardInfoVoTextInto<&CardInfoVo::rarity>},
+        {"cardType", cardInfoVoIntInto<&CardInfoVo::cardType>},
+        {"camp", cardInfoVoIntInto<&CardInfoVo::camp>},
+        {"battleExp", cardInfoVoIntInto<&CardInfoVo::battleExp>},
+        {"price", cardInfoVoIntInto<&CardInfoVo::price>},
+        {"hasBossImage", cardInfoVoIntInto<&CardInfoVo::hasBossImage>},
+        {"baseHp", cardInfoVoIntInto<&CardInfoVo::baseHp>},
+        {"baseAtk", cardInfoVoIntInto<&CardInfoVo::baseAtk>},
+        {"baseDef", cardInfoVoIntInto<&CardInfoVo::baseDef>},
+        {"baseWis", cardInfoVoIntInto<&CardInfoVo::baseWis>},
+        {"baseAgi", cardInfoVoIntInto<&CardInfoVo::baseAgi>},
+        {"maxHp", cardInfoVoIntInto<&CardInfoVo::maxHp>},
+        {"maxAtk", cardInfoVoIntInto<&CardInfoVo::maxAtk>},
+        {"maxDef", cardInfoVoIntInto<&CardInfoVo::maxDef>},
+        {"maxWis", cardInfoVoIntInto<&CardInfoVo::maxWis>},
+        {"maxAgi", cardInfoVoIntInto<&CardInfoVo::maxAgi>},
+        {"maxLevel", cardInfoVoIntInto<&CardInfoVo::maxLevel>},
+        {"growthType", cardInfoVoIntInto<&CardInfoVo::growthType>},
+        {"skillId1", cardInfoVoIntInto<&CardInfoVo::skillId1>},
+        {"skillId2", cardInfoVoIntInto<&CardInfoVo::skillId2>},
+        {"breach", cardInfoVoIntInto<&CardInfoVo::breach>},
+        {"maxEvolution", cardInfoVoIntInto<&CardInfoVo::maxEvolution>},
+        {"canTrade", cardInfoVoIntInto<&CardInfoVo::canTrade>},
+        {"materialExp", cardInfoVoIntInto<&CardInfoVo::materialExp>},
+        {"nosale", cardInfoVoIntInto<&CardInfoVo::nosale>},
     };
     return table;
 }
@@ -65,7 +65,7 @@ const Json* CardInfoVo::row(int32_t cardId) {
 }
 
 CardInfoVo::CardInfoVo(int32_t id) {
-    if (const Json* r = row(id)) fields().apply(*this, *r);
+    if (const Json* r = row(id)) cardInfoVoFields().apply(*this, *r);
 }
 
 }  // namespace game::model

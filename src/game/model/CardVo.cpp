@@ -12,10 +12,10 @@ namespace {
 
 using platform::Json;
 using tools::Record;
-using Fields = tools::FieldTable<CardVo>;
+using CardVoFieldTable = tools::FieldTable<CardVo>;
 
 template <int32_t CardVo::*F>
-void intInto(CardVo& r, const Json& v) {
+void cardVoIntInto(CardVo& r, const Json& v) {
     r.*F = Record::intValue(v);
 }
 
@@ -26,56 +26,56 @@ void countInto(CardVo& r, const Json& v) {
 }
 
 // The keys the constructor reads, and the ones `setProperty` may copy.
-const Fields& fields() {
-    static const Fields table{
-        {"cid", intInto<&CardVo::cid>},
-        {"userId", intInto<&CardVo::userId>},
-        {"cardId", intInto<&CardVo::cardId>},
-        {"exp", intInto<&CardVo::exp>},
-        {"nextExp", intInto<&CardVo::nextExp>},
-        {"totalExp", intInto<&CardVo::totalExp>},
-        {"level", intInto<&CardVo::level>},
+const CardVoFieldTable& cardVoFields() {
+    static const CardVoFieldTable table{
+        {"cid", cardVoIntInto<&CardVo::cid>},
+        {"userId", cardVoIntInto<&CardVo::userId>},
+        {"cardId", cardVoIntInto<&CardVo::cardId>},
+        {"exp", cardVoIntInto<&CardVo::exp>},
+        {"nextExp", cardVoIntInto<&CardVo::nextExp>},
+        {"totalExp", cardVoIntInto<&CardVo::totalExp>},
+        {"level", cardVoIntInto<&CardVo::level>},
         {"breach", countInto<&CardVo::breach>},
-        {"hp", intInto<&CardVo::hp>},
-        {"atk", intInto<&CardVo::atk>},
-        {"def", intInto<&CardVo::def>},
-        {"wis", intInto<&CardVo::wis>},
-        {"baseHp", intInto<&CardVo::baseHp>},
-        {"baseAtk", intInto<&CardVo::baseAtk>},
-        {"baseDef", intInto<&CardVo::baseDef>},
-        {"baseWis", intInto<&CardVo::baseWis>},
-        {"agi", intInto<&CardVo::agi>},
-        {"money", intInto<&CardVo::money>},
-        {"potence", intInto<&CardVo::potence>},
-        {"skillId", intInto<&CardVo::skillId>},
-        {"skillId2", intInto<&CardVo::skillId2>},
-        {"skillId3", intInto<&CardVo::skillId3>},
-        {"BSkillId1", intInto<&CardVo::BSkillId1>},
-        {"BSkillId2", intInto<&CardVo::BSkillId2>},
-        {"skillLevel", intInto<&CardVo::skillLevel>},
-        {"skillLevel2", intInto<&CardVo::skillLevel2>},
-        {"skillLevel3", intInto<&CardVo::skillLevel3>},
-        {"skillExp", intInto<&CardVo::skillExp>},
-        {"skillExp2", intInto<&CardVo::skillExp2>},
-        {"skillExp3", intInto<&CardVo::skillExp3>},
-        {"skillMoney", intInto<&CardVo::skillMoney>},
-        {"skillMoney2", intInto<&CardVo::skillMoney2>},
-        {"skillMoney3", intInto<&CardVo::skillMoney3>},
-        {"weapon", intInto<&CardVo::weapon>},
-        {"weaponTypeId", intInto<&CardVo::weaponTypeId>},
-        {"weaponLevel", intInto<&CardVo::weaponLevel>},
-        {"weaponMoney", intInto<&CardVo::weaponMoney>},
-        {"armor", intInto<&CardVo::armor>},
-        {"armorTypeId", intInto<&CardVo::armorTypeId>},
-        {"armorLevel", intInto<&CardVo::armorLevel>},
-        {"armorMoney", intInto<&CardVo::armorMoney>},
-        {"adorn", intInto<&CardVo::adorn>},
-        {"adornTypeId", intInto<&CardVo::adornTypeId>},
-        {"adornLevel", intInto<&CardVo::adornLevel>},
-        {"adornMoney", intInto<&CardVo::adornMoney>},
-        {"createdAt", intInto<&CardVo::createdAt>},
-        {"updatedAt", intInto<&CardVo::updatedAt>},
-        {"amount", intInto<&CardVo::amount>},
+        {"hp", cardVoIntInto<&CardVo::hp>},
+        {"atk", cardVoIntInto<&CardVo::atk>},
+        {"def", cardVoIntInto<&CardVo::def>},
+        {"wis", cardVoIntInto<&CardVo::wis>},
+        {"baseHp", cardVoIntInto<&CardVo::baseHp>},
+        {"baseAtk", cardVoIntInto<&CardVo::baseAtk>},
+        {"baseDef", cardVoIntInto<&CardVo::baseDef>},
+        {"baseWis", cardVoIntInto<&CardVo::baseWis>},
+        {"agi", cardVoIntInto<&CardVo::agi>},
+        {"money", cardVoIntInto<&CardVo::money>},
+        {"potence", cardVoIntInto<&CardVo::potence>},
+        {"skillId", cardVoIntInto<&CardVo::skillId>},
+        {"skillId2", cardVoIntInto<&CardVo::skillId2>},
+        {"skillId3", cardVoIntInto<&CardVo::skillId3>},
+        {"BSkillId1", cardVoIntInto<&CardVo::BSkillId1>},
+        {"BSkillId2", cardVoIntInto<&CardVo::BSkillId2>},
+        {"skillLevel", cardVoIntInto<&CardVo::skillLevel>},
+        {"skillLevel2", cardVoIntInto<&CardVo::skillLevel2>},
+        {"skillLevel3", cardVoIntInto<&CardVo::skillLevel3>},
+        {"skillExp", cardVoIntInto<&CardVo::skillExp>},
+        {"skillExp2", cardVoIntInto<&CardVo::skillExp2>},
+        {"skillExp3", cardVoIntInto<&CardVo::skillExp3>},
+        {"skillMoney", cardVoIntInto<&CardVo::skillMoney>},
+        {"skillMoney2", cardVoIntInto<&CardVo::skillMoney2>},
+        {"skillMoney3", cardVoIntInto<&CardVo::skillMoney3>},
+        {"weapon", cardVoIntInto<&CardVo::weapon>},
+        {"weaponTypeId", cardVoIntInto<&CardVo::weaponTypeId>},
+        {"weaponLevel", cardVoIntInto<&CardVo::weaponLevel>},
+        {"weaponMoney", cardVoIntInto<&CardVo::weaponMoney>},
+        {"armor", cardVoIntInto<&CardVo::armor>},
+        {"armorTypeId", cardVoIntInto<&CardVo::armorTypeId>},
+        {"armorLevel", cardVoIntInto<&CardVo::armorLevel>},
+        {"armorMoney", cardVoIntInto<&CardVo::armorMoney>},
+        {"adorn", cardVoIntInto<&CardVo::adorn>},
+        {"adornTypeId", cardVoIntInto<&CardVo::adornTypeId>},
+        {"adornLevel", cardVoIntInto<&CardVo::adornLevel>},
+        {"adornMoney", cardVoIntInto<&CardVo::adornMoney>},
+        {"createdAt", cardVoIntInto<&CardVo::createdAt>},
+        {"updatedAt", cardVoIntInto<&CardVo::updatedAt>},
+        {"amount", cardVoIntInto<&CardVo::amount>},
     };
     return table;
 }
@@ -94,7 +94,7 @@ CardVo::CardVo(const Json& source, bool fromConfig)
     info = platform::Ref<CardInfoVo>::adopt(new CardInfoVo(Record::intField(obj, "cardId")));
     // Every key the table names is read; the optional money values only exist when sent, which
     // is what copying present keys gives.
-    fields().apply(*this, obj);
+    cardVoFields().apply(*this, obj);
     skillProperty(obj);
     checkIsOnDeck();
     if (fromConfig) {
@@ -125,7 +125,7 @@ void CardVo::checkIsOnDeck() {
 
 void CardVo::setProperty(std::string_view key) {
     const Json* value = Record::member(obj, key);
-    if (value) fields().applyKey(*this, std::string(key), *value);
+    if (value) cardVoFields().applyKey(*this, std::string(key), *value);
 }
 
 platform::Ref<CardVo> CardVo::clone(const CardVo& card) {

@@ -8,40 +8,40 @@ namespace {
 
 using platform::Json;
 using tools::Record;
-using Fields = tools::FieldTable<EquipmentVo>;
+using EquipmentVoFieldTable = tools::FieldTable<EquipmentVo>;
 
 template <int32_t EquipmentVo::*F>
-void intInto(EquipmentVo& r, const Json& v) {
+void equipmentVoIntInto(EquipmentVo& r, const Json& v) {
     r.*F = Record::intValue(v);
 }
 
 template <std::optional<std::string> EquipmentVo::*F>
-void textInto(EquipmentVo& r, const Json& v) {
+void equipmentVoTextInto(EquipmentVo& r, const Json& v) {
     r.*F = Record::textValue(v);
 }
 
-const Fields& fields() {
-    static const Fields table{
-        {"userId", intInto<&EquipmentVo::userId>},
-        {"cId", intInto<&EquipmentVo::cId>},
-        {"id", intInto<&EquipmentVo::id>},
-        {"eqTypeId", intInto<&EquipmentVo::eqTypeId>},
-        {"name", textInto<&EquipmentVo::name>},
-        {"description", textInto<&EquipmentVo::description>},
-        {"level", intInto<&EquipmentVo::level>},
-        {"rarity", textInto<&EquipmentVo::rarity>},
-        {"rarity_n", textInto<&EquipmentVo::rarity_n>},
-        {"type", intInto<&EquipmentVo::type>},
-        {"improve", intInto<&EquipmentVo::improve>},
-        {"nextImprove", intInto<&EquipmentVo::nextImprove>},
-        {"money", intInto<&EquipmentVo::money>},
+const EquipmentVoFieldTable& equipmentVoFields() {
+    static const EquipmentVoFieldTable table{
+        {"userId", equipmentVoIntInto<&EquipmentVo::userId>},
+        {"cId", equipmentVoIntInto<&EquipmentVo::cId>},
+        {"id", equipmentVoIntInto<&EquipmentVo::id>},
+        {"eqTypeId", equipmentVoIntInto<&EquipmentVo::eqTypeId>},
+        {"name", equipmentVoTextInto<&EquipmentVo::name>},
+        {"description", equipmentVoTextInto<&EquipmentVo::description>},
+        {"level", equipmentVoIntInto<&EquipmentVo::level>},
+        {"rarity", equipmentVoTextInto<&EquipmentVo::rarity>},
+        {"rarity_n", equipmentVoTextInto<&EquipmentVo::rarity_n>},
+        {"type", equipmentVoIntInto<&EquipmentVo::type>},
+        {"improve", equipmentVoIntInto<&EquipmentVo::improve>},
+        {"nextImprove", equipmentVoIntInto<&EquipmentVo::nextImprove>},
+        {"money", equipmentVoIntInto<&EquipmentVo::money>},
         {"property", [](EquipmentVo& r, const Json& v) { r.property = v; }},
-        {"salePrice", intInto<&EquipmentVo::salePrice>},
-        {"upgradePrice", intInto<&EquipmentVo::upgradePrice>},
-        {"belonging", intInto<&EquipmentVo::belonging>},
-        {"updatedAt", intInto<&EquipmentVo::updatedAt>},
-        {"createdAt", intInto<&EquipmentVo::createdAt>},
-        {"num", intInto<&EquipmentVo::num>},
+        {"salePrice", equipmentVoIntInto<&EquipmentVo::salePrice>},
+        {"upgradePrice", equipmentVoIntInto<&EquipmentVo::upgradePrice>},
+        {"belonging", equipmentVoIntInto<&EquipmentVo::belonging>},
+        {"updatedAt", equipmentVoIntInto<&EquipmentVo::updatedAt>},
+        {"createdAt", equipmentVoIntInto<&EquipmentVo::createdAt>},
+        {"num", equipmentVoIntInto<&EquipmentVo::num>},
     };
     return table;
 }
@@ -49,7 +49,7 @@ const Fields& fields() {
 }  // namespace
 
 EquipmentVo::EquipmentVo(const Json& source) : obj(source) {
-    fields().apply(*this, source);
+    equipmentVoFields().apply(*this, source);
 }
 
 }  // namespace game::model

@@ -10,7 +10,7 @@ using game::tools::Record;
 using Json = platform::Json;
 
 template <int32_t ItemVo::*F>
-void intSetter(ItemVo& r, const Json& v) {
+void itemVoIntSetter(ItemVo& r, const Json& v) {
     r.*F = Record::intValue(v);
 }
 
@@ -19,20 +19,20 @@ void textSetter(ItemVo& r, const Json& v) {
     r.*F = Record::textValue(v).value_or("");
 }
 
-const game::tools::FieldTable<ItemVo>& fields() {
+const game::tools::FieldTable<ItemVo>& itemVoFields() {
     static const game::tools::FieldTable<ItemVo> table{
-        {"id", intSetter<&ItemVo::id>},
-        {"userId", intSetter<&ItemVo::userId>},
-        {"itemId", intSetter<&ItemVo::itemId>},
-        {"equipId", intSetter<&ItemVo::equipId>},
-        {"num", intSetter<&ItemVo::num>},
-        {"type", intSetter<&ItemVo::type>},
+        {"id", itemVoIntSetter<&ItemVo::id>},
+        {"userId", itemVoIntSetter<&ItemVo::userId>},
+        {"itemId", itemVoIntSetter<&ItemVo::itemId>},
+        {"equipId", itemVoIntSetter<&ItemVo::equipId>},
+        {"num", itemVoIntSetter<&ItemVo::num>},
+        {"type", itemVoIntSetter<&ItemVo::type>},
         {"name", textSetter<&ItemVo::name>},
         {"comment", textSetter<&ItemVo::comment>},
-        {"createdAt", intSetter<&ItemVo::createdAt>},
-        {"updatedAt", intSetter<&ItemVo::updatedAt>},
-        {"inbag", intSetter<&ItemVo::inbag>},
-        {"money", intSetter<&ItemVo::money>},
+        {"createdAt", itemVoIntSetter<&ItemVo::createdAt>},
+        {"updatedAt", itemVoIntSetter<&ItemVo::updatedAt>},
+        {"inbag", itemVoIntSetter<&ItemVo::inbag>},
+        {"money", itemVoIntSetter<&ItemVo::money>},
         {"data", [](ItemVo& r, const Json& v) { r.data = platform::Value::fromJson(v); }},
     };
     return table;
@@ -41,7 +41,7 @@ const game::tools::FieldTable<ItemVo>& fields() {
 }  // namespace
 
 ItemVo::ItemVo(const Json& source) : obj(source) {
-    fields().apply(*this, source);
+    itemVoFields().apply(*this, source);
     if (itemId != 0) id = itemId;
 }
 

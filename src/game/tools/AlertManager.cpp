@@ -9,7 +9,7 @@
 namespace game::tools {
 namespace {
 
-platform::Ref<AlertManager>& instance() {
+platform::Ref<AlertManager>& alertManagerInstance() {
     static platform::Ref<AlertManager> manager;
     return manager;
 }
@@ -19,17 +19,17 @@ using ui::windows::DialoguePopUp;
 }  // namespace
 
 AlertManager* AlertManager::gi() {
-    if (!instance()) {
-        instance() = platform::make<AlertManager>();
-        IAlertManager::install(instance().get());
+    if (!alertManagerInstance()) {
+        alertManagerInstance() = platform::make<AlertManager>();
+        IAlertManager::install(alertManagerInstance().get());
     }
-    return instance().get();
+    return alertManagerInstance().get();
 }
 
 void AlertManager::resetForTesting() {
-    if (instance() && instance()->_tw) instance()->_tw->kill();
-    if (instance()) IAlertManager::install(nullptr);
-    instance() = nullptr;
+    if (alertManagerInstance() && alertManagerInstance()->_tw) alertManagerInstance()->_tw->kill();
+    if (alertManagerInstance()) IAlertManager::install(nullptr);
+    alertManagerInstance() = nullptr;
 }
 
 void AlertManager::dialogue(const std::string& title, const std::string& msg,

@@ -5,7 +5,7 @@
 namespace game::tools {
 namespace {
 
-platform::Ref<AnimationCache>& instance() {
+platform::Ref<AnimationCache>& animationCacheInstance() {
     static platform::Ref<AnimationCache> cache;
     return cache;
 }
@@ -13,12 +13,12 @@ platform::Ref<AnimationCache>& instance() {
 }  // namespace
 
 AnimationCache* AnimationCache::gi() {
-    if (!instance()) instance() = platform::make<AnimationCache>();
-    return instance().get();
+    if (!animationCacheInstance()) animationCacheInstance() = platform::make<AnimationCache>();
+    return animationCacheInstance().get();
 }
 
 void AnimationCache::resetForTesting() {
-    instance() = nullptr;
+    animationCacheInstance() = nullptr;
 }
 
 void AnimationCache::cacheAnimation(const std::string& name,

@@ -7,7 +7,7 @@ namespace {
 
 constexpr double kCorner = 20;
 
-platform::Ref<DrawRectangle>& shared() {
+platform::Ref<DrawRectangle>& drawRectangleShared() {
     // Kept to the end of the program: nothing is released after the GPU context is gone.
     static auto* instance = new platform::Ref<DrawRectangle>();
     return *instance;
@@ -77,12 +77,12 @@ DrawRectangle::DrawRectangle(int32_t width, int32_t height, uint32_t fillColor, 
 }
 
 DrawRectangle* DrawRectangle::gi() {
-    if (!shared()) shared() = platform::make<DrawRectangle>();
-    return shared().get();
+    if (!drawRectangleShared()) drawRectangleShared() = platform::make<DrawRectangle>();
+    return drawRectangleShared().get();
 }
 
 void DrawRectangle::resetForTesting() {
-    shared() = nullptr;
+    drawRectangleShared() = nullptr;
 }
 
 platform::Ref<engine::textures::Texture> DrawRectangle::getDrawTexture(double width, double height,

@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 namespace game::tools {
 namespace {
 
-platform::Ref<FileManager>& shared() {
+platform::Ref<FileManager>& fileManagerShared() {
     // Kept to the end of the program: nothing is released after the GPU context is gone.
     static auto* instance = new platform::Ref<FileManager>();
     return *instance;
@@ -30,12 +30,12 @@ bool within(const fs::path& path, const fs::path& base) {
 FileManager::FileManager() : mTextureListFS(platform::make<platform::filesystem::FileStream>()) {}
 
 FileManager* FileManager::gi() {
-    if (!shared()) shared() = platform::make<FileManager>();
-    return shared().get();
+    if (!fileManagerShared()) fileManagerShared() = platform::make<FileManager>();
+    return fileManagerShared().get();
 }
 
 void FileManager::resetForTesting() {
-    shared() = nullptr;
+    fileManagerShared() = nullptr;
 }
 
 platform::Ref<platform::filesystem::File> FileManager::assetsFolder() {

@@ -9,7 +9,7 @@ namespace game::tools {
 
 namespace {
 
-platform::Ref<MessageAlert>& instance() {
+platform::Ref<MessageAlert>& messageAlertInstance() {
     static platform::Ref<MessageAlert> single;
     return single;
 }
@@ -17,18 +17,18 @@ platform::Ref<MessageAlert>& instance() {
 }  // namespace
 
 MessageAlert* MessageAlert::gi() {
-    if (!instance()) instance() = platform::make<MessageAlert>();
-    return instance().get();
+    if (!messageAlertInstance()) messageAlertInstance() = platform::make<MessageAlert>();
+    return messageAlertInstance().get();
 }
 
 void MessageAlert::resetForTesting() {
-    if (instance() && instance()->mTextInputDialog) {
-        instance()->mTextInputDialog->removeEventListener(
+    if (messageAlertInstance() && messageAlertInstance()->mTextInputDialog) {
+        messageAlertInstance()->mTextInputDialog->removeEventListener(
             platform::dialogs::NativeDialogEvent::CLOSED,
-            platform::Function::weak(instance().get(),
+            platform::Function::weak(messageAlertInstance().get(),
                                      &MessageAlert::onCloseTextInputDialogHandler));
     }
-    instance() = nullptr;
+    messageAlertInstance() = nullptr;
 }
 
 MessageAlert::MessageAlert() {

@@ -5,7 +5,7 @@
 namespace game::tools {
 namespace {
 
-platform::Ref<TextureCache>& shared() {
+platform::Ref<TextureCache>& textureCacheShared() {
     // Kept to the end of the program: nothing is released after the GPU context is gone.
     static auto* instance = new platform::Ref<TextureCache>();
     return *instance;
@@ -14,12 +14,12 @@ platform::Ref<TextureCache>& shared() {
 }  // namespace
 
 TextureCache* TextureCache::gi() {
-    if (!shared()) shared() = platform::make<TextureCache>();
-    return shared().get();
+    if (!textureCacheShared()) textureCacheShared() = platform::make<TextureCache>();
+    return textureCacheShared().get();
 }
 
 void TextureCache::resetForTesting() {
-    shared() = nullptr;
+    textureCacheShared() = nullptr;
 }
 
 void TextureCache::cacheTexture(const std::string& key, engine::textures::Texture* texture) {

@@ -26,7 +26,7 @@ namespace {
 using platform::events::Event;
 using platform::events::IOErrorEvent;
 
-platform::Ref<TextureLoader>& shared() {
+platform::Ref<TextureLoader>& textureLoaderShared() {
     // Kept to the end of the program: nothing is released after the GPU context is gone.
     static auto* instance = new platform::Ref<TextureLoader>();
     return *instance;
@@ -49,8 +49,8 @@ constexpr const char* kCdn = "cdn/";
 TextureLoader::~TextureLoader() = default;
 
 TextureLoader* TextureLoader::gi() {
-    if (!shared()) shared() = platform::make<TextureLoader>();
-    return shared().get();
+    if (!textureLoaderShared()) textureLoaderShared() = platform::make<TextureLoader>();
+    return textureLoaderShared().get();
 }
 
 std::string TextureLoader::configPath(int32_t textureType) {
@@ -108,7 +108,7 @@ double TextureLoader::maxDownloadBytes() {
 }
 
 void TextureLoader::resetForTesting() {
-    shared() = nullptr;
+    textureLoaderShared() = nullptr;
     setPictureBaseUrl("");
     maxBytes() = DEFAULT_MAX_DOWNLOAD_BYTES;
 }

@@ -22,7 +22,7 @@ namespace game::ui {
 
 namespace {
 
-platform::Ref<MainPage>& instance() {
+platform::Ref<MainPage>& mainPageInstance() {
     static auto* single = new platform::Ref<MainPage>;
     return *single;
 }
@@ -68,17 +68,17 @@ void MainPage::disposeUI() {
 }
 
 MainPage* MainPage::gi() {
-    auto& single = instance();
+    auto& single = mainPageInstance();
     if (!single) single = platform::make<MainPage>();
     return single.get();
 }
 
 MainPage* MainPage::current() {
-    return instance().get();
+    return mainPageInstance().get();
 }
 
 void MainPage::resetForTesting() {
-    instance() = nullptr;
+    mainPageInstance() = nullptr;
 }
 
 void MainPage::installEntry() {

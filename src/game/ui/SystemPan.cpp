@@ -14,7 +14,7 @@
 namespace game::ui {
 namespace {
 
-platform::Ref<SystemPan>& instance() {
+platform::Ref<SystemPan>& systemPanInstance() {
     static platform::Ref<SystemPan> pan;
     return pan;
 }
@@ -34,18 +34,18 @@ platform::Ref<engine::textures::Texture> loadingTexture() {
 }  // namespace
 
 SystemPan& SystemPan::gi() {
-    if (!instance()) instance() = platform::make<SystemPan>();
-    return *instance();
+    if (!systemPanInstance()) systemPanInstance() = platform::make<SystemPan>();
+    return *systemPanInstance();
 }
 
 void SystemPan::resetForTesting() {
     tools::DelayRun::removeRun();
-    if (auto pan = instance()) {
+    if (auto pan = systemPanInstance()) {
         motion::MotionTween::killTweensOf(pan.get());
         if (pan->tl) pan->tl->kill();
         pan->removeFromParent();
     }
-    instance() = nullptr;
+    systemPanInstance() = nullptr;
 }
 
 SystemPan::SystemPan() {

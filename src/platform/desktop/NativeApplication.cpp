@@ -4,7 +4,7 @@ namespace platform::desktop {
 
 namespace {
 
-Ref<NativeApplication>& instance() {
+Ref<NativeApplication>& nativeApplicationInstance() {
     static Ref<NativeApplication> app;
     return app;
 }
@@ -17,7 +17,7 @@ bool& present() {
 }  // namespace
 
 NativeApplication* NativeApplication::nativeApplication() {
-    Ref<NativeApplication>& app = instance();
+    Ref<NativeApplication>& app = nativeApplicationInstance();
     if (!app && present()) app = Ref<NativeApplication>::adopt(new NativeApplication());
     return app.get();
 }
@@ -29,7 +29,7 @@ void NativeApplication::setActive(bool active) {
 }
 
 void NativeApplication::resetForTesting(bool isPresent) {
-    instance().reset();
+    nativeApplicationInstance().reset();
     present() = isPresent;
 }
 

@@ -23,7 +23,7 @@ struct State {
     uint32_t timer = 0;
 };
 
-State& state() {
+State& audioDeviceState() {
     static State* s = new State;
     return *s;
 }
@@ -39,7 +39,7 @@ bool tryOpen() {
 
 // Channels that went quiet end on the main loop: the mixer's own callback runs on its thread.
 void poll() {
-    State& s = state();
+    State& s = audioDeviceState();
     for (int i = 0; i < kChannels; ++i) {
         SoundChannel* owner = s.owners[i];
         if (owner && !Mix_Playing(i)) {
@@ -56,7 +56,7 @@ void poll() {
 }  // namespace
 
 bool AudioDevice::open() {
-    State& s = state();
+    State& s = audioDeviceState();
     if (s.tried) return s.open;
     s.tried = true;
     s.open = tryOpen();
@@ -77,15 +77,15 @@ bool AudioDevice::open() {
 
 bool AudioDevice::isNullDevice() {
     open();
-    return state().null;
+    return audioDeviceState().null;
 }
 
 double AudioDevice::bytesPerMillisecond() {
-    return open() ? state().bytesPerMs : 0;
+    return open() ? audioDeviceState().bytesPerMs : 0;
 }
 
 void AudioDevice::claim(int channel, SoundChannel* owner) {
-    State& s = state();
+    State& s = audioDeviceState();
     if (channel < 0 || channel >= kChannels) return;
     if (SoundChannel* previous = s.owners[channel]; previous && previous != owner) {
         s.owners[channel] = nullptr;
@@ -98,14 +98,14 @@ void AudioDevice::claim(int channel, SoundChannel* owner) {
 }
 
 void AudioDevice::release(int channel, SoundChannel* owner) {
-    State& s = state();
+    State& s = audioDeviceState();
     if (channel >= 0 && channel < kChannels && s.owners[channel] == owner)
         s.owners[channel] = nullptr;
 }
 
 int AudioDevice::playingCount() {
     int n = 0;
-    for (SoundChannel* o : state().owners) n += o != nullptr;
+    for (SoundChannel* o : audioDeviceState().owners) n += o != nullptr;
     return n;
 }
 

@@ -49,7 +49,7 @@ struct State {
     uint32_t timer = 0;
 };
 
-State& state() {
+State& httpTransfersState() {
     static State* s = [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         auto* st = new State;
@@ -62,17 +62,17 @@ State& state() {
 }
 
 std::unique_ptr<Transfer> take(uint32_t id) {
-    auto& list = state().transfers;
+    auto& list = httpTransfersState().transfers;
     auto it = std::find_if(list.begin(), list.end(), [id](const auto& t) { return t->id == id; });
     if (it == list.end()) return nullptr;
     std::unique_ptr<Transfer> t = std::move(*it);
     list.erase(it);
-    curl_multi_remove_handle(state().multi, t->easy);
+    curl_multi_remove_handle(httpTransfersState().multi, t->easy);
     return t;
 }
 
 Transfer* find(uint32_t id) {
-    for (auto& t : state().transfers)
+    for (auto& t : httpTransfersState().transfers)
         if (t->id == id) return t.get();
     return nullptr;
 }
@@ -81,11 +81,11 @@ Transfer* find(uint32_t id) {
 struct LoopToken {
     uint32_t timer;
     ~LoopToken() {
-        if (state().timer != timer) return;
-        state().timer = 0;
-        auto list = std::move(state().transfers);
-        state().transfers.clear();
-        for (auto& t : list) curl_multi_remove_handle(state().multi, t->easy);
+        if (httpTransfersState().timer != timer) return;
+        httpTransfersState().timer = 0;
+        auto list = std::move(httpTransfersState().transfers);
+        httpTransfersState().transfers.clear();
+        for (auto& t : list) curl_multi_remove_handle(httpTransfersState().multi, t->easy);
         list.clear();
     }
 };
@@ -132,7 +132,7 @@ void sendStatus(Transfer& t) {
 }
 
 void tick() {
-    State& s = state();
+    State& s = httpTransfersState();
     int running = 0;
     curl_multi_perform(s.multi, &running);
 
@@ -186,7 +186,7 @@ void tick() {
 }  // namespace
 
 uint32_t HttpTransfers::start(URLLoader* loader, const URLRequest& request) {
-    State& s = state();
+    State& s = httpTransfersState();
     auto t = std::make_unique<Transfer>();
     t->id = s.nextId++;
     t->loader = loader;
@@ -253,7 +253,7 @@ void HttpTransfers::cancel(uint32_t id) {
 }
 
 size_t HttpTransfers::activeCount() {
-    return state().transfers.size();
+    return httpTransfersState().transfers.size();
 }
 
 }  // namespace platform::net

@@ -5,7 +5,7 @@
 namespace platform::utils {
 namespace {
 
-std::map<std::string, Ref<EmbeddedAssetBundle>, std::less<>>& registry() {
+std::map<std::string, Ref<EmbeddedAssetBundle>, std::less<>>& embeddedAssetBundleRegistry() {
     static auto* r = new std::map<std::string, Ref<EmbeddedAssetBundle>, std::less<>>;
     return *r;
 }
@@ -21,17 +21,17 @@ void EmbeddedAssetBundle::addVariable(std::string memberName, Ref<EmbeddedAsset>
 }
 
 void EmbeddedAssetBundle::registerBundle(EmbeddedAssetBundle* bundle) {
-    if (bundle) registry()[bundle->name()] = bundle;
+    if (bundle) embeddedAssetBundleRegistry()[bundle->name()] = bundle;
 }
 
 Ref<EmbeddedAssetBundle> EmbeddedAssetBundle::lookup(std::string_view name) {
-    auto it = registry().find(name);
-    return it == registry().end() ? nullptr : it->second;
+    auto it = embeddedAssetBundleRegistry().find(name);
+    return it == embeddedAssetBundleRegistry().end() ? nullptr : it->second;
 }
 
 void EmbeddedAssetBundle::resetForTesting() {
-    auto old = std::move(registry());
-    registry().clear();
+    auto old = std::move(embeddedAssetBundleRegistry());
+    embeddedAssetBundleRegistry().clear();
 }
 
 }  // namespace platform::utils

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace platform::utils {
 namespace {
 
-std::map<std::string, Ref<EmbeddedAsset>, std::less<>>& registry() {
+std::map<std::string, Ref<EmbeddedAsset>, std::less<>>& embeddedAssetLibraryRegistry() {
     static auto* r = new std::map<std::string, Ref<EmbeddedAsset>, std::less<>>;
     return *r;
 }
@@ -53,7 +53,9 @@ std::optional<std::vector<uint8_t>> readAll(const fs::path& path) {
 }  // namespace
 
 Ref<EmbeddedAsset> EmbeddedAssetLibrary::lookup(std::string_view name) {
-    if (auto it = registry().find(name); it != registry().end()) return it->second;
+    if (auto it = embeddedAssetLibraryRegistry().find(name);
+        it != embeddedAssetLibraryRegistry().end())
+        return it->second;
     if (!plainName(name)) return nullptr;
     const auto underscore = name.rfind('_');
     if (underscore == std::string_view::npos || underscore == 0 || underscore + 1 == name.size())
@@ -95,7 +97,7 @@ Ref<EmbeddedAsset> EmbeddedAssetLibrary::lookup(std::string_view name) {
 void EmbeddedAssetLibrary::registerAsset(Ref<EmbeddedAsset> asset) {
     if (!asset) return;
     const std::string name = asset->name();
-    registry()[name] = std::move(asset);
+    embeddedAssetLibraryRegistry()[name] = std::move(asset);
 }
 
 void EmbeddedAssetLibrary::setFolder(std::string path) {
@@ -109,8 +111,8 @@ std::string EmbeddedAssetLibrary::folder() {
 }
 
 void EmbeddedAssetLibrary::resetForTesting() {
-    auto old = std::move(registry());
-    registry().clear();
+    auto old = std::move(embeddedAssetLibraryRegistry());
+    embeddedAssetLibraryRegistry().clear();
     folderSetting().reset();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/events/TouchPhase.h"
 #include "platform/Error.h"
 #include "platform/PropertyTable.h"
+#include "toolkit/core/Numbers.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/core/TokenList.h"
 #include "toolkit/skins/StateWithToggleValueSelector.h"
@@ -38,8 +39,6 @@ using toolkit::skins::StateWithToggleValueSelector;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr uint32_t kEscape = 27;
 constexpr uint32_t kSpace = 32;
 
@@ -49,7 +48,7 @@ bool sameNumber(double a, double b) {
 
 // The touches of one event on one button. One vector serves every button, so a touch event
 // allocates nothing here; it is emptied before any event leaves the button.
-TouchEvent::Touches& helperTouches() {
+TouchEvent::Touches& buttonHelperTouches() {
     static TouchEvent::Touches touches;
     return touches;
 }
@@ -763,7 +762,7 @@ void Button::trigger() {
 
 void Button::button_touchHandler(TouchEvent* event) {
     if (!isEnabled()) return;
-    TouchEvent::Touches& touches = helperTouches();
+    TouchEvent::Touches& touches = buttonHelperTouches();
     event->getTouches(this, {}, touches);
     if (touches.empty()) {
         setCurrentState(STATE_UP);

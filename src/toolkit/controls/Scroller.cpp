@@ -22,6 +22,7 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/utils/timers.h"
 #include "toolkit/controls/SimpleScrollBar.h"
+#include "toolkit/core/Numbers.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/core/TokenList.h"
 #include "toolkit/events/ToolkitEventType.h"
@@ -42,8 +43,6 @@ using toolkit::core::InterfaceRef;
 using toolkit::core::PropertyProxy;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double roundHalfUp(double value) {
     return std::floor(value + 0.5);

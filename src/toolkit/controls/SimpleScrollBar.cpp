@@ -14,6 +14,7 @@
 #include "platform/geom/Point.h"
 #include "platform/utils/Timer.h"
 #include "toolkit/controls/Button.h"
+#include "toolkit/core/Numbers.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/core/TokenList.h"
 #include "toolkit/events/ToolkitEventType.h"
@@ -33,10 +34,8 @@ using toolkit::core::PropertyProxy;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 // Shared by every bar; a handler fills them and empties the touches before it returns.
-TouchEvent::Touches& helperTouches() {
+TouchEvent::Touches& simpleScrollBarHelperTouches() {
     static TouchEvent::Touches touches;
     return touches;
 }
@@ -384,7 +383,7 @@ void SimpleScrollBar::track_touchHandler(TouchEvent* event) {
         mTouchPointID = -1;
         return;
     }
-    TouchEvent::Touches& touches = helperTouches();
+    TouchEvent::Touches& touches = simpleScrollBarHelperTouches();
     event->getTouches(mTrack.get(), {}, touches);
     if (touches.empty()) return;
     if (mTouchPointID >= 0) {
@@ -408,7 +407,7 @@ void SimpleScrollBar::track_touchHandler(TouchEvent* event) {
 
 void SimpleScrollBar::thumb_touchHandler(TouchEvent* event) {
     if (!isEnabled()) return;
-    TouchEvent::Touches& touches = helperTouches();
+    TouchEvent::Touches& touches = simpleScrollBarHelperTouches();
     event->getTouches(mThumb.get(), {}, touches);
     if (touches.empty()) return;
     if (mTouchPointID >= 0) {

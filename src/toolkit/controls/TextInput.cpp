@@ -13,6 +13,7 @@
 #include "platform/Text16.h"
 #include "platform/ui/Mouse.h"
 #include "toolkit/core/IFocusManager.h"
+#include "toolkit/core/Numbers.h"
 
 namespace toolkit::controls {
 
@@ -20,9 +21,7 @@ using platform::make;
 using platform::Ref;
 using platform::geom::Point;
 
-namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-}
+namespace {}
 
 TextInput::TextInput() : mOriginalSkinWidth(kNaN), mOriginalSkinHeight(kNaN) {
     setIsQuickHitAreaEnabled(true);

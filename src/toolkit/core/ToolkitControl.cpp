@@ -12,6 +12,7 @@
 #include "toolkit/controls/text/StageTextTextEditor.h"
 #include "toolkit/core/IFocusDisplayObject.h"
 #include "toolkit/core/IFocusManager.h"
+#include "toolkit/core/Numbers.h"
 #include "toolkit/core/TokenList.h"
 #include "toolkit/core/ValidationQueue.h"
 #include "toolkit/events/ToolkitEventType.h"
@@ -32,9 +33,6 @@ using platform::geom::Rectangle;
 using toolkit::events::ToolkitEventType;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 platform::Ref<ValidationQueue>& queueSlot() {
     static platform::Ref<ValidationQueue> queue = platform::make<ValidationQueue>();

@@ -8,6 +8,7 @@
 #include "engine/events/Event.h"
 #include "platform/Convert.h"
 #include "toolkit/core/IToolkitControl.h"
+#include "toolkit/core/Numbers.h"
 #include "toolkit/layout/ILayoutDisplayObject.h"
 #include "toolkit/utils/minMax.h"
 
@@ -20,8 +21,6 @@ using engine::display::DisplayObject;
 using platform::geom::Point;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A measured size within limits, or the explicit one as it is.
 double sizeWithin(double explicitSize, double minSize, double maxSize, double measured) {

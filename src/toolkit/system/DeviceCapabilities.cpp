@@ -6,6 +6,7 @@
 
 #include "platform/display/Stage.h"
 #include "platform/system/Capabilities.h"
+#include "toolkit/core/Numbers.h"
 
 namespace toolkit::system {
 
@@ -25,8 +26,6 @@ double screenHeight(const platform::display::Stage& stage) {
                ? stage.fullScreenHeight()
                : DeviceCapabilities::screenPixelHeight;
 }
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 

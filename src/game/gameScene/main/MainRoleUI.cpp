@@ -18,7 +18,7 @@ namespace game::gameScene::main {
 
 namespace {
 
-double stageWidth() {
+double mainRoleUIStageWidth() {
     return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
 }
 
@@ -66,7 +66,7 @@ void MainRoleUI::roleList() {
     iconList->setVerticalScrollPolicy("off");
     iconList->setHorizontalScrollPolicy("on");
     iconList->setItemRendererFactory([this] { return contentListItemRendererFactory(); });
-    iconList->setWidth(stageWidth() - 10);
+    iconList->setWidth(mainRoleUIStageWidth() - 10);
     iconList->setHeight(300);
     iconList->onClickItemFunction = platform::Function::weak(this, &MainRoleUI::onListItemClick);
     iconList->setAllowMultipleSelection(true);

@@ -18,7 +18,7 @@
 namespace game::gameScene::novice {
 namespace {
 
-platform::Ref<StorylinePan>& instance() {
+platform::Ref<StorylinePan>& storylinePanInstance() {
     static auto* single = new platform::Ref<StorylinePan>;
     return *single;
 }
@@ -86,13 +86,14 @@ private:
 };
 
 StorylinePan* StorylinePan::gi() {
-    if (!instance()) instance() = platform::make<StorylinePan>();
-    return instance().get();
+    if (!storylinePanInstance()) storylinePanInstance() = platform::make<StorylinePan>();
+    return storylinePanInstance().get();
 }
 
 void StorylinePan::resetForTesting() {
-    if (instance()) motion::MotionTween::killTweensOf(instance()->_spr.get());
-    instance() = nullptr;
+    if (storylinePanInstance())
+        motion::MotionTween::killTweensOf(storylinePanInstance()->_spr.get());
+    storylinePanInstance() = nullptr;
 }
 
 StorylinePan::StorylinePan() : _story1(STORY_1_JPG), _story2(STORY_2_JPG), _story3(STORY_3_JPG) {
@@ -162,7 +163,7 @@ void StorylinePan::dispose() {
         while (_spr->numChildren() > 0) _spr->removeChildAt(0, true);
     }
     while (numChildren() > 0) removeChildAt(0, true);
-    if (instance() == this) instance() = nullptr;
+    if (storylinePanInstance() == this) storylinePanInstance() = nullptr;
     Sprite::dispose();
 }
 

@@ -3,7 +3,7 @@
 namespace game::ui::baseUI {
 namespace {
 
-IMainHeader*& installed() {
+IMainHeader*& iMainHeaderInstalled() {
     static IMainHeader* header = nullptr;
     return header;
 }
@@ -11,11 +11,11 @@ IMainHeader*& installed() {
 }  // namespace
 
 IMainHeader* IMainHeader::gi() {
-    return installed();
+    return iMainHeaderInstalled();
 }
 
 void IMainHeader::install(IMainHeader* header) {
-    installed() = header;
+    iMainHeaderInstalled() = header;
 }
 
 }  // namespace game::ui::baseUI

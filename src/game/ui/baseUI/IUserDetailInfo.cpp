@@ -35,7 +35,7 @@ private:
     platform::Function mOnClose;
 };
 
-IUserDetailInfo*& installed() {
+IUserDetailInfo*& iUserDetailInfoInstalled() {
     static IUserDetailInfo* popup = nullptr;
     return popup;
 }
@@ -44,11 +44,11 @@ IUserDetailInfo*& installed() {
 
 IUserDetailInfo& IUserDetailInfo::gi() {
     static TracedDetailInfo standIn;
-    return installed() ? *installed() : standIn;
+    return iUserDetailInfoInstalled() ? *iUserDetailInfoInstalled() : standIn;
 }
 
 void IUserDetailInfo::install(IUserDetailInfo* popup) {
-    installed() = popup;
+    iUserDetailInfoInstalled() = popup;
 }
 
 }  // namespace game::ui::baseUI

@@ -24,7 +24,7 @@ private:
     Fill mFill;
 };
 
-IUserUpgradePan*& installed() {
+IUserUpgradePan*& iUserUpgradePanInstalled() {
     static IUserUpgradePan* popup = nullptr;
     return popup;
 }
@@ -46,11 +46,11 @@ IUserUpgradePan::Fill IUserUpgradePan::fillOf(const platform::Json& data) {
 
 IUserUpgradePan& IUserUpgradePan::gi() {
     static TracedUpgradePan standIn;
-    return installed() ? *installed() : standIn;
+    return iUserUpgradePanInstalled() ? *iUserUpgradePanInstalled() : standIn;
 }
 
 void IUserUpgradePan::install(IUserUpgradePan* popup) {
-    installed() = popup;
+    iUserUpgradePanInstalled() = popup;
 }
 
 }  // namespace game::ui::baseUI

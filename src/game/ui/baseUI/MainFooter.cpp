@@ -18,7 +18,7 @@
 namespace game::ui::baseUI {
 
 namespace {
-platform::Ref<MainFooter>& instance() {
+platform::Ref<MainFooter>& mainFooterInstance() {
     static auto* single = new platform::Ref<MainFooter>;
     return *single;
 }
@@ -29,17 +29,17 @@ double stageWidth() {
 }  // namespace
 
 MainFooter* MainFooter::gi() {
-    auto& single = instance();
+    auto& single = mainFooterInstance();
     if (!single) single = platform::make<MainFooter>();
     return single.get();
 }
 
 MainFooter* MainFooter::current() {
-    return instance().get();
+    return mainFooterInstance().get();
 }
 
 void MainFooter::resetForTesting() {
-    instance() = nullptr;
+    mainFooterInstance() = nullptr;
 }
 
 MainFooter::MainFooter()

@@ -24,7 +24,7 @@ using engine::display::Image;
 using engine::text::TextField;
 using items::TextBgItem;
 
-platform::Ref<MainHeader>& instance() {
+platform::Ref<MainHeader>& mainHeaderInstance() {
     static auto* single = new platform::Ref<MainHeader>;
     return *single;
 }
@@ -43,7 +43,7 @@ platform::Ref<engine::textures::Texture> mainTexture(engine::textures::TextureAt
 }  // namespace
 
 MainHeader* MainHeader::gi() {
-    auto& single = instance();
+    auto& single = mainHeaderInstance();
     if (!single) {
         single = platform::make<MainHeader>();
         single->init();
@@ -52,13 +52,13 @@ MainHeader* MainHeader::gi() {
 }
 
 MainHeader* MainHeader::current() {
-    return instance().get();
+    return mainHeaderInstance().get();
 }
 
 void MainHeader::resetForTesting() {
-    if (IMainHeader::gi() == instance().get()) IMainHeader::install(nullptr);
+    if (IMainHeader::gi() == mainHeaderInstance().get()) IMainHeader::install(nullptr);
     loadHeader = false;
-    if (auto& single = instance()) {
+    if (auto& single = mainHeaderInstance()) {
         single->stopTime();
         single = nullptr;
     }

@@ -9,24 +9,24 @@
 namespace game::ui::baseUI {
 
 namespace {
-platform::Ref<MainSetting>& instance() {
+platform::Ref<MainSetting>& mainSettingInstance() {
     static auto* single = new platform::Ref<MainSetting>;
     return *single;
 }
 }  // namespace
 
 MainSetting* MainSetting::gi() {
-    auto& single = instance();
+    auto& single = mainSettingInstance();
     if (!single) single = platform::make<MainSetting>();
     return single.get();
 }
 
 MainSetting* MainSetting::current() {
-    return instance().get();
+    return mainSettingInstance().get();
 }
 
 void MainSetting::resetForTesting() {
-    instance() = nullptr;
+    mainSettingInstance() = nullptr;
 }
 
 MainSetting::MainSetting() {

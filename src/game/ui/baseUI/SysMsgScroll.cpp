@@ -14,7 +14,7 @@ namespace game::ui::baseUI {
 
 namespace {
 
-platform::Ref<SysMsgScroll>& instance() {
+platform::Ref<SysMsgScroll>& sysMsgScrollInstance() {
     static auto* single = new platform::Ref<SysMsgScroll>;
     return *single;
 }
@@ -61,13 +61,13 @@ const std::vector<std::string> kTips = {
 }  // namespace
 
 SysMsgScroll* SysMsgScroll::gi() {
-    auto& single = instance();
+    auto& single = sysMsgScrollInstance();
     if (!single) single = platform::make<SysMsgScroll>();
     return single.get();
 }
 
 void SysMsgScroll::resetForTesting() {
-    auto& single = instance();
+    auto& single = sysMsgScrollInstance();
     if (single && single->_interval) platform::utils::clearInterval(single->_interval);
     if (single) single->_interval = 0;
     single = nullptr;
@@ -79,7 +79,7 @@ void SysMsgScroll::setRandomSeed(uint32_t value) {
 
 SysMsgScroll::SysMsgScroll()
     : _randLang(kNews), _randName(kPlayers), _manName(kCards), _itemName(kSkills), _ranArr(kTips) {
-    if (instance()) return;
+    if (sysMsgScrollInstance()) return;
     _stageWidth = std::isnan(Global::stageWidth) ? 640 : static_cast<int32_t>(Global::stageWidth);
     _langN = static_cast<int32_t>(_randLang.size());
     _nameN = static_cast<int32_t>(_randName.size());

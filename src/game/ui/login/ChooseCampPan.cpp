@@ -24,7 +24,7 @@ using engine::display::Image;
 using engine::display::Sprite;
 using platform::Json;
 
-platform::Ref<ChooseCampPan>& instance() {
+platform::Ref<ChooseCampPan>& chooseCampPanInstance() {
     static auto* single = new platform::Ref<ChooseCampPan>;
     return *single;
 }
@@ -157,12 +157,12 @@ private:
 };
 
 ChooseCampPan* ChooseCampPan::gi() {
-    if (!instance()) instance() = platform::make<ChooseCampPan>();
-    return instance().get();
+    if (!chooseCampPanInstance()) chooseCampPanInstance() = platform::make<ChooseCampPan>();
+    return chooseCampPanInstance().get();
 }
 
 void ChooseCampPan::resetForTesting() {
-    instance() = nullptr;
+    chooseCampPanInstance() = nullptr;
     UItextureAtlas = nullptr;
     isUIinit = false;
 }
@@ -432,7 +432,7 @@ void ChooseCampPan::dispose() {
     while (numChildren() > 0) removeChildAt(0, true);
     UItextureAtlas = nullptr;
     isUIinit = false;
-    if (instance() == this) instance() = nullptr;
+    if (chooseCampPanInstance() == this) chooseCampPanInstance() = nullptr;
     Sprite::dispose();
 }
 

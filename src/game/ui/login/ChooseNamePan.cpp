@@ -27,7 +27,7 @@ constexpr const char* kLastNames[] = {
     "初晴", "望舒", "苍穹", "无双", "玄机", "破晓", "踏歌", "醉月", "浮生", "归尘", "忘忧",
     "念慈", "惜朝", "沧海", "长歌", "书生", "小龙", "小龙"};
 
-platform::Ref<ChooseNamePan>& instance() {
+platform::Ref<ChooseNamePan>& chooseNamePanInstance() {
     static auto* single = new platform::Ref<ChooseNamePan>;
     return *single;
 }
@@ -35,12 +35,12 @@ platform::Ref<ChooseNamePan>& instance() {
 }  // namespace
 
 ChooseNamePan* ChooseNamePan::gi() {
-    if (!instance()) instance() = platform::make<ChooseNamePan>();
-    return instance().get();
+    if (!chooseNamePanInstance()) chooseNamePanInstance() = platform::make<ChooseNamePan>();
+    return chooseNamePanInstance().get();
 }
 
 void ChooseNamePan::resetForTesting() {
-    instance() = nullptr;
+    chooseNamePanInstance() = nullptr;
 }
 
 ChooseNamePan::ChooseNamePan()

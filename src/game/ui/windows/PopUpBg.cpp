@@ -8,7 +8,7 @@
 namespace game::ui::windows {
 namespace {
 
-platform::Ref<PopUpBg>& instance() {
+platform::Ref<PopUpBg>& popUpBgInstance() {
     static platform::Ref<PopUpBg> bg;
     return bg;
 }
@@ -16,12 +16,12 @@ platform::Ref<PopUpBg>& instance() {
 }  // namespace
 
 PopUpBg* PopUpBg::gi() {
-    if (!instance()) instance() = platform::make<PopUpBg>();
-    return instance().get();
+    if (!popUpBgInstance()) popUpBgInstance() = platform::make<PopUpBg>();
+    return popUpBgInstance().get();
 }
 
 void PopUpBg::resetForTesting() {
-    instance() = nullptr;
+    popUpBgInstance() = nullptr;
 }
 
 PopUpBg::PopUpBg() {

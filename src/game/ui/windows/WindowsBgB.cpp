@@ -5,7 +5,7 @@
 namespace game::ui::windows {
 namespace {
 
-platform::Ref<WindowsBgB>& instance() {
+platform::Ref<WindowsBgB>& windowsBgBInstance() {
     static platform::Ref<WindowsBgB> bg;
     return bg;
 }
@@ -13,12 +13,12 @@ platform::Ref<WindowsBgB>& instance() {
 }  // namespace
 
 WindowsBgB* WindowsBgB::gi() {
-    if (!instance()) instance() = platform::make<WindowsBgB>();
-    return instance().get();
+    if (!windowsBgBInstance()) windowsBgBInstance() = platform::make<WindowsBgB>();
+    return windowsBgBInstance().get();
 }
 
 void WindowsBgB::resetForTesting() {
-    instance() = nullptr;
+    windowsBgBInstance() = nullptr;
 }
 
 WindowsBgB::WindowsBgB(int32_t, int32_t) {}

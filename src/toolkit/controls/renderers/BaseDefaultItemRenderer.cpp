@@ -16,6 +16,7 @@
 #include "platform/utils/Timer.h"
 #include "toolkit/controls/ImageLoader.h"
 #include "toolkit/controls/Scroller.h"
+#include "toolkit/core/Numbers.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/core/TokenList.h"
 #include "toolkit/core/applyProperties.h"
@@ -37,9 +38,6 @@ using toolkit::utils::maxOf;
 using toolkit::utils::minOf;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // Shared by every renderer: the label's measured size and the touches of one accessory event
 // (emptied after each use), so measuring and touching allocate nothing.

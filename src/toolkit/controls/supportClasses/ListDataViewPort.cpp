@@ -15,6 +15,7 @@
 #include "platform/Vector.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/List.h"
+#include "toolkit/core/Numbers.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/core/TokenList.h"
 #include "toolkit/core/applyProperties.h"
@@ -40,9 +41,6 @@ using toolkit::events::CollectionEventType;
 using toolkit::events::ToolkitEventType;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // Scratch objects shared by every view port; each is used within one call.
 platform::geom::Point& helperPoint() {

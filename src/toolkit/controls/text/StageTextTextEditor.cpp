@@ -16,6 +16,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
+#include "toolkit/core/Numbers.h"
 
 namespace toolkit::controls::text {
 
@@ -24,8 +25,6 @@ using platform::geom::Point;
 using platform::geom::Rectangle;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double nearest(double v) {
     return std::floor(v + 0.5);
