@@ -129,15 +129,15 @@ struct Run {
             [self, mission, position](const Json& reply) {
                 using game::gameScene::battle::BattleReply;
                 const BattleReply battle(reply);
-                if (!battle.replayable()) return self->fail("/duplicate/start: " + battle.refusal());
+                if (!battle.replayable())
+                    return self->fail("/duplicate/start: " + battle.refusal());
                 // As the scene controller and the battle scene take a battle over.
                 DuplicateManager::battleData = reply;
                 DuplicateManager::battleType = DuplicateManager::DUPLICATE;
                 battle.book();
                 if (battle.hasWin) {
-                    DuplicateManager::gi().updataDupData(mission->area, mission->id,
-                                                         battle.starNum, position,
-                                                         mission->status);
+                    DuplicateManager::gi().updataDupData(mission->area, mission->id, battle.starNum,
+                                                         position, mission->status);
                 }
                 auto& out = *self->out;
                 StateOption::printBattle(out, battle);
@@ -172,8 +172,8 @@ struct Run {
         for (int32_t cardId : FightingTeamManager::gi().deckArr) {
             for (const auto& card : CardManager::gi().returnAllUserCards()) {
                 if (card->cardId != cardId) continue;
-                out << "  line-up card " << cardId << " level " << card->level << " hp "
-                    << card->hp << "\n";
+                out << "  line-up card " << cardId << " level " << card->level << " hp " << card->hp
+                    << "\n";
                 break;
             }
         }
@@ -347,7 +347,8 @@ void StateOption::print(std::ostream& out) {
     out.flush();
 }
 
-void StateOption::printBattle(std::ostream& out, const game::gameScene::battle::BattleReply& battle) {
+void StateOption::printBattle(std::ostream& out,
+                              const game::gameScene::battle::BattleReply& battle) {
     using game::gameScene::battle::manager::BattleAction;
     const auto side = [&out](const char* name, const Json& units) {
         out << name << ":";
@@ -376,8 +377,8 @@ void StateOption::printBattle(std::ostream& out, const game::gameScene::battle::
         if (BattleAction::hasAction()) {
             static const char* const kinds[] = {"normal", "critical", "skill"};
             const int32_t kind = BattleAction::battleType();
-            out << "    " << (BattleAction::isSelf() ? "attack " : "defense ") << BattleAction::index()
-                << " " << (kind >= 0 && kind <= 2 ? kinds[kind] : "?");
+            out << "    " << (BattleAction::isSelf() ? "attack " : "defense ")
+                << BattleAction::index() << " " << (kind >= 0 && kind <= 2 ? kinds[kind] : "?");
             if (kind == BattleAction::SKILL) out << " " << BattleAction::skillId();
             out << " " << BattleAction::hurts().dump() << "\n";
             ++shown;

@@ -415,10 +415,10 @@ Json ConfigBuilder::duplicate() const {
             row["coin"] = 50 + 10 * id;
             row["monsters"] = monsters(byStrength, id);
             // One or two pieces that a win may drop (1 equipment, 2 skill), by chance.
-            Json award = Json::array(
-                {Json{{"type", 1},
-                      {"id", equips[static_cast<size_t>(id * 5) % equips.size()]},
-                      {"rate", 20 + 5 * type}}});
+            Json award =
+                Json::array({Json{{"type", 1},
+                                  {"id", equips[static_cast<size_t>(id * 5) % equips.size()]},
+                                  {"rate", 20 + 5 * type}}});
             if (type != 1)
                 award.push_back(Json{{"type", 2},
                                      {"id", skills[static_cast<size_t>(id * 3) % skills.size()]},

@@ -22,7 +22,8 @@ const Json& rowOf(const Json& table, int64_t id) {
 int64_t rarityCode(const Json& value) {
     if (value.is_string()) {
         const std::string& letter = value.get_ref<const std::string&>();
-        if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'D') return 4 - (letter[0] - 'A');
+        if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'D')
+            return 4 - (letter[0] - 'A');
         return 1;
     }
     const int64_t code = JsonFields::toInteger(value);
@@ -117,7 +118,8 @@ std::vector<BattleFighter> BattleFighters::ofLineUp(const ConfigFiles& config, c
         f.rarity = rarityCode(JsonFields::member(row, "rarity"));
         for (const char* slot : {"weapon", "armor", "adorn"}) {
             const int64_t pieceId = integer(*card, slot);
-            if (pieceId > 0) addProperty(JsonFields::member(pieces, std::to_string(pieceId).c_str()), f);
+            if (pieceId > 0)
+                addProperty(JsonFields::member(pieces, std::to_string(pieceId).c_str()), f);
         }
         addSkill(config, integer(*card, "skillId"), f);
         addSkill(config, integer(*card, "skillId2"), f);
@@ -160,7 +162,7 @@ std::vector<BattleFighter> BattleFighters::ofMission(const ConfigFiles& config,
 BattleFighters::Json BattleFighters::unit(const BattleFighter& fighter, size_t index) {
     Json skills = Json::array();
     for (const BattleSkill& skill : fighter.skills) skills.push_back(skill.skillId);
-    return Json{{"cardId", fighter.cardId}, {"hp", fighter.hp},          {"will", fighter.wis},
+    return Json{{"cardId", fighter.cardId}, {"hp", fighter.hp},           {"will", fighter.wis},
                 {"rarity", fighter.rarity}, {"skill", std::move(skills)}, {"index", index}};
 }
 

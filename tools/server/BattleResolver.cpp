@@ -53,9 +53,10 @@ public:
         const auto vigor = [](const Unit& u) {
             return u.fighter->atk + u.fighter->def + u.fighter->wis;
         };
-        Json record{{"vigor", Json{{"attack", sumOf(_self, vigor)}, {"defense", sumOf(_rival, vigor)}}},
-                    {"unit_init", Json{{"attack", attackUnits}, {"defense", defenseUnits}}},
-                    {"actions", Json::array()}};
+        Json record{
+            {"vigor", Json{{"attack", sumOf(_self, vigor)}, {"defense", sumOf(_rival, vigor)}}},
+            {"unit_init", Json{{"attack", attackUnits}, {"defense", defenseUnits}}},
+            {"actions", Json::array()}};
 
         for (_round = 1; _round <= 2; ++_round) {
             if (_round == 2) {
@@ -89,15 +90,17 @@ public:
         }
         record["actions"] = std::move(_actions);
         outcome.dead = _dead;
-        outcome.battle = Json{{"result", win}, {"star", outcome.star}, {"record", std::move(record)}};
+        outcome.battle =
+            Json{{"result", win}, {"star", outcome.star}, {"record", std::move(record)}};
         return outcome;
     }
 
 private:
     // Survivors only, in their order; the record numbers them from 0 again.
     static void renumber(Side& side) {
-        side.erase(std::remove_if(side.begin(), side.end(), [](const Unit& u) { return !u.alive(); }),
-                   side.end());
+        side.erase(
+            std::remove_if(side.begin(), side.end(), [](const Unit& u) { return !u.alive(); }),
+            side.end());
     }
 
     void mark() {
@@ -105,7 +108,8 @@ private:
     }
 
     bool over() const {
-        return !anyAlive(_self) || !anyAlive(_rival) || _actions.size() >= BattleResolver::maxActions;
+        return !anyAlive(_self) || !anyAlive(_rival) ||
+               _actions.size() >= BattleResolver::maxActions;
     }
 
     void playRound() {
@@ -128,7 +132,8 @@ private:
                                               static_cast<double>(to.fighter->def) / 2.0);
         const double spread = 0.9 + 0.2 * static_cast<double>(_rng.range(0, 1000)) / 1000.0;
         const double value = std::floor(base * spread * factor);
-        if (!(value < static_cast<double>(BattleFighters::maxValue))) return BattleFighters::maxValue;
+        if (!(value < static_cast<double>(BattleFighters::maxValue)))
+            return BattleFighters::maxValue;
         return std::max<int64_t>(1, static_cast<int64_t>(value));
     }
 
@@ -175,8 +180,8 @@ private:
         const bool crit = roll(BattleResolver::critRate);
         const int64_t amount = damage(attacker, facing, crit ? 1.5 : 1.0);
         hit(facing, amount, !self);
-        _actions.push_back(
-            Json::array({0, Json::array({sideName, index, crit ? 1 : 0}), Json::array({index, amount})}));
+        _actions.push_back(Json::array(
+            {0, Json::array({sideName, index, crit ? 1 : 0}), Json::array({index, amount})}));
     }
 
     Rng _rng;

@@ -120,8 +120,8 @@ void BattleRewards::addCardExp(const ConfigFiles& config, Json& card, int64_t ex
     int64_t level = before;
     int64_t own = std::clamp<int64_t>(integer(card, "exp"), 0, BattleFighters::maxValue);
     own = std::min(BattleFighters::maxValue, own + std::min(exp, BattleFighters::maxValue));
-    card["totalExp"] = std::min(BattleFighters::maxValue,
-                                JsonFields::addClamped(integer(card, "totalExp"), exp));
+    card["totalExp"] =
+        std::min(BattleFighters::maxValue, JsonFields::addClamped(integer(card, "totalExp"), exp));
     while (level < cap && levels.contains(std::to_string(level + 1))) {
         const int64_t need = integer(levels, std::to_string(level).c_str());
         if (need <= 0 || own < need) break;
@@ -176,10 +176,10 @@ BattleRewards::Json BattleRewards::dropBlock(const ConfigFiles& config, Json& st
         addFragments(state, rival.cardId, num);
         return Json{{"type", 3}, {"item_id", rival.cardId}, {"num", num}};
     }
-    const BattleSkill& skill =
-        rival.skills[static_cast<size_t>(rng.range(0, static_cast<int32_t>(rival.skills.size()) - 1))];
-    const int64_t part = rng.range(1, static_cast<int32_t>(
-                                          chapterParts(rowOf(config, "skill", skill.skillId))));
+    const BattleSkill& skill = rival.skills[static_cast<size_t>(
+        rng.range(0, static_cast<int32_t>(rival.skills.size()) - 1))];
+    const int64_t part =
+        rng.range(1, static_cast<int32_t>(chapterParts(rowOf(config, "skill", skill.skillId))));
     addChapterPiece(state, skill.skillId, part, 1);
     return Json{{"type", 1}, {"item_id", skill.skillId}, {"num", 1}, {"blockType", part}};
 }

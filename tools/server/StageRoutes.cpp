@@ -187,7 +187,8 @@ Routes::Reply StageRoutes::start(const ConfigFiles& config, uint64_t seed, const
         const bool first = integer(own, "star") < 1;
         own["star"] = std::max(integer(own, "star"), outcome.star);
         // The first win pays the card experience and the coin three times over.
-        const int64_t addExp = std::clamp<int64_t>(integer(row, "exp"), 0, BattleFighters::maxValue);
+        const int64_t addExp =
+            std::clamp<int64_t>(integer(row, "exp"), 0, BattleFighters::maxValue);
         const int64_t coin = std::clamp<int64_t>(integer(row, "coin"), 0, BattleFighters::maxValue);
         const int64_t addCoin = first ? coin * 3 : coin;
         const int64_t cardExp = first ? addExp * 3 : addExp;
@@ -200,8 +201,8 @@ Routes::Reply StageRoutes::start(const ConfigFiles& config, uint64_t seed, const
             deck.push_back(*card);
         }
         tools::gamedata::Rng rng(battleSeed ^ 0x5DEECE66Dull);
-        const Json award = BattleRewards::dropAward(config, state, JsonFields::member(row, "award"),
-                                                    rng, now);
+        const Json award =
+            BattleRewards::dropAward(config, state, JsonFields::member(row, "award"), rng, now);
         const Json block = BattleRewards::dropBlock(config, state, defense, rng, now);
         if (!award.is_null()) reply.data["award"] = award;
         if (!block.is_null()) reply.data["block"] = block;

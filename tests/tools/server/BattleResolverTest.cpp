@@ -42,7 +42,8 @@ size_t markers(const Json& actions) {
 }
 
 TEST(BattleResolver, TheSameSidesAndSeedGiveTheSameBattle) {
-    const std::vector<BattleFighter> self{fighter(1, 900, 120, 80, 60), fighter(2, 700, 150, 60, 90)};
+    const std::vector<BattleFighter> self{fighter(1, 900, 120, 80, 60),
+                                          fighter(2, 700, 150, 60, 90)};
     const std::vector<BattleFighter> rival{fighter(3, 1200, 110, 90, 70)};
     const auto a = BattleResolver::resolve(self, rival, 11);
     const auto b = BattleResolver::resolve(self, rival, 11);
@@ -89,8 +90,8 @@ TEST(BattleResolver, AStrongSideWinsInTheFirstRoundWithEveryStar) {
 
 TEST(BattleResolver, SidesThatStandAfterTwoRoundsGoToTheFinaleWhichATieLoses) {
     // Hit points too many for six passes of one point: three markers, the finale decides.
-    const auto even = BattleResolver::resolve({fighter(1, 100, 1, 1000, 50)},
-                                              {fighter(2, 100, 1, 1000, 50)}, 5);
+    const auto even =
+        BattleResolver::resolve({fighter(1, 100, 1, 1000, 50)}, {fighter(2, 100, 1, 1000, 50)}, 5);
     const Json& actions = even.battle["record"]["actions"];
     EXPECT_EQ(markers(actions), 3u);
     EXPECT_EQ(actions.back(), Json::array({1}));
@@ -100,8 +101,8 @@ TEST(BattleResolver, SidesThatStandAfterTwoRoundsGoToTheFinaleWhichATieLoses) {
     EXPECT_EQ(even.star, 0);
     EXPECT_EQ(even.battle["record"]["dead"], Json::parse(R"({"1": 3})"));
 
-    const auto ahead = BattleResolver::resolve({fighter(1, 100, 1, 1000, 51)},
-                                               {fighter(2, 100, 1, 1000, 50)}, 5);
+    const auto ahead =
+        BattleResolver::resolve({fighter(1, 100, 1, 1000, 51)}, {fighter(2, 100, 1, 1000, 50)}, 5);
     EXPECT_TRUE(ahead.win);
     EXPECT_EQ(ahead.star, 3);
 }
@@ -129,7 +130,8 @@ TEST(BattleResolver, SkillsGoByTheirRateAndGroupSkillsHitEveryLivingTarget) {
     const BattleSkill single{3001, 1, 100, 100};
     const auto groupOutcome = BattleResolver::resolve(
         {fighter(1, 9000, 1000, 100, 1, {group})},
-        {fighter(2, 9000, 10, 200, 1), fighter(3, 9000, 10, 400, 1), fighter(4, 9000, 10, 0, 1)}, 2);
+        {fighter(2, 9000, 10, 200, 1), fighter(3, 9000, 10, 400, 1), fighter(4, 9000, 10, 0, 1)},
+        2);
     const Json& first = groupOutcome.battle["record"]["actions"][1];
     EXPECT_EQ(first[1], Json::parse(R"(["attack", 0, 2, 4001])"));
     ASSERT_EQ(first[2].size(), 3u);
@@ -139,15 +141,16 @@ TEST(BattleResolver, SkillsGoByTheirRateAndGroupSkillsHitEveryLivingTarget) {
         EXPECT_GE(first[2][t][1].get<int64_t>(), static_cast<int64_t>(base * 0.9 * 0.6 * 1.5) - 1);
         EXPECT_LE(first[2][t][1].get<int64_t>(), static_cast<int64_t>(base * 1.1 * 0.6 * 1.5));
     }
-    const auto singleOutcome =
-        BattleResolver::resolve({fighter(1, 9000, 1000, 100, 1, {single})}, {fighter(2, 9000, 10, 0, 1)}, 2);
+    const auto singleOutcome = BattleResolver::resolve({fighter(1, 9000, 1000, 100, 1, {single})},
+                                                       {fighter(2, 9000, 10, 0, 1)}, 2);
     const Json& hit = singleOutcome.battle["record"]["actions"][1];
     EXPECT_EQ(hit[1], Json::parse(R"(["attack", 0, 2, 3001])"));
     EXPECT_GE(hit[2][1].get<int64_t>(), 1800);
     EXPECT_LE(hit[2][1].get<int64_t>(), 2200);
     // A skill of rate 0 is never used.
-    const auto never = BattleResolver::resolve({fighter(1, 9000, 1000, 100, 1, {BattleSkill{3001, 1, 0, 100}})},
-                                               {fighter(2, 9000, 10, 0, 1)}, 2);
+    const auto never =
+        BattleResolver::resolve({fighter(1, 9000, 1000, 100, 1, {BattleSkill{3001, 1, 0, 100}})},
+                                {fighter(2, 9000, 10, 0, 1)}, 2);
     for (const Json& element : never.battle["record"]["actions"])
         if (element[0] == 0) {
             EXPECT_NE(element[1][2], 2);
@@ -162,13 +165,14 @@ TEST(BattleResolver, ANewPlayerWinsTheFirstMissionWhateverTheSeed) {
     for (int32_t leader : {2010, 2020, 2040, 2050}) {
         for (uint64_t seed = 1; seed <= 20; ++seed) {
             std::string error;
-            const Json state = tools::server::NewPlayer::create(config, seed, 1, "p", leader, 0, error);
+            const Json state =
+                tools::server::NewPlayer::create(config, seed, 1, "p", leader, 0, error);
             ASSERT_TRUE(error.empty()) << error;
             const auto self = BattleFighters::ofLineUp(config, state);
             ASSERT_EQ(self.size(), 3u);
             for (int64_t fight = 0; fight < 10; ++fight) {
-                const auto outcome = BattleResolver::resolve(
-                    self, rival, BattleResolver::seedOf(seed, 1, fight));
+                const auto outcome =
+                    BattleResolver::resolve(self, rival, BattleResolver::seedOf(seed, 1, fight));
                 EXPECT_TRUE(outcome.win) << leader << " " << seed << " " << fight;
             }
         }
@@ -226,8 +230,8 @@ TEST(BattleFighters, DamagedRowsAndStatesGiveBoundedSidesAndFinishedBattles) {
     EXPECT_TRUE(BattleFighters::ofMission(config, Json::parse(nested + "}")).empty());
     int checked = 0;
     for (size_t source = 0; source < std::size(texts); ++source) {
-        for (const std::string& text :
-             testing_support::mutatedTexts(texts[source], 1500, 70 + static_cast<uint32_t>(source))) {
+        for (const std::string& text : testing_support::mutatedTexts(
+                 texts[source], 1500, 70 + static_cast<uint32_t>(source))) {
             const Json damaged = Json::parse(text, nullptr, false);
             if (damaged.is_discarded()) continue;
             const bool isState = source == 2;
@@ -244,7 +248,8 @@ TEST(BattleFighters, DamagedRowsAndStatesGiveBoundedSidesAndFinishedBattles) {
                     }
             }
             if (self.empty() || rival.empty()) continue;
-            const auto outcome = BattleResolver::resolve(self, rival, static_cast<uint64_t>(checked));
+            const auto outcome =
+                BattleResolver::resolve(self, rival, static_cast<uint64_t>(checked));
             ASSERT_LE(outcome.battle["record"]["actions"].size(), BattleResolver::maxActions);
             ++checked;
         }

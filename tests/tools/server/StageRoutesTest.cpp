@@ -109,8 +109,7 @@ TEST_F(StageRoutesTest, TheFirstWinPaysThreeTimesAndLevelsTheLineUp) {
     for (const Json& card : data["deck_info"]) {
         EXPECT_EQ(card["totalExp"], data["cardExp"]);
         bool stored = false;
-        for (const Json& own : login["user_cards"])
-            stored = stored || own == card;
+        for (const Json& own : login["user_cards"]) stored = stored || own == card;
         EXPECT_TRUE(stored) << card.dump();
     }
     // The second win of the mission pays once.
@@ -128,8 +127,8 @@ TEST_F(StageRoutesTest, CardsLevelByTheLevelTableAndGrowWithTheirLevel) {
     for (const Json& card : login["user_cards"]) {
         const int64_t level = card["level"].get<int64_t>();
         EXPECT_GT(level, 1) << card.dump();
-        EXPECT_EQ(card["hp"], card["baseHp"].get<int64_t>() +
-                                  card["baseHp"].get<int64_t>() * (level - 1) / 10);
+        EXPECT_EQ(card["hp"],
+                  card["baseHp"].get<int64_t>() + card["baseHp"].get<int64_t>() * (level - 1) / 10);
         EXPECT_EQ(card["atk"], card["baseAtk"].get<int64_t>() +
                                    card["baseAtk"].get<int64_t>() * (level - 1) / 10);
     }

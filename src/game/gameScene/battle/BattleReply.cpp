@@ -25,7 +25,8 @@ bool isMarker(const Json& element) {
 
 // The reason a side of fighters cannot be laid out, or empty.
 std::string sideProblem(const Json& side, const char* name) {
-    if (!side.is_array()) return std::string("the record's \"unit_init\" has no \"") + name + "\" list";
+    if (!side.is_array())
+        return std::string("the record's \"unit_init\" has no \"") + name + "\" list";
     if (side.empty() || side.size() > BattleReply::maxFighters)
         return std::string("the \"") + name + "\" side has " + std::to_string(side.size()) +
                " fighters, not 1 to 8";
@@ -55,7 +56,8 @@ BattleReply::BattleReply(const Json& reply) : _reply(reply) {
         hasCoin = Record::intField(_reply, "add_coin");
         firstThr = hasCoin != Record::intField(_reply, "coin");
     }
-    cardExp = Record::intField(_reply, Record::hasOwn(_reply, "cardAddExp") ? "cardAddExp" : "cardExp");
+    cardExp =
+        Record::intField(_reply, Record::hasOwn(_reply, "cardAddExp") ? "cardAddExp" : "cardExp");
 }
 
 std::string BattleReply::check() const {

@@ -13,7 +13,8 @@ class BattleActionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BattleAction::resetForTesting();
-        BattleAction::roundEndFun = platform::Function([this] { reports.push_back(BattleAction::round()); });
+        BattleAction::roundEndFun =
+            platform::Function([this] { reports.push_back(BattleAction::round()); });
     }
     void TearDown() override { BattleAction::resetForTesting(); }
 
@@ -114,11 +115,22 @@ TEST_F(BattleActionTest, AMarkerSentAsTextCounts) {
 // Lists outside the format neither crash nor stall the replay: a bad element reads as an action
 // with nothing to show, and the walk reaches the end.
 TEST_F(BattleActionTest, BadElementsShowNothingAndTheWalkEnds) {
-    const char* lists[] = {
-        "[]", "[[1]]", "[5]", "[[]]", "[[1], 7]", "[[1], [2, 3]]", "[[1], [0]]",
-        "[[1], [0, \"head\", [0, 1]]]", "[[1], [0, [], []]]", "[[1], [0, [\"attack\"], 5]]",
-        "[[1], null, [0, [\"attack\", 0, 0], [0, 1]]]", "[[0, [\"attack\", 0, 0], [0, 1]], [1]]",
-        "[[1], [1], [1], [1], [1]]", "{\"a\": 1}", "\"text\"", "null"};
+    const char* lists[] = {"[]",
+                           "[[1]]",
+                           "[5]",
+                           "[[]]",
+                           "[[1], 7]",
+                           "[[1], [2, 3]]",
+                           "[[1], [0]]",
+                           "[[1], [0, \"head\", [0, 1]]]",
+                           "[[1], [0, [], []]]",
+                           "[[1], [0, [\"attack\"], 5]]",
+                           "[[1], null, [0, [\"attack\", 0, 0], [0, 1]]]",
+                           "[[0, [\"attack\", 0, 0], [0, 1]], [1]]",
+                           "[[1], [1], [1], [1], [1]]",
+                           "{\"a\": 1}",
+                           "\"text\"",
+                           "null"};
     for (const char* list : lists) {
         BattleWalk walk;
         int32_t shown = 0;

@@ -23,7 +23,8 @@ using Json = platform::Json;
 namespace server = tools::server;
 
 const server::ConfigFiles& config() {
-    static const server::ConfigFiles files(std::filesystem::path(GAMEDATA_DIR) / "server" / "config");
+    static const server::ConfigFiles files(std::filesystem::path(GAMEDATA_DIR) / "server" /
+                                           "config");
     return files;
 }
 
@@ -32,12 +33,13 @@ Json battleOf(uint64_t seed, int32_t leader, int64_t extraExp, int mission, int6
     std::string error;
     Json state = server::NewPlayer::create(config(), seed, 1, "p", leader, 0, error);
     EXPECT_TRUE(error.empty()) << error;
-    for (Json& card : state["user_cards"]) server::BattleRewards::addCardExp(config(), card, extraExp);
+    for (Json& card : state["user_cards"])
+        server::BattleRewards::addCardExp(config(), card, extraExp);
     const auto self = server::BattleFighters::ofLineUp(config(), state);
     const Json& row = config().table("duplicate")["mission"][std::to_string(mission)];
     const auto rival = server::BattleFighters::ofMission(config(), row);
-    const auto outcome =
-        server::BattleResolver::resolve(self, rival, server::BattleResolver::seedOf(seed, 1, fight));
+    const auto outcome = server::BattleResolver::resolve(
+        self, rival, server::BattleResolver::seedOf(seed, 1, fight));
     return Json{{"battle", outcome.battle}};
 }
 
@@ -48,9 +50,9 @@ TEST(BattleRecordWalkTest, EveryRecordOfSeedsAndMissionsKeepsTheRules) {
             for (int64_t extraExp : {0, 20000}) {
                 const Json battle = battleOf(seed, seed % 2 ? 2010 : 2040, extraExp, mission,
                                              static_cast<int64_t>(seed));
-                expectKeepsTheRules(battle, config().table("skill"), "mission " + std::to_string(mission) + " seed " +
-                                                std::to_string(seed) + " exp " +
-                                                std::to_string(extraExp));
+                expectKeepsTheRules(battle, config().table("skill"),
+                                    "mission " + std::to_string(mission) + " seed " +
+                                        std::to_string(seed) + " exp " + std::to_string(extraExp));
                 if (HasFatalFailure()) return;
                 (battle["battle"]["result"] == true ? wins : losses) += 1;
                 finales += battle["battle"]["record"]["actions"].back() == Json::array({1});
@@ -91,7 +93,8 @@ TEST(BattleRecordWalkTest, DamagedRepliesAreRefusedOrWalkedToAnEnd) {
     // Huge and deeply nested ones.
     Json huge = Json::parse(valid);
     Json& actions = huge["battle"]["record"]["actions"];
-    for (int i = 0; i < 100000; ++i) actions.push_back(Json::parse(R"([0, ["attack", 0, 0], [0, 1]])"));
+    for (int i = 0; i < 100000; ++i)
+        actions.push_back(Json::parse(R"([0, ["attack", 0, 0], [0, 1]])"));
     BattleWalk longWalk;
     longWalk.run(BattleReply(huge).actions(), [] {});
     EXPECT_TRUE(longWalk.finished);

@@ -43,7 +43,9 @@ protected:
         ItemManager::gi().initAllItems(Json::object());
         CardManager::gi().refreshUserCards(
             Json::parse(R"([{"cid": 1, "cardId": 2010, "level": 1, "exp": 0}])"));
-        StandIns::addEquipInfo = [this](const Json& e) { booked.push_back("equipment " + e.dump()); };
+        StandIns::addEquipInfo = [this](const Json& e) {
+            booked.push_back("equipment " + e.dump());
+        };
         StandIns::addSkillInfo = [this](const Json& s) { booked.push_back("skill " + s.dump()); };
     }
     void TearDown() override {
@@ -117,7 +119,8 @@ TEST_F(BattleReplyTest, AReplyThatCannotBeReplayedIsRefusedAndBooksNothing) {
         {"/battle/record", Json::array()},
         {"/battle/record/unit_init", "x"},
         {"/battle/record/unit_init/attack", Json::array()},
-        {"/battle/record/unit_init/defense", Json::parse(R"([{}, {}, {}, {}, {}, {}, {}, {}, {}])")},
+        {"/battle/record/unit_init/defense",
+         Json::parse(R"([{}, {}, {}, {}, {}, {}, {}, {}, {}])")},
         {"/battle/record/unit_init/defense", Json::parse("[{}, 3]")},
         {"/battle/record/unit_init/attack", Json::object()},
         {"/battle/record/actions", Json::array()},
@@ -139,7 +142,8 @@ TEST_F(BattleReplyTest, AReplyThatCannotBeReplayedIsRefusedAndBooksNothing) {
     EXPECT_EQ(level(), 1);
     // Eight fighters a side are fine.
     Json eight = reply();
-    eight["battle"]["record"]["unit_init"]["defense"] = Json::parse(R"([{}, {}, {}, {}, {}, {}, {}, {}])");
+    eight["battle"]["record"]["unit_init"]["defense"] =
+        Json::parse(R"([{}, {}, {}, {}, {}, {}, {}, {}])");
     EXPECT_TRUE(BattleReply(eight).replayable());
 }
 

@@ -22,7 +22,7 @@ struct BattleWalk {
 
     std::vector<int32_t> rounds;  // the round reports, in order
     int32_t actionsShown = 0;
-    bool finished = false;        // reached the end or the finale
+    bool finished = false;  // reached the end or the finale
     bool finale = false;
 
     // Called for each action read, before the position moves on.
@@ -195,7 +195,9 @@ inline void expectKeepsTheRules(const platform::Json& replyData, const platform:
     EXPECT_EQ(nlohmann::json::parse((sent ? *sent : Json::object()).dump()),
               nlohmann::json::parse(dead.dump()))
         << where;
-    EXPECT_EQ(reply.hasRound, static_cast<int32_t>(walk.finale ? 3 : walk.rounds.empty() ? 1 : 2))
+    EXPECT_EQ(reply.hasRound, static_cast<int32_t>(walk.finale           ? 3
+                                                   : walk.rounds.empty() ? 1
+                                                                         : 2))
         << where;
 }
 
