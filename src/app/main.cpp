@@ -96,6 +96,7 @@ app::Application::Options parse(int argc, char** argv) {
         }
         if (arg == "--win") app::StateOption::win = true;
         if (arg == "--save-deck") app::StateOption::saveDeck = true;
+        if (arg == "--battle-out" && i + 1 < argc) app::StateOption::battleOut = argv[++i];
         if (arg == "--countdown" && i + 1 < argc) {
             app::CountdownDemo::seconds = std::strtod(argv[++i], nullptr);
             options.rootClass =
