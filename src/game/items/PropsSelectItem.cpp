@@ -53,13 +53,14 @@ void PropsSelectItem::initUI() {
     _leftBtn =
         make<ui::button::BlueButton>(platform::Function::weak(this, &PropsSelectItem::onLeftClick),
                                      tools::Lang::gi().getBtn("inheritance"));
-    _leftBtn->setBackSize(_leftBtn->btnWidth, _leftBtn->btnHight);
+    _leftBtn->setBackSize(BUTTON_WIDTH, BUTTON_HEIGHT);
     _leftBtn->setX(190);
     _leftBtn->setY(24);
     addChild(_leftBtn.get());
     _rightBtn = make<ui::button::GreenButton>(
         platform::Function::weak(this, &PropsSelectItem::onRightClick),
         tools::Lang::gi().getBtn("trainning"));
+    _rightBtn->setBackSize(BUTTON_WIDTH, BUTTON_HEIGHT);
     _rightBtn->setX(_leftBtn->x() + 130);
     _rightBtn->setY(_leftBtn->y());
     addChild(_rightBtn.get());

@@ -26,6 +26,9 @@ public:
     static constexpr int32_t SKILL = 11;
     static constexpr int32_t BGTYPE1 = 1;
     static constexpr int32_t BGTYPE2 = 2;
+    // The buttons stand 130 apart: the skins' faces are narrowed to fit.
+    static constexpr int32_t BUTTON_WIDTH = 120;
+    static constexpr int32_t BUTTON_HEIGHT = 56;
 
     // The function is not used (the list passes null).
     explicit PropsSelectItem(platform::Function unused = nullptr);

@@ -77,6 +77,11 @@ protected:
                 platform::make<HeldLoader>([this](const std::string& n) { return texture(n); }));
             return loaders.back();
         };
+        game::ui::WidgetAssets::propertyTexture = [this](int32_t attr) {
+            static const char* const names[] = {"u_pqiang", "icon_xue", "icon_gong", "icon_fang",
+                                                "icon_yi"};
+            return texture(names[attr >= 1 && attr <= 4 ? attr : 0]);
+        };
         auto& config = game::tools::Config::gi();
         config.cards = platform::Json::parse(R"({"name": "cards",
             "11": {"id": 11, "name": "Lin", "rarity": "B"},
