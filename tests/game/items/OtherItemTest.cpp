@@ -102,7 +102,9 @@ TEST_F(OtherItemTest, Counts) {
         EXPECT_EQ(item->num(), s.num);
         const bool visible = item->numTf() && item->numTf()->visible();
         EXPECT_EQ(visible, s.shown != nullptr);
-        if (s.shown && item->numTf()) EXPECT_EQ(item->numTf()->text(), s.shown);
+        if (s.shown && item->numTf()) {
+            EXPECT_EQ(item->numTf()->text(), s.shown);
+        }
         EXPECT_EQ(item->numBg() && item->numBg()->visible(), s.plate);
     }
     ASSERT_NE(item->numBg(), nullptr);

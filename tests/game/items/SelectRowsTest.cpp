@@ -228,7 +228,9 @@ TEST_F(SelectRowsTest, FragmentStatuses) {
         EXPECT_EQ(row->leftBtn()->visible(), c.left);
         EXPECT_EQ(row->rightBtn()->visible(), c.right);
         EXPECT_EQ(row->levelItem()->textTf()->text(), c.count);
-        if (c.left) EXPECT_EQ(row->leftBtn()->text(), "Break");
+        if (c.left) {
+            EXPECT_EQ(row->leftBtn()->text(), "Break");
+        }
         EXPECT_EQ(row->leftBtn()->x(), 320) << "both buttons share one place";
     }
 
