@@ -159,6 +159,16 @@ void PropsSelectItem::updataShadowItem() {
     }
 }
 
+std::string PropsSelectItem::skillKind(int32_t type) {
+    // The skill manager names the kind; each name is looked up as it stands.
+    const std::string kind = managers::SkillManager::getSkillType(type);
+    auto& lang = tools::Lang::gi();
+    if (kind == "aloneattack") return lang.getSentence("aloneattack");
+    if (kind == "groupattack") return lang.getSentence("groupattack");
+    if (kind == "selfgain") return lang.getSentence("selfgain");
+    return "";
+}
+
 std::string PropsSelectItem::ownerLine(int32_t belonging, int32_t listType) const {
     if (belonging <= 0) return "";
     auto owner = managers::CardManager::gi().getAUserCardVo(belonging);
@@ -187,8 +197,7 @@ void PropsSelectItem::addItemData(int32_t listType, int32_t bgType) {
         _attTxt->setVisible(false);
         _stenItem->setPropertyIcon(getPropertyType(equipment->type), nullptr);
     } else {
-        const std::string kind = managers::SkillManager::getSkillType(skill->type);
-        _attTxt->setText(kind.empty() ? "" : lang.getSentence(kind));
+        _attTxt->setText(skillKind(skill->type));
         _stenItem->setText(std::to_string(strength) + (skill->type == 3 ? "%" : ""));
         _rightBtn->setText(lang.getBtn("ponderskill"));
         setBanner(skill->rarity, -10);

@@ -68,6 +68,8 @@ private:
     void setBanner(const std::optional<std::string>& rarity, double y);
     void showEmpty();
     std::string ownerLine(int32_t belonging, int32_t listType) const;
+    // The sentence of a skill's kind; empty for a kind without one.
+    static std::string skillKind(int32_t type);
 
     platform::Ref<platform::Object> _vo;
     std::string _cardName;
