@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/placed.h"
 #include "engine/events/Event.h"
 #include "game/items/Card.h"
 #include "game/items/CardHeadIcon.h"
@@ -27,14 +28,6 @@ namespace {
 using platform::Function;
 using platform::make;
 using platform::Ref;
-
-template <class T>
-Ref<T> placed(engine::display::Sprite* parent, Ref<T> child, double x, double y) {
-    child->setX(x);
-    child->setY(y);
-    parent->addChild(child.get());
-    return child;
-}
 
 Function traced(const std::string& line) {
     return Function([line] { platform::trace(line); });

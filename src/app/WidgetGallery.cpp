@@ -1,10 +1,10 @@
 #include "app/WidgetGallery.h"
 
-#include "app/ItemGallery.h"
-
 #include <string>
 #include <vector>
 
+#include "app/ItemGallery.h"
+#include "app/placed.h"
 #include "engine/events/Event.h"
 #include "game/Global.h"
 #include "game/items/Backgound.h"
@@ -70,14 +70,6 @@ void readTables() {
 
 void traceEvent(engine::events::Event* event) {
     platform::trace(event->type() + " " + platform::toString(event->data()));
-}
-
-template <class T>
-Ref<T> placed(engine::display::Sprite* parent, Ref<T> child, double x, double y) {
-    child->setX(x);
-    child->setY(y);
-    parent->addChild(child.get());
-    return child;
 }
 
 Function tapped(const std::string& name) {
