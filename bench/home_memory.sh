@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Resident memory of the game on its home page: starts the local game server, runs the game with
 # "--home" headless and in a window (under a virtual display of its own when there is no
-# DISPLAY), and prints the process's resident set after 600 and 6,000 frames and after the
-# popups (big, small, scroll window and the window background) were opened and closed again.
+# DISPLAY), and prints the process's resident set after 600 and 6,000 frames, after the popups
+# (big, small, scroll window and the window background) were opened and closed again, and after
+# a second round of them (what the first round cached stays; a second must add nothing).
 # usage: bench/home_memory.sh [BUILD_DIR] [MODE...]
 #   BUILD_DIR  a release build with the targets game_app and gameserver (default build/release)
 #   MODE       headless and/or window (default both)
@@ -33,9 +34,9 @@ server="$(sed -n 's/^listening on //p' "$work/status" | head -n 1)"
 [ -n "$server" ] || { echo "the game server did not start" >&2; exit 1; }
 
 # Frames at which the resident set is traced; the popups open on POPUPS and close a second later.
-REPORT=600,6000,6300
-POPUPS=6060
-LAST=6300
+REPORT=600,6000,6200,6400
+POPUPS=6060,6260
+LAST=6400
 
 run_mode() {
   local mode=$1 log="$work/$1.log"
@@ -51,12 +52,12 @@ run_mode() {
   fi
   grep -q "^home ready" "$log" || { echo "$mode: the home page was not shown" >&2; tail -n 20 "$log" >&2; return 1; }
   grep -q "^memory report: popups closed" "$log" || { echo "$mode: the popups did not close" >&2; return 1; }
-  local at600 at6000 after
-  at600="$(sed -n 's/^resident at frame 600: \(.*\) MiB$/\1/p' "$log")"
-  at6000="$(sed -n 's/^resident at frame 6000: \(.*\) MiB$/\1/p' "$log")"
-  after="$(sed -n "s/^resident at frame $LAST: \\(.*\\) MiB\$/\\1/p" "$log")"
-  printf '%-9s %12s %13s %14s\n' "$mode" "$at600" "$at6000" "$after"
+  local at=()
+  for frame in ${REPORT//,/ }; do
+    at+=("$(sed -n "s/^resident at frame $frame: \\(.*\\) MiB\$/\\1/p" "$log")")
+  done
+  printf '%-9s %12s %13s %14s %14s\n' "$mode" "${at[@]}"
 }
 
-printf '%-9s %12s %13s %14s\n' mode "600 frames" "6000 frames" "after popups"
+printf '%-9s %12s %13s %14s %14s\n' mode "600 frames" "6000 frames" "after popups" "second round"
 for mode in "${modes[@]}"; do run_mode "$mode"; done

@@ -39,8 +39,10 @@ bool MemoryReport::parseFrames(const std::string& text, std::vector<long>& frame
 }
 
 void MemoryReport::frameDrawn(long frame) {
-    if (frame == popupsFrame) openPopUps();
-    if (popupsFrame > 0 && frame == popupsFrame + OPEN_FRAMES) closePopUps();
+    for (long at : popupsFrames) {
+        if (frame == at) openPopUps();
+        if (frame == at + OPEN_FRAMES) closePopUps();
+    }
     for (long at : reportFrames) {
         if (at != frame) continue;
         char line[80];

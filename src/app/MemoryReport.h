@@ -8,9 +8,9 @@
 
 namespace app {
 
-// The program options "--memory-at F1,F2,..." and "--popups-at F" (with "--home"), for the
-// memory benchmark (bench/home_memory.sh): on each listed frame the program traces
-// "resident at frame F: X MiB" (the process's resident set); on frame F of "--popups-at" it
+// The program options "--memory-at F1,F2,..." and "--popups-at F1,F2,..." (with "--home"), for
+// the memory benchmark (bench/home_memory.sh): on each frame of "--memory-at" the program traces
+// "resident at frame F: X MiB" (the process's resident set); on each frame of "--popups-at" it
 // opens the big and the small popup, a scroll window and the page's window background, and
 // closes them all again a second later.
 class MemoryReport : public platform::Object {
@@ -22,11 +22,11 @@ public:
     static bool parseFrames(const std::string& text, std::vector<long>& frames);
 
     std::vector<long> reportFrames;
-    long popupsFrame = -1;
+    std::vector<long> popupsFrames;
 
     // Called once a frame has been drawn, with the count of frames drawn so far.
     void frameDrawn(long frame);
-    bool active() const { return !reportFrames.empty() || popupsFrame > 0; }
+    bool active() const { return !reportFrames.empty() || !popupsFrames.empty(); }
 
 private:
     void openPopUps();

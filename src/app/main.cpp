@@ -95,7 +95,7 @@ app::Application::Options parse(int argc, char** argv) {
             if (arg == "--memory-at") {
                 options.memoryReport->reportFrames = frames;
             } else {
-                options.memoryReport->popupsFrame = frames.front();
+                options.memoryReport->popupsFrames = frames;
             }
         }
         if (arg == "--request" && i + 1 < argc) {
