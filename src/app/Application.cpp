@@ -104,6 +104,7 @@ void Application::onFrameDrawn(platform::events::Event*) {
         platform::trace(line);
     }
     mFirstFrameReported = true;
+    if (mOptions.memoryReport) mOptions.memoryReport->frameDrawn(++mFramesDrawn);
     if (mOptions.frames >= 0 && ++mFrames >= mOptions.frames) platform::MainLoop::current().quit();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/MemoryReport.h"
 #include "engine/core/Engine.h"
 #include "game/MainClass.h"
 #include "platform/Object.h"
@@ -44,6 +45,8 @@ public:
         engine::core::Engine::RootClass rootClass;
         // The game server's address ("http://127.0.0.1:8000"); empty when none was given.
         std::string serverUrl;
+        // "--memory-at" and "--popups-at": resident memory traced on given frames.
+        platform::Ref<MemoryReport> memoryReport;
     };
 
     explicit Application(Options options);
@@ -70,6 +73,7 @@ private:
     platform::Ref<game::MainClass> mMain;
     platform::Ref<engine::core::Engine> mEngine;
     long mFrames = 0;
+    long mFramesDrawn = 0;
     bool mFirstFrameReported = false;
 };
 

@@ -1,8 +1,11 @@
 #include "app/StateOption.h"
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 
+#include "game/gameScene/battle/BattleReply.h"
+#include "game/gameScene/battle/manager/BattleAction.h"
 #include "game/gameScene/cardInfo/CardSendURL.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/CardManager.h"
@@ -124,39 +127,84 @@ struct Run {
         request(
             ApiLoader::BATTLE, params,
             [self, mission, position](const Json& reply) {
-                const Json& battle = member(reply, "battle");
-                const bool won = platform::toBoolean(member(battle, "result"));
-                const int32_t stars = Record::intField(battle, "star");
-                if (won) {
-                    DuplicateManager::gi().updataDupData(mission->area, mission->id, stars,
-                                                         position, mission->status);
-                }
+                using game::gameScene::battle::BattleReply;
+                const BattleReply battle(reply);
+                if (!battle.replayable())
+                    return self->fail("/duplicate/start: " + battle.refusal());
+                // As the scene controller and the battle scene take a battle over.
                 DuplicateManager::battleData = reply;
                 DuplicateManager::battleType = DuplicateManager::DUPLICATE;
-                auto& out = *self->out;
-                out << "mission " << mission->id << (won ? " won with " : " lost with ") << stars
-                    << " stars" << std::endl;
-                StateOption::printStages(out);
-                const Json& award = member(reply, "award");
-                out << "rewards booked: " << (award.is_array() ? award.size() : 0) << "\n";
-                if (award.is_array()) {
-                    for (const Json& entry : award) {
-                        game::managers::GiftsManager::saveGifts(entry);
-                        out << "  type " << platform::toString(member(entry, "type")) << " id "
-                            << Record::intField(entry, "id") << " num "
-                            << Record::intField(entry, "num");
-                        const Json& type = member(entry, "type");
-                        const bool isItem = type == Json("item") || (type.is_number() && type == 4);
-                        auto item = game::managers::ItemManager::gi().getAItemVo(
-                            Record::intField(entry, "id"));
-                        if (isItem && item) out << " held " << item->num;
-                        out << "\n";
-                    }
+                battle.book();
+                if (battle.hasWin) {
+                    DuplicateManager::gi().updataDupData(mission->area, mission->id, battle.starNum,
+                                                         position, mission->status);
                 }
-                out.flush();
+                auto& out = *self->out;
+                StateOption::printBattle(out, battle);
+                if (!StateOption::battleOut.empty()) {
+                    std::ofstream file(StateOption::battleOut, std::ios::binary | std::ios::trunc);
+                    file << reply.dump(2) << "\n";
+                    if (!file.flush()) return self->fail("cannot write " + StateOption::battleOut);
+                    out << "battle saved to " << StateOption::battleOut << "\n";
+                }
+                out << "mission " << mission->id << (battle.hasWin ? " won with " : " lost with ")
+                    << battle.starNum << " stars" << std::endl;
+                StateOption::printStages(out);
+                printBooked(out, battle);
                 self->saveDeck(self);
             },
             [self](const std::string& failure) { self->fail(failure); }, false);
+    }
+
+    // What the battle booked: the player's values, the line-up's cards, the dropped piece and
+    // the block, each as the managers hold it now.
+    static void printBooked(std::ostream& out, const game::gameScene::battle::BattleReply& battle) {
+        using namespace game::managers;
+        out << "rewards: experience +" << battle.hasExp << " gold +" << battle.hasCoin
+            << (battle.firstThr ? " (first win)" : "") << " card experience +" << battle.cardExp
+            << "\n";
+        // The player's values as the reply's common part gives them (the header shows them).
+        const Json& user = member(battle.reply(), "user_info");
+        out << "player: level " << Record::intField(user, "level") << " experience "
+            << Record::intField(user, "exp") << " gold " << Record::intField(user, "coin")
+            << " silver " << Record::intField(user, "money") << " energy "
+            << Record::intField(user, "energy") << "\n";
+        for (int32_t cardId : FightingTeamManager::gi().deckArr) {
+            for (const auto& card : CardManager::gi().returnAllUserCards()) {
+                if (card->cardId != cardId) continue;
+                out << "  line-up card " << cardId << " level " << card->level << " hp " << card->hp
+                    << "\n";
+                break;
+            }
+        }
+        const Json& award = battle.award;
+        if (award.is_object()) {
+            const Json& info = member(award, "info");
+            const int32_t id = Record::intField(info, "id");
+            bool held = false;
+            if (member(award, "type") == Json("equipment")) {
+                for (const auto& piece : EquipmentManager::gi().getAllEquipVo())
+                    held = held || piece->id == id;
+            } else {
+                for (const auto& skill : SkillManager::gi().getAllSkills())
+                    held = held || skill->id == id;
+            }
+            out << "award: " << platform::toString(member(award, "type")) << " id " << id
+                << " held " << yesNo(held) << "\n";
+        }
+        const Json& block = battle.gifts;
+        if (block.is_object()) {
+            const int32_t type = Record::intField(block, "type");
+            const int32_t item = Record::intField(block, "item_id");
+            out << "block: type " << type << " id " << item << " num "
+                << Record::intField(block, "num");
+            if (type == 2) {
+                auto held = ItemManager::gi().getAItemVo(item);
+                out << " held " << (held ? held->num : 0);
+            }
+            out << "\n";
+        }
+        out.flush();
     }
 
     void saveDeck(const std::shared_ptr<Run>& self) {
@@ -297,6 +345,50 @@ void StateOption::print(std::ostream& out) {
             << piece->level << " worn by " << piece->belonging << "\n";
     }
     out.flush();
+}
+
+void StateOption::printBattle(std::ostream& out,
+                              const game::gameScene::battle::BattleReply& battle) {
+    using game::gameScene::battle::manager::BattleAction;
+    const auto side = [&out](const char* name, const Json& units) {
+        out << name << ":";
+        for (const Json& unit : units)
+            out << " " << Record::intField(unit, "cardId") << "(hp " << Record::intField(unit, "hp")
+                << ")";
+        out << "\n";
+    };
+    out << "battle against " << battle.rivalName.value_or("-") << " (force " << battle.rivalForce
+        << ")\n";
+    side("  attack", battle.selfUnits());
+    side("  defense", battle.rivalUnits());
+    // Walked with the replay's reader: what the battle screen will show, action by action.
+    BattleAction::initActionData(battle.actions());
+    BattleAction::setHasBattle(true);
+    int32_t shown = 0;
+    out << "  round 1\n";
+    while (BattleAction::actIdx() < BattleAction::length()) {
+        BattleAction::resolveBattleData();
+        if (!BattleAction::hasBattle()) {
+            if (BattleAction::round() != 2) break;
+            out << "  round 2\n";
+            BattleAction::setHasBattle(true);
+            continue;
+        }
+        if (BattleAction::hasAction()) {
+            static const char* const kinds[] = {"normal", "critical", "skill"};
+            const int32_t kind = BattleAction::battleType();
+            out << "    " << (BattleAction::isSelf() ? "attack " : "defense ")
+                << BattleAction::index() << " " << (kind >= 0 && kind <= 2 ? kinds[kind] : "?");
+            if (kind == BattleAction::SKILL) out << " " << BattleAction::skillId();
+            out << " " << BattleAction::hurts().dump() << "\n";
+            ++shown;
+        }
+        BattleAction::setActIdx(BattleAction::actIdx() + 1);
+    }
+    if (BattleAction::round() >= 3) out << "  finale\n";
+    BattleAction::setHasBattle(false);
+    out << "battle: rounds " << battle.hasRound << " actions " << shown << " result "
+        << (battle.hasWin ? "won" : "lost") << " stars " << battle.starNum << std::endl;
 }
 
 void StateOption::printStages(std::ostream& out) {

@@ -6,13 +6,19 @@
 
 #include "platform/Value.h"
 
+namespace game::gameScene::battle {
+class BattleReply;
+}
+
 namespace app {
 
 // The program option "--state" (with "--server URL"): after the configuration sync it signs in,
 // sends "/user/login", takes the login data over as the game's start-up does and prints the
 // cards, fragments, skills and equipment as the screens would list them, then the story stages
 // ("/duplicate/getData") with each mission's status. "--win" then fights the current mission
-// ("/duplicate/start") and prints the stages after the win and the rewards booked;
+// ("/duplicate/start"), prints the battle action by action as the replay reads it, books the
+// reply as the battle scene does and prints the stages and what was booked; "--battle-out FILE"
+// (with "--win") also saves the reply there;
 // "--save-deck" saves the line-up in reverse order ("/deck/save") and prints the line-up the
 // reply gives.
 //
@@ -24,6 +30,8 @@ public:
     // Set from the command line before the sync ends.
     static inline bool win = false;
     static inline bool saveDeck = false;
+    // Where "--battle-out" saves the battle reply (empty: not saved).
+    static inline std::string battleOut;
     // The development account: the local server takes the sign-in token as the account's name,
     // so one name is one account.
     static inline std::string account = "developer";
@@ -49,6 +57,8 @@ public:
     // Writes the managers' state: the cards with their line-up flag, the fragments with their
     // recruit and breakthrough state, the skill and equipment lists as their offices sort them.
     static void print(std::ostream& out);
+    // Writes a battle: the sides, every action as the replay's reader walks it, the outcome.
+    static void printBattle(std::ostream& out, const game::gameScene::battle::BattleReply& battle);
     // Writes the story stages area by area, each mission with its status, and the current one.
     static void printStages(std::ostream& out);
 

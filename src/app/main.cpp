@@ -12,6 +12,7 @@
 #include "app/FrameDemo.h"
 #include "app/HomeOption.h"
 #include "app/MediaDemo.h"
+#include "app/MemoryReport.h"
 #include "app/PictureDemo.h"
 #include "app/PopUpDemo.h"
 #include "app/QuitSignals.h"
@@ -84,6 +85,19 @@ app::Application::Options parse(int argc, char** argv) {
         }
         if (arg == "--frames" && i + 1 < argc) options.frames = std::strtol(argv[++i], nullptr, 10);
         if (arg == "--server" && i + 1 < argc) options.serverUrl = argv[++i];
+        if ((arg == "--memory-at" || arg == "--popups-at") && i + 1 < argc) {
+            if (!options.memoryReport) options.memoryReport = platform::make<app::MemoryReport>();
+            std::vector<long> frames;
+            if (!app::MemoryReport::parseFrames(argv[++i], frames)) {
+                throw platform::ArgumentError(arg +
+                                              " takes frame numbers above 0, separated by commas");
+            }
+            if (arg == "--memory-at") {
+                options.memoryReport->reportFrames = frames;
+            } else {
+                options.memoryReport->popupsFrames = frames;
+            }
+        }
         if (arg == "--request" && i + 1 < argc) {
             app::ServerSync::requestRoute = argv[++i];
             while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
@@ -96,6 +110,7 @@ app::Application::Options parse(int argc, char** argv) {
         }
         if (arg == "--win") app::StateOption::win = true;
         if (arg == "--save-deck") app::StateOption::saveDeck = true;
+        if (arg == "--battle-out" && i + 1 < argc) app::StateOption::battleOut = argv[++i];
         if (arg == "--countdown" && i + 1 < argc) {
             app::CountdownDemo::seconds = std::strtod(argv[++i], nullptr);
             options.rootClass =

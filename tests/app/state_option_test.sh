@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program's --state option against the local game server, run as a user runs it: the
-# login data as the screens list it and the story stages; --win fights the current mission and
-# the next one becomes current, also for the server at the next start; --save-deck saves the
-# line-up reversed.
+# login data as the screens list it and the story stages; --win fights the current mission (a
+# real battle, printed as the replay reads it, saved by --battle-out), books it and the next
+# mission becomes current, also for the server at the next start; --save-deck saves the line-up
+# reversed.
 # usage: state_option_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
 set -euo pipefail
 game="$1"
@@ -69,20 +70,42 @@ first="$(value "current mission:" | cut -d' ' -f1)"
 [ "$(status_of "$first")" = current ] || fail "mission $first: $(status_of "$first")"
 [ "$(status_of $((first + 1)))" = shown ] || fail "mission $((first + 1)) is not shown"
 
-run_game --win
+run_game --win --battle-out "$dir/battle.json"
+# A real battle: both sides, the actions as the replay reads them, and a new player's win of
+# the first mission.
+grep -q "^  attack: [0-9]*(hp [1-9]" "$dir/out" || fail "no player's side: $(cat "$dir/out")"
+grep -q "^  defense: [0-9]*(hp [1-9]" "$dir/out" || fail "no rival side: $(cat "$dir/out")"
+grep -q "^    attack 0 \(normal\|critical\|skill [0-9]*\) \[" "$dir/out" || fail "no action shown"
+grep -q "^battle: rounds [1-3] actions [1-9][0-9]* result won stars [1-3]$" "$dir/out" ||
+  fail "battle: $(grep "^battle:" "$dir/out")"
 grep -q "^mission $first won with [1-3] stars" "$dir/out" || fail "no win: $(cat "$dir/out")"
+[ -s "$dir/battle.json" ] && grep -q '"unit_init"' "$dir/battle.json" || fail "battle not saved"
 [ "$(status_of "$first")" = passed ] || fail "the won mission: $(status_of "$first")"
 [ "$(status_of $((first + 1)))" = current ] || fail "the next mission did not become current"
 [ "$(status_of $((first + 2)))" = shown ] || fail "the mission after it is not shown"
 [ "$(value "current mission:" | cut -d' ' -f1)" = $((first + 1)) ] || fail "current after win"
-grep -q "^rewards booked: [1-9]" "$dir/out" || fail "no rewards: $(cat "$dir/out")"
-grep -q "^  type item id [0-9]* num [1-9][0-9]* held [1-9]" "$dir/out" || fail "no item booked"
+# The rewards booked: a first win pays gold three times over; the line-up's cards took their
+# experience.
+grep -q "^rewards: experience +[1-9][0-9]* gold +[1-9][0-9]* (first win) card experience +[1-9]" \
+  "$dir/out" || fail "rewards: $(grep "^rewards:" "$dir/out")"
+gold_after="$(sed -n 's/^player: level .* gold \([0-9]*\) silver.*/\1/p' "$dir/out")"
+gold_added="$(sed -n 's/^rewards: .* gold +\([0-9]*\) .*/\1/p' "$dir/out")"
+[ "$gold_after" = $((5000 + gold_added)) ] || fail "gold $gold_after after +$gold_added"
+[ "$(grep -c "^  line-up card .* level [1-9]" "$dir/out")" = 3 ] || fail "line-up cards"
+if grep -q "^award:" "$dir/out"; then
+  grep -q "^award: .* held yes$" "$dir/out" || fail "the award is not held"
+fi
+stored_cards="$(grep "^  line-up card" "$dir/out")"
 
 # The server saw the same: the next start begins at the next mission.
 run_game
 [ "$(value "current mission:" | cut -d' ' -f1)" = $((first + 1)) ] || fail "server's current"
 [ "$(status_of "$first")" = passed ] || fail "the server lost the win"
-
+grep -q "^player: develop level 1 energy 29" "$dir/out" || fail "energy: $(value "player:")"
+for card in $(echo "$stored_cards" | awk '{ print $3 ":" $5 }'); do
+  id="${card%%:*}" level="${card##*:}"
+  grep -q "^  cid [0-9]* card $id .* level $level " "$dir/out" || fail "card $id not at level $level"
+done
 run_game --save-deck
 reversed="$(echo "$lineup" | tr ' ' '\n' | tac | tr '\n' ' ' | sed 's/ $//')"
 [ "$(value "saved line-up:")" = "$reversed" ] || fail "saved: $(value "saved line-up:")"

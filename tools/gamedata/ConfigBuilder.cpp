@@ -82,8 +82,18 @@ const char* itemName(int32_t id) {
     }
 }
 
-Json reward(const std::string& type, int32_t id, int32_t num) {
-    return Json{{"type", type}, {"id", id}, {"num", num}};
+// A mission's opponents, [card id, level]: one more every six missions up to eight, a level
+// every two missions, drawn from the weakest 4 + 2 x id cards.
+Json monsters(const std::vector<std::pair<int64_t, int32_t>>& byStrength, int id) {
+    Json list = Json::array();
+    if (byStrength.empty()) return list;
+    const int count = std::min(8, 1 + (id - 1) / 6);
+    const int level = 1 + (id - 1) / 2;
+    const size_t pool = std::min(byStrength.size(), static_cast<size_t>(4 + 2 * id));
+    for (int k = 0; k < count; ++k)
+        list.push_back(
+            Json::array({byStrength[static_cast<size_t>(id * 7 + k * 13) % pool].second, level}));
+    return list;
 }
 
 }  // namespace
@@ -370,6 +380,19 @@ Json ConfigBuilder::duplicate() const {
     Json t{{"name", "duplicate"}};
     Json area = Json::object();
     Json mission = Json::object();
+    // Opponents are drawn from the weakest cards first: the pool grows with the mission.
+    const Json cardRows = cards(Copy::Server);
+    std::vector<std::pair<int64_t, int32_t>> byStrength;
+    for (const auto& [id, row] : cardRows.items()) {
+        if (!row.is_object()) continue;
+        const Json& base = row["attr"]["base"];
+        byStrength.emplace_back(base["hp"].get<int64_t>() + base["atk"].get<int64_t>() * 3 +
+                                    base["def"].get<int64_t>() + base["wis"].get<int64_t>(),
+                                row["id"].get<int32_t>());
+    }
+    std::sort(byStrength.begin(), byStrength.end());
+    const auto& equips = GameIds::allEquips();
+    const auto& skills = GameIds::allSkills();
     for (int a = 1; a <= areaCount; ++a) {
         const int count = missionsInArea(a);
         area[key(a)] = Json{{"id", a},
@@ -390,8 +413,17 @@ Json ConfigBuilder::duplicate() const {
             row["desc"] = "关卡" + key(id) + "的描述";
             row["exp"] = 10 + 5 * id;
             row["coin"] = 50 + 10 * id;
-            row["award"] = Json::array(
-                {reward("item", GameIds::specialItems()[static_cast<size_t>(id) % 4], 1)});
+            row["monsters"] = monsters(byStrength, id);
+            // One or two pieces that a win may drop (1 equipment, 2 skill), by chance.
+            Json award =
+                Json::array({Json{{"type", 1},
+                                  {"id", equips[static_cast<size_t>(id * 5) % equips.size()]},
+                                  {"rate", 20 + 5 * type}}});
+            if (type != 1)
+                award.push_back(Json{{"type", 2},
+                                     {"id", skills[static_cast<size_t>(id * 3) % skills.size()]},
+                                     {"rate", 10 + 5 * type}});
+            row["award"] = award;
             mission[key(id)] = row;
         }
     }

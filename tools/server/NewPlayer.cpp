@@ -77,8 +77,8 @@ Json card(const Json& cards, int64_t cid, int64_t userId, int32_t cardId, int64_
     return c;
 }
 
-Json equipment(const Json& equipments, int64_t id, int64_t userId, int32_t typeId,
-               int64_t belonging, int64_t now) {
+Json equipmentOf(const Json& equipments, int64_t id, int64_t userId, int32_t typeId,
+                 int64_t belonging, int64_t now) {
     const Json& r = row(equipments, typeId);
     Json e;
     e["id"] = id;
@@ -111,6 +111,27 @@ int32_t firstOfType(const Json& equipments, int64_t type) {
 }
 
 }  // namespace
+
+Json NewPlayer::equipmentPiece(const ConfigFiles& config, int64_t id, int64_t userId,
+                               int32_t typeId, int64_t now) {
+    return equipmentOf(config.table("equipments"), id, userId, typeId, 0, now);
+}
+
+Json NewPlayer::skillPiece(const ConfigFiles& config, int64_t id, int32_t skillId) {
+    const Json& r = row(config.table("skill"), skillId);
+    return Json{{"id", id},
+                {"skillId", skillId},
+                {"level", 1},
+                {"exp", 0},
+                {"baseProperty", integer(r, "baseProperty")},
+                {"attr", integer(r, "attr")},
+                {"rarity", letterOf(r.contains("rarity") ? r["rarity"] : Json())},
+                {"type", integer(r, "type")},
+                {"name", r.value("name", "")},
+                {"comment", r.value("comment", "")},
+                {"belonging", 0},
+                {"money", integer(r, "money")}};
+}
 
 std::vector<NewPlayer::Leader> NewPlayer::leaders(const ConfigFiles& config) {
     std::vector<Leader> result;
@@ -187,8 +208,8 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
     info["userid"] = userId;
     info["openid"] = userId;
     info["name"] = name;
-    info["money"] = 10000;
-    info["coin"] = 100;
+    info["money"] = 20000;
+    info["coin"] = 5000;
     info["energy"] = PlayerState::maxEnergy;
     info["power"] = PlayerState::maxPower;
     info["myCardId"] = leader.cardId;
@@ -220,13 +241,13 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
     const int32_t armour = firstOfType(equipments, 2);
     Json equipmentList = Json::object();
     if (weapon != 0) {
-        equipmentList["1"] = equipment(equipments, 1, userId, weapon, 1, now);
+        equipmentList["1"] = equipmentOf(equipments, 1, userId, weapon, 1, now);
         Json& leaderCard = userCards[0];
         leaderCard["weapon"] = 1;
         leaderCard["weaponTypeId"] = weapon;
         leaderCard["weaponLevel"] = 1;
     }
-    if (armour != 0) equipmentList["2"] = equipment(equipments, 2, userId, armour, 0, now);
+    if (armour != 0) equipmentList["2"] = equipmentOf(equipments, 2, userId, armour, 0, now);
     state["user_cards"] = userCards;
     state["equipments_list"] = equipmentList;
 
@@ -238,20 +259,7 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
         if (!ids.empty()) {
             const int32_t skillId =
                 ids[static_cast<size_t>(rng.range(0, static_cast<int32_t>(ids.size()) - 1))];
-            const Json& r = row(skills, skillId);
-            skillList.push_back(
-                Json{{"id", 1},
-                     {"skillId", skillId},
-                     {"level", 1},
-                     {"exp", 0},
-                     {"baseProperty", integer(r, "baseProperty")},
-                     {"attr", integer(r, "attr")},
-                     {"rarity", letterOf(r.contains("rarity") ? r["rarity"] : Json())},
-                     {"type", integer(r, "type")},
-                     {"name", r.value("name", "")},
-                     {"comment", r.value("comment", "")},
-                     {"belonging", 0},
-                     {"money", integer(r, "money")}});
+            skillList.push_back(skillPiece(config, 1, skillId));
         }
     }
     state["skills_list"] = skillList;

@@ -24,6 +24,12 @@ public:
     // The leader cards of the camp choice (baseConfig "create_user" "choose_camp").
     static std::vector<Leader> leaders(const ConfigFiles& config);
 
+    // A new piece of equipment of the type, worn by nobody, and a new skill of the player.
+    static nlohmann::ordered_json equipmentPiece(const ConfigFiles& config, int64_t id,
+                                                 int64_t userId, int32_t typeId, int64_t now);
+    static nlohmann::ordered_json skillPiece(const ConfigFiles& config, int64_t id,
+                                             int32_t skillId);
+
     // The state, or an empty object when cardId (when not 0) is not a leader card; the reason
     // is then in error.
     static nlohmann::ordered_json create(const ConfigFiles& config, uint64_t seed, int64_t userId,

@@ -1,5 +1,8 @@
 #include "StageRoutes.h"
 
+#include "BattleFighters.h"
+#include "BattleResolver.h"
+#include "BattleRewards.h"
 #include "JsonFields.h"
 #include "PlayerState.h"
 
@@ -97,70 +100,23 @@ Json passRecord(const Mission& m, const Json& progressMissions) {
                 {"limit_times", m.limit}};
 }
 
-// The player's fighters: the line-up's cards in place order.
-Json attackers(const Json& state) {
-    Json list = Json::array();
-    const Json& deck = JsonFields::member(state, "deck_info");
-    const Json& cards = JsonFields::member(state, "user_cards");
+// The player's cards of the line-up, in place order.
+std::vector<Json*> lineUpCards(Json& state) {
+    std::vector<Json*> list;
+    const Json deck = JsonFields::member(state, "deck_info");
+    auto found = state.find("user_cards");
+    if (found == state.end() || !found->is_array()) return list;
     for (int place = 1; place <= 8; ++place) {
         const int64_t cardId = integer(deck, ("cardId" + std::to_string(place)).c_str());
-        if (cardId == 0 || !cards.is_array()) continue;
-        for (const auto& card : cards) {
-            if (integer(card, "cardId") != cardId) continue;
-            list.push_back(Json{{"cardId", cardId},
-                                {"hp", integer(card, "hp")},
-                                {"will", 0},
-                                {"rarity", 0},
-                                {"skill", Json::array({integer(card, "skillId")})},
-                                {"index", place - 1}});
-            break;
+        if (cardId <= 0) continue;
+        for (auto& card : *found) {
+            if (card.is_object() && integer(card, "cardId") == cardId) {
+                list.push_back(&card);
+                break;
+            }
         }
     }
     return list;
-}
-
-// The mission's opponents: cards of the configuration picked by the mission id.
-Json defenders(const ConfigFiles& config, int64_t missionId) {
-    std::vector<const Json*> rows;
-    for (const auto& [key, row] : config.table("cards").items())
-        if (row.is_object()) rows.push_back(&row);
-    Json list = Json::array();
-    if (rows.empty()) return list;
-    const int count = 1 + static_cast<int>(missionId % 3);
-    for (int i = 0; i < count; ++i) {
-        const Json& row = *rows[static_cast<size_t>(missionId * 7 + i * 13) % rows.size()];
-        const Json& base = JsonFields::member(JsonFields::member(row, "attr"), "base");
-        list.push_back(Json{{"cardId", integer(row, "id")},
-                            {"hp", integer(base, "hp") + 10 * missionId},
-                            {"will", 0},
-                            {"rarity", 0},
-                            {"skill", Json::array({integer(row, "skillId1")})},
-                            {"index", i}});
-    }
-    return list;
-}
-
-// Adds num of an item to the player's items (a new entry from the item's row when not held).
-void addItem(const ConfigFiles& config, Json& state, int64_t itemId, int64_t num, int64_t now) {
-    Json& items = state["user_items"];
-    if (!items.is_object()) items = Json::object();
-    const std::string key = std::to_string(itemId);
-    if (items.contains(key) && items[key].is_object()) {
-        items[key]["num"] = JsonFields::addClamped(integer(items[key], "num"), num);
-        items[key]["updatedAt"] = now;
-        return;
-    }
-    const Json& row = JsonFields::member(config.table("items"), key.c_str());
-    items[key] = Json{{"itemId", itemId},
-                      {"userId", integer(JsonFields::member(state, "user_info"), "userid")},
-                      {"num", num},
-                      {"type", integer(row, "type")},
-                      {"name", row.is_object() ? row.value("name", "") : ""},
-                      {"comment", row.is_object() ? row.value("comment", "") : ""},
-                      {"money", integer(row, "money")},
-                      {"inbag", 1},
-                      {"createdAt", now},
-                      {"updatedAt", now}};
 }
 
 }  // namespace
@@ -204,46 +160,58 @@ Routes::Reply StageRoutes::start(const ConfigFiles& config, uint64_t seed, const
     const std::string key = std::to_string(*id);
     if (integer(JsonFields::member(p["missions"], key.c_str()), "times") >= it->limit)
         return fail("no more fights of this mission today");
-    const Json attack = attackers(state);
+    const std::vector<BattleFighter> attack = BattleFighters::ofLineUp(config, state);
     if (attack.empty()) return fail("the line-up is empty");
+    const Json& row = *it->row;
+    const std::vector<BattleFighter> defense = BattleFighters::ofMission(config, row);
+    if (defense.empty()) return fail("the mission has no opponents");
     if (!PlayerState::spend(state, "energy", energyCost, now)) return fail("not enough energy");
 
+    // Every fight counts, won or lost: today's fights of the mission and the player's fight
+    // counter, which with the server's seed and the player's id makes the battle.
+    const int64_t fight = std::max<int64_t>(0, integer(state, "battle_count"));
+    state["battle_count"] = JsonFields::addClamped(fight, 1);
+    const int64_t userId = integer(JsonFields::member(state, "user_info"), "userid");
+    const uint64_t battleSeed = BattleResolver::seedOf(seed, userId, fight);
+    const BattleResolver::Outcome outcome = BattleResolver::resolve(attack, defense, battleSeed);
     // Taken after spending, which may add members to the state.
     Json& own = state["duplicate"]["missions"][key];
     if (!own.is_object()) own = Json{{"star", 0}, {"times", 0}};
-    // The server decides: a line-up wins every story stage, with 1 to 3 stars.
-    const int64_t stars = 1 + static_cast<int64_t>((seed + static_cast<uint64_t>(*id)) % 3);
     own["times"] = JsonFields::addClamped(integer(own, "times"), 1);
-    own["star"] = std::max(integer(own, "star"), stars);
-
-    const Json& row = *it->row;
-    Json& info = state["user_info"];
-    const int64_t addExp = integer(row, "exp");
-    const int64_t addCoin = integer(row, "coin");
-    info["exp"] = JsonFields::addClamped(integer(info, "exp"), addExp);
-    info["money"] = JsonFields::addClamped(integer(info, "money"), addCoin);
-    Json award = Json::array();
-    const Json& awards = JsonFields::member(row, "award");
-    if (awards.is_array()) {
-        for (const auto& entry : awards) {
-            // Items are the only story rewards; anything else is shown as sent.
-            const Json& type = JsonFields::member(entry, "type");
-            if ((type.is_string() && type.get<std::string>() == "item") ||
-                (type.is_number() && integer(entry, "type") == 4))
-                addItem(config, state, integer(entry, "id"), integer(entry, "num"), now);
-            award.push_back(entry);
-        }
-    }
 
     Routes::Reply reply;
-    Json record{{"unit_init", Json{{"attack", attack}, {"defense", defenders(config, *id)}}},
-                {"actions", Json::array()}};
-    reply.data["battle"] = Json{{"result", true}, {"star", stars}, {"record", record}};
-    reply.data["award"] = award;
-    reply.data["block"] = Json::array();
-    reply.data["deck_info"] = JsonFields::member(state, "deck_info");
-    reply.data["add_exp"] = addExp;
-    reply.data["add_coin"] = addCoin;
+    reply.data["battle"] = outcome.battle;
+    const Json& name = JsonFields::member(row, "name");
+    reply.data["target"] = Json{{"name", name.is_string() ? name : Json("")}};
+    if (outcome.win) {
+        const bool first = integer(own, "star") < 1;
+        own["star"] = std::max(integer(own, "star"), outcome.star);
+        // The first win pays the card experience and the coin three times over.
+        const int64_t addExp =
+            std::clamp<int64_t>(integer(row, "exp"), 0, BattleFighters::maxValue);
+        const int64_t coin = std::clamp<int64_t>(integer(row, "coin"), 0, BattleFighters::maxValue);
+        const int64_t addCoin = first ? coin * 3 : coin;
+        const int64_t cardExp = first ? addExp * 3 : addExp;
+        Json& info = state["user_info"];
+        info["exp"] = JsonFields::addClamped(integer(info, "exp"), addExp);
+        info["coin"] = JsonFields::addClamped(integer(info, "coin"), addCoin);
+        Json deck = Json::array();
+        for (Json* card : lineUpCards(state)) {
+            BattleRewards::addCardExp(config, *card, cardExp);
+            deck.push_back(*card);
+        }
+        tools::gamedata::Rng rng(battleSeed ^ 0x5DEECE66Dull);
+        const Json award =
+            BattleRewards::dropAward(config, state, JsonFields::member(row, "award"), rng, now);
+        const Json block = BattleRewards::dropBlock(config, state, defense, rng, now);
+        if (!award.is_null()) reply.data["award"] = award;
+        if (!block.is_null()) reply.data["block"] = block;
+        reply.data["deck_info"] = deck;
+        reply.data["add_exp"] = addExp;
+        reply.data["add_coin"] = addCoin;
+        reply.data["coin"] = coin;
+        reply.data["cardExp"] = cardExp;
+    }
     PlayerState::addCommonPart(reply.data, state, now);
     return reply;
 }

@@ -62,8 +62,11 @@ void ConcreteTexture::uploadBitmapData(BitmapData* data) {
     }
 
     if (auto* texture = dynamic_cast<platform::gpu::textures::Texture*>(mBase.get())) {
+        const bool mipLevels = mMipMapping && data->width() > 1 && data->height() > 1;
+        // The driver makes the storage once, with the whole chain, before level 0 arrives.
+        if (mipLevels) texture->reserveLevels(31);
         texture->uploadFromBitmapData(data, 0);
-        if (mMipMapping && data->width() > 1 && data->height() > 1) {
+        if (mipLevels) {
             int32_t currentWidth = data->width() >> 1;
             int32_t currentHeight = data->height() >> 1;
             uint32_t level = 1;

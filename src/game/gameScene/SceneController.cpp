@@ -4,6 +4,8 @@
 
 #include "game/gameScene/PlaceholderScene.h"
 #include "game/gameScene/Scene.h"
+#include "game/managers/DuplicateManager.h"
+#include "platform/Convert.h"
 
 namespace game::gameScene {
 
@@ -300,8 +302,9 @@ void SceneController::gotoEquipMapScene() {
 
 void SceneController::gotoBattleScene(const Value& data, int32_t type,
                                       platform::Function onInitOver) {
-    battleData = data;
-    battleType = type;
+    // Kept where the battle screens read them.
+    managers::DuplicateManager::battleData = platform::toJson(data);
+    managers::DuplicateManager::battleType = type;
     _battleInitOver = std::move(onInitOver);
     initBattleScene();
     handOver(_battleScene, "setBattleData", {});

@@ -65,9 +65,6 @@ public:
     IScene* _activityScene = nullptr;
     IScene* _equipMapScene = nullptr;
 
-    // The battle reply and its type, kept for the battle scene to read.
-    platform::Value battleData;
-    int32_t battleType = 0;
     // The card inheritance scene's "comeFrom", kept for it to read.
     int32_t cardInheritanceComeFrom = 0;
 

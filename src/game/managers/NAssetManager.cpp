@@ -141,12 +141,12 @@ platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlas(
     auto* picture = dynamic_cast<platform::display::Bitmap*>(instance.get());
     if (!picture || !picture->bitmapData())
         throw platform::ArgumentError("Embedded asset is no picture: " + bitmap->name());
-    auto texture = Texture::fromBitmap(picture, true, false, 1, "bgra", false);
+    auto texture = Texture::fromBitmap(picture, false, false, 1, "bgra", false);
     return atlasOf(texture.get(), xml);
 }
 
 platform::Ref<engine::display::Image> NAssetManager::getEmptyImage(double width, double height) {
-    auto texture = Texture::empty(width, height, true, true, false, -1, "bgra", false);
+    auto texture = Texture::empty(width, height, true, false, false, -1, "bgra", false);
     return platform::make<engine::display::Image>(texture.get());
 }
 

@@ -50,8 +50,9 @@ DrawRectangle::DrawRectangle(int32_t width, int32_t height, uint32_t fillColor, 
             g->endFill();
             auto bitmap = rasterize(mShape.get(), width, height);
             if (!bitmap) return;
+            // Drawn at its own size: one level, no padding to a power of two.
             auto image = platform::make<engine::display::Image>(
-                engine::textures::Texture::fromBitmapData(bitmap.get()).get());
+                engine::textures::Texture::fromBitmapData(bitmap.get(), false).get());
             image->setAlpha(alpha);
             addChild(image.get());
             break;
@@ -93,7 +94,7 @@ platform::Ref<engine::textures::Texture> DrawRectangle::getDrawTexture(double wi
     g->drawRoundRect(0, 0, width, height, kCorner, kCorner);
     g->endFill();
     auto bitmap = rasterize(shape.get(), width, height);
-    return bitmap ? engine::textures::Texture::fromBitmapData(bitmap.get()) : nullptr;
+    return bitmap ? engine::textures::Texture::fromBitmapData(bitmap.get(), false) : nullptr;
 }
 
 }  // namespace game::tools

@@ -278,7 +278,9 @@ void TextureLoader::loadBytesOver(uint32_t generation, Event* event) {
         return;
     }
     try {
-        mTexture = engine::textures::Texture::fromBitmap(bitmap, true, false, 1, "bgra", false);
+        // Pictures by name are drawn at their own size: one level, not padded to a power of two
+        // for smaller levels that would never be sampled.
+        mTexture = engine::textures::Texture::fromBitmap(bitmap, false, false, 1, "bgra", false);
     } catch (const std::exception& e) {
         platform::trace(std::string("picture ") + mName + ": " + e.what());
         fault();

@@ -53,7 +53,8 @@ platform::Ref<engine::textures::Texture> DisplayObjectUtils::drawRoundRectTextur
     auto bitmap = platform::make<platform::display::BitmapData>(static_cast<int32_t>(w),
                                                                 static_cast<int32_t>(h), true, 0);
     bitmap->draw(shape.get());
-    return engine::textures::Texture::fromBitmapData(bitmap.get());
+    // Drawn at its own size: one level, no padding to a power of two.
+    return engine::textures::Texture::fromBitmapData(bitmap.get(), false);
 }
 
 platform::Ref<engine::display::Image> DisplayObjectUtils::drawRoundRectImage(

@@ -7,6 +7,7 @@
 #include "platform/Trace.h"
 #include "platform/desktop/NativeApplication.h"
 #include "platform/desktop/WindowSurface.h"
+#include "platform/system/System.h"
 
 namespace platform::desktop {
 
@@ -29,6 +30,7 @@ NativeWindow::Mode NativeWindow::resolveMode(Mode requested) {
 
 NativeWindow::NativeWindow(const Options& options)
     : mStage(make<display::Stage>(options.width, options.height)) {
+    system::System::returnLargeBlocksToSystem();
     Mode mode = resolveMode(options.mode);
     if (mode == Mode::Windowed) {
         try {

@@ -71,11 +71,13 @@ ContextCore::ContextCore(std::unique_ptr<GpuDevice> device) : mDevice(std::move(
         const std::string_view extension = name ? reinterpret_cast<const char*>(name) : "";
         if (extension == "GL_EXT_texture_compression_s3tc") driverBlockCompression = true;
         if (extension == "GL_ARB_clip_control") clipControl = true;
+        if (extension == "GL_ARB_texture_storage") textureStorage = true;
     }
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     if (major > 4 || (major == 4 && minor >= 5)) clipControl = true;
+    if (major > 4 || (major == 4 && minor >= 2)) textureStorage = true;
     blockCompression = driverBlockCompression;
     // Core profiles draw nothing without a vertex array object; one stays bound for good.
     glGenVertexArrays(1, &mVertexArray);

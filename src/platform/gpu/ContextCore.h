@@ -44,6 +44,9 @@ public:
     bool driverBlockCompression = false;
     // The driver can turn the clip origin (OpenGL 4.5 or ARB_clip_control).
     bool clipControl = false;
+    // The driver makes a texture's storage with all its levels in one call (OpenGL 4.2 or
+    // ARB_texture_storage).
+    bool textureStorage = false;
 
     // With error checking on, throws Error when GL reports one after `operation`.
     bool errorChecking = false;
@@ -62,8 +65,13 @@ public:
     GpuResourceCounts counts;
     ConstantBank vertexConstants{128};
     ConstantBank fragmentConstants{28};
-    // Reused for pixel conversions on upload and read-back.
+    // Reused for pixel conversions on upload and read-back; `trimScratch` gives a large one back
+    // after a one-off upload, so that a picture's conversion does not stay resident.
     std::vector<uint8_t> scratch;
+    static constexpr size_t SCRATCH_KEEP_BYTES = 256 * 1024;
+    void trimScratch() {
+        if (scratch.capacity() > SCRATCH_KEEP_BYTES) std::vector<uint8_t>().swap(scratch);
+    }
 
 private:
     std::unique_ptr<GpuDevice> mDevice;

@@ -386,8 +386,8 @@ void GpuContext::setRenderToTexture(textures::TextureBase* texture, bool enableD
     if (texture->core() != mCore.get()) throw Error("The texture belongs to another context.");
     if (texture->disposed()) throw Error("The texture was disposed.");
     glBindFramebuffer(GL_FRAMEBUFFER, mTextureFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->glName(),
-                           0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           texture->storageName(), 0);
     if (enableDepthAndStencil &&
         (texture->width() != mTextureDepthWidth || texture->height() != mTextureDepthHeight)) {
         if (!mTextureDepth) glGenRenderbuffers(1, &mTextureDepth);
@@ -601,7 +601,7 @@ void GpuContext::bindTextures() {
     const GlslProgram& code = mProgram->linked()->code;
     for (size_t i = 0; i < code.units.size(); ++i) {
         glActiveTexture(GLenum(GL_TEXTURE0 + i));
-        glBindTexture(GL_TEXTURE_2D, mTextures[code.units[i].sampler]->glName());
+        glBindTexture(GL_TEXTURE_2D, mTextures[code.units[i].sampler]->storageName());
         glBindSampler(GLuint(i), mCore->sampler(code.units[i].flags));
     }
 }

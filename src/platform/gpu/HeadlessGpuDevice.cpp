@@ -2,6 +2,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GL/gl.h>
 
 #include <cstdio>
 #include <string>
@@ -57,6 +58,12 @@ HeadlessGpuDevice::~HeadlessGpuDevice() {
         eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
     eglDestroyContext(d, mContext);
+}
+
+void HeadlessGpuDevice::present(uint32_t, int32_t, int32_t) {
+    // With a flush alone the software renderer's threads fall behind and frames queue up (about
+    // 1 MiB each, 70 MiB on the home page); waiting keeps one frame in flight.
+    glFinish();
 }
 
 void HeadlessGpuDevice::makeCurrent() {

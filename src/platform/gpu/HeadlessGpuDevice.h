@@ -15,7 +15,10 @@ public:
     HeadlessGpuDevice& operator=(const HeadlessGpuDevice&) = delete;
 
     void makeCurrent() override;
-    void present(uint32_t, int32_t, int32_t) override {}
+    // Hands the frame's drawing to the driver and waits for it: a software renderer otherwise
+    // keeps queueing the commands of frame after frame (tens of MiB) until something reads the
+    // pixels back.
+    void present(uint32_t, int32_t, int32_t) override;
 
     static std::unique_ptr<GpuDevice> create() { return std::make_unique<HeadlessGpuDevice>(); }
 

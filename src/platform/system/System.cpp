@@ -2,6 +2,7 @@
 
 #include "platform/xml/XML.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +18,13 @@ double System::totalMemoryNumber() {
     std::fclose(f);
     if (n != 2) return 0;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+void System::returnLargeBlocksToSystem() {
+    // Setting the limits fixes them: the C library no longer moves them after a free.
+    constexpr int LARGE_BLOCK = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK);
+    mallopt(M_TRIM_THRESHOLD, 2 * LARGE_BLOCK);
 }
 
 uint32_t System::totalMemory() {

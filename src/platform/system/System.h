@@ -15,6 +15,12 @@ public:
     static uint32_t totalMemory();
     // The same without the saturation.
     static double totalMemoryNumber();
+    // Makes freed large blocks (decoded pictures, upload buffers, the driver's texture stores)
+    // go back to the system at once: they are mapped apart from the heap. The C library
+    // otherwise raises its limit for that to the largest block freed so far (up to 32 MiB),
+    // after which such blocks come from the heap and stay resident once freed. The program's
+    // window calls it; calling it again changes nothing.
+    static void returnLargeBlocksToSystem();
     // Releases the tree of an XML document at once (null is ignored).
     static void disposeXML(xml::XML* node);
 };

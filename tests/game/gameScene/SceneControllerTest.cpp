@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/managers/DuplicateManager.h"
+
 #include "game/gameScene/SceneFixture.h"
 
 namespace game_test {
@@ -106,8 +108,8 @@ TEST_F(SceneControllerTest, BattleHandOver) {
                                   }));
     auto* battle = placeholder("battle");
     ASSERT_NE(battle, nullptr);
-    EXPECT_EQ(controller()->battleType, 1);
-    EXPECT_EQ(controller()->battleData.asString(), "reply");
+    EXPECT_EQ(game::managers::DuplicateManager::battleType, 1);
+    EXPECT_EQ(game::managers::DuplicateManager::battleData, platform::Json("reply"));
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(battle->lastScene(), stages);
     EXPECT_EQ(onLayer(), Strings{"battle"});
@@ -122,7 +124,8 @@ TEST_F(SceneControllerTest, BattleHandOver) {
     EXPECT_EQ(placeholder("battle"), battle);
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(controller()->battleType, 2);
+    EXPECT_EQ(game::managers::DuplicateManager::battleType, 2);
+    EXPECT_EQ(game::managers::DuplicateManager::battleData, platform::Json("again"));
     battle->dispatchEventWith("BATTLE_OVER");
     EXPECT_EQ(overs, 2);
     controller()->noviceBattle(3);

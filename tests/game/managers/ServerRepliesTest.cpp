@@ -4,18 +4,19 @@
 #include <iterator>
 
 #include "ManagerFixture.h"
+#include "game/gameScene/battle/BattleReply.h"
+#include "game/gameScene/battle/BattleWalk.h"
 #include "game/gameScene/cardInfo/CardSendURL.h"
-#include "game/managers/GiftsManager.h"
 #include "game/tools/Record.h"
 #include "tools/server/ServerFixture.h"
 
 namespace game_testing {
 namespace {
 
+using game::gameScene::battle::BattleReply;
 using game::gameScene::cardInfo::CardSendURL;
 using game::managers::BattleManager;
 using game::managers::DuplicateManager;
-using game::managers::GiftsManager;
 using game::managers::ItemManager;
 using game::managers::StandIns;
 using game::tools::Config;
@@ -67,6 +68,10 @@ protected:
         ServerFixture::TearDown();
     }
 
+    static std::string serverFile(const std::string& name) {
+        std::ifstream in(std::string(GAMEDATA_DIR) + "/server/config/" + name + ".txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     static std::string packageFile(const std::string& name) {
         std::ifstream in(std::string(GAMEDATA_DIR) + "/package/config_file/" + name + ".txt");
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -103,8 +108,11 @@ TEST_F(ServerRepliesTest, AWonStageMakesTheNextMissionCurrentAsTheServerSees) {
     auto& manager = DuplicateManager::gi();
     manager.setDuplicateData(request("/duplicate/getData")["duplicateList"]);
     ItemManager::gi().initAllItems(request("/user/login")["user_items"]);
+    const Json skills = Json::parse(serverFile("skill"));
 
-    for (int win = 0; win < 8; ++win) {
+    // Eight wins; a lost fight leaves the mission current and is fought again.
+    int wins = 0;
+    for (int fight = 0; fight < 25 && wins < 8; ++fight) {
         // The current mission and its position in its area list.
         platform::Ref<game::model::DuplicateVO> current;
         int32_t position = 0;
@@ -122,16 +130,21 @@ TEST_F(ServerRepliesTest, AWonStageMakesTheNextMissionCurrentAsTheServerSees) {
         ASSERT_TRUE(reply.is_object()) << replies.back().dump();
         DuplicateManager::battleData = reply;
         DuplicateManager::battleType = DuplicateManager::DUPLICATE;
-        const Json& battle = reply["battle"];
-        ASSERT_TRUE(battle["result"].get<bool>());
-        manager.updataDupData(current->area, current->id, Record::intField(battle, "star"),
-                              position, current->status);
-        BattleManager::setBattleCardData(battle["record"]["unit_init"]["attack"], true);
-        BattleManager::setBattleCardData(battle["record"]["unit_init"]["defense"], false);
+        // The record replays by the rules, and the reply books as the battle scene books it.
+        game_test::expectKeepsTheRules(reply, skills, "fight " + std::to_string(fight));
+        const BattleReply battle(reply);
+        ASSERT_TRUE(battle.replayable()) << battle.refusal();
+        battle.book();
+        BattleManager::setBattleCardData(battle.selfUnits(), true);
+        BattleManager::setBattleCardData(battle.rivalUnits(), false);
         EXPECT_EQ(BattleManager::selfCards.size(), 3u);
         EXPECT_GT(BattleManager::selfCards[0]->totalHp, 0);
-        for (const auto& entry : reply["award"]) GiftsManager::saveGifts(entry);
+        if (!battle.hasWin) continue;
+        ++wins;
+        manager.updataDupData(current->area, current->id, battle.starNum, position,
+                              current->status);
     }
+    ASSERT_EQ(wins, 8);
     const std::string local = stages();
 
     // What the server answers now is what the manager made of the wins.

@@ -99,7 +99,7 @@ TEST_F(GameServerClientTest, TypedTextArrivesIntactAndTheLoginDataFillsThePlayer
     header.calls.clear();
     Json countdown = request(ApiLoader::USEREP);
     EXPECT_TRUE(countdown.contains("user_info")) << countdown.dump();
-    EXPECT_EQ(user.money, 10000);
+    EXPECT_EQ(user.money, 20000);
     EXPECT_FALSE(std::isnan(game::Global::serverTime));
     EXPECT_FALSE(header.calls.empty());
     // The same token signs in to the same account.

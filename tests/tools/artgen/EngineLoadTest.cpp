@@ -32,11 +32,12 @@ using artgen_test::assets;
 using artgen_test::bytesOf;
 using artgen_test::embedded;
 
+// Atlases and fonts are block-compressed and hold the one level the game samples.
 Ref<Texture> ctf(const std::string& base) {
     auto bytes = make<platform::utils::ByteArray>(bytesOf(embedded(base + ".ctf")));
     engine::textures::CtfData header(bytes.get());
-    EXPECT_EQ(header.format(), "bgra") << base;
-    EXPECT_GT(header.numTextures(), 1) << base << " has no mip maps";
+    EXPECT_NE(header.format(), "bgra") << base << " is not block-compressed";
+    EXPECT_EQ(header.numTextures(), 1) << base << " holds levels that are never sampled";
     return Texture::fromCtfData(bytes.get(), 1, true);
 }
 

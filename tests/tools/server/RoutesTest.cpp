@@ -59,7 +59,7 @@ TEST_F(RoutesTest, LevelUpSpendsTheLevelsExperienceAndRewards) {
     EXPECT_TRUE(reply.data["user_info"].contains("levelup"));
     EXPECT_GT(reply.data["receive"]["money"].get<int>(), 0);
     EXPECT_TRUE(reply.data["receive"]["coin"].is_number_integer());
-    EXPECT_EQ(reply.data["user_info"]["money"], 10000 + reply.data["receive"]["money"].get<int>());
+    EXPECT_EQ(reply.data["user_info"]["money"], 20000 + reply.data["receive"]["money"].get<int>());
 
     // Not enough left for level 3: refused, nothing changes.
     EXPECT_EQ(call("/user/levelup", "openId=" + id).errnoValue, -1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServerFixture.h"
+#include "tools/server/PlayerStore.h"
 
 namespace tools_testing {
 namespace {
@@ -38,6 +39,12 @@ protected:
         return {0, 0};
     }
 
+    Json config() {
+        Json table = post("config", "duplicate", "");
+        EXPECT_TRUE(table.contains("mission"));
+        return table;
+    }
+
     std::string id;
 };
 
@@ -61,7 +68,7 @@ TEST_F(StageRoutesTest, AWonBattleOpensTheNextMission) {
     const Json reply = start(first, 1);
     ASSERT_EQ(reply["errno"], 0) << reply.dump();
     const Json& data = reply["data"];
-    EXPECT_EQ(data["battle"]["result"], true);
+    EXPECT_EQ(data["battle"]["result"], true) << "a new player wins the first mission";
     const int64_t stars = data["battle"]["star"].get<int64_t>();
     EXPECT_GE(stars, 1);
     EXPECT_LE(stars, 3);
@@ -70,18 +77,174 @@ TEST_F(StageRoutesTest, AWonBattleOpensTheNextMission) {
     for (const char* key : {"cardId", "hp", "will", "rarity", "skill", "index"})
         EXPECT_TRUE(units["attack"][0].contains(key)) << key;
     EXPECT_FALSE(units["defense"].empty());
-    EXPECT_TRUE(data["award"].is_array());
-    EXPECT_TRUE(data["block"].is_array());
+    EXPECT_EQ(data["battle"]["record"]["actions"][0], Json::array({1}));
+    EXPECT_FALSE(data["target"]["name"].get<std::string>().empty());
     EXPECT_EQ(data["user_info"]["energy"], 29);
 
     const Json after = getData();
     EXPECT_EQ(missions(after, "1"), (std::vector<std::pair<int64_t, int64_t>>{
                                         {first, stars}, {first + 1, 0}, {first + 2, 0}}));
     EXPECT_EQ(after["duplicateList"]["1"]["missions"][0]["times"], 1);
-    // The award's items are the player's now.
+}
+
+TEST_F(StageRoutesTest, TheFirstWinPaysThreeTimesAndLevelsTheLineUp) {
+    const Json before = post("user", "login", body("", id))["data"];
+    const Json data = start(1, 1)["data"];
+    ASSERT_EQ(data["battle"]["result"], true);
+    const Json table = config();
+    const Json& row = table["mission"]["1"];
+    EXPECT_EQ(data["add_exp"], row["exp"]);
+    EXPECT_EQ(data["coin"], row["coin"]);
+    EXPECT_EQ(data["add_coin"], 3 * row["coin"].get<int64_t>()) << "so the client shows it";
+    EXPECT_EQ(data["cardExp"], 3 * row["exp"].get<int64_t>());
+    EXPECT_FALSE(data.contains("cardAddExp"));
+    EXPECT_EQ(data["user_info"]["coin"],
+              before["user_info"]["coin"].get<int64_t>() + data["add_coin"].get<int64_t>());
+    EXPECT_EQ(data["user_info"]["money"], before["user_info"]["money"]) << "gold, not silver";
+    EXPECT_EQ(data["user_info"]["exp"], row["exp"]);
+    // The line-up's cards as they are now, and stored so.
+    ASSERT_TRUE(data["deck_info"].is_array());
+    ASSERT_EQ(data["deck_info"].size(), 3u);
     const Json login = post("user", "login", body("", id))["data"];
-    for (const auto& entry : data["award"])
-        EXPECT_TRUE(login["user_items"].contains(std::to_string(entry["id"].get<int>())));
+    for (const Json& card : data["deck_info"]) {
+        EXPECT_EQ(card["totalExp"], data["cardExp"]);
+        bool stored = false;
+        for (const Json& own : login["user_cards"]) stored = stored || own == card;
+        EXPECT_TRUE(stored) << card.dump();
+    }
+    // The second win of the mission pays once.
+    const Json again = start(1, 1)["data"];
+    if (again["battle"]["result"] == true) {
+        EXPECT_EQ(again["add_coin"], row["coin"]);
+        EXPECT_EQ(again["cardExp"], row["exp"]);
+    }
+}
+
+TEST_F(StageRoutesTest, CardsLevelByTheLevelTableAndGrowWithTheirLevel) {
+    // Enough wins of the first mission level the cards: at least one level gained.
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(start(1, 1)["errno"], 0);
+    const Json login = post("user", "login", body("", id))["data"];
+    for (const Json& card : login["user_cards"]) {
+        const int64_t level = card["level"].get<int64_t>();
+        EXPECT_GT(level, 1) << card.dump();
+        EXPECT_EQ(card["hp"],
+                  card["baseHp"].get<int64_t>() + card["baseHp"].get<int64_t>() * (level - 1) / 10);
+        EXPECT_EQ(card["atk"], card["baseAtk"].get<int64_t>() +
+                                   card["baseAtk"].get<int64_t>() * (level - 1) / 10);
+    }
+}
+
+TEST_F(StageRoutesTest, DropsAreStoredAsTheReplyShowsThem) {
+    // Fight until both a piece and a block have dropped (each has its chance per win).
+    bool award = false, block = false;
+    for (int fight = 0; fight < 29 && !(award && block); ++fight) {
+        const auto [mission, area] = current();
+        const Json data = start(mission, area)["data"];
+        const Json login = post("user", "login", body("", id))["data"];
+        if (data.contains("award")) {
+            award = true;
+            const Json& a = data["award"];
+            EXPECT_EQ(a["num"], 1);
+            if (a["type"] == "equipment") {
+                EXPECT_EQ(login["equipments_list"][std::to_string(a["info"]["id"].get<int>())],
+                          a["info"]);
+            } else {
+                ASSERT_EQ(a["type"], "skill");
+                EXPECT_EQ(login["skills_list"].back(), a["info"]);
+            }
+        }
+        if (data.contains("block")) {
+            block = true;
+            const Json& b = data["block"];
+            const int type = b["type"].get<int>();
+            const int64_t item = b["item_id"].get<int64_t>();
+            if (type == 2) {
+                EXPECT_TRUE(item == 1027 || item == 1028);
+                EXPECT_GE(login["user_items"][std::to_string(item)]["num"].get<int>(), 1);
+            } else if (type == 3) {
+                bool found = false;
+                for (const Json& entry : login["user_cards_shadow"])
+                    found = found || entry["cardId"] == item;
+                EXPECT_TRUE(found);
+            } else {
+                ASSERT_EQ(type, 1);
+                EXPECT_GE(b["blockType"].get<int>(), 1);
+                bool listed = false;
+                for (const Json& skill : login["skill_block_list"])
+                    listed = listed || skill == item;
+                EXPECT_TRUE(listed);
+            }
+        }
+    }
+    EXPECT_TRUE(award);
+    EXPECT_TRUE(block);
+}
+
+TEST_F(StageRoutesTest, TheSameSeedAndStateGiveTheSameBattleAndTheNextFightAnother) {
+    const Json first = start(1, 1)["data"]["battle"];
+    const Json second = start(1, 1)["data"]["battle"];
+    EXPECT_NE(first["record"]["actions"], second["record"]["actions"]);
+    // A server of the same seed on new data: the same player's first fight is the same.
+    stopServer();
+    TempFolder other;
+    auto o = options();
+    o.dataDir = other.path();
+    startServer(o);
+    _sessions.clear();
+    ASSERT_EQ(newPlayer("stages", "stages"), id);
+    EXPECT_EQ(start(1, 1)["data"]["battle"], first);
+}
+
+TEST_F(StageRoutesTest, ALossCostsOnlyEnergyAndTheCount) {
+    // A line-up too weak to win: every card at 1 hit point and 1 attack.
+    stopServer();
+    {
+        tools::server::PlayerStore store(_folder.path() / "data" / "players.sqlite");
+        Json state = *store.player(std::stoll(id));
+        for (Json& card : state["user_cards"]) card["hp"] = card["atk"] = 1;
+        store.replacePlayerTextForTesting(std::stoll(id), state.dump());
+    }
+    startServer();
+    const Json before = post("user", "login", body("", id))["data"];
+    const Json reply = start(1, 1);
+    ASSERT_EQ(reply["errno"], 0) << reply.dump();
+    const Json& data = reply["data"];
+    EXPECT_EQ(data["battle"]["result"], false);
+    EXPECT_EQ(data["battle"]["star"], 0);
+    for (const char* key : {"award", "block", "deck_info", "add_exp", "add_coin", "cardExp"})
+        EXPECT_FALSE(data.contains(key)) << key;
+    EXPECT_FALSE(data["battle"]["record"]["dead"].empty());
+    const Json after = post("user", "login", body("", id))["data"];
+    EXPECT_EQ(after["user_info"]["energy"], before["user_info"]["energy"].get<int>() - 1);
+    for (const char* key : {"exp", "coin", "money", "level"})
+        EXPECT_EQ(after["user_info"][key], before["user_info"][key]) << key;
+    EXPECT_EQ(after["user_cards"], before["user_cards"]);
+    EXPECT_EQ(after["equipments_list"], before["equipments_list"]);
+    EXPECT_EQ(after["skills_list"], before["skills_list"]);
+    EXPECT_EQ(after["user_items"], before["user_items"]);
+    const Json stages = getData();
+    EXPECT_EQ(stages["duplicateList"]["1"]["missions"][0]["star"], 0);
+    EXPECT_EQ(stages["duplicateList"]["1"]["missions"][0]["times"], 1);
+}
+
+TEST_F(StageRoutesTest, ARestartKeepsWinsRewardsAndTheFightCounter) {
+    const Json won = start(1, 1)["data"];
+    ASSERT_EQ(won["battle"]["result"], true);
+    // The login data but the recovery times, which run on with the clock.
+    const auto stored = [this] {
+        Json data = post("user", "login", body("", id))["data"];
+        data.erase("energy_recover_time");
+        data.erase("power_recover_time");
+        return data;
+    };
+    const Json before = stored();
+    const Json stagesBefore = getData();
+    stopServer();
+    startServer();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(getData()["duplicateList"], stagesBefore["duplicateList"]);
+    // The counter went on: the next fight is not the first one again.
+    EXPECT_NE(start(1, 1)["data"]["battle"], won["battle"]);
 }
 
 TEST_F(StageRoutesTest, WinningAnAreasLastMissionShowsTheNextArea) {

@@ -128,7 +128,7 @@ engine::display::Sprite* StorylinePan::page(int32_t id) const {
 
 platform::Ref<engine::textures::Texture> StorylinePan::getImageTex(const std::string& cls) {
     if (auto bitmap = managers::NAssetManager::getBitmapFromLib(cls))
-        return engine::textures::Texture::fromBitmap(bitmap.get(), true, false, 1, "bgra");
+        return engine::textures::Texture::fromBitmap(bitmap.get(), false, false, 1, "bgra");
     platform::trace("StorylinePan: no picture " + cls);
     return engine::textures::Texture::fromColor(stageWidth(), stageHeight(), 0xFF000000, false, 1);
 }

@@ -9,6 +9,10 @@ class Texture : public TextureBase {
 public:
     PLATFORM_CLASS_NAME("platform.gpu.textures::Texture")
 
+    // The storage will hold `count` mip levels (at most the full chain of the size). Called
+    // before the first upload of a mip-mapped picture, it lets the driver make the storage once.
+    void reserveLevels(uint32_t count) { reserve(count); }
+
     // Uploads the picture (premultiplied) as level miplevel, whose size it must have:
     // width >> miplevel by height >> miplevel, each at least 1. ArgumentError otherwise.
     void uploadFromBitmapData(const display::BitmapData* source, uint32_t miplevel = 0);

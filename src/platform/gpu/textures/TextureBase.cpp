@@ -17,9 +17,19 @@
 namespace platform::gpu::textures {
 
 namespace {
-GLint internalFormat(const std::string& format) {
-    return format == GpuContextTextureFormat::RGBA_HALF_FLOAT ? GL_RGBA16F : GL_RGBA8;
+
+// Levels of the full mip chain of a size: down to 1 x 1.
+int32_t fullChain(int32_t width, int32_t height) {
+    int32_t levels = 1;
+    while (levels < 31 && ((width | height) >> levels) != 0) ++levels;
+    return levels;
 }
+
+bool blockCompressed(GLenum internal) {
+    return internal == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT ||
+           internal == GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+}
+
 }  // namespace
 
 TextureBase::TextureBase(std::shared_ptr<ContextCore> core, int32_t width, int32_t height,
@@ -31,11 +41,6 @@ TextureBase::TextureBase(std::shared_ptr<ContextCore> core, int32_t width, int32
       mOptimizeForRenderToTexture(optimizeForRenderToTexture) {
     mCore->makeCurrent();
     glGenTextures(1, &mName);
-    glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
-    glBindTexture(GL_TEXTURE_2D, mName);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat(mFormat), width, height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     mCore->check("createTexture");
     ++mCore->counts.textures;
 }
@@ -64,19 +69,94 @@ int32_t TextureBase::levelHeight(uint32_t level) const {
     return std::max(1, mHeight >> level);
 }
 
-void TextureBase::bindForUpload(uint32_t level) {
-    mCore->makeCurrent();
+uint32_t TextureBase::uncompressedFormat() const {
+    return mFormat == GpuContextTextureFormat::RGBA_HALF_FLOAT ? GL_RGBA16F : GL_RGBA8;
+}
+
+void TextureBase::makeStorage(int32_t levels, uint32_t internal) {
     glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, mName);
-    // Levels below the uploaded one must exist for the texture to be complete.
-    if (int32_t(level) >= mLevels) {
-        for (uint32_t l = uint32_t(mLevels); l <= level; ++l) {
-            glTexImage2D(GL_TEXTURE_2D, GLint(l), internalFormat(mFormat), levelWidth(l),
-                         levelHeight(l), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (mCore->textureStorage) {
+        glTexStorage2D(GL_TEXTURE_2D, levels, internal, mWidth, mHeight);
+    } else {
+        for (int32_t l = 0; l < levels; ++l) {
+            const int32_t w = levelWidth(uint32_t(l)), h = levelHeight(uint32_t(l));
+            if (blockCompressed(internal)) {
+                const size_t blockBytes = internal == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT ? 8 : 16;
+                const size_t bytes = size_t((w + 3) / 4) * size_t((h + 3) / 4) * blockBytes;
+                glCompressedTexImage2D(GL_TEXTURE_2D, l, internal, w, h, 0, GLsizei(bytes),
+                                       nullptr);
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, l, GLint(internal), w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             nullptr);
+            }
         }
-        mLevels = int32_t(level) + 1;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(level));
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    mLevels = levels;
+    mStorageFormat = internal;
+}
+
+void TextureBase::ensureStorage(int32_t levels, uint32_t internal, bool keepContent) {
+    if (mStorageFormat == internal && levels <= mLevels) return;
+    if (mStorageFormat == 0) {
+        makeStorage(std::max(levels, mLevels), internal);
+        return;
+    }
+    // The storage is made anew under a new name: an immutable one can neither grow nor change
+    // its format. What the old one held is read back first (compressed levels decompressed).
+    const bool halfFloat = mStorageFormat == GL_RGBA16F;
+    const int32_t kept = keepContent ? mLevels : 0;
+    const size_t pixelBytes = halfFloat ? 16 : 4;
+    std::vector<std::vector<uint8_t>> content(static_cast<size_t>(kept));
+    glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
+    glBindTexture(GL_TEXTURE_2D, mName);
+    for (int32_t l = 0; l < kept; ++l) {
+        content[size_t(l)].resize(size_t(levelWidth(uint32_t(l))) *
+                                  size_t(levelHeight(uint32_t(l))) * pixelBytes);
+        glGetTexImage(GL_TEXTURE_2D, l, GL_RGBA, halfFloat ? GL_FLOAT : GL_UNSIGNED_BYTE,
+                      content[size_t(l)].data());
+    }
+    const GLuint old = mName;
+    glGenTextures(1, &mName);
+    makeStorage(std::max(levels, mLevels), internal);
+    for (int32_t l = 0; l < kept; ++l) {
+        glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, levelWidth(uint32_t(l)), levelHeight(uint32_t(l)),
+                        GL_RGBA, halfFloat ? GL_FLOAT : GL_UNSIGNED_BYTE,
+                        content[size_t(l)].data());
+    }
+    glDeleteTextures(1, &old);
+}
+
+void TextureBase::reserve(uint32_t count) {
+    checkLive();
+    const int32_t levels = std::clamp(int32_t(std::min(count, 31u)), 1, fullChain(mWidth, mHeight));
+    if (!allocated()) {
+        mLevels = std::max(mLevels, levels);
+        return;
+    }
+    mCore->makeCurrent();
+    ensureStorage(levels, mStorageFormat, true);
+    mCore->check("reserve");
+}
+
+uint32_t TextureBase::storageName() {
+    if (!allocated() && !mDisposed && mCore->makeCurrent()) {
+        ensureStorage(mLevels, uncompressedFormat(), false);
+        mCore->check("createTexture");
+    }
+    return mName;
+}
+
+void TextureBase::bindForUpload(uint32_t level) {
+    mCore->makeCurrent();
+    // Levels below the uploaded one must exist for the texture to be complete.
+    const uint32_t internal = mStorageFormat == GL_RGBA8 || mStorageFormat == GL_RGBA16F
+                                  ? mStorageFormat
+                                  : uncompressedFormat();
+    ensureStorage(int32_t(level) + 1, internal, true);
+    glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
+    glBindTexture(GL_TEXTURE_2D, mName);
 }
 
 void TextureBase::uploadBitmap(const display::BitmapData* source, uint32_t level) {
@@ -95,6 +175,7 @@ void TextureBase::uploadBitmap(const display::BitmapData* source, uint32_t level
     bindForUpload(level);
     glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
                     rgba.data());
+    mCore->trimScratch();
     mCore->check("uploadFromBitmapData");
 }
 
@@ -121,21 +202,34 @@ void TextureBase::uploadCtf(const CtfFile& file) {
         throw ArgumentError("The CTF data's format does not match the texture's.");
     }
     const auto& levels = file.levels();
+    const bool direct = file.encoding() != CtfFile::Encoding::Bgra && mCore->blockCompression;
+    const GLenum internal = !direct ? GL_RGBA8
+                            : file.encoding() == CtfFile::Encoding::Bc1
+                                ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+                                : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+    const int32_t count = int32_t(levels.size());
     mCore->makeCurrent();
+    // Every level is replaced: the storage is made for exactly the file's levels.
+    if (mStorageFormat != internal || mLevels != count) {
+        if (allocated()) {
+            const GLuint old = mName;
+            glGenTextures(1, &mName);
+            glDeleteTextures(1, &old);
+        }
+        mStorageFormat = 0;
+        makeStorage(count, internal);
+    }
     glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, mName);
     for (uint32_t level = 0; level < levels.size(); ++level) {
         const int32_t w = levelWidth(level), h = levelHeight(level);
         const std::span<const uint8_t> data = levels[level];
         if (file.encoding() == CtfFile::Encoding::Bgra) {
-            glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                         data.data());
-        } else if (mCore->blockCompression) {
-            const GLenum internal = file.encoding() == CtfFile::Encoding::Bc1
-                                        ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
-                                        : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
-            glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), internal, w, h, 0,
-                                   GLsizei(data.size()), data.data());
+            glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
+                            data.data());
+        } else if (direct) {
+            glCompressedTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, internal,
+                                      GLsizei(data.size()), data.data());
         } else {
             std::vector<uint8_t>& bgra = mCore->scratch;
             bgra.resize(size_t(w) * size_t(h) * 4);
@@ -144,12 +238,11 @@ void TextureBase::uploadCtf(const CtfFile& file) {
             } else {
                 BlockDecoder::decodeBc3(data, w, h, bgra);
             }
-            glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                         bgra.data());
+            glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
+                            bgra.data());
         }
     }
-    mLevels = int32_t(levels.size());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size() - 1));
+    mCore->trimScratch();
     mCore->check("uploadCompressedTextureFromByteArray");
 }
 
@@ -158,8 +251,9 @@ std::vector<uint32_t> TextureBase::readLevel(uint32_t level) const {
     if (int32_t(level) >= mLevels) throw ArgumentError("The mip level is out of range.");
     std::vector<uint32_t> pixels(size_t(levelWidth(level)) * size_t(levelHeight(level)));
     mCore->makeCurrent();
+    const uint32_t name = const_cast<TextureBase*>(this)->storageName();
     glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
-    glBindTexture(GL_TEXTURE_2D, mName);
+    glBindTexture(GL_TEXTURE_2D, name);
     glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
     return pixels;
 }

@@ -25,7 +25,11 @@ class CtfFile;
 
 // A texture on the GPU, stored top row first. The levels up to the highest one uploaded are
 // allocated and sampled, so a texture with one level never samples black under a sampler with
-// mip-mapping.
+// mip-mapping. The storage is made once, with every level it will hold, when it is first
+// needed (an upload, a draw into it or from it): the driver then never keeps a level-0 store
+// beside the mip chain that replaces it. A mip-mapped picture reserves its level count before
+// its first upload; a later upload of a level beyond the storage, or of data in another
+// internal format, makes the storage anew and keeps the levels' content.
 class TextureBase : public events::EventDispatcher {
 public:
     ~TextureBase() override;
@@ -39,9 +43,14 @@ public:
     int32_t height() const { return mHeight; }
     const std::string& format() const { return mFormat; }
     bool optimizeForRenderToTexture() const { return mOptimizeForRenderToTexture; }
-    // Levels allocated on the GPU (1 until a smaller level is uploaded).
+    // Levels allocated on the GPU (1 until more are reserved or a smaller level is uploaded).
     int32_t levels() const { return mLevels; }
+    // Whether the driver holds the storage yet.
+    bool allocated() const { return mStorageFormat != 0; }
     uint32_t glName() const { return mName; }
+    // The GL name, with the storage made first when it is not yet (for drawing into the texture
+    // or sampling it).
+    uint32_t storageName();
     const ContextCore* core() const { return mCore.get(); }
     // The pixels of a level as the GPU holds them, 0xAARRGGBB, top row first (for checks that
     // compare what was uploaded).
@@ -58,10 +67,19 @@ protected:
     // Uploads every level of a compressed texture file whose size and format are the
     // texture's (ArgumentError otherwise); the levels it holds are the levels sampled.
     void uploadCtf(const CtfFile& file);
+    // The storage will hold `count` levels (at most the full chain of the texture's size); a
+    // texture whose storage is made already gets the missing levels.
+    void reserve(uint32_t count);
 
 private:
     void checkLive() const;
     void bindForUpload(uint32_t level);
+    // Makes the storage with `levels` levels in `internal` format, or anew when the current one
+    // has fewer levels or another format, keeping the content of the levels both hold when
+    // `keepContent`.
+    void ensureStorage(int32_t levels, uint32_t internal, bool keepContent);
+    void makeStorage(int32_t levels, uint32_t internal);
+    uint32_t uncompressedFormat() const;
     int32_t levelWidth(uint32_t level) const;
     int32_t levelHeight(uint32_t level) const;
 
@@ -72,6 +90,7 @@ private:
     std::string mFormat;
     bool mOptimizeForRenderToTexture;
     int32_t mLevels = 1;
+    uint32_t mStorageFormat = 0;
     bool mDisposed = false;
 };
 

@@ -1,0 +1,122 @@
+#include "game/gameScene/battle/BattleReply.h"
+
+#include "game/managers/ActivityManager.h"
+#include "game/managers/CardManager.h"
+#include "game/managers/GiftsManager.h"
+#include "game/managers/ItemManager.h"
+#include "game/tools/Record.h"
+#include "platform/Convert.h"
+
+namespace game::gameScene::battle {
+namespace {
+
+using tools::Record;
+using Json = platform::Json;
+
+const Json& memberOf(const Json& record, std::string_view key) {
+    static const Json none;
+    const Json* value = Record::member(record, key);
+    return value ? *value : none;
+}
+
+bool isMarker(const Json& element) {
+    return element.is_array() && !element.empty() && Record::looseEquals(element[0], Json(1));
+}
+
+// The reason a side of fighters cannot be laid out, or empty.
+std::string sideProblem(const Json& side, const char* name) {
+    if (!side.is_array())
+        return std::string("the record's \"unit_init\" has no \"") + name + "\" list";
+    if (side.empty() || side.size() > BattleReply::maxFighters)
+        return std::string("the \"") + name + "\" side has " + std::to_string(side.size()) +
+               " fighters, not 1 to 8";
+    for (const Json& fighter : side)
+        if (!fighter.is_object()) return std::string("a fighter of \"") + name + "\" is no object";
+    return {};
+}
+
+}  // namespace
+
+BattleReply::BattleReply(const Json& reply) : _reply(reply) {
+    _refusal = check();
+    if (!replayable()) return;
+    const Json& battle = memberOf(_reply, "battle");
+    hasWin = platform::toBoolean(memberOf(battle, "result"));
+    starNum = Record::intField(battle, "star");
+    if (Record::hasOwn(_reply, "award")) award = _reply["award"];
+    gifts = memberOf(_reply, "block");
+    if (Record::hasOwn(_reply, "target"))
+        rivalName = Record::textField(_reply["target"], "name");
+    else
+        rivalName = Record::textField(_reply, "rivalName");
+    rivalForce = Record::intField(memberOf(record(), "vigor"), "defense");
+    for (const Json& element : actions()) hasRound += isMarker(element) ? 1 : 0;
+    hasExp = Record::hasOwn(_reply, "add_exp") ? Record::intField(_reply, "add_exp") : 0;
+    if (Record::hasOwn(_reply, "add_coin")) {
+        hasCoin = Record::intField(_reply, "add_coin");
+        firstThr = hasCoin != Record::intField(_reply, "coin");
+    }
+    cardExp =
+        Record::intField(_reply, Record::hasOwn(_reply, "cardAddExp") ? "cardAddExp" : "cardExp");
+}
+
+std::string BattleReply::check() const {
+    const Json& battle = memberOf(_reply, "battle");
+    if (!battle.is_object()) return "the reply has no \"battle\"";
+    const Json& rec = memberOf(battle, "record");
+    if (!rec.is_object()) return "the battle has no \"record\"";
+    const Json& units = memberOf(rec, "unit_init");
+    if (!units.is_object()) return "the record has no \"unit_init\"";
+    for (const char* side : {"attack", "defense"}) {
+        std::string problem = sideProblem(memberOf(units, side), side);
+        if (!problem.empty()) return problem;
+    }
+    const Json& list = memberOf(rec, "actions");
+    if (!list.is_array()) return "the record has no \"actions\" list";
+    if (list.empty() || !isMarker(list[0])) return "the actions do not open with a round marker";
+    return {};
+}
+
+const BattleReply::Json& BattleReply::record() const {
+    return memberOf(memberOf(_reply, "battle"), "record");
+}
+
+const BattleReply::Json& BattleReply::actions() const {
+    return memberOf(record(), "actions");
+}
+
+const BattleReply::Json& BattleReply::selfUnits() const {
+    return memberOf(memberOf(record(), "unit_init"), "attack");
+}
+
+const BattleReply::Json& BattleReply::rivalUnits() const {
+    return memberOf(memberOf(record(), "unit_init"), "defense");
+}
+
+void BattleReply::book() const {
+    if (!replayable()) return;
+    if (!award.is_null()) {
+        Json entry = award;
+        if (entry.is_object()) entry["num"] = 1;
+        managers::GiftsManager::saveGifts(entry, false);
+    }
+    if (gifts.is_object()) {
+        const int32_t type = Record::intField(gifts, "type");
+        if (type == 1) {
+            managers::ActivityManager::addChapNum(Record::intField(gifts, "item_id"),
+                                                  Record::intField(gifts, "blockType"),
+                                                  Record::intField(gifts, "num"));
+        } else if (type == 2) {
+            managers::ItemManager::gi().addItem(Record::intField(gifts, "item_id"),
+                                                Record::intField(gifts, "num"));
+        }
+    }
+    if (!hasWin) return;
+    const Json& deck = memberOf(_reply, "deck_info");
+    if (deck.is_object() || deck.is_array()) {
+        for (const Json& card : deck)
+            if (card.is_object()) managers::CardManager::gi().changAUserCardvo(card);
+    }
+}
+
+}  // namespace game::gameScene::battle

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ConfigFiles.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace tools::server {
+
+// A skill a fighter may use in battle: only attacks (type 1 single target, 2 group).
+struct BattleSkill {
+    int64_t skillId = 0;
+    int64_t type = 0;
+    int64_t rate = 0;          // chance in percent, 0 to 100
+    int64_t baseProperty = 0;  // the damage bonus in percent
+};
+
+// One fighter as the battle starts. Every value lies within 1 .. 2^31 - 1.
+struct BattleFighter {
+    int64_t cardId = 0;
+    int64_t hp = 1;
+    int64_t atk = 1;
+    int64_t def = 1;
+    int64_t wis = 1;
+    int64_t rarity = 1;  // 1 (D) to 4 (A)
+    std::vector<BattleSkill> skills;
+};
+
+// The fighters of a battle side, read from stored state or configuration whose shape is not
+// guaranteed: unknown cards and skills and bad values are left out, never an error.
+class BattleFighters {
+public:
+    using Json = nlohmann::ordered_json;
+    static constexpr size_t maxFighters = 8;
+    static constexpr int64_t maxValue = 2147483647;
+    static constexpr int64_t maxLevel = 10000;
+
+    // The player's line-up in place order: each card's "hp", "atk", "def" and "wis" with the
+    // "property" of the equipment it wears, its own skills ("skillId", "skillId2") and its worn
+    // ones ("BSkillId1", "BSkillId2", ids of the player's skill list).
+    static std::vector<BattleFighter> ofLineUp(const ConfigFiles& config, const Json& state);
+    // A mission's opponents: its "monsters" ([card id, level], at most 8) with the card's base
+    // values grown to the level and the card's own skills.
+    static std::vector<BattleFighter> ofMission(const ConfigFiles& config, const Json& missionRow);
+
+    // A card's value at a level: base x (1 + (level - 1) / 10), within 1 .. 2^31 - 1.
+    static int64_t atLevel(int64_t base, int64_t level);
+    // The value held to 1 .. 2^31 - 1.
+    static int64_t bounded(int64_t value);
+    // The fighter as the battle record lists it ("cardId", "hp", "will", "rarity", "skill",
+    // "index").
+    static Json unit(const BattleFighter& fighter, size_t index);
+};
+
+}  // namespace tools::server
