@@ -62,7 +62,7 @@ std::string recordName(const platform::Value& data) {
     return "none";
 }
 
-void traceEvent(engine::events::Event* event) {
+void itemGalleryTraceEvent(engine::events::Event* event) {
     platform::trace(event->type() + " " + recordName(event->data()));
 }
 
@@ -97,7 +97,7 @@ void ItemGallery::addFace() {
 
 void ItemGallery::addHeads() {
     auto head = placed(this, make<game::items::CardHeadIcon>(false, true, true), 270, 40);
-    head->addEventListener(game::items::CardHeadIcon::CLICK_ON_CARD_HEAD, traceEvent);
+    head->addEventListener(game::items::CardHeadIcon::CLICK_ON_CARD_HEAD, itemGalleryTraceEvent);
     head->loadOverFun = traced("card head shown");
     head->setVo(galleryCard(mCardId));
     head->loadIcon(true);
@@ -115,7 +115,7 @@ void ItemGallery::addIcons() {
     auto equipment = make<game::model::EquipmentVo>(firstRow(game::tools::Config::gi().equipments));
     equipment->eqTypeId = equipment->id;
     auto gear = placed(this, make<game::items::EquipmentItemIcon>(true, true), 270, 230);
-    gear->addEventListener(game::items::EquipmentItemIcon::CLICK_PROPS_PAN, traceEvent);
+    gear->addEventListener(game::items::EquipmentItemIcon::CLICK_PROPS_PAN, itemGalleryTraceEvent);
     gear->loadOver = traced("equipment icon shown");
     gear->setVo(equipment.get());
     gear->loadItemIcon();
@@ -123,7 +123,8 @@ void ItemGallery::addIcons() {
 
     auto skill = make<game::model::SkillVo>(firstRow(game::tools::Config::gi().skill));
     auto skillIcon = placed(this, make<game::items::EquipmentItemIcon>(true, true), 400, 230);
-    skillIcon->addEventListener(game::items::EquipmentItemIcon::CLICK_PROPS_PAN, traceEvent);
+    skillIcon->addEventListener(game::items::EquipmentItemIcon::CLICK_PROPS_PAN,
+                                itemGalleryTraceEvent);
     skillIcon->setVo(skill.get());
     skillIcon->loadItemIcon();
     skillIcon->addName();
@@ -137,7 +138,7 @@ void ItemGallery::addIcons() {
 void ItemGallery::addSlots() {
     auto item = make<game::model::ItemVo>(firstRow(game::tools::Config::gi().items));
     auto slot = placed(this, make<game::items::PropsItem>(true), 40, 440);
-    slot->addEventListener(game::items::PropsItem::CLICK_ITEM, traceEvent);
+    slot->addEventListener(game::items::PropsItem::CLICK_ITEM, itemGalleryTraceEvent);
     slot->loadOverFun = traced("item slot shown");
     slot->setData(item);
     slot->loadItemIcon();

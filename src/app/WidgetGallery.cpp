@@ -68,7 +68,7 @@ void readTables() {
     }
 }
 
-void traceEvent(engine::events::Event* event) {
+void widgetGalleryTraceEvent(engine::events::Event* event) {
     platform::trace(event->type() + " " + platform::toString(event->data()));
 }
 
@@ -144,12 +144,12 @@ void WidgetGallery::addChoices() {
         nullptr, nullptr,
         std::vector<platform::Value>{platform::Value("Cards"), platform::Value("Skills"),
                                      platform::Value("Items")});
-    tabs->addEventListener(game::tools::ButtonGroup::CLICK_BTN_GROUP, traceEvent);
+    tabs->addEventListener(game::tools::ButtonGroup::CLICK_BTN_GROUP, widgetGalleryTraceEvent);
     placed(mPage.get(), tabs, 30, 305);
     tabs->defaultSelectBtn(0);
     auto radios = make<game::tools::RadioButton>(std::vector<platform::Value>{
         platform::Value("Easy"), platform::Value("Normal"), platform::Value("Hard")});
-    radios->addEventListener(game::tools::RadioButton::CLICK_RADIO, traceEvent);
+    radios->addEventListener(game::tools::RadioButton::CLICK_RADIO, widgetGalleryTraceEvent);
     placed(mPage.get(), radios, 30, 390);
     radios->defaultSelectBtn(0);
 }

@@ -7,7 +7,7 @@ namespace game::gameScene::cardInfo {
 
 namespace {
 
-platform::Ref<CardExpandInfo>& instance() {
+platform::Ref<CardExpandInfo>& cardExpandInfoInstance() {
     static auto* single = new platform::Ref<CardExpandInfo>;
     return *single;
 }
@@ -15,13 +15,13 @@ platform::Ref<CardExpandInfo>& instance() {
 }  // namespace
 
 CardExpandInfo* CardExpandInfo::gi() {
-    auto& single = instance();
+    auto& single = cardExpandInfoInstance();
     if (!single) single = platform::make<CardExpandInfo>();
     return single.get();
 }
 
 void CardExpandInfo::resetForTesting() {
-    instance() = nullptr;
+    cardExpandInfoInstance() = nullptr;
 }
 
 platform::Ref<engine::display::Sprite> CardExpandInfo::getClickLineUpInfo(

@@ -21,14 +21,14 @@ struct State {
     bool hasAction = false;
 };
 
-State& state() {
+State& battleActionState() {
     static State s;
     return s;
 }
 
 // The element at position, or null past either end.
 const Json* elementAt(int32_t position) {
-    const Json& list = state().actions;
+    const Json& list = battleActionState().actions;
     if (position < 0 || static_cast<size_t>(position) >= list.size()) return nullptr;
     return &list[static_cast<size_t>(position)];
 }
@@ -40,7 +40,7 @@ bool isKind(const Json& element, int32_t kind) {
 }
 
 void readAction(const Json& element) {
-    State& s = state();
+    State& s = battleActionState();
     const Json* head = element.size() > 1 ? &element[1] : nullptr;
     if (!head || !head->is_array()) return;
     s.hasAction = true;
@@ -55,14 +55,14 @@ void readAction(const Json& element) {
 }  // namespace
 
 void BattleAction::initActionData(const Json& actions) {
-    State& s = state();
+    State& s = battleActionState();
     s.actions = actions.is_array() ? actions : Json::array();
     s.round = 0;
     s.actIdx = 0;
 }
 
 void BattleAction::resolveBattleData() {
-    State& s = state();
+    State& s = battleActionState();
     s.isSelf = false;
     s.hurts = Json::array();
     s.hasAction = false;
@@ -89,44 +89,44 @@ void BattleAction::resolveBattleData() {
 }
 
 bool BattleAction::hasBattle() {
-    return state().hasBattle;
+    return battleActionState().hasBattle;
 }
 void BattleAction::setHasBattle(bool value) {
-    state().hasBattle = value;
+    battleActionState().hasBattle = value;
 }
 bool BattleAction::isSelf() {
-    return state().isSelf;
+    return battleActionState().isSelf;
 }
 int32_t BattleAction::index() {
-    return state().index;
+    return battleActionState().index;
 }
 int32_t BattleAction::actIdx() {
-    return state().actIdx;
+    return battleActionState().actIdx;
 }
 void BattleAction::setActIdx(int32_t value) {
-    state().actIdx = value;
+    battleActionState().actIdx = value;
 }
 int32_t BattleAction::round() {
-    return state().round;
+    return battleActionState().round;
 }
 const BattleAction::Json& BattleAction::hurts() {
-    return state().hurts;
+    return battleActionState().hurts;
 }
 int32_t BattleAction::battleType() {
-    return state().battleType;
+    return battleActionState().battleType;
 }
 int32_t BattleAction::skillId() {
-    return state().skillId;
+    return battleActionState().skillId;
 }
 bool BattleAction::hasAction() {
-    return state().hasAction;
+    return battleActionState().hasAction;
 }
 int32_t BattleAction::length() {
-    return static_cast<int32_t>(state().actions.size());
+    return static_cast<int32_t>(battleActionState().actions.size());
 }
 
 void BattleAction::resetForTesting() {
-    state() = State();
+    battleActionState() = State();
     roundEndFun = platform::Function();
 }
 
