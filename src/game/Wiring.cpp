@@ -1,12 +1,19 @@
 #include "game/Wiring.h"
 
 #include "game/IMainPageEntry.h"
+#include "game/gameScene/setting/ActivityPan.h"
+#include "game/gameScene/setting/IActivityPan.h"
+#include "game/gameScene/setting/SettingScene.h"
 #include "game/managers/StandIns.h"
 #include "game/net/INewPlayerFlow.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/IAlertManager.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/baseUI/IUserDetailInfo.h"
+#include "game/ui/baseUI/IUserUpgradePan.h"
+#include "game/ui/baseUI/UserDetailInfo.h"
+#include "game/ui/baseUI/UserUpgradePan.h"
 #include "game/ui/login/NewPlayerScreens.h"
 
 namespace game {
@@ -18,6 +25,11 @@ void Wiring::connect() {
     // Unset, the widgets take the interface atlases, the picture loader and the sound manager.
     ui::WidgetAssets::reset();
     managers::StandIns::reset();
+    // The header's popups and the settings screens.
+    ui::baseUI::UserUpgradePan::installAsHeaderPopUp();
+    ui::baseUI::UserDetailInfo::installAsHeaderPopUp();
+    gameScene::setting::SettingScene::registerScenes();
+    gameScene::setting::ActivityPan::installAsActivityPan();
 }
 
 void Wiring::resetForTesting() {
@@ -26,6 +38,9 @@ void Wiring::resetForTesting() {
     net::INewPlayerFlow::install(nullptr);
     ui::WidgetAssets::reset();
     managers::StandIns::reset();
+    ui::baseUI::IUserUpgradePan::install(nullptr);
+    ui::baseUI::IUserDetailInfo::install(nullptr);
+    gameScene::setting::IActivityPan::install(nullptr);
 }
 
 std::vector<std::string> Wiring::unfilled() {
