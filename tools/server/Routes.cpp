@@ -1,5 +1,6 @@
 #include "Routes.h"
 
+#include "ActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
 #include "NewPlayer.h"
@@ -90,6 +91,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/card/save"] = {&Routes::cardSave, true};
     _handlers["/skill/getUserSkills"] = {&Routes::getUserSkills, true};
     _handlers["/equipment/getUserEquipments"] = {&Routes::getUserEquipments, true};
+    // Activities.
+    _handlers["/activity/activityList"] = {&Routes::activityList, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -107,7 +110,8 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/deck/save",
                                                  "/card/save",
                                                  "/skill/getUserSkills",
-                                                 "/equipment/getUserEquipments"};
+                                                 "/equipment/getUserEquipments",
+                                                 "/activity/activityList"};
     return routes;
 }
 
@@ -328,6 +332,12 @@ Routes::Reply Routes::getUserEquipments(const FormParams&, int64_t now, Session&
         session.state.contains("equipments_list") ? &session.state["equipments_list"] : nullptr;
     reply.data["equipments_list"] = pieces && pieces->is_object() ? *pieces : Json::object();
     PlayerState::addCommonPart(reply.data, session.state, now);
+    return reply;
+}
+
+Routes::Reply Routes::activityList(const FormParams&, int64_t, Session&) {
+    Reply reply;
+    reply.data = ActivityRoutes::activityList(_config);
     return reply;
 }
 

@@ -56,6 +56,7 @@ private:
     Reply cardSave(const FormParams& params, int64_t now, Session& session);
     Reply getUserSkills(const FormParams& params, int64_t now, Session& session);
     Reply getUserEquipments(const FormParams& params, int64_t now, Session& session);
+    Reply activityList(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
