@@ -9,6 +9,7 @@
 #include "game/gameScene/setting/AboutScene.h"
 #include "game/gameScene/setting/HelpScene.h"
 #include "game/gameScene/setting/SettingFixture.h"
+#include "support/MutatedTexts.h"
 
 namespace game_test {
 namespace {
@@ -101,6 +102,33 @@ TEST_F(HelpSceneTest, TheAboutPanelShowsItsIconOnlyWhenGiven) {
     tap(about->backButton());
     loop().runFrames(1);
     EXPECT_EQ(shown(), controller()->_settingScene);
+}
+
+// Damaged "help" entries never crash the screen: each object becomes a panel, the rest is skipped.
+TEST_F(HelpSceneTest, MutatedHelpEntriesBecomePanelsOrAreSkipped) {
+    auto* help = openFromSettings(true);
+    ASSERT_NE(help, nullptr);
+    const std::string valid = R"([{"title": "入门", "content": "点击按钮"},
+        {"title": "培养", "content": "强化武将"}, {"title": 3, "content": ["a", {"b": 1}]}])";
+    int panels = 0;
+    for (const auto& text : testing_support::mutatedTexts(valid, 2000, 203)) {
+        const auto data = Json::parse(text, nullptr, false);
+        if (data.is_discarded()) continue;
+        help->setHelpUI(data);
+        EXPECT_LE(help->panelCount(), data.is_array() ? data.size() : 0u) << text;
+        panels += int(help->panelCount());
+    }
+    EXPECT_GT(panels, 100);
+
+    Json many = Json::array();
+    for (int i = 0; i < 500; ++i)
+        many.push_back({{"title", i}, {"content", std::string(5000, 'x')}});
+    Json nested = "deep";
+    for (int i = 0; i < 60; ++i) nested = Json::array({nested});
+    many.push_back({{"title", nested}, {"content", {{"a", nested}}}});
+    help->setHelpUI(many);
+    EXPECT_EQ(help->panelCount(), 501u);
+    loop().runFrames(1);
 }
 
 }  // namespace
