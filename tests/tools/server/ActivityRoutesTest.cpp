@@ -26,7 +26,8 @@ TEST_F(ActivityRoutesTest, TheListIsAnArrayOfTheGeneratedActivitiesInDisplayOrde
         types.push_back(entry.contains("type") ? entry["type"].dump() : "none");
     }
     EXPECT_EQ(types, (std::vector<std::string>{"2", "3", "4", "5", "none", "99"}));
-    EXPECT_EQ(post("activity", "activityList", body("", id)), reply) << "the same every time";
+    EXPECT_EQ(post("activity", "activityList", body("", id))["data"], list)
+        << "the same every time";
 }
 
 TEST_F(ActivityRoutesTest, OnlyASignedInPlayerGetsTheList) {

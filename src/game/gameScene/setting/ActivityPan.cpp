@@ -18,6 +18,7 @@
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
+#include "platform/Trace.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
 #include "toolkit/display/Scale9Image.h"
 
@@ -152,6 +153,7 @@ void ActivityPan::onResult(const Value& data) {
     _isInit = true;
     setData(list);
     addPopUp();
+    platform::trace("activity list shown: " + std::to_string(_infos.size()) + " entries");
 }
 
 void ActivityPan::setData(const platform::Json& list) {

@@ -18,6 +18,7 @@
 #include "game/ui/WidgetAssets.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
+#include "platform/Trace.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/text/BitmapFontTextFormat.h"
@@ -63,7 +64,8 @@ public:
         _status = state;
         if (auto face = ui::WidgetAssets::getButtonUI(state ? "u_buttenA01" : "u_buttenH01"))
             _btn->setUpState(face.get());
-        _btn->setText(tools::Lang::gi().getBtn(state ? "onclose" : "open"));
+        _btn->setText(state ? tools::Lang::gi().getBtn("onclose")
+                            : tools::Lang::gi().getBtn("open"));
         _btn->setVisible(true);
     }
 
@@ -199,6 +201,8 @@ SettingScene::tileListItemRendererFactory() {
 }
 
 void SettingScene::clickFun(int32_t code, bool state) {
+    platform::trace("settings row " + std::to_string(code) +
+                    (code == MUSIC || code == EFFECTS ? (state ? " on" : " off") : ""));
     auto* controller = SceneController::gi();
     switch (code) {
         case MUSIC:

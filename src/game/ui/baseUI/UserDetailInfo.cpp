@@ -1,5 +1,6 @@
 #include "game/ui/baseUI/UserDetailInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "game/tools/Lang.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/baseUI/IUserDetailInfo.h"
+#include "platform/Trace.h"
 
 namespace game::ui::baseUI {
 
@@ -23,6 +25,8 @@ using engine::text::TextField;
 
 // The VIP levels that have a badge picture.
 constexpr int32_t MAX_VIP_BADGE = 15;
+// A row is at least as high as the header's countdown texts of the same font size.
+constexpr int32_t MIN_ROW_HEIGHT = 35;
 
 platform::Ref<TextField> text(int32_t width, int32_t height, const std::string& value,
                               const std::string& font, int32_t size, uint32_t color, bool bold) {
@@ -99,7 +103,9 @@ platform::Ref<Sprite> UserDetailInfo::getCommUI(engine::textures::Texture* tu,
            : platform::make<Image>(engine::textures::Texture::fromColor(1, 1, 0x00000000u).get());
     image->setX(100);
     row->addChild(image.get());
-    auto caption = text(200, int32_t(image->height()), name, Global::BASEFONT, 25, 0x482300, true);
+    // At least a line of the font high: a small icon must not cut the caption.
+    const int32_t height = std::max(int32_t(image->height()), MIN_ROW_HEIGHT);
+    auto caption = text(200, height, name, Global::BASEFONT, 25, 0x482300, true);
     caption->setX(150);
     row->addChild(caption.get());
     _itemY = int32_t(idx * 50 + 160);
@@ -111,8 +117,8 @@ platform::Ref<Sprite> UserDetailInfo::getCommUI(engine::textures::Texture* tu,
 void UserDetailInfo::addPopUpUI() {
     BasePopUp::initPopUpUI();
     const auto& lang = tools::Lang::gi();
-    const auto row = [&](const char* iconName, const char* caption, int32_t idx) {
-        return getCommUI(WidgetAssets::getIconUI(iconName).get(), lang.getSentence(caption), idx);
+    const auto row = [&](const char* iconName, const std::string& caption, int32_t idx) {
+        return getCommUI(WidgetAssets::getIconUI(iconName).get(), caption, idx);
     };
     if (!_nmTxt) {
         _nmTxt = text(200, 40, lang.getSentence("usertname"), Global::BASEFONT, 25, 0x482300, true);
@@ -140,19 +146,19 @@ void UserDetailInfo::addPopUpUI() {
         _lvTxt->setX(_lvImg->x() + 48);
         _lvTxt->setY(_lvImg->y() - 10);
     }
-    if (!_zhenUI) _zhenUI = row("u_pzhen", "userteam", 2);
+    if (!_zhenUI) _zhenUI = row("u_pzhen", lang.getSentence("userteam"), 2);
     if (!_roleNumTxt) {
         _roleNumTxt = value(100, int32_t(_zhenUI->height()));
         _roleNumTxt->setX(270);
         _roleNumTxt->setY(_itemY);
     }
-    if (!_daiUI) _daiUI = row("u_banner01", "usermoney", 3);
+    if (!_daiUI) _daiUI = row("u_banner01", lang.getSentence("usermoney"), 3);
     if (!_moneyTxt) {
         _moneyTxt = value(200, int32_t(_daiUI->height()));
         _moneyTxt->setX(230);
         _moneyTxt->setY(_itemY);
     }
-    if (!_coinUI) _coinUI = row("u_banner02", "usercoin", 4);
+    if (!_coinUI) _coinUI = row("u_banner02", lang.getSentence("usercoin"), 4);
     if (!_coinTxt) {
         _coinTxt = value(200, int32_t(_coinUI->height()));
         _coinTxt->setX(230);
@@ -163,8 +169,8 @@ void UserDetailInfo::addPopUpUI() {
 
 void UserDetailInfo::setEnergyBat() {
     const auto& lang = tools::Lang::gi();
-    const auto caption = [&](const char* key) {
-        return text(300, 70, lang.getSentence(key), Global::BASEFONT, 25, 0x482300, true);
+    const auto caption = [&](const std::string& words) {
+        return text(300, 70, words, Global::BASEFONT, 25, 0x482300, true);
     };
     if (!_enUI)
         _enUI = getCommUI(WidgetAssets::getIconUI("u_banner03").get(),
@@ -175,7 +181,7 @@ void UserDetailInfo::setEnergyBat() {
         _energyTxt->setY(_itemY);
     }
     if (!_txt1) {
-        _txt1 = caption("strenlang");
+        _txt1 = caption(lang.getSentence("strenlang"));
         _txt1->setX(150);
         _txt1->setY(_energyTxt->y() + _energyTxt->height());
     }
@@ -188,7 +194,7 @@ void UserDetailInfo::setEnergyBat() {
         _batTxt->setY(_itemY);
     }
     if (!_txt2) {
-        _txt2 = caption("batlang");
+        _txt2 = caption(lang.getSentence("batlang"));
         _txt2->setX(150);
         _txt2->setY(_batTxt->y() + _batTxt->height());
     }
@@ -207,6 +213,7 @@ void UserDetailInfo::setEnergyBat() {
 
 void UserDetailInfo::addPopUp() {
     BasePopUp::addPopUp();
+    platform::trace("player detail shown");
     using engine::display::DisplayObject;
     for (DisplayObject* child : std::initializer_list<DisplayObject*>{
              _nmTxt.get(),      _nameTxt.get(), _vipImg.get(),     _lvImg.get(),

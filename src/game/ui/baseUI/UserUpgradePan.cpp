@@ -74,8 +74,8 @@ void UserUpgradePan::initPopUpUI() {
 
     // Three facts of the new level: a right-aligned label and its plate beside it.
     const auto fact = [&](platform::Ref<TextField>& tf, platform::Ref<TextBgItem>& item,
-                          const char* key, const std::string& text, double y) {
-        tf = label(300, 35, lang.getSentence(key), 25, 0x000000, "right");
+                          const std::string& words, const std::string& text, double y) {
+        tf = label(300, 35, words, 25, 0x000000, "right");
         tf->setX(50);
         tf->setY(y);
         addStage(tf.get());
@@ -84,9 +84,11 @@ void UserUpgradePan::initPopUpUI() {
         item->setY(y);
         addStage(item.get());
     };
-    fact(_manTf, _manItem, "canmembernum", "", _msgTf->y() + 70);
-    fact(_enerTf, _enerItem, "energymax", std::to_string(Const::all_energy), _manTf->y() + 60);
-    fact(_atkTf, _atkItem, "willmax", std::to_string(Const::all_power), _enerTf->y() + 60);
+    fact(_manTf, _manItem, lang.getSentence("canmembernum"), "", _msgTf->y() + 70);
+    fact(_enerTf, _enerItem, lang.getSentence("energymax"), std::to_string(Const::all_energy),
+         _manTf->y() + 60);
+    fact(_atkTf, _atkItem, lang.getSentence("willmax"), std::to_string(Const::all_power),
+         _enerTf->y() + 60);
 
     _awardTf =
         label(int32_t(contentWidth), 40, lang.getSentence("rewardupgrade"), 30, 0x492100, "center");

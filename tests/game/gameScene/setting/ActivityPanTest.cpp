@@ -9,6 +9,7 @@
 #include "game/net/ApiLoader.h"
 #include "game/net/NetFixture.h"
 #include "game/tools/IAlertManager.h"
+#include "game/tools/TextureCache.h"
 #include "game/ui/SystemPan.h"
 #include "support/MutatedTexts.h"
 
@@ -24,6 +25,10 @@ class ActivityPanTest : public SettingFixture {
 protected:
     void SetUp() override {
         SettingFixture::SetUp();
+        // The spinner's pictures of an earlier case belong to that case's context.
+        game::ui::SystemPan::resetForTesting();
+        game::tools::TextureCache::resetForTesting();
+        game::managers::NAssetManager::resetForTesting();
         game::tools::IAlertManager::install(&alerts);
         systemLayer = platform::make<engine::display::Sprite>();
         root()->addChild(systemLayer.get());
@@ -41,6 +46,7 @@ protected:
         ApiLoader::resetForTesting();
         ApiLoader::openId.reset();
         game::ui::SystemPan::resetForTesting();
+        game::tools::TextureCache::resetForTesting();
         game::Global::systemLayer = nullptr;
         SettingFixture::TearDown();
     }

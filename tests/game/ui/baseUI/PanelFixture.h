@@ -28,6 +28,8 @@ protected:
     using Texture = engine::textures::Texture;
 
     void SetUp() override {
+        // Popup pictures an earlier case left belong to its context.
+        game::ui::windows::BasePopUp::resetForTesting();
         PopUpFixture::SetUp();
         // The shared one-second timer starts afresh on this case's loop.
         game::tools::AppTimer::reset();
