@@ -1,5 +1,8 @@
 #include "app/TracedPlaceholder.h"
 
+#include <set>
+#include <string>
+
 #include "game/gameScene/SceneController.h"
 #include "platform/Trace.h"
 
@@ -12,11 +15,26 @@ void TracedPlaceholder::switchIn() {
 
 void TracedPlaceholder::registerForAllSlots() {
     using game::gameScene::SceneController;
-    for (const auto& slot : SceneController::slotNames())
+    // The slots registered here before: a second call leaves them as they are.
+    static std::set<std::string> traced;
+    for (const auto& slot : SceneController::slotNames()) {
+        if (!traced.insert(slot).second && SceneController::factoryOf(slot)) continue;
+        // A screen the game has built is kept, and traced each time it is ready to be shown.
+        if (auto own = SceneController::factoryOf(slot)) {
+            SceneController::registerFactory(slot, [slot, own](const platform::Function& loadOver) {
+                auto scene = own(loadOver);
+                scene->addEventListener(
+                    game::gameScene::Scene::SCENEREADY,
+                    platform::Function([slot] { platform::trace("scene " + slot); }));
+                return scene;
+            });
+            continue;
+        }
         SceneController::registerFactory(slot, [slot](const platform::Function& loadOver) {
             return platform::Ref<engine::display::DisplayObject>(
                 platform::make<TracedPlaceholder>(slot, PlaceholderScene::Ready::AtOnce, loadOver));
         });
+    }
 }
 
 }  // namespace app

@@ -15,7 +15,8 @@ public:
 
     void switchIn() override;
 
-    // Registers a traced placeholder as the factory of every slot of the controller.
+    // Registers a traced placeholder as the factory of every slot of the controller that has no
+    // screen of the game's own; those write "scene NAME" each time they are ready.
     static void registerForAllSlots();
 };
 

@@ -2,6 +2,9 @@
 
 #include "game/IMainPageEntry.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
+#include "game/gameScene/setting/ActivityPan.h"
+#include "game/gameScene/setting/IActivityPan.h"
+#include "game/gameScene/setting/SettingScene.h"
 #include "game/managers/StandIns.h"
 #include "game/net/INewPlayerFlow.h"
 #include "game/tools/AlertManager.h"
@@ -9,6 +12,10 @@
 #include "game/tools/ISelectNumWindow.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/baseUI/IUserDetailInfo.h"
+#include "game/ui/baseUI/IUserUpgradePan.h"
+#include "game/ui/baseUI/UserDetailInfo.h"
+#include "game/ui/baseUI/UserUpgradePan.h"
 #include "game/ui/login/NewPlayerScreens.h"
 #include "game/ui/windows/SelectNumWindow.h"
 
@@ -24,6 +31,11 @@ void Wiring::connect() {
     // The windows the alert manager and the stage checks open.
     ui::windows::SelectNumWindow::install();
     gameScene::duplication::CostRecoverPan::install();
+    // The header's popups and the settings screens.
+    ui::baseUI::UserUpgradePan::installAsHeaderPopUp();
+    ui::baseUI::UserDetailInfo::installAsHeaderPopUp();
+    gameScene::setting::SettingScene::registerScenes();
+    gameScene::setting::ActivityPan::installAsActivityPan();
 }
 
 void Wiring::resetForTesting() {
@@ -35,6 +47,9 @@ void Wiring::resetForTesting() {
     tools::ISelectNumWindow::gi = nullptr;
     ui::windows::SelectNumWindow::resetForTesting();
     gameScene::duplication::CostRecoverPan::resetForTesting();
+    ui::baseUI::IUserUpgradePan::install(nullptr);
+    ui::baseUI::IUserDetailInfo::install(nullptr);
+    gameScene::setting::IActivityPan::install(nullptr);
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -111,7 +111,10 @@ private:
 
     void checkTarget(DisplayObject* object, const std::vector<Rectangle>& clips) {
         if (!mStage) return;
-        const Rectangle bounds = object->getBounds(mStage);
+        // A scrolled part counts by what its clips let show: the rows of a list below its
+        // visible part and its view port's full height are not on the screen.
+        Rectangle bounds = object->getBounds(mStage);
+        for (const Rectangle& clip : clips) bounds = bounds.intersection(clip);
         // Nothing to tap (a list's empty view port, whose list takes the touches).
         if (bounds.width <= 0 || bounds.height <= 0) return;
         const Point centre(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);

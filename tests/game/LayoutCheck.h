@@ -20,7 +20,7 @@ namespace game_test {
 // - a text that is a raw key of the texts table, holds a "{n}" placeholder or reads
 //   "undefined" / "null" (with `rawTexts`).
 // Parts of the tree outside a clipping ancestor (a scrolled list, a strip of pages) are not
-// seen by the player and are left out.
+// seen by the player and are left out; a touch target counts by its part inside its clips.
 struct LayoutCheck {
     bool rawTexts = true;
     // The texts table's keys; empty: those of the loaded configuration's texts table, if any.

@@ -102,6 +102,16 @@ TEST_F(LayoutCheckTest, HiddenAndClippedAwayPartsAreNotLookedAt) {
     clipped->setX(700);
     strip->addChild(clipped.get());
     EXPECT_EQ(reports(), "");
+
+    // A list's row half below its clip: only its visible part counts.
+    auto list = platform::make<Sprite>();
+    const platform::geom::Rectangle window(0, 600, 640, 300);
+    list->setClipRect(&window);
+    screen->addChild(list.get());
+    auto row = platform::make<Button>(Texture::fromColor(500, 400, 0xFF000000).get());
+    row->setY(700);
+    list->addChild(row.get());
+    EXPECT_EQ(reports(), "") << "the row leaves the stage below the clip only";
 }
 
 TEST_F(LayoutCheckTest, ClippedTextsAndLostGlyphsAreReported) {

@@ -153,6 +153,28 @@ int32_t ConfigBuilder::levelExp(int level) {
 }
 
 std::vector<std::pair<std::string, Json>> ConfigBuilder::build(Copy copy) const {
+    auto files = tables(copy);
+    if (copy == Copy::Server) files.emplace_back("activityList", activityList());
+    return files;
+}
+
+Json ConfigBuilder::activityList() const {
+    Json list = Json::array();
+    const auto add = [&](const char* name, const char* desc, const char* time, const Json& type) {
+        Json entry{{"name", name}, {"desc", desc}, {"time", time}};
+        if (!type.is_null()) entry["type"] = type;
+        list.push_back(entry);
+    };
+    add("招募有礼", "活动期间在商城招募伙伴，有机会获得高品质队员。", "全天开放", 2);
+    add("连续登录", "每天登录游戏即可领取奖励，连续登录天数越多奖励越丰厚。", "每日 00:00 刷新", 3);
+    add("摇钱树", "每天可以摇动摇钱树获得银币，等级越高收获越多。", "每日 10:00 - 22:00", 4);
+    add("偷天换日", "每日抽奖一次，赢取稀有道具与金币。", "每日 12:00 - 14:00", 5);
+    add("开服公告", "欢迎来到游戏！祝各位玩家游戏愉快。", "长期有效", nullptr);
+    add("敬请期待", "更多精彩活动即将开启，请留意公告。", "即将开启", 99);
+    return Json{{"name", "activityList"}, {"list", list}};
+}
+
+std::vector<std::pair<std::string, Json>> ConfigBuilder::tables(Copy copy) const {
     return {{"baseConfig", baseConfig()},
             {"levelConfig", levelConfig()},
             {"cards", cards(copy)},

@@ -42,6 +42,10 @@ public:
     Json equipmentMerge() const;
     Json lang() const;
     Json versionConfig() const;
+    // The activities the server announces ("/activity/activityList"), in display order: one
+    // for each jump code 2 to 5, one without a code and one with a code the game does not know.
+    // Only the server's copy holds it.
+    Json activityList() const;
 
     // The letter of a rarity code of the cards file (1 D, 2 C, 3 B, 4 A).
     static std::string rarityLetter(int code);
@@ -59,6 +63,9 @@ public:
     static int32_t levelExp(int level);
 
 private:
+    // The fifteen configuration files.
+    std::vector<std::pair<std::string, Json>> tables(Copy copy) const;
+
     TextsTable _texts;
 };
 

@@ -1,5 +1,6 @@
 #include "Routes.h"
 
+#include "ActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
 #include "NewPlayer.h"
@@ -92,6 +93,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/skill/getUserSkills"] = {&Routes::getUserSkills, true};
     _handlers["/equipment/getUserEquipments"] = {&Routes::getUserEquipments, true};
     _handlers["/recover/index"] = {&Routes::recoverIndex, true};
+    // Activities.
+    _handlers["/activity/activityList"] = {&Routes::activityList, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -110,7 +113,8 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/card/save",
                                                  "/skill/getUserSkills",
                                                  "/equipment/getUserEquipments",
-                                                 "/recover/index"};
+                                                 "/recover/index",
+                                                 "/activity/activityList"};
     return routes;
 }
 
@@ -339,6 +343,12 @@ Routes::Reply Routes::recoverIndex(const FormParams& params, int64_t now, Sessio
     PlayerState::recover(session.state, now);
     Reply reply = RecoverRoutes::buy(params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::activityList(const FormParams&, int64_t, Session&) {
+    Reply reply;
+    reply.data = ActivityRoutes::activityList(_config);
     return reply;
 }
 

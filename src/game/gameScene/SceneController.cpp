@@ -75,6 +75,12 @@ void SceneController::registerFactory(std::string_view slot, Factory factory) {
     factories()[std::string(slot)] = std::move(factory);
 }
 
+SceneController::Factory SceneController::factoryOf(std::string_view slot) {
+    const auto& table = factories();
+    const auto it = table.find(slot);
+    return it == table.end() ? Factory() : it->second;
+}
+
 void SceneController::clearFactories() {
     factories().clear();
 }

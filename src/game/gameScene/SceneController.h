@@ -27,6 +27,8 @@ public:
     // Drops the single controller (tests). Registered factories stay.
     static void resetForTesting();
     static void registerFactory(std::string_view slot, Factory factory);
+    // The factory registered for a slot, or an empty one.
+    static Factory factoryOf(std::string_view slot);
     static void clearFactories();
 
     // The slots' names, as the factories are registered.

@@ -2,9 +2,9 @@
 
 namespace game::gameScene::setting {
 
-// What the main page asks of the activity announcement popup: open it (it fetches the list and
-// shows itself). The popup is not built yet: until one is installed a stand-in writes a trace
-// line and opens nothing.
+// What the main page and the settings ask of the activity announcement popup: open it (it
+// fetches the list and shows itself). The wiring installs the game's popup (ActivityPan);
+// without it a stand-in writes a trace line and opens nothing.
 class IActivityPan {
 public:
     virtual ~IActivityPan() = default;

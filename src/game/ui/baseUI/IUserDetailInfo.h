@@ -6,9 +6,9 @@
 namespace game::ui::baseUI {
 
 // What the header asks of the player detail popup that a tap on it opens: take the four
-// recovery countdown texts and the callback its close calls, then show. The popup is not built
-// yet: until one is installed a stand-in writes the player's values and the countdown texts to
-// the trace output and closes at once (its close calls the callback).
+// recovery countdown texts and the callback its close calls, then show. The wiring installs the
+// game's popup (UserDetailInfo); without it a stand-in writes the player's values and the
+// countdown texts to the trace output and closes at once (its close calls the callback).
 class IUserDetailInfo {
 public:
     virtual ~IUserDetailInfo() = default;

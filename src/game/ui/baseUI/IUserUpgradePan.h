@@ -9,8 +9,8 @@
 namespace game::ui::baseUI {
 
 // What the header asks of the level-up popup: fill it from a level-up reply, give it its small
-// size with an empty title, show it. The popup is not built yet: until one is installed a
-// stand-in keeps what it was filled with and writes a trace line when it is shown.
+// size with an empty title, show it. The wiring installs the game's popup (UserUpgradePan);
+// without it a stand-in keeps what it was filled with and writes a trace line when it is shown.
 class IUserUpgradePan {
 public:
     virtual ~IUserUpgradePan() = default;

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Runs "--home" in a window against the local game server and taps through the player's own
+# screens with xdotool: the header opens the player detail popup and its cross closes it; the
+# side buttons' settings button opens the settings, whose music switch switches the music;
+# the help and about rows open their screens and their back buttons come back; the activity
+# row opens the activity list, whose first entry's button opens the store (a placeholder); the
+# footer's home button goes home. The screens follow by their trace lines, and a screenshot of
+# each is not blank.
+# usage: settings_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
+# Exits 77 (skipped) where there is no display, no xdotool or no xwd.
+set -u
+game=$1
+gameserver=$2
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/window_lib.sh"
+needs xwd python3
+server_pid=""
+trap 'rm -rf "$workdir"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT
+
+"$gameserver" --port 0 --data "$workdir/data" --log "$workdir/server.log" 2>"$workdir/status" &
+server_pid=$!
+within 10 grep -q "listening on" "$workdir/status"
+address="$(sed -n 's/^listening on //p' "$workdir/status" | head -n 1)"
+[ -n "$address" ] || { echo "FAIL: the game server did not start"; cat "$workdir/status"; exit 1; }
+
+export XDG_DATA_HOME="$workdir/xdg"
+start "$game" --window --server "http://$address" --home
+count() { grep -c -- "^$1\$" "$log"; }
+has() { [ "$(count "$1")" -ge "$2" ]; }
+tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# A screenshot of more than one colour: 8 x 12 cells, at least 4 different ones.
+not_blank() {
+    local colours
+    colours=$(xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 |
+        tr ' ' '\n' | sort -u | wc -l)
+    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
+}
+
+await_seconds=60
+await find_window || fail "no window"
+await has "home ready" 1 || fail "the main page was not shown"
+
+tap 320 90                                   # the header
+await logged "^player detail shown$" || fail "the header did not open the detail popup"
+pause 1
+not_blank "the player detail popup"
+tap 561 95                                   # the popup's close cross
+pause 1
+
+tap 574 824                                  # the side buttons' settings button
+await has "scene setting" 1 || fail "the settings button did not open the settings"
+pause 1
+not_blank "the settings"
+tap 536 285                                  # the music switch
+await logged "^settings row 1 o[nf]*$" || fail "the music switch did not switch"
+
+tap 150 712                                  # the help row
+await has "scene help" 1 || fail "the help row did not open the help"
+pause 1
+not_blank "the help"
+tap 570 83                                   # back
+await has "scene setting" 2 || fail "the help's back button did not come back"
+pause 1
+tap 150 795                                  # the about row
+await has "scene about" 1 || fail "the about row did not open the about screen"
+pause 1
+not_blank "the about screen"
+tap 570 83                                   # back
+await has "scene setting" 3 || fail "the about screen's back button did not come back"
+pause 1
+
+tap 150 496                                  # the activity row
+await logged "^activity list shown: 6 entries$" || fail "the activity row opened no list"
+pause 1
+not_blank "the activity list"
+tap 335 525                                  # the first entry's button: the store
+await has "scene store" 1 || fail "the activity's button did not open the store"
+pause 1
+tap 75 892                                   # the footer's home button
+await has "scene home" 2 || fail "the home button did not go home"
+exit 0

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "game/LayoutCheck.h"
+#include "game/StartUpFixture.h"
+#include "game/gameScene/setting/ActivityPan.h"
+#include "game/gameScene/setting/InfoScene.h"
+#include "game/gameScene/setting/SettingScene.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/TextureCache.h"
+#include "game/ui/baseUI/IUserUpgradePan.h"
+#include "game/ui/baseUI/UserDetailInfo.h"
+#include "game/ui/baseUI/UserUpgradePan.h"
+#include "game/ui/windows/DialoguePopUp.h"
+#include "game/ui/windows/PopUpBg.h"
+#include "game/ui/windows/WindowsBgB.h"
+#include "tools/server/PlayerStore.h"
+
+namespace game_test {
+namespace {
+
+using game::Global;
+using game::net::ApiLoader;
+using game::ui::baseUI::UserDetailInfo;
+using game::ui::baseUI::UserUpgradePan;
+
+// A player of the local server on the main page, started through the program's own wiring.
+class SettingsFlowTest : public StartUpFixture {
+protected:
+    void TearDown() override {
+        UserUpgradePan::resetForTesting();
+        UserDetailInfo::resetForTesting();
+        game::gameScene::setting::ActivityPan::resetForTesting();
+        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
+        game::tools::AlertManager::resetForTesting();
+        game::ui::windows::DialoguePopUp::resetForTesting();
+        // The popup atlas and background belong to this case's context.
+        game::ui::windows::BasePopUp::resetForTesting();
+        resetMainPage();
+        game::tools::TextureCache::resetForTesting();
+        Global::showLevelUp = true;
+        Global::hasLevelUp = false;
+        StartUpFixture::TearDown();
+    }
+
+    // Signs in, creates the player and logs in; the main page is shown.
+    void playOnTheMainPage(const std::string& account) {
+        withGameServer();
+        startGame(640, 960);
+        waitLong([this] { return controlsUp(); });
+        store->signInForTesting(account);
+        waitFor([] { return ApiLoader::openId.has_value(); });
+        bool created = false;
+        platform::make<ApiLoader>(false)->load(ApiLoader::USERCREATE,
+                                               game::net::ApiParams{{"name", "Hana"}},
+                                               platform::Function([&] { created = true; }),
+                                               platform::Function([&] { created = true; }));
+        waitFor([&] { return created; });
+        loader()->onLoginClick();
+        waitLong([this] { return game()->handedOver(); });
+        loop().advance(2000);  // the spinner fades out, the home scene is shown
+        ASSERT_NE(game::ui::MainPage::current(), nullptr);
+    }
+
+    // Sets the stored player's experience (the server reads its store at every request).
+    void setStoredExp(int64_t exp) {
+        tools::server::PlayerStore players(storage.path() + "/server-data/players.sqlite");
+        const int64_t id = std::stoll(*ApiLoader::openId);
+        auto state = players.player(id);
+        ASSERT_TRUE(state.has_value());
+        (*state)["user_info"]["exp"] = exp;
+        players.savePlayer(id, *state);
+    }
+
+    // Fights the current story stage through the client's request path.
+    void fightAStage() {
+        platform::Json missions;
+        platform::make<ApiLoader>(false)->load(
+            ApiLoader::DUPLICATE, {}, platform::Function([&](const platform::Value& data) {
+                missions = platform::toJson(data)["duplicateList"];
+            }));
+        waitFor([&] { return !missions.is_null(); });
+        int64_t mission = 0, area = 0;
+        for (const auto& [key, entry] : missions.items())
+            for (const auto& m : entry["missions"])
+                if (!mission && m["star"] == 0) {
+                    mission = m["id"].get<int64_t>();
+                    area = std::stoll(key);
+                }
+        ASSERT_GT(mission, 0);
+        bool fought = false;
+        platform::make<ApiLoader>(false)->load(
+            ApiLoader::BATTLE,
+            game::net::ApiParams{{"id", std::to_string(mission)}, {"copyId", std::to_string(area)}},
+            platform::Function([&] { fought = true; }), platform::Function([&] { fought = true; }),
+            false);
+        waitFor([&] { return fought; });
+        waitFor([] { return ApiLoader::pendingCount() == 0; });
+        loop().runFrames(2);
+    }
+
+    static bool shown(engine::display::DisplayObject* popup) {
+        return popup && popup->parent() == Global::windowLayer.get();
+    }
+    static std::string text(game::items::TextBgItem* item) { return item->textTf()->text(); }
+};
+
+TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceOrAfterTheBattle) {
+    playOnTheMainPage("levels");
+    setStoredExp(90);
+    fightAStage();
+    EXPECT_EQ(count(serverLog(), "/user/levelup"), 1u);
+    auto* popup = UserUpgradePan::current();
+    ASSERT_TRUE(shown(popup));
+    EXPECT_EQ(popup->levelTf()->text(), "2");
+    EXPECT_EQ(text(popup->moneyItem()), "1000");
+    EXPECT_EQ(text(popup->coinItem()), "5");
+    expectLayoutOk(popup, "the level-up popup");
+    popup->closePopUp(true);
+    ASSERT_EQ(UserUpgradePan::current(), nullptr);
+
+    // A battle flow defers the popup to the battle result's step.
+    Global::showLevelUp = false;
+    setStoredExp(150);
+    fightAStage();
+    EXPECT_EQ(count(serverLog(), "/user/levelup"), 2u);
+    ASSERT_NE(UserUpgradePan::current(), nullptr) << "filled";
+    EXPECT_FALSE(shown(UserUpgradePan::current())) << "not shown yet";
+    EXPECT_TRUE(Global::showLevelUp);
+    ASSERT_TRUE(Global::hasLevelUp);
+    Global::hasLevelUp = false;
+    auto& header = game::ui::baseUI::IUserUpgradePan::gi();
+    header.setUpgradePan();
+    header.addPopUp();
+    popup = UserUpgradePan::current();
+    ASSERT_TRUE(shown(popup));
+    EXPECT_EQ(popup->levelTf()->text(), "3");
+    EXPECT_EQ(text(popup->moneyItem()), "1500");
+}
+
+TEST_F(SettingsFlowTest, TheHeaderTheSettingsAndTheActivityListPassTheLayoutCheck) {
+    playOnTheMainPage("settings");
+    auto* header = game::ui::baseUI::MainHeader::gi();
+    header->onClick(nullptr);
+    auto* detail = UserDetailInfo::current();
+    ASSERT_TRUE(shown(detail));
+    EXPECT_EQ(detail->nameTxt()->text(), "Hana");
+    expectLayoutOk(detail, "the player detail popup");
+    detail->closePopUp(true);
+    EXPECT_EQ(UserDetailInfo::current(), nullptr);
+    EXPECT_NE(header->_enTmTxt->parent(), detail);
+
+    auto* controller = game::gameScene::SceneController::gi();
+    game::ui::baseUI::MainSetting::gi()->onSettingClick();
+    loop().advance(2000);
+    auto* settings =
+        dynamic_cast<game::gameScene::setting::SettingScene*>(controller->_settingScene);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_GT(settings->rowCount(), 5u);
+    // No frame is drawn here: the lists lay their rows out when asked.
+    settings->cardList()->validate();
+    expectLayoutOk(Global::gameLayer.get(), "the settings screen");
+    for (int code : {5, 6}) {
+        settings->clickFun(code, false);
+        loop().advance(2000);
+        auto* info = dynamic_cast<game::gameScene::setting::InfoScene*>(controller->currentSnece);
+        ASSERT_NE(info, nullptr) << code;
+        EXPECT_GT(info->panelCount(), 0u);
+        info->cardList()->validate();
+        expectLayoutOk(Global::gameLayer.get(), code == 5 ? "the help screen" : "the about screen");
+        info->onBackClick();
+        loop().advance(2000);
+        ASSERT_EQ(controller->currentSnece, controller->_settingScene);
+    }
+
+    settings->clickFun(3, false);
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(2000);
+    auto* activities = game::gameScene::setting::ActivityPan::current();
+    ASSERT_TRUE(shown(activities));
+    EXPECT_EQ(activities->rowCount(), 6u);
+    activities->cardList()->validate();
+    expectLayoutOk(activities, "the activity list");
+    activities->gotoScene(2);
+    loop().advance(2000);
+    EXPECT_EQ(controller->currentSnece, controller->_storeScene);
+    EXPECT_EQ(controller->_storeScene->lastScene(), controller->_settingScene);
+}
+
+}  // namespace
+}  // namespace game_test
