@@ -89,11 +89,11 @@ void BatPersonLayer::moveCard() {
         fighter->setVisible(true);
         const int32_t moveY =
             BattleCardPosition::getBatCardMoveY(_hasSelf, _maxNum, static_cast<int32_t>(i));
-        _tws.push_back(motion::MotionTween::to(
-            fighter.get(), 1.0,
-            Vars::of({{"y", moveY},
-                      {"delay", 0.1 * static_cast<double>(i)},
-                      {"ease", &motion::easing::Back::easeInOut}})));
+        _tws.push_back(
+            motion::MotionTween::to(fighter.get(), 1.0,
+                                    Vars::of({{"y", moveY},
+                                              {"delay", 0.1 * static_cast<double>(i)},
+                                              {"ease", &motion::easing::Back::easeInOut}})));
     }
     _intervalId = platform::utils::setInterval(
         platform::Function::weak(this, &BatPersonLayer::showComplete), SHOW_COMPLETE_MS);

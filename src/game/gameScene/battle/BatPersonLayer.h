@@ -32,8 +32,7 @@ public:
     virtual void setData(const std::vector<Record>& data, int32_t round, int32_t maxNum);
     virtual void addItemData(model::BattleCardVO* vo);
     virtual void loadOverFun();
-    virtual void layoutBattleCard(const std::vector<platform::Ref<Fighter>>& cards,
-                                  int32_t maxNum);
+    virtual void layoutBattleCard(const std::vector<platform::Ref<Fighter>>& cards, int32_t maxNum);
     virtual void enterField() { moveCard(); }
     virtual void moveCard();
     virtual void showComplete();

@@ -53,9 +53,21 @@ TEST_F(BatPersonLayerTest, ThePlacesOfEveryCountOnBothSides) {
          {{90, 320}, {200, 300}, {310, 280}, {420, 260}, {140, 690}, {250, 670}, {360, 650}},
          {{90, 150}, {200, 130}, {310, 110}, {420, 90}, {140, 520}, {250, 500}, {360, 480}}},
         {8,
-         {{90, 320}, {200, 300}, {310, 280}, {420, 260}, {140, 690}, {250, 670}, {360, 650},
+         {{90, 320},
+          {200, 300},
+          {310, 280},
+          {420, 260},
+          {140, 690},
+          {250, 670},
+          {360, 650},
           {470, 630}},
-         {{90, 150}, {200, 130}, {310, 110}, {420, 90}, {140, 520}, {250, 500}, {360, 480},
+         {{90, 150},
+          {200, 130},
+          {310, 110},
+          {420, 90},
+          {140, 520},
+          {250, 500},
+          {360, 480},
           {470, 460}}},
     };
     for (const auto& c : cases) {
@@ -90,7 +102,8 @@ TEST_F(BatPersonLayerTest, ASideLoadsInOrderOnTheLargerSidesRowAndNumbersFromZer
     EXPECT_EQ(places(*layer), (Places{{10, 500}, {135, 460}, {260, 500}}));
     for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(records[static_cast<size_t>(i)]->index, i);
-        EXPECT_EQ(layer->useCards()[static_cast<size_t>(i)]->numTf()->text(), std::to_string(i + 1));
+        EXPECT_EQ(layer->useCards()[static_cast<size_t>(i)]->numTf()->text(),
+                  std::to_string(i + 1));
         EXPECT_DOUBLE_EQ(layer->useCards()[static_cast<size_t>(i)]->pivotX(), 36);
     }
 }

@@ -81,7 +81,7 @@ TEST_F(BattleCardItemTest, AHitDuringAKnockBackEndsTheRunningOneFirst) {
     f->setCardInfo(vo.get());
     std::vector<int> done;
     f->onHurt([&] { done.push_back(1); }, 10);
-    loop().advance(50);  // knocked back by 20
+    loop().advance(50);                         // knocked back by 20
     f->onHurt([&] { done.push_back(2); }, -7);  // a damage below 0 counts as 0
     EXPECT_EQ(done, std::vector<int>{1});
     EXPECT_DOUBLE_EQ(f->content()->y(), 0);

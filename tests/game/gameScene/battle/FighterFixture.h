@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/textures/TextureAtlas.h"
 #include "game/Global.h"
+#include "game/WidgetFixture.h"
 #include "game/gameScene/battle/BattleMainUI.h"
 #include "game/gameScene/battle/item/BattleCardItem.h"
 #include "game/managers/BattleManager.h"
@@ -15,8 +17,6 @@
 #include "game/tools/TextureCache.h"
 #include "game/ui/PictureLoader.h"
 #include "game/ui/WidgetAssets.h"
-#include "engine/textures/TextureAtlas.h"
-#include "game/WidgetFixture.h"
 #include "motion/MotionTween.h"
 #include "platform/MainLoop.h"
 

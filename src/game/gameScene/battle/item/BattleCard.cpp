@@ -42,8 +42,9 @@ void BattleCard::setData(int32_t cardId, platform::Function onLoaded) {
     auto* loader = _cardItem->loader();
     if (loader && loader != _faultSource.get()) {
         if (_faultSource)
-            _faultSource->removeEventListener(ui::PictureLoader::LOADFAULT,
-                                              platform::Function::weak(this, &BattleCard::loadFault));
+            _faultSource->removeEventListener(
+                ui::PictureLoader::LOADFAULT,
+                platform::Function::weak(this, &BattleCard::loadFault));
         _faultSource = loader;
         loader->addEventListener(ui::PictureLoader::LOADFAULT,
                                  platform::Function::weak(this, &BattleCard::loadFault));
@@ -63,7 +64,9 @@ void BattleCard::loadFault(engine::events::Event*) {
     loadOver();
 }
 
-engine::textures::Texture* BattleCard::texture() const { return _cardItem->cardTexture.get(); }
+engine::textures::Texture* BattleCard::texture() const {
+    return _cardItem->cardTexture.get();
+}
 
 void BattleCard::dispose() {
     if (_faultSource)

@@ -87,7 +87,9 @@ void BattleCardItem::loadOver() {
     if (loadOverFun) loadOverFun.call({});
 }
 
-int32_t BattleCardItem::index() const { return _bcardVO ? _bcardVO->index : -1; }
+int32_t BattleCardItem::index() const {
+    return _bcardVO ? _bcardVO->index : -1;
+}
 
 void BattleCardItem::setIndex(int32_t value) {
     if (!_bcardVO) return;

@@ -5,8 +5,8 @@
 
 #include "game/gameScene/battle/BattleMainUI.h"
 #include "motion/core/Vars.h"
-#include "platform/utils/timers.h"
 #include "platform/Trace.h"
+#include "platform/utils/timers.h"
 
 namespace game::gameScene::battle::item {
 

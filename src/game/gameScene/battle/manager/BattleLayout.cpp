@@ -5,9 +5,14 @@
 namespace game::gameScene::battle::manager {
 
 const std::vector<int32_t>& BattleLayout::personIdxs(int32_t n) {
-    static const std::vector<std::vector<int32_t>> lists{
-        {0, 4}, {0, 4}, {0, 3, 5}, {0, 2, 4, 6}, {0, 2, 3, 5, 6}, {0, 1, 2, 3, 4, 5},
-        {0, 1, 2, 3, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}};
+    static const std::vector<std::vector<int32_t>> lists{{0, 4},
+                                                         {0, 4},
+                                                         {0, 3, 5},
+                                                         {0, 2, 4, 6},
+                                                         {0, 2, 3, 5, 6},
+                                                         {0, 1, 2, 3, 4, 5},
+                                                         {0, 1, 2, 3, 5, 6, 7},
+                                                         {0, 1, 2, 3, 4, 5, 6, 7}};
     if (n < 1) n = 1;
     if (n > 8) n = 8;
     return lists[static_cast<size_t>(n - 1)];
