@@ -7,6 +7,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Application.h"
+#include "app/BattleOption.h"
 #include "app/ButtonDemo.h"
 #include "app/CountdownDemo.h"
 #include "app/FrameDemo.h"
@@ -111,6 +112,13 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--win") app::StateOption::win = true;
         if (arg == "--save-deck") app::StateOption::saveDeck = true;
         if (arg == "--battle-out" && i + 1 < argc) app::StateOption::battleOut = argv[++i];
+        if (arg == "--battle" && i + 1 < argc) {
+            app::BattleOption::file = argv[++i];
+            options.rootClass =
+                engine::core::Engine::RootClass::of<app::BattleOption>("BattleOption");
+        }
+        if (arg == "--type" && i + 1 < argc)
+            app::BattleOption::type = static_cast<int32_t>(std::strtol(argv[++i], nullptr, 10));
         if (arg == "--countdown" && i + 1 < argc) {
             app::CountdownDemo::seconds = std::strtod(argv[++i], nullptr);
             options.rootClass =
@@ -136,6 +144,14 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--texts") {
             return app::TextsOption::run(std::vector<std::string>(argv + i + 1, argv + argc),
                                          std::cout, std::cerr);
+        }
+    }
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--battle") continue;
+        std::string reason;
+        if (!app::BattleOption::load(argv[i + 1], reason)) {
+            std::cerr << "battle refused: " << reason << "\n";
+            return 1;
         }
     }
     for (int i = 1; i + 1 < argc; ++i) {

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs "--battle FILE" in a window on the X display it is given (a virtual one under ctest) with
+# a battle the local game server fought ("--state --win --battle-out"): both line-ups load and
+# enter the field, and the screenshot is not blank. A damaged file is refused with exit status 1
+# before any window opens.
+# usage: battle_option_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
+# Exits 77 (skipped) where there is no display, no xdotool or no xwd.
+set -u
+game=$1
+gameserver=$2
+content=$3
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/window_lib.sh"
+needs xwd python3
+server_pid=""
+trap 'rm -rf "$workdir"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT
+
+"$gameserver" --port 0 --data "$workdir/data" --content "$content" --log "$workdir/server.log" \
+  2>"$workdir/status" &
+server_pid=$!
+within 60 grep -q "listening on" "$workdir/status"
+address="$(sed -n 's/^listening on //p' "$workdir/status" | head -n 1)"
+[ -n "$address" ] || fail "the game server did not start"
+
+export XDG_DATA_HOME="$workdir/xdg"
+reply="$workdir/battle.json"
+env -u DISPLAY timeout 120 "$game" --headless --server "http://$address" --state --win \
+  --battle-out "$reply" >"$workdir/state.out" 2>&1 || fail "the battle was not fought: $(tail -n 5 "$workdir/state.out")"
+[ -s "$reply" ] || fail "no battle saved"
+
+# A damaged reply is refused before any window opens.
+printf '{"battle": {"record": []}}' >"$workdir/bad.json"
+"$game" --headless --battle "$workdir/bad.json" >"$workdir/bad.out" 2>&1
+[ $? = 1 ] || fail "a damaged reply was not refused"
+grep -q "^battle refused: " "$workdir/bad.out" || fail "no reason given: $(cat "$workdir/bad.out")"
+
+start "$game" --window --battle "$reply" --type 1
+count() { grep -c -- "^$1\$" "$log"; }
+has() { [ "$(count "$1")" -ge "$2" ]; }
+await_seconds=60
+await find_window || fail "no window"
+await has "battle field ready" 1 || fail "the line-ups did not take their places"
+logged "^battle type 1: [1-8] against [1-8]$" || fail "the line-ups were not read"
+xwd -id "$window" -silent | python3 "$here/screen_grid.py" 4 6 >"$workdir/grid.txt" ||
+  fail "no screenshot"
+[ "$(tr -s " \t" "\n\n" <"$workdir/grid.txt" | sort -u | wc -l)" -gt 2 ] || fail "the field is blank: $(cat "$workdir/grid.txt")"
+exit 0
