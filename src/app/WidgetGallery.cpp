@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ItemGallery.h"
+#include "app/placed.h"
 #include "engine/events/Event.h"
 #include "game/Global.h"
 #include "game/items/Backgound.h"
@@ -58,7 +60,7 @@ void useGameArt() {
 
 void readTables() {
     auto& config = game::tools::Config::gi();
-    for (const char* name : {"lang", "cards", "cards_partner"}) {
+    for (const char* name : {"lang", "cards", "cards_partner", "equipments", "skill", "items"}) {
         const auto text = AppFiles::readText(std::string("config_file/") + name + ".txt");
         if (!text || !config.fillFromText(name, *text)) {
             platform::trace(std::string("widget gallery: no table ") + name);
@@ -68,14 +70,6 @@ void readTables() {
 
 void traceEvent(engine::events::Event* event) {
     platform::trace(event->type() + " " + platform::toString(event->data()));
-}
-
-template <class T>
-Ref<T> placed(engine::display::Sprite* parent, Ref<T> child, double x, double y) {
-    child->setX(x);
-    child->setY(y);
-    parent->addChild(child.get());
-    return child;
 }
 
 Function tapped(const std::string& name) {
@@ -91,23 +85,45 @@ WidgetGallery::WidgetGallery() {
     readTables();
     auto background = make<game::items::Backgound>(game::items::Backgound::MIAN);
     addChild(background.get());
+    mPage = make<engine::display::Sprite>();
+    addChild(mPage.get());
     addButtons();
     addChoices();
     addPlates();
     addCard();
+    placed(mPage.get(),
+           make<game::ui::button::BlueButton>(Function([this] { showItems(true); }),
+                                              game::tools::Lang::gi().getBtn("bag")),
+           335, 860)
+        ->setName("items");
+}
+
+void WidgetGallery::showItems(bool value) {
+    if (!mItems) {
+        mItems = make<engine::display::Sprite>();
+        mItems->addChild(make<ItemGallery>().get());
+        placed(mItems.get(),
+               make<game::ui::button::BlueButton>(Function([this] { showItems(false); }),
+                                                  game::tools::Lang::gi().getBtn("back")),
+               335, 860);
+        addChild(mItems.get());
+    }
+    mPage->setVisible(!value);
+    mItems->setVisible(value);
+    platform::trace(value ? "gallery page items" : "gallery page widgets");
 }
 
 WidgetGallery::~WidgetGallery() = default;
 
 void WidgetGallery::addButtons() {
     using namespace game::ui::button;
-    placed(this, make<GreenBigButton>(tapped("green big"), "GreenBig"), 30, 20);
-    placed(this, make<CloseButton>(tapped("close"), "Close"), 335, 20);
-    auto blue = placed(this, make<BlueButton>(tapped("blue (grey)"), "Blue"), 30, 115);
+    placed(mPage.get(), make<GreenBigButton>(tapped("green big"), "GreenBig"), 30, 20);
+    placed(mPage.get(), make<CloseButton>(tapped("close"), "Close"), 335, 20);
+    auto blue = placed(mPage.get(), make<BlueButton>(tapped("blue (grey)"), "Blue"), 30, 115);
     blue->setEnabled(false);
-    placed(this, make<GreenButton>(tapped("green"), "Green"), 335, 115);
+    placed(mPage.get(), make<GreenButton>(tapped("green"), "Green"), 335, 115);
     auto name =
-        placed(this,
+        placed(mPage.get(),
                make<OrangeButton>(Function([this] {
                                       game::tools::MessageAlert::gi()->openTextInputDialog(
                                           game::tools::Lang::gi().getBtn("usernnnn"),
@@ -117,7 +133,7 @@ void WidgetGallery::addButtons() {
                30, 210);
     name->setName("name");
     mConfirmed = placed(
-        this,
+        mPage.get(),
         make<engine::text::TextField>(420, 74, "-", game::Global::BASEFONT, 26, 0xFFFFFF, true),
         200, 210);
     mConfirmed->setHAlign("left");
@@ -129,23 +145,23 @@ void WidgetGallery::addChoices() {
         std::vector<platform::Value>{platform::Value("Cards"), platform::Value("Skills"),
                                      platform::Value("Items")});
     tabs->addEventListener(game::tools::ButtonGroup::CLICK_BTN_GROUP, traceEvent);
-    placed(this, tabs, 30, 305);
+    placed(mPage.get(), tabs, 30, 305);
     tabs->defaultSelectBtn(0);
     auto radios = make<game::tools::RadioButton>(std::vector<platform::Value>{
         platform::Value("Easy"), platform::Value("Normal"), platform::Value("Hard")});
     radios->addEventListener(game::tools::RadioButton::CLICK_RADIO, traceEvent);
-    placed(this, radios, 30, 390);
+    placed(mPage.get(), radios, 30, 390);
     radios->defaultSelectBtn(0);
 }
 
 void WidgetGallery::addPlates() {
     using game::items::TextBgItem;
-    auto coins = placed(this, make<TextBgItem>("12800", TextBgItem::SMALL), 400, 400);
+    auto coins = placed(mPage.get(), make<TextBgItem>("12800", TextBgItem::SMALL), 400, 400);
     coins->addIcon(TextBgItem::ICOIN, -30);
-    auto exp = placed(this, make<TextBgItem>("356", TextBgItem::MIDDLE), 400, 450);
+    auto exp = placed(mPage.get(), make<TextBgItem>("356", TextBgItem::MIDDLE), 400, 450);
     exp->addIcon(TextBgItem::IEXP, -30);
-    placed(this, make<TextBgItem>("LONG", TextBgItem::LONG), 320, 500);
-    auto slot = placed(this,
+    placed(mPage.get(), make<TextBgItem>("LONG", TextBgItem::LONG), 320, 500);
+    auto slot = placed(mPage.get(),
                        make<game::ui::gameUI::ExSlot>(game::ui::gameUI::ExSlot::EXP_BG,
                                                       game::ui::gameUI::ExSlot::USER_EXP),
                        400, 560);
@@ -167,12 +183,12 @@ void WidgetGallery::addCard() {
     auto info = make<game::model::CardInfoVo>(cardId);
     auto card = make<game::model::CardVo>(platform::Json{{"cardId", cardId}});
     card->cardId = cardId;
-    auto values = placed(this,
+    auto values = placed(mPage.get(),
                          make<game::ui::gameUI::CardBaseProperty>(
                              game::ui::gameUI::CardBaseProperty::TWOH, 45, 8, true),
                          60, 640);
     values->setBaseData(*info);
-    auto combs = placed(this, make<game::ui::gameUI::CardCombInfo>(), 330, 640);
+    auto combs = placed(mPage.get(), make<game::ui::gameUI::CardCombInfo>(), 330, 640);
     combs->setCombInfo(*card);
 }
 

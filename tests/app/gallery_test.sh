@@ -41,6 +41,30 @@ shot "${SHOT_DIALOG:-}"
 # The panel (480 wide, 196 high) is centred: its first button's middle is at (207, 532).
 click 207 532
 await logged "confirmed Mei" || fail "the typed name was not confirmed"
+
+# The page of item widgets (its button at the bottom right), every picture by name in place.
+click 472 902
+await logged "gallery page items" || fail "the items page did not open"
+for shown in "card face picture shown" "card head shown" "equipment icon shown" \
+             "item slot shown" "reward icon shown"; do
+    await logged "$shown" || fail "not shown: $shown"
+done
+click 322 282            # the framed equipment icon (x 270, y 230, 104 square)
+await logged "clickPropsPan equipment" || fail "the icon's tap was not reported"
+click 92 492             # the item slot (x 40, y 440)
+await logged "clickItem item" || fail "the slot's tap was not reported"
+click 420 812            # the fragment row's recruit button (row at (40, 760), button at (320, 24))
+await logged "row right card" || fail "the row's button was not reported"
+click 252 492            # the reward icon (x 200, y 440)
+await logged "reward [0-9][0-9]* 1" || fail "the reward icon's tap was not reported"
+click 322 92             # the card head (x 270, y 40)
+await logged "clickOnCardHead card" || fail "the card head's tap was not reported"
+shot "${SHOT_ITEMS:-}"
+# Not blank: the cells of an 8 x 8 grid of the window show many colours.
+pause 0.5
+colours=$(xwd -silent -id "$window" | python3 "$(dirname "$0")/screen_grid.py" 8 8 | tr ' ' '\n' |
+          sort -u | wc -l)
+[ "$colours" -ge 12 ] || fail "the items page looks blank ($colours colours)"
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""

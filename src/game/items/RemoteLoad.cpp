@@ -4,7 +4,8 @@
 
 namespace game::items {
 
-RemoteLoad::RemoteLoad(Arrived arrived) : mArrived(std::move(arrived)) {}
+RemoteLoad::RemoteLoad(Arrived arrived, Failed failed)
+    : mArrived(std::move(arrived)), mFailed(std::move(failed)) {}
 
 RemoteLoad::~RemoteLoad() = default;
 
@@ -13,6 +14,8 @@ void RemoteLoad::load(const std::string& key, int32_t kind) {
         mLoader = ui::WidgetAssets::makePictureLoader();
         mLoader->addEventListener(ui::PictureLoader::LOADEDTEXTURE,
                                   platform::Function::weak(this, &RemoteLoad::loadTextureOver));
+        mLoader->addEventListener(ui::PictureLoader::LOADFAULT,
+                                  platform::Function::weak(this, &RemoteLoad::loadFault));
     }
     mWaiting = true;
     mLoader->load(key, true, kind);
@@ -23,6 +26,8 @@ void RemoteLoad::dispose() {
     if (!mLoader) return;
     mLoader->removeEventListener(ui::PictureLoader::LOADEDTEXTURE,
                                  platform::Function::weak(this, &RemoteLoad::loadTextureOver));
+    mLoader->removeEventListener(ui::PictureLoader::LOADFAULT,
+                                 platform::Function::weak(this, &RemoteLoad::loadFault));
     mLoader = nullptr;
 }
 
@@ -33,6 +38,13 @@ void RemoteLoad::loadTextureOver(engine::events::Event* e) {
     platform::Ref<engine::textures::Texture> texture(
         dynamic_cast<engine::textures::Texture*>(e->data().asObject()));
     if (texture && mArrived) mArrived(texture.get());
+}
+
+void RemoteLoad::loadFault(engine::events::Event*) {
+    if (!mWaiting) return;
+    mWaiting = false;
+    platform::Ref<RemoteLoad> self(this);
+    if (mFailed) mFailed();
 }
 
 void RemoteLoad::show(engine::display::Sprite& owner, platform::Ref<engine::display::Image>& image,

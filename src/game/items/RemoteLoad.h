@@ -17,12 +17,14 @@ namespace game::items {
 // first load and kept, and whether a load for the key wanted now is under way. A load that a
 // newer key (served from the cache: `cancel`) or the widget's end (`dispose`) overtook is
 // ignored when it ends, so the widget only ever shows the picture it wants now. The loader
-// keeps what it loads in the texture cache.
+// keeps what it loads in the texture cache. A failed load of the key wanted now is reported to
+// `failed` when the widget gave one.
 class RemoteLoad : public platform::Object {
 public:
     using Arrived = std::function<void(engine::textures::Texture*)>;
+    using Failed = std::function<void()>;
 
-    explicit RemoteLoad(Arrived arrived);
+    explicit RemoteLoad(Arrived arrived, Failed failed = nullptr);
     ~RemoteLoad() override;
     PLATFORM_CLASS_NAME("game.items::RemoteLoad")
 
@@ -44,8 +46,10 @@ public:
 
 private:
     void loadTextureOver(engine::events::Event* e);
+    void loadFault(engine::events::Event* e);
 
     Arrived mArrived;
+    Failed mFailed;
     platform::Ref<ui::PictureLoader> mLoader;
     bool mWaiting = false;
 };

@@ -47,4 +47,13 @@ void TextureCache::reset() {
     mTextureCacher.clear();
 }
 
+platform::Ref<engine::textures::Texture> TextureCache::fromAtlas(
+    engine::textures::TextureAtlas* atlas, const std::string& name) {
+    if (auto* cached = getTexture(name)) return cached;
+    if (!atlas) return nullptr;
+    auto texture = atlas->getTexture(name);
+    if (texture) cacheTexture(name, texture.get());
+    return texture;
+}
+
 }  // namespace game::tools

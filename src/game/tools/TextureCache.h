@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/textures/Texture.h"
+#include "engine/textures/TextureAtlas.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
 
@@ -32,6 +33,10 @@ public:
     void deleteATexture(std::string_view key);
     // Forgets everything.
     void reset();
+    // The texture stored under name, else the atlas's texture of that name, which is then
+    // stored; a name the atlas (or a null atlas) lacks gives null and stores nothing.
+    platform::Ref<engine::textures::Texture> fromAtlas(engine::textures::TextureAtlas* atlas,
+                                                       const std::string& name);
 
     size_t size() const { return mTextureCacher.size(); }
 

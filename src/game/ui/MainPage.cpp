@@ -50,13 +50,8 @@ void MainPage::initUI() {
 }
 
 platform::Ref<engine::textures::Texture> MainPage::getMainTexture(const std::string& name) {
-    auto* cache = tools::TextureCache::gi();
-    if (auto* cached = cache->getTexture(name)) return cached;
-    if (!UItextureAtlas) return nullptr;
-    auto texture = UItextureAtlas->getTexture(name);
     // A name the atlas lacks leaves no entry: a later call asks the atlas again.
-    if (texture) cache->cacheTexture(name, texture.get());
-    return texture;
+    return tools::TextureCache::gi()->fromAtlas(UItextureAtlas.get(), name);
 }
 
 void MainPage::disposeUI() {

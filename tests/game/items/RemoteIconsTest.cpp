@@ -8,6 +8,7 @@
 #include "game/items/CardHead.h"
 #include "game/items/CardItem.h"
 #include "game/items/Equipment.h"
+#include "game/items/ItemsFixture.h"
 #include "game/items/PropsIcon.h"
 #include "game/items/SkillIcon.h"
 #include "game/model/CardVo.h"
@@ -28,31 +29,7 @@ using game::tools::TextureCache;
 using platform::make;
 using platform::Ref;
 
-// A loader that completes only when the test says so. As the game's loader does, a new load
-// replaces the one under way, whose completion is then never delivered.
-class HeldLoader : public game::ui::PictureLoader {
-public:
-    explicit HeldLoader(std::function<Ref<engine::textures::Texture>(const std::string&)> serve)
-        : mServe(std::move(serve)) {}
-    void load(const std::string& name, bool cache, int kind) override {
-        loads.push_back(name + ":" + std::to_string(cache) + ":" + std::to_string(kind));
-        pending = name;
-    }
-    // Delivers the picture of the load under way.
-    void complete() { deliver(pending); }
-    // Delivers a picture by name, as a late completion of an older load would.
-    void deliver(const std::string& name) {
-        Ref<HeldLoader> self(this);
-        auto picture = mServe(name);
-        if (name == pending) pending.clear();
-        dispatchEventWith(LOADEDTEXTURE, false, platform::Value(picture.get()));
-    }
-    std::vector<std::string> loads;
-    std::string pending;
-
-private:
-    std::function<Ref<engine::textures::Texture>(const std::string&)> mServe;
-};
+using game_test::HeldLoader;
 
 class RemoteIconsTest : public game_test::WidgetFixture {
 protected:

@@ -59,7 +59,11 @@ TEST(ManifestTest, TexturesCarryTheSizesGridsAndLooksTheScreensUse) {
                                                      {"u_buttenD02", 120, 55, 0, "down"},
                                                      {"u_snumbg", 82, 34, 0, "frame"},
                                                      {"u_highline", 120, 120, 30, "nine"},
-                                                     {"u_inputmsg", 80, 80, 20, "nine"}}) {
+                                                     {"u_inputmsg", 80, 80, 20, "nine"},
+                                                     {"u_StoneframeB", 104, 104, 0, "frame"},
+                                                     {"cardbgA", 300, 420, 0, "frame"},
+                                                     {"cardexpbar", 170, 24, 0, "icon"},
+                                                     {"u_contenbox", 40, 40, 0, "frame"}}) {
         const Manifest::Texture* t = texture(c.name);
         ASSERT_NE(t, nullptr) << c.name;
         EXPECT_EQ(t->width, c.width) << c.name;
@@ -69,7 +73,7 @@ TEST(ManifestTest, TexturesCarryTheSizesGridsAndLooksTheScreensUse) {
     }
     for (const char* nine : {"u_frameH", "u_msgbox", "u_icobg03", "u_skillshow"})
         EXPECT_GT(texture(nine) ? texture(nine)->grid : 0, 0) << nine;
-    for (const char* formed : {"u_scbannerA", "u_scbannerD", "u_StoneframeA", "u_StoneframeD",
+    for (const char* formed : {"u_scbannerA", "u_scbannerD", "u_StoneframeA", "u_StoneframeD", "cardbgD",
                                "u_vip01", "u_vip13", "bat_round1", "bat_round2", "camp_cup3"})
         EXPECT_NE(texture(formed), nullptr) << formed;
 }

@@ -1,0 +1,206 @@
+#include "game/items/Card.h"
+
+#include "game/Global.h"
+#include "game/gameScene/cardInfo/CardExpandInfo.h"
+#include "game/items/ItemArt.h"
+#include "game/managers/CardManager.h"
+#include "game/managers/NAssetManager.h"
+#include "game/tools/TextureCache.h"
+#include "game/ui/MainPage.h"
+#include "platform/Error.h"
+#include "platform/Trace.h"
+
+namespace game::items {
+
+using platform::make;
+using platform::Ref;
+
+void Card::initTextureAlts() {
+    if (isUIinit) return;
+    isUIinit = true;
+    try {
+        UItextureAtlas = managers::NAssetManager::makeTextureAtlasFromCTF(TACTF, TAXML);
+    } catch (const platform::Error& e) {
+        platform::trace("[Card] no card atlas: " + e.toString());
+    }
+}
+
+Ref<engine::textures::Texture> Card::getCardTexture(const std::string& name) {
+    return tools::TextureCache::gi()->fromAtlas(UItextureAtlas.get(), name);
+}
+
+void Card::disposeUI() {
+    isUIinit = false;
+    if (UItextureAtlas) {
+        UItextureAtlas->dispose();
+        UItextureAtlas = nullptr;
+    }
+}
+
+Card::Card(const platform::Value& vo, engine::textures::Texture*, bool, bool hasInfo, bool smallBg)
+    : _hasInfo(hasInfo), _smallBg(smallBg) {
+    initTextureAlts();
+    _cardBg = ItemArt::image(getBgTexture("D"), "cardbgD");
+    _cardBg->setX(FRAME_X);
+    _cardBg->setY(FRAME_Y);
+    _cardBg->setVisible(false);
+    addChild(_cardBg.get());
+    cardSprite = make<engine::display::Sprite>();
+    addChild(cardSprite.get());
+    if (auto* card = dynamic_cast<model::CardVo*>(vo.asObject())) setVo(Ref<model::CardVo>(card));
+}
+
+Card::~Card() = default;
+
+Ref<engine::textures::Texture> Card::getBgTexture(const std::string& rarity) const {
+    return getCardTexture("cardbg" + ItemArt::rarity(rarity));
+}
+
+std::string Card::rarityName() const {
+    return ItemArt::rarity(cardInfoVo ? cardInfoVo->rarity : std::nullopt);
+}
+
+std::string Card::cardName() const {
+    return managers::CardManager::getCardName(cardInfoVo && cardInfoVo->name ? *cardInfoVo->name
+                                                                             : std::string());
+}
+
+void Card::setVo(const Ref<model::CardVo>& value) {
+    _vo = value;
+    if (!_vo) {
+        cardInfoVo = nullptr;
+        _cardBg->setVisible(false);
+        cardSprite->setVisible(false);
+        return;
+    }
+    cardInfoVo = make<model::CardInfoVo>(_vo->cardId);
+    _currentLevel = _vo->level;
+    if (!_smallBg) _cardBg->setVisible(true);
+    cardSprite->setVisible(true);
+    addCardImg();
+    updateCardInfo();
+}
+
+void Card::addCardImg() {
+    ItemArt::retexture(*_cardBg, getBgTexture(rarityName()), "cardbg" + rarityName());
+    if (!_cardItem) {
+        _cardItem = make<CardItem>(_vo->cardId, nullptr, true,
+                                   platform::Function::weak(this, &Card::loadOver));
+        cardSprite->addChild(_cardItem.get());
+    } else {
+        _cardItem->setCardId(_vo->cardId);
+    }
+    if (_hasInfo) setCardInfo();
+}
+
+void Card::loadOver() {
+    Ref<Card> self(this);
+    if (loadOverFun) loadOverFun();
+}
+
+void Card::setCardInfo() {
+    const double frameX = _cardBg->x();
+    const double frameY = _cardBg->y();
+    if (!_smallBg) {
+        auto back = getCardTexture("cardexpbg");
+        auto fill = getCardTexture("cardexpbar");
+        if (!_exSlot && (!back || !fill)) {
+            platform::trace("[items] no picture cardexpbg or cardexpbar");
+        } else if (!_exSlot) {
+            _exSlot = make<ui::gameUI::ExSlot>("", "", ui::gameUI::ExSlot::SMALL, back.get(),
+                                               fill.get(), ui::gameUI::ExSlot::HOR);
+            _exSlot->fontSize(20);
+            _exSlot->setX(frameX + 66);
+            _exSlot->setY(frameY + 380);
+            cardSprite->addChild(_exSlot.get());
+        }
+        setExp();
+    }
+    if (!_lvImg) {
+        _lvImg = ItemArt::image(ui::MainPage::getMainTexture("u_levelbox"), "u_levelbox");
+        _lvImg->setX(frameX - 10);
+        _lvImg->setY(frameY + 336);
+        cardSprite->addChild(_lvImg.get());
+    }
+    if (!_levelTf) {
+        _levelTf = make<engine::text::TextField>(100, 45, "LV" + std::to_string(_currentLevel),
+                                                 Global::BASEFONT, 40, 0, true);
+        _levelTf->setHAlign("left");
+        _levelTf->setX(_lvImg->x() + 10);
+        _levelTf->setY(_lvImg->y() + 15);
+        cardSprite->addChild(_levelTf.get());
+    }
+    if (!_starsTxt) {
+        _starsTxt = make<engine::text::TextField>(100, 30, "+" + std::to_string(_vo->breach), "",
+                                                  22, 0xFFFFFF, false);
+        _starsTxt->setHAlign("left");
+        _starsTxt->setX(_lvImg->x() + 50);
+        _starsTxt->setY(_lvImg->y());
+        cardSprite->addChild(_starsTxt.get());
+    }
+    if (_smallBg) return;
+    if (!_nameTf) {
+        _nameTf = make<engine::text::TextField>(366, 40, cardName(), Global::BASEFONT, 35, 0, true);
+        _nameTf->setHAlign("center");
+        _nameTf->setY(-44);
+        cardSprite->addChild(_nameTf.get());
+    } else {
+        _nameTf->setText(cardName());
+    }
+    if (!_qualityIcon) {
+        _qualityIcon =
+            ItemArt::image(ItemArt::banner(rarityName()), ItemArt::bannerName(rarityName()));
+        _qualityIcon->setX(frameX + 256);
+        _qualityIcon->setY(-10);
+        cardSprite->addChild(_qualityIcon.get());
+    }
+}
+
+void Card::setExp(int32_t, int32_t) {
+    if (!_vo || !_exSlot) return;
+    _exSlot->setTotalValue(_vo->nextExp);
+    _exSlot->setValue(_vo->exp);
+}
+
+void Card::updateCardInfo() {
+    if (!_vo) return;
+    if (_nameTf) _nameTf->setText(cardName());
+    if (_qualityIcon) {
+        ItemArt::retexture(*_qualityIcon, ItemArt::banner(rarityName()),
+                           ItemArt::bannerName(rarityName()));
+    }
+    ItemArt::retexture(*_cardBg, getBgTexture(rarityName()), "cardbg" + rarityName());
+    if (_levelTf) _levelTf->setText("LV" + std::to_string(_vo->level));
+    if (_starsTxt) _starsTxt->setText("+" + std::to_string(_vo->breach));
+}
+
+void Card::updataCard(const Ref<model::CardVo>& cvo) {
+    if (!cvo) return;
+    _vo = cvo;
+    cardInfoVo = make<model::CardInfoVo>(cvo->cardId);
+    if (_cardItem) _cardItem->setCardId(cvo->cardId);
+}
+
+void Card::updataBaseInfo(const Ref<model::CardVo>& cvo) {
+    if (!cvo) return;
+    _vo = cvo;
+    cardInfoVo = make<model::CardInfoVo>(cvo->cardId);
+    _currentLevel = cvo->level;
+    if (_levelTf) _levelTf->setText("LV" + std::to_string(_currentLevel));
+    if (_starsTxt) _starsTxt->setText("+" + std::to_string(cvo->breach));
+    setExp();
+}
+
+void Card::addCardLaber() {
+    _cardLaber = gameScene::cardInfo::CardExpandInfo::gi()->getClickLineUpInfo(nullptr);
+    cardSprite->addChild(_cardLaber.get());
+}
+
+void Card::removeCardLaber() {
+    if (!_cardLaber) return;
+    _cardLaber->removeFromParent();
+    _cardLaber->dispose();
+    _cardLaber = nullptr;
+}
+
+}  // namespace game::items
