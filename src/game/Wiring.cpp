@@ -6,10 +6,12 @@
 #include "game/net/INewPlayerFlow.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/IAlertManager.h"
+#include "game/tools/IReceiveAwardPopUp.h"
 #include "game/tools/ISelectNumWindow.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/login/NewPlayerScreens.h"
+#include "game/ui/windows/ReceiveAwardPopUp.h"
 #include "game/ui/windows/SelectNumWindow.h"
 
 namespace game {
@@ -24,6 +26,8 @@ void Wiring::connect() {
     // The windows the alert manager and the stage checks open.
     ui::windows::SelectNumWindow::install();
     gameScene::duplication::CostRecoverPan::install();
+    // The reward list.
+    ui::windows::ReceiveAwardPopUp::install();
 }
 
 void Wiring::resetForTesting() {
@@ -35,6 +39,8 @@ void Wiring::resetForTesting() {
     tools::ISelectNumWindow::gi = nullptr;
     ui::windows::SelectNumWindow::resetForTesting();
     gameScene::duplication::CostRecoverPan::resetForTesting();
+    tools::IReceiveAwardPopUp::gi = nullptr;
+    ui::windows::ReceiveAwardPopUp::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
@@ -43,6 +49,7 @@ std::vector<std::string> Wiring::unfilled() {
     if (!IMainPageEntry::current()) names.emplace_back("IMainPageEntry");
     if (!net::INewPlayerFlow::current()) names.emplace_back("INewPlayerFlow");
     if (!tools::ISelectNumWindow::gi) names.emplace_back("ISelectNumWindow");
+    if (!tools::IReceiveAwardPopUp::gi) names.emplace_back("IReceiveAwardPopUp");
     for (const std::string& name : managers::StandIns::unset())
         names.push_back("StandIns::" + name);
     return names;
