@@ -13,6 +13,9 @@
 #include "game/ui/login/NewPlayerScreens.h"
 #include "game/ui/windows/ReceiveAwardPopUp.h"
 #include "game/ui/windows/SelectNumWindow.h"
+#include "game/ui/windows/cardInfo/CardInfoWindow.h"
+#include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
+#include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 
 namespace game {
 
@@ -26,8 +29,9 @@ void Wiring::connect() {
     // The windows the alert manager and the stage checks open.
     ui::windows::SelectNumWindow::install();
     gameScene::duplication::CostRecoverPan::install();
-    // The reward list.
+    // The info windows and the reward list.
     ui::windows::ReceiveAwardPopUp::install();
+    ui::windows::equipmentInfo::EquipmentInfoWindow::install();
 }
 
 void Wiring::resetForTesting() {
@@ -41,6 +45,9 @@ void Wiring::resetForTesting() {
     gameScene::duplication::CostRecoverPan::resetForTesting();
     tools::IReceiveAwardPopUp::gi = nullptr;
     ui::windows::ReceiveAwardPopUp::resetForTesting();
+    ui::windows::equipmentInfo::EquipmentInfoWindow::resetForTesting();
+    ui::windows::skillInfo::SkillInfoWindow::resetForTesting();
+    ui::windows::cardInfo::CardInfoWindow::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
