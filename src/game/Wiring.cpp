@@ -15,6 +15,7 @@
 #include "game/ui/windows/SelectNumWindow.h"
 #include "game/ui/windows/cardInfo/CardInfoWindow.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
+#include "game/ui/windows/lineup/LayLineUpWindow.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 
 namespace game {
@@ -48,6 +49,7 @@ void Wiring::resetForTesting() {
     ui::windows::equipmentInfo::EquipmentInfoWindow::resetForTesting();
     ui::windows::skillInfo::SkillInfoWindow::resetForTesting();
     ui::windows::cardInfo::CardInfoWindow::resetForTesting();
+    ui::windows::lineup::LayLineUpWindow::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
