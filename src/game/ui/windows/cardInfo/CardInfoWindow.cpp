@@ -5,6 +5,7 @@
 #include "game/tools/Lang.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/windows/placeTwoButtons.h"
+#include "game/ui/windows/windowCaption.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -73,10 +74,10 @@ bool CardInfoWindow::showButton(platform::Ref<tools::BaseButton>& slot, const st
     if (!slot) {
         slot = platform::make<tools::BaseButton>(WidgetAssets::getButtonUI("u_buttenA01").get(),
                                                  platform::Function::weak(this, press),
-                                                 tools::Lang::gi().getBtn(name));
+                                                 windowCaption(name));
         slot->setY(_leftBg->height() + 50);
     } else {
-        slot->setText(tools::Lang::gi().getBtn(name));
+        slot->setText(windowCaption(name));
     }
     content->addChild(slot.get());
     return true;

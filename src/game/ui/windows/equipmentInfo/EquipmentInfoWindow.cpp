@@ -9,6 +9,7 @@
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/windows/placeTwoButtons.h"
+#include "game/ui/windows/windowCaption.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 #include "platform/Convert.h"
 #include "platform/ownProperty.h"
@@ -260,7 +261,7 @@ void EquipmentInfoWindow::button(platform::Ref<button::GreenBigButton>& slot,
         slot = platform::make<button::GreenBigButton>(platform::Function::weak(this, press));
         content->addChild(slot.get());
     }
-    slot->setText(tools::Lang::gi().getBtn(name));
+    slot->setText(windowCaption(name));
     slot->setVisible(true);
 }
 

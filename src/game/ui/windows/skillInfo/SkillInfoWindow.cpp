@@ -46,9 +46,22 @@ void SkillInfoWindow::makeAWindow(const platform::Value& data, int32_t type,
 
 void SkillInfoWindow::setProperty() {
     const int32_t kind = platform::toInt32(member("type"));
-    // A kind outside the three shows no text rather than a missing key.
-    const std::string kindKey = managers::SkillManager::getSkillType(kind);
-    const std::string kindText = kindKey.empty() ? "" : tools::Lang::gi().getSentence(kindKey);
+    // The kinds of the skill table; any other shows no text rather than a missing key.
+    auto& lang = tools::Lang::gi();
+    std::string kindText;
+    switch (kind) {
+        case managers::SkillManager::SINGLE:
+            kindText = lang.getSentence("aloneattack");
+            break;
+        case managers::SkillManager::GROUP:
+            kindText = lang.getSentence("groupattack");
+            break;
+        case managers::SkillManager::STRENGTH:
+            kindText = lang.getSentence("selfgain");
+            break;
+        default:
+            break;
+    }
     if (!_attInfo) {
         _attInfo = text(100, 35, kindText, 25, 0x71401F, true);
         _attInfo->setX(_contBg->x() + 30);
