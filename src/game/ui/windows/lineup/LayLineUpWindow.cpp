@@ -48,7 +48,8 @@ void LayLineUpWindow::initPopUpUI() {
         _listSpr->addChild(slot.get());
         _items.push_back(slot);
     }
-    _listSpr->setX((contentWidth - _listSpr->width()) / 2);
+    // Centred by the slots' pitch: the slots' pictures may reach beyond it.
+    _listSpr->setX((contentWidth - 4 * 125) / 2);
     _listSpr->setY(150);
 }
 

@@ -1,5 +1,7 @@
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 
+#include <algorithm>
+
 #include "game/items/ItemArt.h"
 #include "game/managers/SkillManager.h"
 #include "game/tools/Lang.h"
@@ -73,7 +75,6 @@ void SkillInfoWindow::setProperty() {
     const int32_t attr = platform::toInt32(member("attr"));
     if (!_attImg) {
         _attImg = items::ItemArt::image(WidgetAssets::getIconUI("u_pqiang"), "u_pqiang");
-        _attImg->setX(_attInfo->x() + 90);
         _attImg->setY(_attInfo->y());
         content->addChild(_attImg.get());
     } else if (attr == 0) {
@@ -82,6 +83,9 @@ void SkillInfoWindow::setProperty() {
     if (attr > 0)
         items::ItemArt::retexture(*_attImg, WidgetAssets::getPropertyTexture(attr),
                                   "attribute " + std::to_string(attr));
+    // The icon stands 90 after the kind, or after its drawn text where that is longer.
+    const auto drawn = _attInfo->textBounds();
+    _attImg->setX(_attInfo->x() + std::max(90.0, drawn.x + drawn.width + 4));
     std::string value = memberText("property");
     if (kind == 3) value = "+" + value + "%";
     if (!_attTf) {
