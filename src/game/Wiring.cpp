@@ -9,6 +9,7 @@
 #include "game/net/INewPlayerFlow.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/IAlertManager.h"
+#include "game/tools/IReceiveAwardPopUp.h"
 #include "game/tools/ISelectNumWindow.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
@@ -17,7 +18,12 @@
 #include "game/ui/baseUI/UserDetailInfo.h"
 #include "game/ui/baseUI/UserUpgradePan.h"
 #include "game/ui/login/NewPlayerScreens.h"
+#include "game/ui/windows/ReceiveAwardPopUp.h"
 #include "game/ui/windows/SelectNumWindow.h"
+#include "game/ui/windows/cardInfo/CardInfoWindow.h"
+#include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
+#include "game/ui/windows/lineup/LayLineUpWindow.h"
+#include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 
 namespace game {
 
@@ -36,6 +42,9 @@ void Wiring::connect() {
     ui::baseUI::UserDetailInfo::installAsHeaderPopUp();
     gameScene::setting::SettingScene::registerScenes();
     gameScene::setting::ActivityPan::installAsActivityPan();
+    // The info windows and the reward list.
+    ui::windows::ReceiveAwardPopUp::install();
+    ui::windows::equipmentInfo::EquipmentInfoWindow::install();
 }
 
 void Wiring::resetForTesting() {
@@ -50,6 +59,12 @@ void Wiring::resetForTesting() {
     ui::baseUI::IUserUpgradePan::install(nullptr);
     ui::baseUI::IUserDetailInfo::install(nullptr);
     gameScene::setting::IActivityPan::install(nullptr);
+    tools::IReceiveAwardPopUp::gi = nullptr;
+    ui::windows::ReceiveAwardPopUp::resetForTesting();
+    ui::windows::equipmentInfo::EquipmentInfoWindow::resetForTesting();
+    ui::windows::skillInfo::SkillInfoWindow::resetForTesting();
+    ui::windows::cardInfo::CardInfoWindow::resetForTesting();
+    ui::windows::lineup::LayLineUpWindow::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
@@ -58,6 +73,7 @@ std::vector<std::string> Wiring::unfilled() {
     if (!IMainPageEntry::current()) names.emplace_back("IMainPageEntry");
     if (!net::INewPlayerFlow::current()) names.emplace_back("INewPlayerFlow");
     if (!tools::ISelectNumWindow::gi) names.emplace_back("ISelectNumWindow");
+    if (!tools::IReceiveAwardPopUp::gi) names.emplace_back("IReceiveAwardPopUp");
     for (const std::string& name : managers::StandIns::unset())
         names.push_back("StandIns::" + name);
     return names;

@@ -7,6 +7,7 @@
 #include "game/managers/TouchObject.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/windows/cardInfo/CardInfoWindow.h"
 #include "platform/Trace.h"
 
 namespace game::items {
@@ -133,16 +134,31 @@ void CardHeadIcon::onClick(engine::events::Event*) {
 void CardHeadIcon::showCardDetail() {
     if (!_vo) return;
     Ref<model::CardVo> card = _vo;
-    const char* kind = "card";
     if (_vo->amount > 0) {
         // A fragment entry shows the card's base data.
         auto* row = managers::CardManager::gi().getCardConfigData(_vo->cardId);
         card = make<model::CardVo>(row ? *row : platform::Json::object(), true);
-        kind = "base card";
     }
-    // The info window is not built yet: its buttons would be "trainning" and "inheritance".
-    platform::trace(std::string("[CardHeadIcon] card info window (not built): ") + kind + " " +
-                    std::to_string(card->cardId));
+    openCardInfo(card);
+}
+
+void CardHeadIcon::openCardInfo(const Ref<model::CardVo>& card) {
+    using ui::windows::cardInfo::CardInfoWindow;
+    // The buttons hold the card, not the icon: each closes the window, then switches.
+    auto* window = CardInfoWindow::gi();
+    window->makeAWindow(
+        card, "trainning",
+        platform::Function([card] {
+            if (auto* open = CardInfoWindow::current()) open->closeWindow();
+            gameScene::SceneController::gi()->gotoCardTrainScene(platform::Value(card.get()));
+        }),
+        "inheritance",
+        platform::Function([card] {
+            if (auto* open = CardInfoWindow::current()) open->closeWindow();
+            gameScene::SceneController::gi()->gotoCardInherScene(platform::Value(card.get()), 1,
+                                                                 10);
+        }));
+    window->addPopUp();
 }
 
 void CardHeadIcon::onTrainClick() {

@@ -60,6 +60,10 @@ public:
 
     platform::Function loadOverFun;
 
+    // Opens the card info window for the card with the train and inherit buttons; each closes
+    // the window, then switches to its scene.
+    static void openCardInfo(const platform::Ref<model::CardVo>& card);
+
 protected:
     void onClick(engine::events::Event* e);
     void showCardDetail();

@@ -2,10 +2,13 @@
 
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
+#include "game/items/CardHeadIcon.h"
 #include "game/items/ItemArt.h"
 #include "game/managers/TouchManager.h"
 #include "game/managers/TouchObject.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
+#include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 #include "platform/Trace.h"
 
 namespace game::items {
@@ -41,16 +44,47 @@ void EquipmentItemIcon::onTouch(engine::events::Event*) {
     Ref<EquipmentItemIcon> self(this);
     dispatchEventWith(CLICK_PROPS_PAN, false, platform::Value(_voObject.get()));
     if (!_showDetail) return;
-    // The info windows are not built yet: each would show the record with its buttons.
-    std::string window;
     if (_cardType == 1 && evo && _voObject.get() == evo.get()) {
-        window = "equipment info window (not built): equipment " + std::to_string(evo->id);
+        showEquipmentDetail();
     } else if (_cardType == 1 && svo && _voObject.get() == svo.get()) {
-        window = "skill info window (not built): skill " + std::to_string(svo->id);
+        showSkillDetail();
     } else if (_cardType == 2 && _cardVO) {
-        window = "card info window (not built): card " + std::to_string(_cardVO->cardId);
+        CardHeadIcon::openCardInfo(_cardVO);
     }
-    if (!window.empty()) platform::trace("[EquipmentItemIcon] " + window);
+}
+
+void EquipmentItemIcon::showEquipmentDetail() {
+    using ui::windows::equipmentInfo::EquipmentInfoWindow;
+    // The buttons hold the record, not the icon: each closes the window, then switches.
+    const platform::Ref<model::EquipmentVo> record = evo;
+    auto* window = EquipmentInfoWindow::gi();
+    window->makeAWindow(
+        platform::Value(record.get()), 1, "equipupgrade",
+        platform::Function([record] {
+            if (auto* open = EquipmentInfoWindow::current()) open->closeWindow();
+            gameScene::SceneController::gi()->gotoEquipStrenScene(platform::Value(record.get()));
+        }),
+        "onclose", platform::Function([] {
+            if (auto* open = EquipmentInfoWindow::current()) open->closeWindow();
+        }));
+    window->addPopUp();
+}
+
+void EquipmentItemIcon::showSkillDetail() {
+    using ui::windows::skillInfo::SkillInfoWindow;
+    const platform::Ref<model::SkillVo> record = svo;
+    auto* window = SkillInfoWindow::gi();
+    window->makeAWindow(
+        platform::Value(record.get()), 1, "ponderskill",
+        platform::Function([record] {
+            if (auto* open = SkillInfoWindow::current()) open->closeWindow();
+            gameScene::SceneController::gi()->gotoSkillUpgradeScene(platform::Value(record.get()),
+                                                                    record->belonging, false);
+        }),
+        "cancel", platform::Function([] {
+            if (auto* open = SkillInfoWindow::current()) open->closeWindow();
+        }));
+    window->addPopUp();
 }
 
 void EquipmentItemIcon::onTrainClick() {

@@ -52,6 +52,9 @@ public:
     void onInherClick();
     void onUpgradeEquip();
     void onPonderSkill();
+    // The equipment or skill info window with the record and its two buttons.
+    void showEquipmentDetail();
+    void showSkillDetail();
 
     int32_t cardType() const { return _cardType; }
     model::CardVo* cardVO() const { return _cardVO.get(); }

@@ -9,5 +9,7 @@ namespace game::ui::windows {
 // symmetrically until 20 lie between them. Their y is left alone.
 void placeTwoButtons(engine::display::DisplayObject* left, engine::display::DisplayObject* right,
                      double width);
+// The distance of each button from its edge when two buttons of these widths are placed.
+double twoButtonMargin(double width, double leftWidth, double rightWidth);
 
 }  // namespace game::ui::windows

@@ -11,6 +11,16 @@
 #include "game/managers/DuplicateManager.h"
 #include "game/tools/AlertManager.h"
 #include "game/ui/windows/SelectNumWindow.h"
+#include "game/items/CardHeadIcon.h"
+#include "game/managers/CardManager.h"
+#include "game/managers/FightingTeamManager.h"
+#include "game/model/EquipmentVo.h"
+#include "game/model/SkillVo.h"
+#include "game/ui/windows/ReceiveAwardPopUp.h"
+#include "game/ui/windows/cardInfo/CardInfoWindow.h"
+#include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
+#include "game/ui/windows/lineup/LayLineUpWindow.h"
+#include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 #include "tools/server/ConfigFiles.h"
 #include "tools/server/FormParams.h"
 #include "tools/server/PlayerStore.h"
@@ -118,6 +128,51 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     tapOn(chooser->sureBtn());
     EXPECT_EQ(chosen, std::vector<int32_t>{12});
     EXPECT_EQ(game::ui::windows::SelectNumWindow::current(), nullptr);
+
+    // The reward list and the info and line-up windows of the same player, on the program's art.
+    using game::ui::windows::ReceiveAwardPopUp;
+    const int32_t leaderId = game::managers::FightingTeamManager::gi().cardIdAt(1);
+    auto leader = game::managers::CardManager::gi().getCardVoByCardId(leaderId);
+    ASSERT_NE(leader, nullptr);
+    game::tools::AlertManager::gi()->alertReceiveWindow(
+        {platform::Value(leader),
+         platform::Value::fromJson(platform::Json{{"id", 1}, {"name", "x"}, {"num", 3}})},
+        "", "");
+    auto* rewards = ReceiveAwardPopUp::current();
+    ASSERT_NE(rewards, nullptr);
+    waitFor([rewards] { return rewards->cardList()->visible(); });
+    expectLayoutOk(rewards, "the reward list");
+    tapOn(rewards->closeBtnb());
+    EXPECT_EQ(rewards->parent(), nullptr);
+
+    game::items::CardHeadIcon::openCardInfo(leader);
+    ASSERT_NE(game::ui::windows::cardInfo::CardInfoWindow::current(), nullptr);
+    expectLayoutOk(game::ui::windows::cardInfo::CardInfoWindow::current(), "the card info window");
+    game::ui::windows::cardInfo::CardInfoWindow::current()->closeWindow();
+
+    auto gear = platform::make<game::model::EquipmentVo>(platform::Json{
+        {"id", 1}, {"eqTypeId", 1}, {"name", "x"}, {"type", 1}, {"level", 1}, {"rarity", "B"}});
+    auto* equip = game::ui::windows::equipmentInfo::EquipmentInfoWindow::gi();
+    equip->makeAWindow(platform::Value(gear), 1, "equipupgrade", platform::Function([] {}),
+                       "onclose", platform::Function([] {}));
+    equip->addPopUp();
+    expectLayoutOk(equip, "the equipment info window");
+    equip->closeWindow();
+    auto skill = platform::make<game::model::SkillVo>(platform::Json{
+        {"id", 1}, {"skillId", 1}, {"name", "x"}, {"type", 3}, {"level", 1}, {"property", 5}});
+    auto* skillWindow = game::ui::windows::skillInfo::SkillInfoWindow::gi();
+    skillWindow->makeAWindow(platform::Value(skill), 1, "ponderskill", platform::Function([] {}),
+                             "cancel", platform::Function([] {}));
+    skillWindow->addPopUp();
+    expectLayoutOk(skillWindow, "the skill info window");
+    skillWindow->closeWindow();
+
+    auto* lineup = game::ui::windows::lineup::LayLineUpWindow::gi();
+    lineup->openLayLineUpWindow(platform::Function([](int32_t) {}), 0);
+    lineup->addPopUp();
+    expectLayoutOk(lineup, "the line-up window");
+    tapOn(lineup->cancelBtn());
+    EXPECT_EQ(game::ui::windows::lineup::LayLineUpWindow::current(), nullptr);
 }
 
 }  // namespace

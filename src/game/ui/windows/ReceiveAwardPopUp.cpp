@@ -1,0 +1,282 @@
+#include "game/ui/windows/ReceiveAwardPopUp.h"
+
+#include <functional>
+
+#include "game/Global.h"
+#include "game/items/TextBgItem.h"
+#include "game/managers/CardManager.h"
+#include "game/model/CardVo.h"
+#include "game/model/EquipmentVo.h"
+#include "game/model/ItemVo.h"
+#include "game/model/SkillVo.h"
+#include "game/tools/Lang.h"
+#include "game/tools/TextureLoader.h"
+#include "platform/Array.h"
+#include "platform/Convert.h"
+#include "platform/DynamicObject.h"
+#include "platform/ownProperty.h"
+#include "toolkit/controls/renderers/DefaultListItemRenderer.h"
+#include "toolkit/layout/VerticalLayout.h"
+
+namespace game::ui::windows {
+
+namespace {
+
+// Whether a reward can be shown: a record object or a JSON object.
+bool isRecord(const platform::Value& item) {
+    if (item.isObject()) return true;
+    return item.isJson() && item.asJson()->is_object();
+}
+
+// A record's own text property: empty when it has none or holds null.
+std::string textOf(const platform::Value& item, std::string_view key) {
+    const platform::Value value = platform::ownProperty(item, key);
+    return value.isNullish() ? std::string() : platform::toString(value);
+}
+
+platform::Ref<engine::text::TextField> rowText(int32_t width, int32_t height,
+                                               const std::string& text, uint32_t color) {
+    auto field = platform::make<engine::text::TextField>(width, height, text, Global::BASEFONT, 25,
+                                                         color, true);
+    field->setHAlign("left");
+    return field;
+}
+
+}  // namespace
+
+// One row: the reward's icon, its name and its count on a long plate.
+class ReceiveAwardPopUp::AwardItem : public engine::display::Sprite {
+public:
+    explicit AwardItem(std::function<void(AwardItem&)> loadOver) : _loadOver(std::move(loadOver)) {
+        _nameTf = rowText(200, 35, "", 0x492100);
+        _nameTf->setX(120);
+        _nameTf->setY(10);
+        addChild(_nameTf.get());
+        _numItem = platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 25, 0xFFFFFF, true);
+        _numItem->setBgSize(220);
+        _numItem->setX(_nameTf->x());
+        _numItem->setY(_nameTf->y() + 40);
+        addChild(_numItem.get());
+        const int32_t plateHeight = platform::toInt32(_numItem->height());
+        _numInfo = rowText(120, plateHeight, tools::Lang::gi().getSentence("num"), 0xFFFFFF);
+        _numInfo->setX(_numItem->x() + 10);
+        _numInfo->setY(_numItem->y());
+        addChild(_numInfo.get());
+        _numTf = rowText(100, plateHeight, "", 0xFFFF00);
+        _numTf->setX(_numInfo->x() + 56);
+        _numTf->setY(_numItem->y());
+        addChild(_numTf.get());
+    }
+    PLATFORM_CLASS_NAME("game.ui.windows::ReceiveAwardPopUp::AwardItem")
+
+    void setItemData(const platform::Value& itemVO, int32_t opening) {
+        this->opening = opening;
+        reported = false;
+        if (!_propItem) {
+            _propItem = platform::make<items::OtherItem>(nullptr, 0);
+            // A picture that cannot be loaded still counts as placed: the list never waits
+            // for it.
+            _propItem->loadOverFun = platform::Function::weak(this, &AwardItem::iconPlaced);
+            _propItem->loadFaultFun = platform::Function::weak(this, &AwardItem::iconPlaced);
+            addChild(_propItem.get());
+        }
+        int32_t id = platform::hasOwnProperty(itemVO, "id")
+                         ? platform::toInt32(platform::ownProperty(itemVO, "id"))
+                         : 0;
+        std::string name = textOf(itemVO, "name");
+        std::string rarity = textOf(itemVO, "rarity");
+        std::string prefix;
+        std::string num = platform::hasOwnProperty(itemVO, "num")
+                              ? std::to_string(platform::toInt32(platform::ownProperty(itemVO, "num")))
+                              : "1";
+        if (auto* card = itemVO.as<model::CardVo>()) {
+            prefix = "cardHead_";
+            id = card->cardId;
+            _propItem->setItemType(tools::TextureLoader::CARDHEAD);
+            name.clear();
+            rarity.clear();
+            if (const platform::Json* row = managers::CardManager::gi().getCardConfigData(id)) {
+                if (row->contains("name") && !(*row)["name"].is_null())
+                    name = platform::toString((*row)["name"]);
+                if (row->contains("rarity") && !(*row)["rarity"].is_null())
+                    rarity = platform::toString((*row)["rarity"]);
+            }
+            num = "1";
+        } else if (auto* item = itemVO.as<model::ItemVo>()) {
+            prefix = "props_";
+            id = item->id > 0 ? item->id : item->itemId;
+            _propItem->setItemType(tools::TextureLoader::PROPS);
+            name = item->name;
+            num = std::to_string(item->num);
+        } else if (auto* skill = itemVO.as<model::SkillVo>()) {
+            prefix = "skill_";
+            id = skill->skillId != 0 ? skill->skillId : skill->id;
+            _propItem->setItemType(tools::TextureLoader::SKILLEQUIPMENT);
+            name = skill->name.value_or("");
+            rarity = skill->rarity.value_or("");
+            num = std::to_string(skill->num);
+        } else if (auto* equipment = itemVO.as<model::EquipmentVo>()) {
+            prefix = "equipment_";
+            id = equipment->eqTypeId != 0 ? equipment->eqTypeId : equipment->id;
+            _propItem->setItemType(tools::TextureLoader::EQUIPMENT);
+            name = equipment->name.value_or("");
+            rarity = equipment->rarity.value_or("");
+            num = std::to_string(equipment->num);
+        }
+        if (rarity.empty()) rarity = "D";
+        _propItem->setImgKey(prefix + std::to_string(id));
+        _propItem->setRarity(rarity);
+        _nameTf->setText(name);
+        _numTf->setText(num);
+    }
+
+    void dispose() override {
+        while (numChildren() > 0) removeChildAt(0, true);
+        Sprite::dispose();
+    }
+
+    items::OtherItem* icon() const { return _propItem.get(); }
+    engine::text::TextField* nameTf() const { return _nameTf.get(); }
+    engine::text::TextField* numTf() const { return _numTf.get(); }
+
+    // The opening that filled the row, and whether its picture was reported for it.
+    int32_t opening = 0;
+    bool reported = false;
+
+private:
+    void iconPlaced() {
+        platform::Ref<AwardItem> self(this);
+        if (_loadOver) _loadOver(*this);
+    }
+
+    platform::Ref<engine::text::TextField> _nameTf;
+    platform::Ref<engine::text::TextField> _numInfo;
+    platform::Ref<engine::text::TextField> _numTf;
+    platform::Ref<items::TextBgItem> _numItem;
+    platform::Ref<items::OtherItem> _propItem;
+    std::function<void(AwardItem&)> _loadOver;
+};
+
+ReceiveAwardPopUp::ReceiveAwardPopUp() : BasePopUp("", BIG) {}
+
+ReceiveAwardPopUp::~ReceiveAwardPopUp() = default;
+
+ReceiveAwardPopUp* ReceiveAwardPopUp::gi() {
+    if (!instance) instance = create<ReceiveAwardPopUp>();
+    return instance.get();
+}
+
+void ReceiveAwardPopUp::install() {
+    tools::IReceiveAwardPopUp::gi = []() -> tools::IReceiveAwardPopUp* { return gi(); };
+}
+
+void ReceiveAwardPopUp::resetForTesting() {
+    if (instance) {
+        for (auto& row : instance->_itemArr) row->dispose();
+        instance->destory(true);
+    }
+    instance = nullptr;
+}
+
+void ReceiveAwardPopUp::initPopUpUI() {
+    BasePopUp::initPopUpUI();
+    _nameInfo = platform::make<engine::text::TextField>(int32_t(contentWidth), 35, "",
+                                                        Global::BASEFONT, 25, 0x492100, true);
+    _nameInfo->setHAlign("center");
+    _nameInfo->setY(80);
+    _popUp->addChild(_nameInfo.get());
+    _closeBtnb->setText(tools::Lang::gi().getBtn("sure"));
+    setClosePos(int32_t((contentWidth - _closeBtnb->width()) / 2), int32_t(contentHight - 100));
+}
+
+void ReceiveAwardPopUp::makeList() {
+    _cardList = platform::make<toolkit::controls::List>();
+    _listConllection = platform::make<toolkit::data::ListCollection>(
+        platform::Value(platform::make<platform::Array>()));
+    _cardList->setDataProvider(_listConllection.get());
+    auto layout = platform::make<toolkit::layout::VerticalLayout>();
+    layout->setGap(10);
+    layout->setPaddingTop(10);
+    layout->setPaddingLeft(100);
+    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
+    _cardList->setVerticalScrollPolicy("on");
+    _cardList->setHorizontalScrollPolicy("off");
+    _cardList->setItemRendererFactory([] {
+        auto renderer = platform::make<toolkit::controls::renderers::DefaultListItemRenderer>();
+        renderer->setAccessoryField("content");
+        return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
+            renderer.get());
+    });
+    _cardList->setWidth(Global::stageWidth);
+    _cardList->setHeight(contentHight - 240);
+    _cardList->setY(140);
+    _popUp->addChild(_cardList.get());
+}
+
+void ReceiveAwardPopUp::openWindow(const std::vector<platform::Value>& itemData,
+                                   const std::string& name, const std::string& info) {
+    platform::Ref<ReceiveAwardPopUp> self(this);
+    const std::string title = name.empty() ? tools::Lang::gi().getUI("receivereward") : name;
+    _nameInfo->setText(info.empty() ? tools::Lang::gi().getSentence("congreceive") : info);
+    setPopUpType(title, BIG);
+
+    _itemsData.clear();
+    for (const platform::Value& item : itemData)
+        if (isRecord(item)) _itemsData.push_back(item);
+    _cardList->setVisible(false);
+    _listArr.clear();
+    _itemIdx = 0;
+    ++_opening;
+    _maxLen = static_cast<int32_t>(_itemsData.size());
+    _itemLen = static_cast<int32_t>(_itemArr.size());
+    for (int32_t i = _itemLen; i < _maxLen; ++i) {
+        auto row = platform::make<AwardItem>([this](AwardItem& r) { loadOver(r); });
+        auto wrapper = platform::make<platform::DynamicObject>();
+        wrapper->set("content", platform::Value(row));
+        _itemArr.push_back(row);
+        _wrappers.emplace_back(wrapper);
+    }
+    // Every row is marked with this opening before any picture can report, so that rows whose
+    // pictures are cached count within this call.
+    for (int32_t i = 0; i < _maxLen; ++i) {
+        _itemArr[i]->opening = _opening;
+        _itemArr[i]->reported = false;
+        _listArr.push_back(_wrappers[i]);
+    }
+    const int32_t opening = _opening;
+    for (int32_t i = 0; i < _maxLen && opening == _opening; ++i)
+        _itemArr[i]->setItemData(_itemsData[i], opening);
+}
+
+void ReceiveAwardPopUp::loadOver(AwardItem& row) {
+    // A row of an earlier opening, or one that already reported, counts for nothing.
+    if (row.opening != _opening || row.reported) return;
+    row.reported = true;
+    ++_itemIdx;
+    if (_itemIdx == _maxLen) {
+        _listConllection->setData(platform::Value(platform::make<platform::Array>(_listArr)));
+        _cardList->setVisible(true);
+    }
+}
+
+void ReceiveAwardPopUp::addPopUp() {
+    BasePopUp::addPopUp();
+}
+
+items::OtherItem* ReceiveAwardPopUp::rowIcon(size_t i) const {
+    return i < _itemArr.size() ? _itemArr[i]->icon() : nullptr;
+}
+
+engine::text::TextField* ReceiveAwardPopUp::rowName(size_t i) const {
+    return i < _itemArr.size() ? _itemArr[i]->nameTf() : nullptr;
+}
+
+engine::text::TextField* ReceiveAwardPopUp::rowNum(size_t i) const {
+    return i < _itemArr.size() ? _itemArr[i]->numTf() : nullptr;
+}
+
+engine::display::Sprite* ReceiveAwardPopUp::row(size_t i) const {
+    return i < _itemArr.size() ? _itemArr[i].get() : nullptr;
+}
+
+}  // namespace game::ui::windows

@@ -1,0 +1,105 @@
+#include "game/ui/windows/skillInfo/SkillInfoWindow.h"
+
+#include <algorithm>
+
+#include "game/items/ItemArt.h"
+#include "game/managers/SkillManager.h"
+#include "game/tools/Lang.h"
+#include "game/ui/WidgetAssets.h"
+#include "platform/Convert.h"
+
+namespace game::ui::windows::skillInfo {
+
+SkillInfoWindow* SkillInfoWindow::gi() {
+    if (!instance) instance = create<SkillInfoWindow>();
+    return instance.get();
+}
+
+void SkillInfoWindow::resetForTesting() {
+    if (instance) instance->destory(true);
+    instance = nullptr;
+    SKILL_TYPE = 0;
+    SELECT_PROPSVO = platform::Value();
+}
+
+void SkillInfoWindow::constructed() {
+    EquipmentInfoWindow::constructed();
+    _skillBg = items::ItemArt::image(UItextureAtlas->getTexture("pop_contentbg2"), "pop_contentbg2");
+    content->addChild(_skillBg.get());
+    _skillBg->setHeight(_skillBg->width());
+    _skillBg->setX(_contBg->x());
+    _skillBg->setY(185);
+    _contBg->setVisible(false);
+}
+
+void SkillInfoWindow::makeAWindow(const platform::Value& data, int32_t type,
+                                  const std::string& leftBtnName, platform::Function leftBtnFunc,
+                                  const std::string& rightBtnName,
+                                  platform::Function rightBtnFunc) {
+    SELECT_PROPSVO = data;
+    EquipmentInfoWindow::makeAWindow(data, type, leftBtnName, std::move(leftBtnFunc), rightBtnName,
+                                     std::move(rightBtnFunc));
+    _nameTf->setY(_leftBg->y() + 10);
+    _rarityIcon->setY(_skillBg->y() - 20);
+    if (_skillIcon) _skillIcon->setY(_skillBg->y());
+    _levelBg->setY(_skillBg->y() + _skillBg->height() - 40);
+    _levelTf->setY(_levelBg->y());
+}
+
+void SkillInfoWindow::setProperty() {
+    const int32_t kind = platform::toInt32(member("type"));
+    // The kinds of the skill table; any other shows no text rather than a missing key.
+    auto& lang = tools::Lang::gi();
+    std::string kindText;
+    switch (kind) {
+        case managers::SkillManager::SINGLE:
+            kindText = lang.getSentence("aloneattack");
+            break;
+        case managers::SkillManager::GROUP:
+            kindText = lang.getSentence("groupattack");
+            break;
+        case managers::SkillManager::STRENGTH:
+            kindText = lang.getSentence("selfgain");
+            break;
+        default:
+            break;
+    }
+    if (!_attInfo) {
+        _attInfo = text(100, 35, kindText, 25, 0x71401F, true);
+        _attInfo->setX(_contBg->x() + 30);
+        _attInfo->setY(_contBg->y() + _contBg->height() + 15);
+        content->addChild(_attInfo.get());
+    } else {
+        _attInfo->setText(kindText);
+    }
+    const int32_t attr = platform::toInt32(member("attr"));
+    if (!_attImg) {
+        _attImg = items::ItemArt::image(WidgetAssets::getIconUI("u_pqiang"), "u_pqiang");
+        _attImg->setY(_attInfo->y());
+        content->addChild(_attImg.get());
+    } else if (attr == 0) {
+        items::ItemArt::retexture(*_attImg, WidgetAssets::getIconUI("u_pqiang"), "u_pqiang");
+    }
+    if (attr > 0)
+        items::ItemArt::retexture(*_attImg, WidgetAssets::getPropertyTexture(attr),
+                                  "attribute " + std::to_string(attr));
+    // The icon stands 90 after the kind, or after its drawn text where that is longer.
+    const auto drawn = _attInfo->textBounds();
+    _attImg->setX(_attInfo->x() + std::max(90.0, drawn.x + drawn.width + 4));
+    std::string value = memberText("property");
+    if (kind == 3) value = "+" + value + "%";
+    if (!_attTf) {
+        _attTf = text(100, 35, value, 25, 0x71401F, true);
+        _attTf->setX(_attImg->x() + 40);
+        _attTf->setY(_attImg->y());
+        content->addChild(_attTf.get());
+    } else {
+        _attTf->setText(value);
+    }
+}
+
+void SkillInfoWindow::forget() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+}  // namespace game::ui::windows::skillInfo
