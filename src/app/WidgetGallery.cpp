@@ -96,6 +96,10 @@ WidgetGallery::WidgetGallery() {
                                               game::tools::Lang::gi().getBtn("bag")),
            335, 860)
         ->setName("items");
+    // The windows the widgets open (a card head's card window) show over both pages.
+    mWindows = make<engine::display::Sprite>();
+    addChild(mWindows.get());
+    game::Global::windowLayer = mWindows;
 }
 
 void WidgetGallery::showItems(bool value) {
@@ -106,14 +110,16 @@ void WidgetGallery::showItems(bool value) {
                make<game::ui::button::BlueButton>(Function([this] { showItems(false); }),
                                                   game::tools::Lang::gi().getBtn("back")),
                335, 860);
-        addChild(mItems.get());
+        addChildAt(mItems.get(), getChildIndex(mWindows.get()));
     }
     mPage->setVisible(!value);
     mItems->setVisible(value);
     platform::trace(value ? "gallery page items" : "gallery page widgets");
 }
 
-WidgetGallery::~WidgetGallery() = default;
+WidgetGallery::~WidgetGallery() {
+    if (game::Global::windowLayer == mWindows) game::Global::windowLayer = nullptr;
+}
 
 void WidgetGallery::addButtons() {
     using namespace game::ui::button;

@@ -27,6 +27,7 @@ private:
 
     platform::Ref<engine::display::Sprite> mPage;
     platform::Ref<engine::display::Sprite> mItems;
+    platform::Ref<engine::display::Sprite> mWindows;
     platform::Ref<engine::text::TextField> mConfirmed;
 };
 

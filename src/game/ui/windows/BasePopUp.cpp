@@ -3,6 +3,7 @@
 #include "game/Global.h"
 #include "game/managers/NAssetManager.h"
 #include "game/tools/Lang.h"
+#include "platform/Trace.h"
 
 namespace game::ui::windows {
 
@@ -94,6 +95,10 @@ void BasePopUp::addPopUp() {
     _popUp->addChild(_titleTf.get());
     _popUp->addChild(_closeBtn.get());
     _popUp->addChild(_closeBtnb.get());
+    if (!Global::windowLayer) {
+        platform::trace("BasePopUp: no window layer to show the window on (Global::windowLayer)");
+        return;
+    }
     Global::windowLayer->addChild(this);
 }
 
