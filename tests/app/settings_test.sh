@@ -14,14 +14,7 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3
-server_pid=""
-trap 'rm -rf "$workdir"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT
-
-"$gameserver" --port 0 --data "$workdir/data" --log "$workdir/server.log" 2>"$workdir/status" &
-server_pid=$!
-within 10 grep -q "listening on" "$workdir/status"
-address="$(sed -n 's/^listening on //p' "$workdir/status" | head -n 1)"
-[ -n "$address" ] || { echo "FAIL: the game server did not start"; cat "$workdir/status"; exit 1; }
+start_server "$gameserver"
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home

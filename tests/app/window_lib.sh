@@ -5,6 +5,7 @@
 #   await CMD...      waits up to $await_seconds (30) for CMD to succeed while the program runs
 #   within S CMD...   waits up to S seconds for CMD to succeed (a helper program starting)
 #   pause S           lets the program settle for S seconds before the next input
+#   start_server PROG runs the local game server (its log in $workdir/server.log), sets $address
 # Every wait and pause is scaled (wait_tenths): GAME_WAIT_SCALE (the sanitizer build's tests set
 # it) times the load per processor (1 to 4), so a slow build on a busy machine gets the time it
 # needs while a quiet one fails fast. A wait ends as soon as its condition holds.
@@ -20,7 +21,18 @@ needs() {
 workdir=$(mktemp -d)
 log=$workdir/log
 pid=""
-trap 'rm -rf "$workdir"; [ -n "$pid" ] && kill "$pid" 2>/dev/null' EXIT
+server_pid=""
+trap 'rm -rf "$workdir"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT
+
+# start_server PROGRAM: runs the local game server on a free port, its data and log in $workdir
+# (server.log); sets $address (host:port). It is stopped at exit.
+start_server() {
+    "$1" --port 0 --data "$workdir/data" --log "$workdir/server.log" 2>"$workdir/status" &
+    server_pid=$!
+    within 10 grep -q "listening on" "$workdir/status"
+    address="$(sed -n 's/^listening on //p' "$workdir/status" | head -n 1)"
+    [ -n "$address" ] || { echo "FAIL: the game server did not start"; cat "$workdir/status"; exit 1; }
+}
 
 start() {
     "$@" >"$log" 2>&1 &
