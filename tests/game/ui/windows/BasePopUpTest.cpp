@@ -6,6 +6,7 @@
 #include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/PopUpBg.h"
 #include "game/ui/windows/PopUpFixture.h"
+#include "platform/Trace.h"
 
 namespace game_test {
 namespace {
@@ -54,6 +55,17 @@ TEST_F(BasePopUpTest, TheDerivedInitRunsFirstThenTheRestOfTheConstruction) {
     EXPECT_EQ(first->closeBtnb()->y(), 300);
     EXPECT_EQ(first->closeBtnb()->text(), "Close");
     EXPECT_EQ(first->parent(), nullptr) << "hidden until addPopUp";
+}
+
+TEST_F(BasePopUpTest, AWindowAddedWithoutAWindowLayerIsTracedAndNotShown) {
+    auto shown = window("", BasePopUp::SMALL);
+    auto layer = Global::windowLayer;
+    Global::windowLayer = nullptr;
+    platform::TraceCapture trace;
+    shown->addPopUp();
+    Global::windowLayer = layer;
+    EXPECT_EQ(shown->parent(), nullptr);
+    EXPECT_TRUE(trace.contains("no window layer")) << trace.text();
 }
 
 TEST_F(BasePopUpTest, TheSecondWindowTakesShadeAndBackgroundAndTheFirstGetsThemBackOnAddPopUp) {
