@@ -1,14 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/RunningEngineFixture.h"
@@ -29,6 +24,7 @@
 #include "platform/filesystem/File.h"
 #include "platform/net/SharedObject.h"
 #include "platform/utils/EmbeddedAssetLibrary.h"
+#include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
 #include "tools/server/GameServer.h"
 
@@ -69,73 +65,7 @@ private:
     }
 };
 
-// A server on 127.0.0.1 that answers every POST to the game endpoint with the next scripted
-// reply (the last one again when the script is used up) and writes each request (its query as
-// sent, its body) down.
-class ScriptedServer {
-public:
-    struct Request {
-        std::string query;
-        std::string body;
-        std::string contentType;
-    };
-
-    ScriptedServer() {
-        mServer.set_keep_alive_max_count(1);
-        mServer.Post("/qz/index.php", [this](const httplib::Request& req, httplib::Response& res) {
-            std::unique_lock<std::mutex> lock(mMutex);
-            mReleased.wait(lock, [this] { return !mHeld; });
-            const size_t mark = req.target.find('?');
-            mRequests.push_back({mark == std::string::npos ? "" : req.target.substr(mark + 1),
-                                 req.body, req.get_header_value("Content-Type")});
-            if (!mReplies.empty()) {
-                mLast = mReplies.front();
-                mReplies.pop_front();
-            }
-            res.set_content(mLast, "text/plain");
-        });
-        mPort = mServer.bind_to_any_port("127.0.0.1");
-        mThread = std::thread([this] { mServer.listen_after_bind(); });
-        while (!mServer.is_running()) std::this_thread::yield();
-    }
-    ~ScriptedServer() {
-        release();
-        mServer.stop();
-        mThread.join();
-    }
-    void reply(std::string text) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mReplies.push_back(std::move(text));
-    }
-    // Requests wait for release() before they are answered.
-    void hold() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mHeld = true;
-    }
-    void release() {
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mHeld = false;
-        }
-        mReleased.notify_all();
-    }
-    std::vector<Request> requests() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mRequests;
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(mPort); }
-
-private:
-    httplib::Server mServer;
-    std::thread mThread;
-    int mPort = 0;
-    std::mutex mMutex;
-    std::condition_variable mReleased;
-    bool mHeld = false;
-    std::deque<std::string> mReplies;
-    std::string mLast = "{}";
-    std::vector<Request> mRequests;
-};
+using testing_support::ScriptedServer;
 
 // The loop on a manual clock, the client's class-level state afresh, flying texts and header
 // calls written down, a temporary storage folder, and on demand a running engine whose stage

@@ -13,7 +13,7 @@ namespace {
 
 using ServedPicturesTest = tools_testing::ServerFixture;
 
-std::string bytesOf(const std::filesystem::path& p) {
+std::string servedFileText(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
@@ -25,7 +25,7 @@ TEST_F(ServedPicturesTest, TheServerHandsOutThePicturesOfTheApplicationFolder) {
         auto res = _client->Get(std::string("/cdn/") + file);
         ASSERT_TRUE(res) << file;
         EXPECT_EQ(res->status, 200) << file;
-        EXPECT_EQ(res->body, bytesOf(assets / file)) << file;
+        EXPECT_EQ(res->body, servedFileText(assets / file)) << file;
     }
 }
 

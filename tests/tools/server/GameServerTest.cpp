@@ -246,7 +246,7 @@ TEST_F(GameServerTest, SkillAndEquipmentListsAreTheLoginsOwn) {
 }
 
 TEST_F(GameServerTest, MalformedOversizedAndMisdirectedRequestsGetAnErrorEnvelope) {
-    auto check = [&](httplib::Result res, const std::string& what) {
+    auto check = [&](HttpResult res, const std::string& what) {
         ASSERT_TRUE(res) << what;
         Json reply = Json::parse(res->body, nullptr, false);
         ASSERT_FALSE(reply.is_discarded()) << what << ": " << res->body;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -12,11 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "support/TestHttpClient.h"
 #include "tools/server/GameServer.h"
 
 namespace tools_testing {
 
 using Json = nlohmann::ordered_json;
+using testing_support::HttpHeaders;
+using testing_support::HttpResult;
+using testing_support::TestHttpClient;
 
 // A folder of its own for one test, removed afterwards.
 class TempFolder {
@@ -57,7 +60,7 @@ protected:
     void startServer(const tools::server::ServerOptions& o) {
         _server = std::make_unique<tools::server::GameServer>(o);
         _port = _server->start();
-        _client = std::make_unique<httplib::Client>("127.0.0.1", _port);
+        _client = std::make_unique<TestHttpClient>("127.0.0.1", _port);
         _client->set_read_timeout(10, 0);
         _client->set_tcp_nodelay(true);
     }
@@ -68,7 +71,7 @@ protected:
 
     // POSTs "c=..&m=.." with a form body and the session of the player the body's last
     // "openId" names (as that player's own client would); the raw reply.
-    httplib::Result postRaw(const std::string& controller, const std::string& method,
+    HttpResult postRaw(const std::string& controller, const std::string& method,
                             const std::string& body) {
         const size_t at = body.rfind("openId=");
         const std::string id =
@@ -78,15 +81,15 @@ protected:
                         body);
     }
     // POSTs with the given "Cookie" header (none when empty).
-    httplib::Result postWith(const std::string& cookie, const std::string& controller,
+    HttpResult postWith(const std::string& cookie, const std::string& controller,
                              const std::string& method, const std::string& body) {
-        httplib::Headers headers;
+        HttpHeaders headers;
         if (!cookie.empty()) headers.emplace("Cookie", cookie);
         return _client->Post(("/qz/index.php?c=" + controller + "&m=" + method).c_str(), headers,
                              body, "application/x-www-form-urlencoded");
     }
 
-    static Json parse(const httplib::Result& res) {
+    static Json parse(const HttpResult& res) {
         EXPECT_TRUE(res) << "no reply";
         if (!res) return Json();
         Json reply = Json::parse(res->body, nullptr, false);
@@ -135,7 +138,7 @@ protected:
 
     TempFolder _folder;
     std::unique_ptr<tools::server::GameServer> _server;
-    std::unique_ptr<httplib::Client> _client;
+    std::unique_ptr<TestHttpClient> _client;
     int _port = 0;
     std::map<std::string, std::string> _sessions;  // account id -> "session=..."
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,10 +62,10 @@ private:
 
 // One request with the session cookie kept in session (taken from the reply when it sets one).
 Json call(int port, const std::string& route, const std::string& body, std::string& session) {
-    httplib::Client client("127.0.0.1", port);
-    httplib::Headers headers;
+    TestHttpClient client("127.0.0.1", port);
+    HttpHeaders headers;
     if (!session.empty()) headers.emplace("Cookie", session);
-    auto res = client.Post(("/qz/index.php?" + route).c_str(), headers, body,
+    auto res = client.Post("/qz/index.php?" + route, headers, body,
                            "application/x-www-form-urlencoded");
     if (!res) return Json();
     if (res->has_header("Set-Cookie")) {
