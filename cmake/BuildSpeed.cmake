@@ -21,6 +21,32 @@ if(GAME_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   endif()
 endif()
 
+# Links go through the fastest linker at hand (the test executables are large: the default
+# linker takes about three times as long over them).
+option(GAME_FAST_LINKER "Link with lld, or gold, when the compiler can use it" ON)
+if(GAME_FAST_LINKER)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" GAME_HAVE_LLD)
+  if(GAME_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  else()
+    check_linker_flag(CXX "-fuse-ld=gold" GAME_HAVE_GOLD)
+    if(GAME_HAVE_GOLD)
+      add_link_options(-fuse-ld=gold)
+    endif()
+  endif()
+endif()
+
+# The test sources are the larger part of the build. Without debug information they compile
+# about a seventh faster; the sanitizers' reports still name the test's functions, and the
+# game's own frames keep their lines. ./test turns it off; a developer's build keeps it.
+option(GAME_TEST_DEBUG_INFO "Compile the tests with debug information" ON)
+function(game_test_options target)
+  if(NOT GAME_TEST_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE -g0)
+  endif()
+endfunction()
+
 # game_build_paths(target NAME value [NAME value ...]): NAME, in the target's sources, names a
 # text (a char array) holding value, a folder or program of this build. The values are compiled
 # once, in a source the build writes, rather than given as -D values to every source of the

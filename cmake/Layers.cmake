@@ -22,6 +22,7 @@ function(game_layer_tests layer)
   target_include_directories(${layer}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${layer}_tests PRIVATE ${layer} ${T_DEPS} testsupport GTest::gtest_main GTest::gmock)
   game_unity(${layer}_tests)
+  game_test_options(${layer}_tests)
   # A few shards per executable rather than one process per test: under the sanitizers the
   # start-up of a process costs more than most tests.
   set(shards 4)
