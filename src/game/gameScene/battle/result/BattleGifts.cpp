@@ -65,7 +65,8 @@ void BattleGifts::initPopUpUI() {
         addStage(_chImg.get());
     }
     if (!_nameTf) {
-        _nameTf = battleGiftsText(150, 40, 0x492100, nullptr);
+        // As wide as the line below it: a card's name and the fragment word need more than 150.
+        _nameTf = battleGiftsText(270, 40, 0x492100, nullptr);
         _nameTf->setX(_chItem->x() + 116);
         _nameTf->setY(_chItem->y() + 5);
         addStage(_nameTf.get());
