@@ -126,7 +126,9 @@ BattleResultUI::BattleResultUI() {
     placeAt(*_roundItem, 150, 0);
     _infoSpr->addChild(_roundItem.get());
     _expInfo = battleResultLabel(60, lang.getSentence("will"));
-    placeAt(*_expInfo, _roundItem->x() + 102, -5);
+    // 10 nearer the round plate than its 82 width needs, so that a two-character label ends
+    // before the experience plate at 300.
+    placeAt(*_expInfo, _roundItem->x() + 92, -5);
     _infoSpr->addChild(_expInfo.get());
     _expItem = platform::make<items::TextBgItem>("0", items::TextBgItem::SMALL, 25, 0xFFECC5);
     placeAt(*_expItem, 300, 0);

@@ -48,7 +48,9 @@ public:
 
     engine::display::Sprite* infoSpr() const { return _infoSpr.get(); }
     const std::vector<platform::Ref<engine::display::Image>>& starArr() const { return _starArr; }
+    engine::text::TextField* roundInfo() const { return _roundInfo.get(); }
     items::TextBgItem* roundItem() const { return _roundItem.get(); }
+    engine::text::TextField* expInfo() const { return _expInfo.get(); }
     items::TextBgItem* expItem() const { return _expItem.get(); }
     items::TextBgItem* coinItem() const { return _coinItem.get(); }
     ui::button::GreenBigButton* repBtn() const { return _repBtn.get(); }

@@ -94,6 +94,11 @@ TEST_F(ResultFlowTest, TheResultScreensAndPopupsPassTheLayoutCheckOnTheProgramsA
     EXPECT_EQ(screen->batResult()->cards()[0]->expTf()->text(), "+90");
     EXPECT_EQ(screen->roundItem()->textTf()->text(), "3");
     expectLayoutOk(screen.get(), "the stage result screen");
+    // The labels of the line end before the plates beside them.
+    EXPECT_LE(screen->roundInfo()->x() + screen->roundInfo()->textBounds().right(),
+              screen->roundItem()->x());
+    EXPECT_LE(screen->expInfo()->x() + screen->expInfo()->textBounds().right(),
+              screen->expItem()->x());
 
     // A defeat of the same screen, then a lost climb on a new one.
     DuplicateManager::battleData["battle"]["record"]["dead"] = Json{{"2040", 2}};
