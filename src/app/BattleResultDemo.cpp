@@ -136,11 +136,8 @@ void BattleResultDemo::showResult(const Json& reply, int32_t type, const std::st
     DuplicateManager::battleData = reply;
     DuplicateManager::battleType = type;
     if (!mResult) {
-        mResult = platform::make<BattleResult>();
-        mResult->addEventListener(BattleResult::REPEAT,
-                                  platform::Function::weak(this, &BattleResultDemo::onRepeat));
-        mResult->addEventListener(BattleResult::BATTLE_CLOSE,
-                                  platform::Function::weak(this, &BattleResultDemo::onClose));
+        mResult = BattleResult::create(platform::Function::weak(this, &BattleResultDemo::onRepeat),
+                                       platform::Function::weak(this, &BattleResultDemo::onClose));
     }
     namespace R = game::tools;
     const Json* battle = R::Record::member(reply, "battle");

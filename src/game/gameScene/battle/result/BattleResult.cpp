@@ -1,6 +1,7 @@
 #include "game/gameScene/battle/result/BattleResult.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/display/Stage.h"
@@ -23,6 +24,14 @@ void setStageColor(uint32_t color) {
 
 BattleResult::BattleResult() = default;
 BattleResult::~BattleResult() = default;
+
+platform::Ref<BattleResult> BattleResult::create(platform::Function onRepeat,
+                                                 platform::Function onClose) {
+    auto screen = platform::make<BattleResult>();
+    if (onRepeat) screen->addEventListener(REPEAT, std::move(onRepeat));
+    if (onClose) screen->addEventListener(BATTLE_CLOSE, std::move(onClose));
+    return screen;
+}
 
 void BattleResult::setData(int32_t rounds, int32_t exp, int32_t coin, int32_t star, bool win,
                            bool firstThr) {

@@ -30,6 +30,11 @@ public:
 
     BattleResult();
     ~BattleResult() override;
+    // The screen with the battle scene's handlers listening for "REPEAT" and "BATTLE_CLOSE" (a
+    // null handler is left out). Its pictures come from the battle atlas
+    // (`BattleMainUI::getBattleTexture`) and the icon atlas.
+    static platform::Ref<BattleResult> create(platform::Function onRepeat,
+                                              platform::Function onClose);
     PLATFORM_CLASS_NAME("game.gameScene.battle.result::BattleResult")
 
     // The round count, the experience and coins won, the stars, the outcome and the bonus flag

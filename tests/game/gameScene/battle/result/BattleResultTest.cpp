@@ -20,10 +20,8 @@ class BattleResultTest : public ResultFixture {
 protected:
     void SetUp() override {
         ResultFixture::SetUp();
-        screen = platform::make<BattleResult>();
-        screen->addEventListener(BattleResult::REPEAT,
-                                 platform::Function([this] { events.push_back("REPEAT"); }));
-        screen->addEventListener(BattleResult::BATTLE_CLOSE,
+        screen =
+            BattleResult::create(platform::Function([this] { events.push_back("REPEAT"); }),
                                  platform::Function([this] { events.push_back("BATTLE_CLOSE"); }));
     }
     void TearDown() override {
