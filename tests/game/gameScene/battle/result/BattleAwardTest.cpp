@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(BattleAwardTest, AnEquipmentOrSkillAwardShowsItsPieceAndTheButtonTakesItAndCloses) {
-    auto* popup =
+    platform::Ref<BattleAward> popup =
         show(Json::parse(R"({"type": "equipment", "num": 1, "info": {"eqTypeId": "30"}})"), false);
     EXPECT_EQ(popup->titleTf()->text(), "Found");
     EXPECT_EQ(popup->nameTf()->text(), "【Sword】");
@@ -57,7 +57,7 @@ TEST_F(BattleAwardTest, AnEquipmentOrSkillAwardShowsItsPieceAndTheButtonTakesItA
     EXPECT_EQ(game::Global::windowLayer->numChildren(), 0);
 
     auto* second = show(Json::parse(R"({"type": "skill", "info": {"id": 7}})"), false);
-    EXPECT_NE(second, popup) << "each opening builds a fresh popup";
+    EXPECT_NE(second, popup.get()) << "each opening builds a fresh popup";
     EXPECT_EQ(second->nameTf()->text(), "【Blaze】");
     EXPECT_EQ(second->decTf()->text(), "Burns");
     ASSERT_NE(second->skillIcon(), nullptr);

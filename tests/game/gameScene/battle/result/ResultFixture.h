@@ -117,9 +117,11 @@ protected:
                                            {"nextExp", 100}});
         game::managers::CardManager::gi().initUserCards(cards, 11);
         lineUp({11, 12, 13});
+        game::Global::refreshCards = false;
     }
     void TearDown() override {
         resetManagers();
+        game::Global::refreshCards = true;
         Controller::resetForTesting();
         Controller::clearFactories();
         game::Global::sceneLayer = nullptr;
@@ -141,7 +143,6 @@ protected:
         game::managers::EquipmentManager::resetForTesting();
         game::managers::ItemManager::resetInstance();
         game::managers::ActivityManager::resetForTesting();
-        game::Global::refreshCards = false;
     }
 
     // The line-up holds the ids in places 1, 2, ...
