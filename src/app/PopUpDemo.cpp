@@ -1,5 +1,7 @@
 #include "app/PopUpDemo.h"
 
+#include "app/BattleResultDemo.h"
+
 #include "engine/events/Event.h"
 #include "engine/textures/Texture.h"
 #include "game/Global.h"
@@ -70,6 +72,8 @@ PopUpDemo::PopUpDemo() {
     addButton("bg up, high line", platform::Function([this] { background(2, 2); }));
     addButton("quantity chooser", platform::Function::weak(this, &PopUpDemo::openChooser));
     addButton("energy buy-back", platform::Function::weak(this, &PopUpDemo::openBuyBack));
+    // The battle column: the result screens and the award and gifts popups.
+    addChild(platform::make<BattleResultDemo>().get());
     game::Global::windowLayer = platform::make<engine::display::Sprite>();
     addChild(game::Global::windowLayer.get());
     addEventListener(engine::events::Event::ENTER_FRAME,

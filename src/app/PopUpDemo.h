@@ -12,7 +12,8 @@ namespace app {
 // The popups by hand or from a script: a column of buttons that open a big popup, a small one
 // over it, a two-button dialogue, a one-button dialogue with a picture, a scroll window, two
 // flying texts 0.1 s apart, the window background in its two positions and two lines, the
-// quantity chooser and the energy buy-back window (of a VIP 7 player with 10 purchases left).
+// quantity chooser and the energy buy-back window (of a VIP 7 player with 10 purchases left), and
+// beside them the battle column (`BattleResultDemo`).
 // Every button and every callback writes a line to the trace output; "popup demo ready" once the
 // first frames are drawn.
 class PopUpDemo : public engine::display::Sprite {

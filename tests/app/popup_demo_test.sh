@@ -3,8 +3,10 @@
 # clicks through it with xdotool: a big popup and a small one over it, each closed again; both
 # buttons of the two-button question; the one-button notice with its picture; the scroll
 # window; two flying texts; the window background in both positions; the quantity chooser
-# (stepped and confirmed, then closed) and the energy buy-back window. Each click must write its
-# callback line. With SHOT set, a screenshot of the two popups is written there (PNG). Exits 77
+# (stepped and confirmed, then closed) and the energy buy-back window; then the battle column: the
+# result screen of a won stage (replayed once, then closed) and of a lost climb, the three award
+# popups and the two gifts popups, each closed in turn, with screenshots that are not blank. Each
+# click must write its callback line. With SHOT set, a screenshot of the two popups is written there (PNG). Exits 77
 # (skipped) where there is no display or no xdotool.
 set -u
 game=$1
@@ -95,4 +97,55 @@ demo 9
 await has "buy-back window shown" || fail "no buy-back window"
 click 467 832
 await has "buy-back window closed" || fail "the buy-back window did not close"
+
+# The battle column: buttons at x 360, 260 x 70, 82 apart from y 20.
+battle() { click 490 $((55 + 82 * $1)); }
+# A screenshot of more than one colour: 8 x 12 cells, at least 4 different ones.
+not_blank() {
+    local colours
+    colours=$(xwd -id "$window" -silent | python3 "$(dirname "$0")/screen_grid.py" 8 12 |
+        tr ' ' '\n' | sort -u | wc -l)
+    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
+}
+# The result screen: replay (150 x 64) at (120, 810), close at (400, 810).
+battle 0
+await has "result shown: stage victory" || fail "no result screen of a won stage"
+pause 1
+not_blank "the stage victory"
+click 195 842
+await has "result: repeat" || fail "the replay button did not replay"
+await has "result shown: stage victory" 2 || fail "the replayed result was not shown again"
+click 475 842
+await has "result closed: stage victory" || fail "the result screen did not close"
+battle 1
+await has "result shown: climb defeat" || fail "no result screen of a lost climb"
+pause 1
+not_blank "the climb defeat"
+click 475 842
+await has "result closed: climb defeat" || fail "the climb's result screen did not close"
+
+# The award popups (big, at (40, 60)): the close button (150 x 64) at (310, 740) in the popup.
+battle 2
+await has "equipment award shown" || fail "no equipment award"
+pause 1
+not_blank "the equipment award"
+click 425 832
+await has "equipment award closed" || fail "the equipment award did not close"
+await has "skill award shown" || fail "no skill award after the equipment"
+click 425 832
+await has "fragment award shown" || fail "no fragment award after the skill"
+click 425 832
+await has "fragment award closed" || fail "the fragment award did not close"
+
+# The gifts popups (small, at (40, 200)): the close button at y 460 in the popup, at x 340 beside
+# the chapter piece's action button, at x 310 for the card fragments.
+battle 3
+await has "chapter piece gift shown" || fail "no chapter piece"
+pause 1
+not_blank "the chapter piece"
+click 455 692
+await has "chapter piece gift closed" || fail "the chapter piece did not close"
+await has "card fragments gift shown" || fail "no card fragments after the chapter piece"
+click 425 692
+await has "card fragments gift closed" || fail "the card fragments did not close"
 exit 0
