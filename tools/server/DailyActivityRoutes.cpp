@@ -64,8 +64,8 @@ Json kissInfoOf(const Json& today) {
 }
 
 int64_t stealsLeft(const Json& today) {
-    return std::max<int64_t>(
-        0, DailyActivityRoutes::stealsADay - std::max<int64_t>(0, JsonFields::integer(today, "times")));
+    return std::max<int64_t>(0, DailyActivityRoutes::stealsADay -
+                                    std::max<int64_t>(0, JsonFields::integer(today, "times")));
 }
 
 // The ids of a table's rows, in the table's order.
@@ -124,10 +124,14 @@ Routes::Reply DailyActivityRoutes::energyGet(const FormParams& params, Json& sta
     if (!meal) return dailyFail("the meal is lunch or dinner");
     Json& today = todayOf(state, "energy", now);
     switch (mealCode(*meal, today, now)) {
-        case 0: return dailyFail("the meal's time has not come yet");
-        case 2: return dailyFail("this meal has been eaten today");
-        case 3: return dailyFail("the meal's time has passed");
-        default: break;
+        case 0:
+            return dailyFail("the meal's time has not come yet");
+        case 2:
+            return dailyFail("this meal has been eaten today");
+        case 3:
+            return dailyFail("the meal's time has passed");
+        default:
+            break;
     }
     today[meal->name] = 1;
     Json& info = state["user_info"];
@@ -157,8 +161,7 @@ Routes::Reply DailyActivityRoutes::kiss(const ConfigFiles& config, uint64_t seed
                              (static_cast<uint64_t>(dayOf(now)) << 20) ^
                              static_cast<uint64_t>(round) * 0xC2B2AE3D27D4EB4Full);
     const bool equipment = rng.range(0, 1) == 0;
-    const std::vector<int64_t> ids =
-        rowIds(config.table(equipment ? "equipments" : "skill"));
+    const std::vector<int64_t> ids = rowIds(config.table(equipment ? "equipments" : "skill"));
     if (ids.empty()) return dailyFail("there is nothing to steal");
     const int64_t id = ids[static_cast<size_t>(rng.range(0, static_cast<int32_t>(ids.size()) - 1))];
     Json entry = RewardGrant::grant(config, state, equipment ? "equipment" : "skill", id, 1, now);
@@ -190,18 +193,20 @@ Routes::Reply DailyActivityRoutes::cloginInfo(Json& state, int64_t now) {
     return reply;
 }
 
-Routes::Reply DailyActivityRoutes::cloginReward(const ConfigFiles& config,
-                                                const FormParams& params, Json& state,
-                                                int64_t now) {
+Routes::Reply DailyActivityRoutes::cloginReward(const ConfigFiles& config, const FormParams& params,
+                                                Json& state, int64_t now) {
     const std::string text = params.getOr("day", "");
     if (text.size() != 1 || text[0] < '1' || text[0] > '0' + loginDays)
         return dailyFail("the day is 1 to 7");
     const int64_t day = text[0] - '0';
     Json& login = activityState(state, "clogin");
     switch (dayCode(login, day)) {
-        case 0: return dailyFail("this login day has not been reached");
-        case 2: return dailyFail("this day's reward has been claimed");
-        default: break;
+        case 0:
+            return dailyFail("this login day has not been reached");
+        case 2:
+            return dailyFail("this day's reward has been claimed");
+        default:
+            break;
     }
     Json rewards = Json::object();
     const Json& list = dayRewards(config, state, day);

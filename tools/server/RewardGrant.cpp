@@ -80,8 +80,8 @@ RewardGrant::Json RewardGrant::grant(const ConfigFiles& config, Json& state,
     } else {
         return nullptr;
     }
-    return Json{{"type", kind}, {"id", id}, {"num", pieces},
-                {"info", pieces == 1 ? made.front() : made}};
+    return Json{
+        {"type", kind}, {"id", id}, {"num", pieces}, {"info", pieces == 1 ? made.front() : made}};
 }
 
 }  // namespace tools::server

@@ -66,9 +66,9 @@ TEST_F(DailyActivityRoutesTest, MealCodesFollowTheWindowsAcrossADay) {
     const struct {
         int64_t hour, minute;
         std::pair<int, int> codes;
-    } table[] = {{0, 0, {0, 0}},   {11, 59, {0, 0}}, {12, 0, {1, 0}}, {13, 59, {1, 0}},
-                 {14, 0, {3, 0}},  {17, 59, {3, 0}}, {18, 0, {3, 1}}, {19, 59, {3, 1}},
-                 {20, 0, {3, 3}},  {23, 59, {3, 3}}};
+    } table[] = {{0, 0, {0, 0}},  {11, 59, {0, 0}}, {12, 0, {1, 0}}, {13, 59, {1, 0}},
+                 {14, 0, {3, 0}}, {17, 59, {3, 0}}, {18, 0, {3, 1}}, {19, 59, {3, 1}},
+                 {20, 0, {3, 3}}, {23, 59, {3, 3}}};
     for (const auto& row : table) {
         at(0, row.hour, row.minute);
         EXPECT_EQ(meals(), row.codes) << row.hour << ":" << row.minute;
@@ -108,8 +108,7 @@ TEST_F(DailyActivityRoutesTest, ThreeStealsADayGiveStoredPiecesAndTheFourthIsRef
     Json info = call("ActivityKiss", "get_user_kiss_info");
     ASSERT_EQ(info["errno"], 0) << info.dump();
     EXPECT_EQ(info["data"]["today_can_kiss"], 3);
-    EXPECT_EQ(info["data"]["user_kiss_info"],
-              (Json{{"round_times", 0}, {"max_round_times", 3}}));
+    EXPECT_EQ(info["data"]["user_kiss_info"], (Json{{"round_times", 0}, {"max_round_times", 3}}));
     std::vector<Json> rewards;
     for (int round = 1; round <= 3; ++round) {
         Json reply = call("ActivityKiss", "kiss");
@@ -205,9 +204,14 @@ TEST(RewardGrantTest, RefusesUnknownKindsIdsAndCountsAndChangesNothing) {
     tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" / "config");
     Json state{{"user_info", {{"userid", 5}}}};
     const Json before = state;
-    for (const auto& [kind, id, num] : std::vector<std::tuple<std::string, int64_t, int64_t>>{
-             {"gem", 1001, 1}, {"item", 999999, 1}, {"equipment", -1, 1}, {"skill", 0, 1},
-             {"card", 999999, 1}, {"item", 1001, 0}, {"item", 1001, -5}})
+    for (const auto& [kind, id, num] :
+         std::vector<std::tuple<std::string, int64_t, int64_t>>{{"gem", 1001, 1},
+                                                                {"item", 999999, 1},
+                                                                {"equipment", -1, 1},
+                                                                {"skill", 0, 1},
+                                                                {"card", 999999, 1},
+                                                                {"item", 1001, 0},
+                                                                {"item", 1001, -5}})
         EXPECT_TRUE(tools::server::RewardGrant::grant(config, state, kind, id, num, 0).is_null())
             << kind << " " << id << " " << num;
     EXPECT_EQ(state, before);

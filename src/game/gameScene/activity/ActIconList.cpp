@@ -231,8 +231,8 @@ void ActIconList::selectIconList(int32_t index) {
 
 void ActIconList::setSelected(int32_t index) {
     if (auto before = _befItem.lock()) static_cast<IconItem*>(before.get())->setSelected(false);
-    auto* item = index >= 0 && size_t(index) < _icons.size() ? iconItemOf(_icons[size_t(index)])
-                                                              : nullptr;
+    auto* item =
+        index >= 0 && size_t(index) < _icons.size() ? iconItemOf(_icons[size_t(index)]) : nullptr;
     _currItem = platform::WeakRef<engine::display::Sprite>(item);
     if (item) item->setSelected(true);
     _befItem = _currItem;

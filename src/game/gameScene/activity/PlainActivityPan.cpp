@@ -10,8 +10,7 @@
 
 namespace game::gameScene::activity {
 
-PlainActivityPan::PlainActivityPan(int32_t type, const std::string& iconId,
-                                   const std::string& name)
+PlainActivityPan::PlainActivityPan(int32_t type, const std::string& iconId, const std::string& name)
     : Activity("", true), _type(type) {
     const std::string bgName =
         type == managers::ActivityManager::RCHAPTER ? "act_chapter_bg" : "act_" + iconId + "_bg";
@@ -30,8 +29,8 @@ PlainActivityPan::PlainActivityPan(int32_t type, const std::string& iconId,
     addChild(title.get());
     _nameTf = title.get();
     auto soon = platform::make<engine::text::TextField>(
-        int32_t(stageWidth()), 40, tools::Lang::gi().getActivity("actpageholder"),
-        Global::BASEFONT, 26, 0xFFFFFF, true);
+        int32_t(stageWidth()), 40, tools::Lang::gi().getActivity("actpageholder"), Global::BASEFONT,
+        26, 0xFFFFFF, true);
     soon->setY(150);
     addChild(soon.get());
 }

@@ -87,7 +87,8 @@ protected:
         platform::make<game::net::ApiLoader>(false)->load(
             game::net::ApiLoader::USERCREATE,
             game::net::ApiParams{{"name", "Hana"}, {"cardId", cardId}},
-            platform::Function([&] { created = true; }), platform::Function([&] { created = true; }));
+            platform::Function([&] { created = true; }),
+            platform::Function([&] { created = true; }));
         waitFor([&] { return created; });
         loader()->onLoginClick();
         waitLong([this] { return game()->handedOver(); });

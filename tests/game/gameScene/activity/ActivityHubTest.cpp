@@ -15,7 +15,9 @@ using game::gameScene::activity::Activity;
 
 class ActivityHubTest : public ActivityFixture {
 protected:
-    RecordingPan* recorderAt(size_t page) { return dynamic_cast<RecordingPan*>(hub()->panelAt(page)); }
+    RecordingPan* recorderAt(size_t page) {
+        return dynamic_cast<RecordingPan*>(hub()->panelAt(page));
+    }
     // Skill ids of the configuration, for chapters.
     static std::vector<int32_t> skillIds(size_t n) {
         std::vector<int32_t> ids;

@@ -35,8 +35,11 @@ std::vector<Json> damagedReplies(const std::string& valid, int count, uint32_t s
     replies.push_back(huge);
     Json wide = Json::object();
     for (int i = 0; i < 5000; ++i) wide["k" + std::to_string(i)] = std::string(100, 'x');
-    replies.push_back(Json{{"activity_energy", wide}, {"user_kiss_info", wide}, {"day", wide},
-                           {"user_clogin_info", {{"login_data", wide}}}, {"reward", wide}});
+    replies.push_back(Json{{"activity_energy", wide},
+                           {"user_kiss_info", wide},
+                           {"day", wide},
+                           {"user_clogin_info", {{"login_data", wide}}},
+                           {"reward", wide}});
     return replies;
 }
 
@@ -59,8 +62,8 @@ TEST_F(ActivityMutationTest, DamagedRepliesAndTablesLeaveThePagesWorded) {
         Lang::gi().getActivity("timeYetToCome"), Lang::gi().getActivity("ontime"),
         Lang::gi().getActivity("haseat"), Lang::gi().getActivity("timeHasElapsed")};
     for (const Json& reply : damagedReplies(
-             R"({"activity_energy": {"lunch": 1, "dinner": 3}, "user_info": {"energy": 20}})",
-             3000, 71)) {
+             R"({"activity_energy": {"lunch": 1, "dinner": 3}, "user_info": {"energy": 20}})", 3000,
+             71)) {
         eat->onResult(platform::fromJson(reply));
         eat->onEatResult(platform::fromJson(reply));
         for (size_t meal = 0; meal < 2; ++meal)

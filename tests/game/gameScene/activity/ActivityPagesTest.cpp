@@ -130,12 +130,14 @@ TEST_F(ActivityPagesTest, AStealIsBookedOpensItsDetailWindowAndLeadsToStrengthen
     int32_t skillId = 0;
     for (const auto& [key, row] : game::tools::Config::gi().skill.items())
         if (row.is_object() && !skillId) skillId = std::stoi(key);
-    const Json skillEntry{{"type", "skill"}, {"id", skillId}, {"num", 5},
+    const Json skillEntry{{"type", "skill"},
+                          {"id", skillId},
+                          {"num", 5},
                           {"info", {{"id", 9001}, {"skillId", skillId}, {"level", 1}}}};
     steal->onWindowClose();
-    steal->onKissResult(platform::fromJson(
-        Json{{"reward", {{"list", skillEntry}}},
-             {"user_kiss_info", {{"round_times", 2}, {"max_round_times", 5}}}}));
+    steal->onKissResult(
+        platform::fromJson(Json{{"reward", {{"list", skillEntry}}},
+                                {"user_kiss_info", {{"round_times", 2}, {"max_round_times", 5}}}}));
     settle();
     EXPECT_EQ(steal->infoTf()->text(), Lang::gi().getBtn("alstealtime", {platform::Value("2/5")}));
     ASSERT_NE(SkillInfoWindow::current(), nullptr);
@@ -149,9 +151,11 @@ TEST_F(ActivityPagesTest, AStealIsBookedOpensItsDetailWindowAndLeadsToStrengthen
 
     game::gameScene::SceneController::gi()->gotoActivityScene(2);
     settle();
-    const Json equipEntry{{"type", "equipment"}, {"id", 1001}, {"num", 5},
-                          {"info", {{"id", 9002}, {"eqTypeId", 1001}, {"level", 1},
-                                    {"rarity", "D"}, {"type", 1}}}};
+    const Json equipEntry{
+        {"type", "equipment"},
+        {"id", 1001},
+        {"num", 5},
+        {"info", {{"id", 9002}, {"eqTypeId", 1001}, {"level", 1}, {"rarity", "D"}, {"type", 1}}}};
     steal->onKissResult(platform::fromJson(Json{{"reward", {{"list", equipEntry}}}}));
     settle();
     ASSERT_NE(EquipmentInfoWindow::current(), nullptr);
@@ -197,9 +201,9 @@ TEST_F(ActivityPagesTest, LoginRowsShowTheCampsRewardsAndADayIsClaimedOnce) {
     };
     const auto dayOne = texts(page->row(1));
     EXPECT_NE(std::find(dayOne.begin(), dayOne.end(), itemName), dayOne.end());
-    EXPECT_NE(std::find(dayOne.begin(), dayOne.end(),
-                        "×" + std::to_string(table["1"][0][2].get<int>())),
-              dayOne.end());
+    EXPECT_NE(
+        std::find(dayOne.begin(), dayOne.end(), "×" + std::to_string(table["1"][0][2].get<int>())),
+        dayOne.end());
     auto claim = [&](int32_t day) {
         return dynamic_cast<game::ui::button::BlueButton*>(page->row(day)->getChildByName("claim"));
     };

@@ -14,7 +14,7 @@
 namespace engine::display {
 class DisplayObject;
 class Image;
-}
+}  // namespace engine::display
 namespace engine::text {
 class TextField;
 }

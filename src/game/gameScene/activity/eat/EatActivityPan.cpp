@@ -50,9 +50,9 @@ EatActivityPan::EatActivityPan() {
     box->setX(50);
     box->setY(130);
     addChild(box.get());
-    auto info = platform::make<TextField>(int32_t(width - 140), 90,
-                                          Lang::gi().getActivity("eatInfo"), Global::BASEFONT, 26,
-                                          0xECCB96, true);
+    auto info =
+        platform::make<TextField>(int32_t(width - 140), 90, Lang::gi().getActivity("eatInfo"),
+                                  Global::BASEFONT, 26, 0xECCB96, true);
     info->setHAlign("left");
     info->setVAlign("top");
     info->setX(box->x() + 20);
@@ -97,7 +97,8 @@ engine::display::Sprite* EatActivityPan::getTimeUI(int32_t type) {
         lang.getActivity("timeHasElapsed")};
     TextField* status = nullptr;
     for (int32_t i = 0; i < 3; ++i) {
-        auto tf = platform::make<TextField>(200, 40, texts[i], Global::BASEFONT, 25, 0xFFFFFF, true);
+        auto tf =
+            platform::make<TextField>(200, 40, texts[i], Global::BASEFONT, 25, 0xFFFFFF, true);
         tf->setHAlign("center");
         tf->setY(30 * i);
         block->addChild(tf.get());
@@ -144,11 +145,20 @@ void EatActivityPan::setShowStatus(int32_t status, TextField* textF) {
     if (!textF) return;
     const auto& lang = Lang::gi();
     switch (status) {
-        case 0: textF->setText(lang.getActivity("timeYetToCome")); break;
-        case 1: textF->setText(lang.getActivity("ontime")); break;
-        case 2: textF->setText(lang.getActivity("haseat")); break;
-        case 3: textF->setText(lang.getActivity("timeHasElapsed")); break;
-        default: return;
+        case 0:
+            textF->setText(lang.getActivity("timeYetToCome"));
+            break;
+        case 1:
+            textF->setText(lang.getActivity("ontime"));
+            break;
+        case 2:
+            textF->setText(lang.getActivity("haseat"));
+            break;
+        case 3:
+            textF->setText(lang.getActivity("timeHasElapsed"));
+            break;
+        default:
+            return;
     }
     if (status == 1) _eatBtn->setVisible(true);
 }

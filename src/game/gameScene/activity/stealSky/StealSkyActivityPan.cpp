@@ -65,9 +65,9 @@ StealSkyActivityPan::StealSkyActivityPan() {
     _stealBtn->setY(500);
     _stealBtn->setVisible(false);
     addChild(_stealBtn.get());
-    auto note = platform::make<TextField>(int32_t(width), 40,
-                                          Lang::gi().getActivity("aginstealreward"),
-                                          Global::BASEFONT, 25, 0xFFFFFF, true);
+    auto note =
+        platform::make<TextField>(int32_t(width), 40, Lang::gi().getActivity("aginstealreward"),
+                                  Global::BASEFONT, 25, 0xFFFFFF, true);
     note->setHAlign("center");
     note->setY(_stealBtn->y() + 130);
     addChild(note.get());
@@ -139,16 +139,14 @@ void StealSkyActivityPan::onKissResult(const platform::Value& data) {
             auto* window = EquipmentInfoWindow::gi();
             window->makeAWindow(
                 _itemVO, 1, "onclose",
-                platform::Function::weak(this, &StealSkyActivityPan::onWindowClose),
-                "equipupgrade",
+                platform::Function::weak(this, &StealSkyActivityPan::onWindowClose), "equipupgrade",
                 platform::Function::weak(this, &StealSkyActivityPan::onUpgradeEquip));
             window->addPopUp();
         } else if (dynamic_cast<model::SkillVo*>(vo.get())) {
             auto* window = SkillInfoWindow::gi();
             window->makeAWindow(
                 _itemVO, 1, "ponderskill",
-                platform::Function::weak(this, &StealSkyActivityPan::onPonderSkill),
-                "cancel",
+                platform::Function::weak(this, &StealSkyActivityPan::onPonderSkill), "cancel",
                 platform::Function::weak(this, &StealSkyActivityPan::onWindowClose));
             window->addPopUp();
         } else {
