@@ -221,6 +221,7 @@ TEST_F(ActivityPagesTest, LoginRowsShowTheCampsRewardsAndADayIsClaimedOnce) {
     EXPECT_FALSE(claim(1)->btnEnabel());
     EXPECT_EQ(claim(1)->text(), Lang::gi().getBtn("alreceive"));
     EXPECT_EQ(held(itemId), had + table["1"][0][2].get<int32_t>());
+    expectLayoutOk(game::Global::windowLayer.get(), "the claimed rewards' window");
     tapOn(claim(2));
     settle();
     EXPECT_EQ(asked("/ActivityClogin/get_reward"), 1u) << "a day not reached sends nothing";
