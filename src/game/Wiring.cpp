@@ -1,6 +1,7 @@
 #include "game/Wiring.h"
 
 #include "game/IMainPageEntry.h"
+#include "game/gameScene/activity/ActivityScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -45,6 +46,8 @@ void Wiring::connect() {
     // The info windows and the reward list.
     ui::windows::ReceiveAwardPopUp::install();
     ui::windows::equipmentInfo::EquipmentInfoWindow::install();
+    // The activity hub.
+    gameScene::activity::ActivityScene::registerScene();
 }
 
 void Wiring::resetForTesting() {

@@ -1,6 +1,7 @@
 #include "Routes.h"
 
 #include "ActivityRoutes.h"
+#include "DailyActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
 #include "NewPlayer.h"
@@ -74,6 +75,14 @@ int64_t integer(const Json& object, const char* key) {
 // The highest level a player can have, whatever the level table says.
 constexpr int64_t maxLevel = 1000000;
 
+const std::vector<std::string>& dailyActivityRoutes() {
+    static const std::vector<std::string> routes{
+        "/activity_energy/getData",    "/activity_energy/getEnergy",
+        "/ActivityKiss/get_user_kiss_info", "/ActivityKiss/kiss",
+        "/ActivityClogin/get_user_clogin_info", "/ActivityClogin/get_reward"};
+    return routes;
+}
+
 }  // namespace
 
 Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
@@ -95,6 +104,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/recover/index"] = {&Routes::recoverIndex, true};
     // Activities.
     _handlers["/activity/activityList"] = {&Routes::activityList, true};
+    // The daily activities.
+    for (const auto& route : dailyActivityRoutes()) _handlers[route] = {nullptr, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -114,7 +125,14 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/skill/getUserSkills",
                                                  "/equipment/getUserEquipments",
                                                  "/recover/index",
-                                                 "/activity/activityList"};
+                                                 "/activity/activityList",
+                                                 // The daily activities.
+                                                 "/activity_energy/getData",
+                                                 "/activity_energy/getEnergy",
+                                                 "/ActivityKiss/get_user_kiss_info",
+                                                 "/ActivityKiss/kiss",
+                                                 "/ActivityClogin/get_user_clogin_info",
+                                                 "/ActivityClogin/get_reward"};
     return routes;
 }
 
@@ -139,7 +157,8 @@ Routes::Reply Routes::handle(const std::string& route, const FormParams& params,
         if (!open(params, needsPlayer, session, failure)) return failure;
         player = std::to_string(session.userId);
     }
-    Reply reply = (this->*(it->second.first))(params, now, session);
+    Reply reply = it->second.first ? (this->*(it->second.first))(params, now, session)
+                                   : dailyActivity(route, params, now, session);
     if (player.empty() && session.userId != 0) player = std::to_string(session.userId);
     return reply;
 }
@@ -218,6 +237,9 @@ Routes::Reply Routes::createUser(const FormParams& params, int64_t now, Session&
 }
 
 Routes::Reply Routes::login(const FormParams&, int64_t now, Session& session) {
+    const Json before = session.state;
+    DailyActivityRoutes::countLogin(session.state, now);
+    if (session.state != before) _store.savePlayer(session.userId, session.state);
     recoverAndSave(session, now);
     Reply reply;
     reply.data = PlayerState::loginReply(session.state, now);
@@ -349,6 +371,30 @@ Routes::Reply Routes::recoverIndex(const FormParams& params, int64_t now, Sessio
 Routes::Reply Routes::activityList(const FormParams&, int64_t, Session&) {
     Reply reply;
     reply.data = ActivityRoutes::activityList(_config);
+    return reply;
+}
+
+// The daily activities change the state only on success.
+Routes::Reply Routes::dailyActivity(const std::string& route, const FormParams& params,
+                                    int64_t now, Session& session) {
+    const Json before = session.state;
+    PlayerState::recover(session.state, now);
+    Json& state = session.state;
+    Reply reply;
+    if (route == "/activity_energy/getData")
+        reply = DailyActivityRoutes::energyData(state, now);
+    else if (route == "/activity_energy/getEnergy")
+        reply = DailyActivityRoutes::energyGet(params, state, now);
+    else if (route == "/ActivityKiss/get_user_kiss_info")
+        reply = DailyActivityRoutes::kissInfo(state, now);
+    else if (route == "/ActivityKiss/kiss")
+        reply = DailyActivityRoutes::kiss(_config, _seed, state, now);
+    else if (route == "/ActivityClogin/get_user_clogin_info")
+        reply = DailyActivityRoutes::cloginInfo(state, now);
+    else
+        reply = DailyActivityRoutes::cloginReward(_config, params, state, now);
+    if (reply.errnoValue == 0 && session.state != before)
+        _store.savePlayer(session.userId, session.state);
     return reply;
 }
 

@@ -140,6 +140,7 @@ TEST_F(RoutesTest, RequestsThatChangeNothingDoNotRewriteThePlayer) {
     const std::string id = newPlayer();
     const int64_t userId = std::stoll(id);
     call("/duplicate/getData", "openId=" + id);  // the day's stage counts are set once
+    call("/user/login", "openId=" + id);         // the day's login is counted once
     const std::string spaced = _store.player(userId)->dump(1);
     _store.replacePlayerTextForTesting(userId, spaced);
     for (const char* route : {"/user/login", "/duplicate/getData", "/user/countdown",

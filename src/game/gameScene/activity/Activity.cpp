@@ -1,0 +1,34 @@
+#include "game/gameScene/activity/Activity.h"
+
+#include <cmath>
+
+#include "engine/display/Quad.h"
+#include "game/Global.h"
+#include "game/tools/Lang.h"
+
+namespace game::gameScene::activity {
+
+Activity::Activity(const std::string&, bool bg) {
+    if (!bg) return;
+    auto line = platform::make<engine::display::Quad>(stageWidth(), 1, 0);
+    addChild(line.get());
+}
+
+double Activity::stageWidth() {
+    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
+}
+
+std::string Activity::activityName(const std::string& iconId) {
+    const auto& lang = tools::Lang::gi();
+    if (iconId == "eat") return lang.getActivity("act_eat");
+    if (iconId == "stealsky") return lang.getActivity("act_stealsky");
+    if (iconId == "clogin1") return lang.getActivity("act_clogin1");
+    if (iconId == "clogin2") return lang.getActivity("act_clogin2");
+    if (iconId == "dash") return lang.getActivity("act_dash");
+    if (iconId == "forge") return lang.getActivity("act_forge");
+    if (iconId == "lottery") return lang.getActivity("act_lottery");
+    if (iconId == "gow") return lang.getActivity("act_gow");
+    return std::string();
+}
+
+}  // namespace game::gameScene::activity

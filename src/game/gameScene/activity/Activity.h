@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/display/Sprite.h"
+
+namespace game::gameScene::activity {
+
+// The base of every page of the activity hub. The hub calls a page only through these hooks:
+// `sendURL` each time the page becomes the current one, `setChapeterIdx` on chapter pages, and
+// the hub's own switching in and out. `refresh` is true while the page may send its data
+// request; a page clears it while a request is out.
+class Activity : public engine::display::Sprite {
+public:
+    // `title` is not shown; with `bg` a black line one stage width wide makes the page at least
+    // one page wide.
+    explicit Activity(const std::string& title = "", bool bg = false);
+    PLATFORM_CLASS_NAME("game.gameScene.activity::Activity")
+
+    virtual void sendURL() {}
+    // A chapter page learns its chapter number (position - the number of default pages).
+    virtual void setChapeterIdx(int32_t) {}
+    // The hub is shown again (current: this page is the one shown) or left.
+    virtual void hubSwitchIn(bool /*current*/) {}
+    virtual void hubSwitchOut() {}
+
+    // The stage width, 640 before the stage is measured.
+    static double stageWidth();
+    // The worded name of a default activity by its icon id ("eat", "clogin1", ...); empty for
+    // another id.
+    static std::string activityName(const std::string& iconId);
+
+    int32_t index = 0;
+    bool refresh = true;
+};
+
+}  // namespace game::gameScene::activity

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/gameScene/activity/Activity.h"
+#include "platform/Value.h"
+
+namespace engine::text {
+class TextField;
+}
+namespace game::ui::button {
+class GreenBigButton;
+}
+
+namespace game::gameScene::activity::eat {
+
+// The meal energy page: lunch and dinner with their times and states as the server reports
+// them, and an eat button while a meal can be eaten. The states are asked for each time the
+// page becomes current (they follow the server's clock).
+class EatActivityPan : public Activity {
+public:
+    EatActivityPan();
+    ~EatActivityPan() override;
+    PLATFORM_CLASS_NAME("game.gameScene.activity.eat::EatActivityPan")
+
+    void sendURL() override;
+    void onResult(const platform::Value& result);
+    // Shows the text of a meal code (0 to 3; another code changes nothing); 1 shows the button.
+    void setShowStatus(int32_t status, engine::text::TextField* textF);
+    void onEatClick();
+    void onEatResult(const platform::Value& result);
+    engine::display::Sprite* getTimeUI(int32_t type);
+
+    ui::button::GreenBigButton* eatBtn() const { return _eatBtn.get(); }
+    engine::text::TextField* statusText(size_t meal) const {
+        return meal < _statusArr.size() ? _statusArr[meal] : nullptr;
+    }
+    const std::string& typeStr() const { return _typeStr; }
+
+private:
+    void onFault();
+
+    platform::Ref<ui::button::GreenBigButton> _eatBtn;
+    std::vector<engine::text::TextField*> _statusArr;
+    // The last code shown per meal (lunch, dinner); -1 before any.
+    std::array<int32_t, 2> _codes{-1, -1};
+    std::string _typeStr;
+};
+
+}  // namespace game::gameScene::activity::eat

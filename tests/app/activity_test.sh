@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs "--home" in a window against the local game server and taps through the activity hub
+# with xdotool: the footer's activity entry opens the hub on the meal page, which asks the
+# server for the meals; the strip's login icon shows the login-day page, which asks for the
+# login days; the footer's home button goes home. The screens follow by their trace lines, and
+# a screenshot of each page is not blank.
+# usage: activity_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
+# Exits 77 (skipped) where there is no display, no xdotool or no xwd.
+set -u
+game=$1
+gameserver=$2
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/window_lib.sh"
+needs xwd python3
+start_server "$gameserver"
+
+export XDG_DATA_HOME="$workdir/xdg"
+start "$game" --window --server "http://$address" --home
+count() { grep -c -- "^$1\$" "$log"; }
+has() { [ "$(count "$1")" -ge "$2" ]; }
+tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# A screenshot of more than one colour: 8 x 12 cells, at least 4 different ones.
+not_blank() {
+    local colours
+    colours=$(xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 |
+        tr ' ' '\n' | sort -u | wc -l)
+    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
+}
+
+await_seconds=60
+await find_window || fail "no window"
+await has "home ready" 1 || fail "the main page was not shown"
+
+tap 582 892                                  # the footer's activity entry
+await has "scene activity" 1 || fail "the footer's activity entry did not open the hub"
+await logged "^meals [0-3] [0-3]$" || fail "the meal page did not show the server's meals"
+pause 1
+not_blank "the meal page"
+
+tap 320 100                                  # the strip's third icon: the login days
+await logged "^login days [0-9]*$" || fail "the login icon did not show the login days"
+pause 1
+not_blank "the login-day page"
+
+tap 75 892                                   # the footer's home button
+await has "scene home" 2 || fail "the home button did not go home"
+exit 0
