@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +153,16 @@ int main(int argc, char** argv) {
         if (!app::BattleOption::load(argv[i + 1], reason)) {
             std::cerr << "battle refused: " << reason << "\n";
             return 1;
+        }
+    }
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--type") continue;
+        char* end = nullptr;
+        const long value = std::strtol(argv[i + 1], &end, 10);
+        if (end == argv[i + 1] || *end != '\0' ||
+            !app::BattleOption::validType(static_cast<int32_t>(std::clamp(value, 0L, 6L)))) {
+            std::cerr << "--type takes a battle type from 1 to 5\n";
+            return 2;
         }
     }
     for (int i = 1; i + 1 < argc; ++i) {
