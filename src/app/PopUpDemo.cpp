@@ -1,5 +1,6 @@
 #include "app/PopUpDemo.h"
 
+#include "app/SignedInWindows.h"
 #include "engine/events/Event.h"
 #include "engine/textures/Texture.h"
 #include "game/Global.h"
@@ -70,6 +71,8 @@ PopUpDemo::PopUpDemo() {
     addButton("bg up, high line", platform::Function([this] { background(2, 2); }));
     addButton("quantity chooser", platform::Function::weak(this, &PopUpDemo::openChooser));
     addButton("energy buy-back", platform::Function::weak(this, &PopUpDemo::openBuyBack));
+    // With a game server: the windows of the signed-in player's own records.
+    if (SignedInWindows::wanted) addChild(platform::make<SignedInWindows>().get());
     game::Global::windowLayer = platform::make<engine::display::Sprite>();
     addChild(game::Global::windowLayer.get());
     addEventListener(engine::events::Event::ENTER_FRAME,

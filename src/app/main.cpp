@@ -19,6 +19,7 @@
 #include "app/PopUpDemo.h"
 #include "app/QuitSignals.h"
 #include "app/ServerSync.h"
+#include "app/SignedInWindows.h"
 #include "app/StateOption.h"
 #include "app/TextsOption.h"
 #include "app/WidgetGallery.h"
@@ -126,6 +127,9 @@ app::Application::Options parse(int argc, char** argv) {
                 engine::core::Engine::RootClass::of<app::CountdownDemo>("CountdownDemo");
         }
     }
+    // The popup demo with a game server signs in and adds the player's own windows.
+    app::SignedInWindows::wanted =
+        !options.serverUrl.empty() && options.rootClass.name == "PopUpDemo";
     // With a game server and no other root, the game starts: the login and then the main
     // page. "--request" and "--state" sync with the server and go on from there instead.
     if (!app::ServerSync::requestRoute.empty() || app::ServerSync::afterSync) {
