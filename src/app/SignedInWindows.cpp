@@ -18,6 +18,7 @@
 #include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/Lang.h"
+#include "game/ui/MainPage.h"
 #include "game/ui/windows/ReceiveAwardPopUp.h"
 #include "game/ui/windows/SelectNumWindow.h"
 #include "game/ui/windows/cardInfo/CardInfoWindow.h"
@@ -53,6 +54,9 @@ SignedInWindows::SignedInWindows() {
     } catch (const platform::Error& e) {
         platform::trace("popup demo: no game fonts: " + e.toString());
     }
+    // The windows take some pictures from the main page's atlas, which the game has built by
+    // the time a window can be opened.
+    game::ui::MainPage::initUI();
     addButton("card info", platform::Function::weak(this, &SignedInWindows::openCardInfo));
     addButton("equipment info",
               platform::Function::weak(this, &SignedInWindows::openEquipmentInfo));

@@ -65,6 +65,7 @@ for name in "card info" "equipment info" "skill info" "reward list" "chooser" "b
     n=$((n + 1))
 done
 logged "not shown" && fail "a window was not shown"
+logged "no picture" && fail "a window lacks a picture: $(grep "no picture" "$log" | sort -u)"
 
 # The line-up: three cards of a new player. A tap on the third card selects it (through the
 # touch manager); the first card's change button swaps the two; confirm saves.
