@@ -27,9 +27,9 @@ public:
     static Canvas picture(const std::string& label, int width, int height, Rgba family,
                           GlyphRenderer& glyphs);
 
-    // A battle field: dark ground lit toward the middle, the rival's half tinted blue and the
-    // player's red (the fighters' frame colours), a trodden band where the two sides meet and a
-    // ring around the point the group skills gather at.
+    // A battle field: dark ground, the rival's half (the top) tinted blue and the player's red, a
+    // trodden band where the two sides meet and a ring around the point the group skills gather
+    // at.
     static Canvas battleField(int width, int height);
 
 private:
