@@ -6,11 +6,15 @@
 #include <iterator>
 
 #include "app/Application.h"
+#include "engine/display/Image.h"
 #include "engine/display/Quad.h"
+#include "engine/textures/Texture.h"
 #include "game/Global.h"
 #include "game/Wiring.h"
 #include "game/gameScene/battle/BattleReply.h"
 #include "game/managers/BattleManager.h"
+#include "game/managers/DuplicateManager.h"
+#include "game/managers/NAssetManager.h"
 #include "platform/Trace.h"
 #include "platform/parseJson.h"
 
@@ -50,14 +54,15 @@ BattleOption::BattleOption() {
     game::Wiring::connect();
     std::string reason;
     auto json = load(file, reason);
-    auto background = platform::make<engine::display::Quad>(Application::STAGE_WIDTH,
-                                                            Application::STAGE_HEIGHT, 0x2A1E14);
-    addChild(background.get());
+    addBackground();
     if (!json) {
         platform::trace("battle refused: " + reason);
         return;
     }
     game::gameScene::battle::BattleReply reply(*json);
+    // Kept as the battle hand-over keeps them, for the screens that read the battle.
+    game::managers::DuplicateManager::battleData = *json;
+    game::managers::DuplicateManager::battleType = type;
     using game::managers::BattleManager;
     BattleManager::reset();
     BattleManager::setBattleCardData(reply.selfUnits(), true);
@@ -80,6 +85,27 @@ BattleOption::BattleOption() {
 }
 
 BattleOption::~BattleOption() = default;
+
+bool BattleOption::validType(int32_t value) {
+    return value >= game::managers::DuplicateManager::DUPLICATE &&
+           value <= game::managers::DuplicateManager::CHAP;
+}
+
+void BattleOption::addBackground() {
+    // The battle background at its own size from the top left corner; a plain fill when the
+    // picture is missing.
+    if (auto bitmap = game::managers::NAssetManager::getBitmapFromLib(BACKGROUND)) {
+        auto texture = engine::textures::Texture::fromBitmap(bitmap.get(), false, false, 1, "bgra");
+        auto image = platform::make<engine::display::Image>(texture.get());
+        image->setTouchable(false);
+        addChild(image.get());
+        return;
+    }
+    platform::trace(std::string("battle: no background picture ") + BACKGROUND);
+    auto fill = platform::make<engine::display::Quad>(Application::STAGE_WIDTH,
+                                                      Application::STAGE_HEIGHT, 0x2A1E14);
+    addChild(fill.get());
+}
 
 void BattleOption::onLoaded() {
     if (++mLoaded < 2) return;

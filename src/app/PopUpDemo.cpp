@@ -2,6 +2,7 @@
 
 #include "app/BattleResultDemo.h"
 
+#include "app/SignedInWindows.h"
 #include "engine/events/Event.h"
 #include "engine/textures/Texture.h"
 #include "game/Global.h"
@@ -74,6 +75,8 @@ PopUpDemo::PopUpDemo() {
     addButton("energy buy-back", platform::Function::weak(this, &PopUpDemo::openBuyBack));
     // The battle column: the result screens and the award and gifts popups.
     addChild(platform::make<BattleResultDemo>().get());
+    // With a game server: the windows of the signed-in player's own records.
+    if (SignedInWindows::wanted) addChild(platform::make<SignedInWindows>().get());
     game::Global::windowLayer = platform::make<engine::display::Sprite>();
     addChild(game::Global::windowLayer.get());
     addEventListener(engine::events::Event::ENTER_FRAME,

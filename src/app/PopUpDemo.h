@@ -15,7 +15,8 @@ namespace app {
 // quantity chooser and the energy buy-back window (of a VIP 7 player with 10 purchases left), and
 // beside them the battle column (`BattleResultDemo`).
 // Every button and every callback writes a line to the trace output; "popup demo ready" once the
-// first frames are drawn.
+// first frames are drawn. Given a game server, a second column opens the windows of the signed-in
+// player's own records (`SignedInWindows`).
 class PopUpDemo : public engine::display::Sprite {
 public:
     PopUpDemo();

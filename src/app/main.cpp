@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "app/PopUpDemo.h"
 #include "app/QuitSignals.h"
 #include "app/ServerSync.h"
+#include "app/SignedInWindows.h"
 #include "app/StateOption.h"
 #include "app/TextsOption.h"
 #include "app/WidgetGallery.h"
@@ -125,6 +127,9 @@ app::Application::Options parse(int argc, char** argv) {
                 engine::core::Engine::RootClass::of<app::CountdownDemo>("CountdownDemo");
         }
     }
+    // The popup demo with a game server signs in and adds the player's own windows.
+    app::SignedInWindows::wanted =
+        !options.serverUrl.empty() && options.rootClass.name == "PopUpDemo";
     // With a game server and no other root, the game starts: the login and then the main
     // page. "--request" and "--state" sync with the server and go on from there instead.
     if (!app::ServerSync::requestRoute.empty() || app::ServerSync::afterSync) {
@@ -152,6 +157,16 @@ int main(int argc, char** argv) {
         if (!app::BattleOption::load(argv[i + 1], reason)) {
             std::cerr << "battle refused: " << reason << "\n";
             return 1;
+        }
+    }
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) != "--type") continue;
+        char* end = nullptr;
+        const long value = std::strtol(argv[i + 1], &end, 10);
+        if (end == argv[i + 1] || *end != '\0' ||
+            !app::BattleOption::validType(static_cast<int32_t>(std::clamp(value, 0L, 6L)))) {
+            std::cerr << "--type takes a battle type from 1 to 5\n";
+            return 2;
         }
     }
     for (int i = 1; i + 1 < argc; ++i) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs "--battle FILE" in a window on the X display it is given (a virtual one under ctest) with
 # a battle the local game server fought ("--state --win --battle-out"): both line-ups load and
-# enter the field, and the screenshot is not blank. A damaged file is refused with exit status 1
-# before any window opens.
+# enter the field on the battle background, and the screenshot is not blank (written to $SHOT as
+# a PNG when set). A damaged file is refused with exit status 1 and a battle type outside 1 to 5
+# with status 2, before any window opens.
 # usage: battle_option_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
@@ -34,6 +35,11 @@ printf '{"battle": {"record": []}}' >"$workdir/bad.json"
 [ $? = 1 ] || fail "a damaged reply was not refused"
 grep -q "^battle refused: " "$workdir/bad.out" || fail "no reason given: $(cat "$workdir/bad.out")"
 
+# A battle type outside 1 to 5 is refused before any window opens.
+"$game" --headless --battle "$reply" --type 9 >"$workdir/type.out" 2>&1
+[ $? = 2 ] || fail "battle type 9 was not refused"
+grep -q "^--type takes a battle type from 1 to 5" "$workdir/type.out" || fail "$(cat "$workdir/type.out")"
+
 start "$game" --window --battle "$reply" --type 1
 count() { grep -c -- "^$1\$" "$log"; }
 has() { [ "$(count "$1")" -ge "$2" ]; }
@@ -44,4 +50,7 @@ logged "^battle type 1: [1-8] against [1-8]$" || fail "the line-ups were not rea
 xwd -id "$window" -silent | python3 "$here/screen_grid.py" 4 6 >"$workdir/grid.txt" ||
   fail "no screenshot"
 [ "$(tr -s " \t" "\n\n" <"$workdir/grid.txt" | sort -u | wc -l)" -gt 2 ] || fail "the field is blank: $(cat "$workdir/grid.txt")"
+if [ -n "${SHOT:-}" ]; then
+    xwd -id "$window" -silent | python3 "$here/xwd2png.py" "$SHOT" || fail "no screenshot"
+fi
 exit 0

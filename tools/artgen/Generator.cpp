@@ -224,11 +224,13 @@ Generator::Counts Generator::run(const Options& o) {
         n.textures += int(atlas.textures.size());
     }
     for (const Manifest::Picture& p : m.pictures) {
-        jobs.push_back([&p, path = (embedded / (p.name + "." + p.kind)).string()](
-                           GlyphRenderer& glyphs) {
-            Canvas c = TextureArt::picture("", p.width, p.height, folderColour(p.name), glyphs);
-            p.kind == "jpg" ? ImageFile::writeJpeg(c, path) : ImageFile::writePng(c, path);
-        });
+        jobs.push_back(
+            [&p, path = (embedded / (p.name + "." + p.kind)).string()](GlyphRenderer& glyphs) {
+                Canvas c = p.look == "field" ? TextureArt::battleField(p.width, p.height)
+                                             : TextureArt::picture("", p.width, p.height,
+                                                                   folderColour(p.name), glyphs);
+                p.kind == "jpg" ? ImageFile::writeJpeg(c, path) : ImageFile::writePng(c, path);
+            });
         ++n.pictures;
     }
     for (const Manifest::Sound& s : m.sounds) {

@@ -130,9 +130,11 @@ Manifest Manifest::parse(const std::string& text) {
                 }
                 case Section::Pictures: {
                     need(c, 3);
-                    Picture p{unquote(c[0]), 0, 0, c[2]};
+                    Picture p{unquote(c[0]), 0, 0, c[2], ""};
                     size(c[1], p.width, p.height);
                     if (p.kind != "png" && p.kind != "jpg") throw RowError("kind is png or jpg");
+                    if (c.size() > 3 && c[3] != "-") p.look = c[3];
+                    if (!p.look.empty() && p.look != "field") throw RowError("look is field or -");
                     m.pictures.push_back(p);
                     break;
                 }

@@ -27,6 +27,7 @@ public:
         std::string name;
         int width = 0, height = 0;
         std::string kind;  // png or jpg
+        std::string look;  // "field" (a battle field), else a framed panel
     };
     struct Sound {
         std::string name;

@@ -170,4 +170,27 @@ Canvas TextureArt::picture(const std::string& text, int width, int height, Rgba 
     return c;
 }
 
+Canvas TextureArt::battleField(int width, int height) {
+    Canvas c(width, height);
+    const int half = height * 43 / 100;  // the two sides meet around y 416
+    c.gradientRect(0, 0, width, half, Rgba::hex(0x1B2338), Rgba::hex(0x3A3F4A));
+    c.gradientRect(0, half, width, height - half, Rgba::hex(0x4A3F3A), Rgba::hex(0x2A1C18));
+    // The sides' tints: blue over the rival's rows, red over the player's.
+    c.fillRect(0, height / 12, width, height / 4, Rgba::hex(0x4A6FA5, 40));
+    c.fillRect(0, half + height / 12, width, height / 3, Rgba::hex(0xC0392B, 36));
+    // Where the sides meet: a trodden band with an edge line on each side.
+    const int band = std::max(height / 40, 6);
+    c.fillRect(0, half - band, width, 2 * band, Rgba::hex(0x6B5A48, 200));
+    c.fillRect(0, half - band, width, 2, Rgba::hex(0xD9C08C, 150));
+    c.fillRect(0, half + band - 2, width, 2, Rgba::hex(0xD9C08C, 150));
+    // The gathering ring in the middle of the field.
+    const double cx = width * 0.53, r = std::min(width, height) * 0.16;
+    c.disc(cx, half, r, Rgba::hex(0xD9C08C, 60), Rgba::hex(0xD9C08C, 110));
+    c.disc(cx, half, r - 4, Rgba::hex(0x3A3230, 210), Rgba::hex(0x4A3F3A, 160));
+    // A dark rim, so that the field reads as one picture on any stage colour.
+    c.frameRect(0, 0, width, height, std::clamp(std::min(width, height) / 80, 2, 8),
+                Rgba::hex(0x120C0A));
+    return c;
+}
+
 }  // namespace tools::artgen

@@ -27,6 +27,11 @@ public:
     static Canvas picture(const std::string& label, int width, int height, Rgba family,
                           GlyphRenderer& glyphs);
 
+    // A battle field: dark ground, the rival's half (the top) tinted blue and the player's red, a
+    // trodden band where the two sides meet and a ring around the point the group skills gather
+    // at.
+    static Canvas battleField(int width, int height);
+
 private:
     static void button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
     static void panel(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);

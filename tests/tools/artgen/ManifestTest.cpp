@@ -116,6 +116,16 @@ TEST(ManifestTest, MalformedRowsAreRefusedWithTheirLine) {
             EXPECT_EQ(std::string(e.what()).rfind("line 2:", 0), 0u) << e.what();
         }
     }
+    // A picture's look is "field" or none.
+    const Manifest pictures = Manifest::parse(
+        "### Pictures\n| `bg` | 64 x 96 | png | field |\n| `p` | 8 x 8 | jpg | - |\n| `q` | 8 x 8 "
+        "| png |\n");
+    ASSERT_EQ(pictures.pictures.size(), 3u);
+    EXPECT_EQ(pictures.pictures[0].look, "field");
+    EXPECT_EQ(pictures.pictures[1].look, "");
+    EXPECT_EQ(pictures.pictures[2].look, "");
+    EXPECT_THROW(Manifest::parse("### Pictures\n| `bg` | 64 x 96 | png | grass |\n"),
+                 std::runtime_error);
     // Prose and tables of other sections are not rows of an atlas.
     Manifest m = Manifest::parse("| `x` | 10 x 10 | - | icon |\n### Atlas `a`\ntext | `y`\n");
     ASSERT_EQ(m.atlases.size(), 1u);

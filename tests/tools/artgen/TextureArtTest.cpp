@@ -104,7 +104,8 @@ TEST(TextureArtTest, CaptionsAreWrittenInsideThePictureNamesNever) {
     Rgba blue = TextureArt::familyColour("bgUI");
     Canvas blank = TextureArt::draw({"", 300, 100, 0, "frame"}, blue, glyphs());
     Canvas named = TextureArt::draw({"u_contenA01", 300, 100, 0, "frame"}, blue, glyphs());
-    Manifest::Texture captioned{"u_contenA01", 300, 100, 0, "frame", "button:sure", "\xe7\xa1\xae\xe5\xae\x9a"};
+    Manifest::Texture captioned{
+        "u_contenA01", 300, 100, 0, "frame", "button:sure", "\xe7\xa1\xae\xe5\xae\x9a"};
     Canvas worded = TextureArt::draw(captioned, blue, glyphs());
     int named_differing = 0, worded_differing = 0;
     for (int y = 0; y < 100; ++y)
@@ -124,6 +125,27 @@ TEST(TextureArtTest, BordersLeaveTheirCentreClearForThePictureBelow) {
     EXPECT_EQ(c.at(141, 133).a, 255);
     EXPECT_EQ(c.at(71, 100).a, 0);
     EXPECT_EQ(c.at(20, 40).a, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The battle background: opaque everywhere, the rival's half (the rows from the top) bluer than
+// red and the player's half redder than blue.
+TEST(TextureArtTest, TheBattleFieldIsOpaqueWithEachSideInItsFramesColour) {
+    const Canvas c = TextureArt::battleField(640, 960);
+    ASSERT_EQ(c.width(), 640);
+    ASSERT_EQ(c.height(), 960);
+    long rival = 0, player = 0;  // blue minus red, summed over each half's rows
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+            const Rgba p = c.at(x, y);
+            ASSERT_EQ(p.a, 255) << x << ", " << y;
+            (y < 380 ? rival : player) += y < 380 || y > 460 ? int(p.b) - int(p.r) : 0;
+        }
+    EXPECT_GT(rival, 0);
+    EXPECT_LT(player, 0);
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ protected:
     LayLineUpWindow* open(int32_t selectIdx, bool withCallback = true) {
         auto* w = LayLineUpWindow::gi();
         platform::Function callback;
-        if (withCallback) callback = platform::Function([this](int32_t code) { codes.push_back(code); });
+        if (withCallback)
+            callback = platform::Function([this](int32_t code) { codes.push_back(code); });
         w->openLayLineUpWindow(callback, selectIdx);
         w->addPopUp();
         return w;
@@ -70,6 +71,26 @@ protected:
         for (size_t i = 0; i < w->openSlots(); ++i)
             out.push_back(w->item(i)->nameTf() ? w->item(i)->nameTf()->text() : "-");
         return out;
+    }
+    // A stage point where slot i's card face answers a touch (the name plate and the banner
+    // lie over parts of it).
+    platform::geom::Point facePoint(LayLineUpWindow* w, size_t i) {
+        auto* face = w->item(i)->card();
+        const auto bounds = face->getBounds(engineObject->stage());
+        for (double fy = 0.1; fy < 1; fy += 0.1)
+            for (double fx = 0.1; fx < 1; fx += 0.1) {
+                const platform::geom::Point p(bounds.x + bounds.width * fx,
+                                              bounds.y + bounds.height * fy);
+                for (auto* o = engineObject->stage()->hitTest(p, true); o; o = o->parent())
+                    if (o == face) return p;
+            }
+        ADD_FAILURE() << "no part of card " << i << " answers a touch";
+        return {};
+    }
+    void tapFace(LayLineUpWindow* w, size_t i) {
+        const auto p = facePoint(w, i);
+        touch(engine::events::TouchPhase::BEGAN, p.x, p.y);
+        touch(engine::events::TouchPhase::ENDED, p.x, p.y);
     }
     static bool selected(LayLineUpWindow* w, size_t i) {
         auto* slot = w->item(i);
@@ -97,19 +118,27 @@ TEST_F(LayLineUpWindowTest, ThreeOpenSlotsHoldTheCardsAndTheRestAreLocked) {
     EXPECT_FALSE(selected(w, 1));
     EXPECT_EQ(w->item(0)->changeBtn()->text(), "Swap");
 
-    // Tapping the selected card again changes nothing; another card moves the selection.
-    w->item(2)->onCardClick();
+    // Tapping the selected card again changes nothing; another card moves the selection. The
+    // taps land on the cards' faces through the touch manager, as a finger's do.
+    tapFace(w, 2);
     EXPECT_TRUE(selected(w, 2));
-    w->item(0)->onCardClick();
+    tapFace(w, 0);
     EXPECT_TRUE(selected(w, 0));
     EXPECT_FALSE(selected(w, 2));
     EXPECT_EQ(w->selectIdx(), 0);
+    // A finger that moves away before it lifts is no tap.
+    const auto p = facePoint(w, 1);
+    touch(engine::events::TouchPhase::BEGAN, p.x, p.y);
+    touch(engine::events::TouchPhase::MOVED, p.x, p.y + 30);
+    touch(engine::events::TouchPhase::ENDED, p.x, p.y + 30);
+    EXPECT_TRUE(selected(w, 0));
+    EXPECT_FALSE(selected(w, 1));
 }
 
 TEST_F(LayLineUpWindowTest, ASwapMovesTheWholeCardAndTheSelectionFollows) {
     auto* w = open(0);
     auto* first = w->item(0)->card();
-    w->item(2)->clickFun();
+    tap(w->item(2)->changeBtn());
     EXPECT_EQ(names(w), (std::vector<std::string>{"Mo", "Hua", "Lin"}));
     EXPECT_EQ(w->item(0)->vo()->cardId, 13);
     EXPECT_EQ(w->item(2)->vo()->cardId, 11);
