@@ -21,7 +21,7 @@ start "$game" --window --server "http://$address" --popup-demo
 count() { grep -c -- "^$1\$" "$log"; }
 has() { [ "$(count "$1")" -ge "${2:-1}" ]; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-# The signed-in column: 260 x 70 buttons at x 340, 82 apart from y 20.
+# The signed-in column: 260 x 70 buttons at x 340, 82 apart from y 380.
 column() { click 470 $((415 + 82 * $1)); }
 # The stage point a target was traced at ("target NAME X Y"), the latest one.
 at() { sed -n "s/^target $1 \([0-9-]*\) \([0-9-]*\)\$/\1 \2/p" "$log" | tail -n 1; }
