@@ -18,6 +18,9 @@
 #include "game/Wiring.h"
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/SceneController.h"
+#include "game/gameScene/battle/BattleMainUI.h"
+#include "game/items/Card.h"
+#include "game/ui/windows/BasePopUp.h"
 #include "game/gameScene/cardInfo/CardSendURL.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/AnimationManager.h"
@@ -109,6 +112,8 @@ protected:
         game::managers::SkillManager::resetForTesting();
         game::managers::EquipmentManager::resetForTesting();
         game::tools::TextureLoader::resetForTesting();
+        // The battle atlas is made once per run, in that run's graphics context.
+        game::gameScene::battle::BattleMainUI::resetForTesting();
         game::tools::TimerUtil::removeAllCallback();
         resetMainPage();
         game::Wiring::resetForTesting();
@@ -140,6 +145,9 @@ protected:
         game::ui::baseUI::MainFooter::resetForTesting();
         game::ui::baseUI::SysMsgScroll::resetForTesting();
         game::ui::windows::WindowsBgB::resetForTesting();
+        // Atlases made once per run, in that run's graphics context.
+        game::ui::windows::BasePopUp::resetForTesting();
+        game::items::Card::disposeUI();
         game::gameScene::SceneController::resetForTesting();
         game::ui::MainPage::disposeUI();
         game::Global::sceneLayer = nullptr;
