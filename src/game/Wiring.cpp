@@ -1,6 +1,7 @@
 #include "game/Wiring.h"
 
 #include "game/IMainPageEntry.h"
+#include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -45,6 +46,9 @@ void Wiring::connect() {
     // The info windows and the reward list.
     ui::windows::ReceiveAwardPopUp::install();
     ui::windows::equipmentInfo::EquipmentInfoWindow::install();
+    // The battle scene for the slot "battle". Its result screen and popups
+    // (`gameScene::battle::IBattleResultScreen`) are installed here when they are built.
+    gameScene::battle::BattleScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
