@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs "--battle FILE" in a window on the X display it is given (a virtual one under ctest) with
-# a battle the local game server fought ("--state --win --battle-out"): both line-ups load and
-# enter the field, and the screenshot is not blank. A damaged file is refused with exit status 1
-# before any window opens.
+# a battle the local game server fought ("--state --win --battle-out"): from the home page the
+# saved reply is replayed on the battle scene, the screenshot is not blank, and the home page
+# shows again after the battle. A damaged file is refused with exit status 1 before any window
+# opens.
 # usage: battle_option_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
@@ -34,14 +35,15 @@ printf '{"battle": {"record": []}}' >"$workdir/bad.json"
 [ $? = 1 ] || fail "a damaged reply was not refused"
 grep -q "^battle refused: " "$workdir/bad.out" || fail "no reason given: $(cat "$workdir/bad.out")"
 
-start "$game" --window --battle "$reply" --type 1
+start "$game" --window --server "http://$address" --battle "$reply" --type 1
 count() { grep -c -- "^$1\$" "$log"; }
 has() { [ "$(count "$1")" -ge "$2" ]; }
-await_seconds=60
+await_seconds=90
 await find_window || fail "no window"
-await has "battle field ready" 1 || fail "the line-ups did not take their places"
-logged "^battle type 1: [1-8] against [1-8]$" || fail "the line-ups were not read"
+await has "battle type 1 handed over" 1 || fail "the saved battle was not handed over"
+await has "battle begins" 1 || fail "the replay did not begin"
 xwd -id "$window" -silent | python3 "$here/screen_grid.py" 4 6 >"$workdir/grid.txt" ||
   fail "no screenshot"
 [ "$(tr -s " \t" "\n\n" <"$workdir/grid.txt" | sort -u | wc -l)" -gt 2 ] || fail "the field is blank: $(cat "$workdir/grid.txt")"
+await has "scene home" 2 || fail "the home page did not come back"
 exit 0
