@@ -154,7 +154,8 @@ void HomeOption::onBattleBegins() {
     addEventListener(engine::events::Event::ENTER_FRAME,
                      platform::Function::weak(this, &HomeOption::onReplayFrame));
     game::ui::MainPage::gi()->home()->display()->addEventListener(
-        game::gameScene::Scene::SCENEREADY, platform::Function::weak(this, &HomeOption::onHomeAgain));
+        game::gameScene::Scene::SCENEREADY,
+        platform::Function::weak(this, &HomeOption::onHomeAgain));
 }
 
 void HomeOption::onReplayFrame() {

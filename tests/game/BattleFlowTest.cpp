@@ -123,8 +123,8 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheHomePa
 
     std::string failure = "-";
     int begins = 0;
-    game::gameScene::battle::MissionBattle::fightCurrent(
-        [&](const std::string& f) { failure = f; }, platform::Function([&] { ++begins; }));
+    game::gameScene::battle::MissionBattle::fightCurrent([&](const std::string& f) { failure = f; },
+                                                         platform::Function([&] { ++begins; }));
     waitFor([&] { return failure != "-"; });
     ASSERT_EQ(failure, "");
     EXPECT_EQ(count(serverLog(), "/duplicate/start"), 1u);

@@ -110,11 +110,11 @@ TEST_F(SceneControllerTest, BattleHandOver) {
     controller()->noviceBattle(1);  // before any battle: nothing
     controller()->gotoDuplicationScene();
     auto* stages = placeholder("duplication");
-    controller()->gotoBattleScene(platform::Value::fromJson(replayable(1)), 1, platform::Function([&] {
-                                      ++callbacks;
-                                      EXPECT_EQ(controller()->currentSnece,
-                                                controller()->_battleScene);
-                                  }));
+    controller()->gotoBattleScene(
+        platform::Value::fromJson(replayable(1)), 1, platform::Function([&] {
+            ++callbacks;
+            EXPECT_EQ(controller()->currentSnece, controller()->_battleScene);
+        }));
     auto* battle = placeholder("battle");
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(game::managers::DuplicateManager::battleType, 1);

@@ -272,8 +272,7 @@ void BattleLast::destory() {
 }
 
 double BattleLast::drained(Bar which) const {
-    const LastScrollBar* bars[] = {_shpBar.get(), _swillBar.get(), _rhpBar.get(),
-                                   _rwillBar.get()};
+    const LastScrollBar* bars[] = {_shpBar.get(), _swillBar.get(), _rhpBar.get(), _rwillBar.get()};
     const auto* bar = bars[which];
     return bar ? bar->drained() : 0;
 }

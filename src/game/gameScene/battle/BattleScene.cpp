@@ -43,7 +43,8 @@ using managers::SoundManager;
 // The result screen and its popups, or null with a trace naming the seam.
 IBattleResultScreen* battleSceneResultScreen(std::string_view what) {
     if (auto* screen = IBattleResultScreen::current()) return screen;
-    platform::trace("BattleScene: IBattleResultScreen is not installed (" + std::string(what) + ")");
+    platform::trace("BattleScene: IBattleResultScreen is not installed (" + std::string(what) +
+                    ")");
     return nullptr;
 }
 
@@ -69,8 +70,7 @@ BattleScene::~BattleScene() = default;
 
 void BattleScene::registerScene() {
     SceneController::registerFactory("battle", [](const platform::Function& loadOver) {
-        return platform::Ref<engine::display::DisplayObject>(
-            platform::make<BattleScene>(loadOver));
+        return platform::Ref<engine::display::DisplayObject>(platform::make<BattleScene>(loadOver));
     });
 }
 
@@ -87,9 +87,8 @@ void BattleScene::handOver(std::string_view name, const std::vector<platform::Va
     if (name == "setBattleData") {
         setBattleData();
     } else if (name == "noviceBattle") {
-        const int32_t type = !args.empty() && args[0].isNumber()
-                                 ? static_cast<int32_t>(args[0].asNumber())
-                                 : 0;
+        const int32_t type =
+            !args.empty() && args[0].isNumber() ? static_cast<int32_t>(args[0].asNumber()) : 0;
         noviceBattle(type);
     } else {
         platform::trace("BattleScene: nothing is handed over as " + std::string(name));
@@ -256,8 +255,9 @@ void BattleScene::onNextRound(engine::events::Event* e) {
         if (!_batLast) {
             _batLast = platform::make<BattleLast>();
             addChild(_batLast.get());
-            _batLast->addEventListener(BattleLast::BATTLE_END,
-                                       platform::Function::weak(this, &BattleScene::onBattleResult));
+            _batLast->addEventListener(
+                BattleLast::BATTLE_END,
+                platform::Function::weak(this, &BattleScene::onBattleResult));
         }
         const Fighters self = removeFailCard(_selfLayer->useCards(), BattleManager::sfailCardIdxs);
         const Fighters rival =

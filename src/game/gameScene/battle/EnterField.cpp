@@ -85,18 +85,18 @@ void EnterField::setActRound(int32_t round, platform::Function endFun) {
     const double lineX = std::trunc((w - LINE_WIDTH) / 2);
     const double titleX = std::trunc((w - TITLE_WIDTH) / 2);
     MotionTween::to(_bottom.get(), 0.5, Vars::of({{"x", lineX}}));
-    MotionTween::to(_roundImg.get(), 0.5,
-                    Vars::of({{"x", titleX},
-                              {"onComplete",
-                               platform::Function(_generation.guard([this] { onShow(); }))}}));
+    MotionTween::to(
+        _roundImg.get(), 0.5,
+        Vars::of({{"x", titleX},
+                  {"onComplete", platform::Function(_generation.guard([this] { onShow(); }))}}));
 }
 
 void EnterField::onShow() {
-    MotionTween::to(_roundImg.get(), 0.2,
-                    Vars::of({{"alpha", 0},
-                              {"delay", 0.5},
-                              {"onComplete",
-                               platform::Function(_generation.guard([this] { onNext(); }))}}));
+    MotionTween::to(
+        _roundImg.get(), 0.2,
+        Vars::of({{"alpha", 0},
+                  {"delay", 0.5},
+                  {"onComplete", platform::Function(_generation.guard([this] { onNext(); }))}}));
 }
 
 void EnterField::onNext() {
@@ -107,13 +107,13 @@ void EnterField::onNext() {
     _fightImg->setScaleY(1.8);
     _fightImg->setX(0);
     _fightImg->setY(y - 20);
-    MotionTween::to(_fightImg.get(), 0.5,
-                    Vars::of({{"x", x},
-                              {"y", y},
-                              {"scaleX", 1},
-                              {"scaleY", 1},
-                              {"onComplete",
-                               platform::Function(_generation.guard([this] { onEnd(); }))}}));
+    MotionTween::to(
+        _fightImg.get(), 0.5,
+        Vars::of({{"x", x},
+                  {"y", y},
+                  {"scaleX", 1},
+                  {"scaleY", 1},
+                  {"onComplete", platform::Function(_generation.guard([this] { onEnd(); }))}}));
 }
 
 void EnterField::onEnd() {

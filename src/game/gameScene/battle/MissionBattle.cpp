@@ -31,8 +31,8 @@ std::pair<platform::Ref<model::DuplicateVO>, int32_t> missionBattleCurrent() {
 }
 
 void missionBattleRequest(const std::string& route, const net::ApiParams& params,
-                          std::function<void(const Json&)> onData,
-                          const MissionBattle::Done& done, bool immUpdata) {
+                          std::function<void(const Json&)> onData, const MissionBattle::Done& done,
+                          bool immUpdata) {
     platform::make<ApiLoader>(false)->load(
         route, params, platform::Function([onData](const Json& data) { onData(data); }),
         platform::Function([route, done](const platform::Value& detail) {

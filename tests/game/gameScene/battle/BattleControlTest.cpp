@@ -21,14 +21,14 @@ protected:
         control = platform::make<BattleControl>(layer.get());
         for (const char* type :
              {BattleControl::SKILL_ATTACK, BattleControl::ROUND_OVER, BattleControl::BATTLE_OVER})
-            control->addEventListener(
-                type, platform::Function([this](engine::events::Event* e) {
-                    const auto& data = e->data();
-                    std::string text = e->type();
-                    if (data.isString()) text += " '" + data.asString() + "'";
-                    if (data.isNumber()) text += " " + std::to_string(int(data.asNumber()));
-                    events.push_back(text);
-                }));
+            control->addEventListener(type, platform::Function([this](engine::events::Event* e) {
+                                          const auto& data = e->data();
+                                          std::string text = e->type();
+                                          if (data.isString()) text += " '" + data.asString() + "'";
+                                          if (data.isNumber())
+                                              text += " " + std::to_string(int(data.asNumber()));
+                                          events.push_back(text);
+                                      }));
         self = side(true, 3);
         rival = side(false, 3);
     }

@@ -76,8 +76,8 @@ TEST_F(BattleLastTest, TimesAndPeriodsFollowTheSums) {
         double selfPeriod, rivalPeriod;
     };
     const Case cases[] = {
-        {{300}, {300}, 5, 10, 5000, 10000},            // equal sums: the player drains first
-        {{500}, {100, 100}, 10, 5, 10000, 2500},        // one survivor with the larger sum
+        {{300}, {300}, 5, 10, 5000, 10000},       // equal sums: the player drains first
+        {{500}, {100, 100}, 10, 5, 10000, 2500},  // one survivor with the larger sum
         {std::vector<int32_t>(8, 10), {900}, 5, 10, 625, 10000},  // eight: 625 ms
     };
     for (const auto& c : cases) {

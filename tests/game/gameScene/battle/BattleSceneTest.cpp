@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,10 @@
 #include "game/managers/ItemManager.h"
 #include "game/model/ItemVo.h"
 #include "game/tools/Record.h"
-#include "platform/Trace.h"
+#include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/IUserUpgradePan.h"
 #include "game/ui/button/GreenBigButton.h"
-#include "game/tools/TextureCache.h"
+#include "platform/Trace.h"
 
 namespace game_test {
 namespace {
@@ -88,6 +89,17 @@ TEST_F(BattleSceneTest, AFighterDownInRoundOneSitsOutRoundTwo) {
     EXPECT_EQ(rivals[0]->blood(), 100);
 }
 
+TEST_F(BattleSceneTest, TheBattleBeginsOnlyWhenBothSidesHaveLoaded) {
+    // The player's last picture never answers; the rival's side loads in full.
+    never.insert("card_3");
+    play(reply(kOneRound));
+    run(5000);
+    EXPECT_EQ(scene()->phase(), Phase::Loading);
+    EXPECT_EQ(modeCallbacks, 0);
+    EXPECT_EQ(Controller::gi()->currentSnece, stages);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "card_13"), 1);
+}
+
 TEST_F(BattleSceneTest, TheReplyIsReadAsTheBattleBegins) {
     auto& cards = game::managers::CardManager::gi();
     cards.initUserCards(Json::parse(R"([{"cid": 7, "level": 1}])"), 7);
@@ -117,11 +129,14 @@ TEST_F(BattleSceneTest, ClosingOpensTheAwardThenTheGifts) {
         std::vector<std::string> afterAward;
     };
     const Case cases[] = {
-        {"award and a piece", R"({"type": 1, "id": 5})",
+        {"award and a piece",
+         R"({"type": 1, "id": 5})",
          R"({"type": 1, "item_id": 3, "blockType": 2, "num": 1})",
          {R"(award {"type":1,"id":5,"num":1})", "release"},
          {R"(gifts {"type":1,"item_id":3,"blockType":2,"num":1})"}},
-        {"an item alone", nullptr, R"({"type": 2, "item_id": 3, "num": 2})",
+        {"an item alone",
+         nullptr,
+         R"({"type": 2, "item_id": 3, "num": 2})",
          {R"(award block {"type":2,"item_id":3,"num":2})", "release"},
          {}},
         {"neither", nullptr, nullptr, {"release"}, {}},

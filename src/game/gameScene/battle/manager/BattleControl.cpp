@@ -51,8 +51,7 @@ bool BattleControl::readStep() {
         if (!BattleAction::hasBattle()) {
             // The reader stopped at a marker (reported), or found nothing more to replay.
             _inStep = false;
-            if (!_roundReported && BattleAction::actIdx() >= BattleAction::length())
-                showResult();
+            if (!_roundReported && BattleAction::actIdx() >= BattleAction::length()) showResult();
             return false;
         }
         if (BattleAction::isSelf()) {
@@ -97,7 +96,8 @@ void BattleControl::showOrStepOn() {
 bool BattleControl::showAttact() {
     if (!_attackCard || !_defenseCard) return false;
     const platform::Json& hurts = BattleAction::hurts();
-    const int32_t damage = hurts.is_array() && hurts.size() > 1 ? tools::Record::intValue(hurts[1]) : 0;
+    const int32_t damage =
+        hurts.is_array() && hurts.size() > 1 ? tools::Record::intValue(hurts[1]) : 0;
     const bool isSelf = BattleAction::isSelf();
     auto* effects = EffectControl::gi();
     switch (BattleAction::battleType()) {
