@@ -1,11 +1,18 @@
 #include "app/HomeOption.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "app/Application.h"
+#include "app/BattleOption.h"
 #include "app/StateOption.h"
 #include "app/TracedPlaceholder.h"
 #include "engine/events/Event.h"
 #include "game/Global.h"
 #include "game/gameScene/Scene.h"
+#include "game/gameScene/SceneController.h"
+#include "game/gameScene/battle/MissionBattle.h"
+#include "game/managers/DuplicateManager.h"
 #include "game/managers/FontManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/tools/TimerUtil.h"
@@ -93,6 +100,86 @@ void HomeOption::onShownFrame() {
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &HomeOption::onShownFrame));
     platform::trace("home ready");
+    if (StateOption::win) {
+        fightMission();
+    } else if (!BattleOption::file.empty()) {
+        replayFile();
+    }
+}
+
+void HomeOption::fightMission() {
+    // Once: the home page shows again after the battle.
+    StateOption::win = false;
+    game::gameScene::battle::MissionBattle::fightCurrent(
+        [](const std::string& failure) {
+            if (failure.empty()) {
+                platform::trace("battle handed over");
+            } else {
+                platform::trace("home: no battle: " + failure);
+                StateOption::exitCode = 1;
+            }
+        },
+        platform::Function::weak(this, &HomeOption::onBattleBegins));
+}
+
+void HomeOption::replayFile() {
+    std::string reason;
+    auto reply = BattleOption::load(BattleOption::file, reason);
+    BattleOption::file.clear();
+    if (!reply) {
+        platform::trace("battle refused: " + reason);
+        StateOption::exitCode = 1;
+        return;
+    }
+    platform::trace("battle type " + std::to_string(BattleOption::type) + " handed over");
+    game::gameScene::SceneController::gi()->gotoBattleScene(
+        platform::Value::fromJson(*reply), BattleOption::type,
+        platform::Function::weak(this, &HomeOption::onBattleBegins));
+}
+
+namespace {
+
+double homeOptionNowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void HomeOption::onBattleBegins() {
+    platform::trace("battle begins");
+    if (mTiming || mReplayFrames > 0) return;
+    mTiming = true;
+    mLastFrame = homeOptionNowMs();
+    addEventListener(engine::events::Event::ENTER_FRAME,
+                     platform::Function::weak(this, &HomeOption::onReplayFrame));
+    game::ui::MainPage::gi()->home()->display()->addEventListener(
+        game::gameScene::Scene::SCENEREADY,
+        platform::Function::weak(this, &HomeOption::onHomeAgain));
+}
+
+void HomeOption::onReplayFrame() {
+    const double now = homeOptionNowMs();
+    const double interval = now - mLastFrame;
+    mLastFrame = now;
+    mReplayFrames += 1;
+    mFrameSum += interval;
+    if (interval > mFrameWorst) mFrameWorst = interval;
+}
+
+void HomeOption::onHomeAgain() {
+    if (!mTiming) return;
+    mTiming = false;
+    removeEventListener(engine::events::Event::ENTER_FRAME,
+                        platform::Function::weak(this, &HomeOption::onReplayFrame));
+    const double seconds = mFrameSum / 1000;
+    const double perSecond = seconds > 0 ? static_cast<double>(mReplayFrames) / seconds : 0;
+    const double mean = mReplayFrames > 0 ? mFrameSum / static_cast<double>(mReplayFrames) : 0;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "replay frames: %lld, %.1f per second, mean %.2f ms, worst %.2f ms",
+                  static_cast<long long>(mReplayFrames), perSecond, mean, mFrameWorst);
+    platform::trace(line);
 }
 
 }  // namespace app

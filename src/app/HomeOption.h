@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/display/Sprite.h"
@@ -13,7 +14,11 @@ namespace app {
 // page, whose home scene and frame are then shown. The home scene traces "scene home" each time
 // it is ready to be shown, and screens not built yet are placeholders that trace "scene NAME"
 // when shown; the program traces "home ready" once the page is on the stage and
-// drawn.
+// drawn. Then, with "--win", the current stage mission is fought as the stages screen does and
+// replayed on the battle scene; with "--battle FILE [--type N]" the saved reply is replayed there
+// instead. The program traces "battle begins" each time a replay begins, and the home page shows
+// again when the battle is closed; then it traces the frames drawn from the first replay's
+// beginning to the home page ("replay frames: N, F per second, mean M ms, worst W ms").
 class HomeOption : public engine::display::Sprite {
 public:
     HomeOption();
@@ -25,12 +30,23 @@ private:
     void onLoggedIn(bool ok, const std::string& failure);
     void onPageShown();
     void onShownFrame();
+    void fightMission();
+    void replayFile();
+    void onBattleBegins();
+    void onReplayFrame();
+    void onHomeAgain();
 
     platform::Ref<engine::display::Sprite> mGameLayer;
     platform::Ref<engine::display::Sprite> mWindowLayer;
     platform::Ref<engine::display::Sprite> mSystemLayer;
     platform::Function mServerClock;
     int mFrames = 0;
+    // The replay's frames: count, sum and worst of the intervals, in milliseconds.
+    bool mTiming = false;
+    int64_t mReplayFrames = 0;
+    double mFrameSum = 0;
+    double mFrameWorst = 0;
+    double mLastFrame = 0;
 };
 
 }  // namespace app

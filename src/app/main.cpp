@@ -115,9 +115,9 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--save-deck") app::StateOption::saveDeck = true;
         if (arg == "--battle-out" && i + 1 < argc) app::StateOption::battleOut = argv[++i];
         if (arg == "--battle" && i + 1 < argc) {
+            // Replayed on the battle scene from the home page.
             app::BattleOption::file = argv[++i];
-            options.rootClass =
-                engine::core::Engine::RootClass::of<app::BattleOption>("BattleOption");
+            options.rootClass = engine::core::Engine::RootClass::of<app::HomeOption>("HomeOption");
         }
         if (arg == "--type" && i + 1 < argc)
             app::BattleOption::type = static_cast<int32_t>(std::strtol(argv[++i], nullptr, 10));

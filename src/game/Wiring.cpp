@@ -2,6 +2,7 @@
 
 #include "game/IMainPageEntry.h"
 #include "game/gameScene/activity/ActivityScene.h"
+#include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -48,6 +49,9 @@ void Wiring::connect() {
     ui::windows::equipmentInfo::EquipmentInfoWindow::install();
     // The activity hub.
     gameScene::activity::ActivityScene::registerScene();
+    // The battle scene for the slot "battle". Its result screen and popups
+    // (`gameScene::battle::IBattleResultScreen`) are installed here when they are built.
+    gameScene::battle::BattleScene::registerScene();
 }
 
 void Wiring::resetForTesting() {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs "--battle FILE" in a window on the X display it is given (a virtual one under ctest) with
-# a battle the local game server fought ("--state --win --battle-out"): both line-ups load and
-# enter the field on the battle background, and the screenshot is not blank (written to $SHOT as
-# a PNG when set). A damaged file is refused with exit status 1 and a battle type outside 1 to 5
-# with status 2, before any window opens.
+# a battle the local game server fought ("--state --win --battle-out"): from the home page the
+# saved reply is replayed on the battle scene on the battle background, the screenshot is not
+# blank (written to $SHOT as a PNG when set), and the home page shows again after the battle. A
+# damaged file is refused with exit status 1 and a battle type outside 1 to 5 with status 2,
+# before any window opens.
 # usage: battle_option_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
@@ -40,17 +41,18 @@ grep -q "^battle refused: " "$workdir/bad.out" || fail "no reason given: $(cat "
 [ $? = 2 ] || fail "battle type 9 was not refused"
 grep -q "^--type takes a battle type from 1 to 5" "$workdir/type.out" || fail "$(cat "$workdir/type.out")"
 
-start "$game" --window --battle "$reply" --type 1
+start "$game" --window --server "http://$address" --battle "$reply" --type 1
 count() { grep -c -- "^$1\$" "$log"; }
 has() { [ "$(count "$1")" -ge "$2" ]; }
-await_seconds=60
+await_seconds=90
 await find_window || fail "no window"
-await has "battle field ready" 1 || fail "the line-ups did not take their places"
-logged "^battle type 1: [1-8] against [1-8]$" || fail "the line-ups were not read"
+await has "battle type 1 handed over" 1 || fail "the saved battle was not handed over"
+await has "battle begins" 1 || fail "the replay did not begin"
 xwd -id "$window" -silent | python3 "$here/screen_grid.py" 4 6 >"$workdir/grid.txt" ||
   fail "no screenshot"
 [ "$(tr -s " \t" "\n\n" <"$workdir/grid.txt" | sort -u | wc -l)" -gt 2 ] || fail "the field is blank: $(cat "$workdir/grid.txt")"
 if [ -n "${SHOT:-}" ]; then
     xwd -id "$window" -silent | python3 "$here/xwd2png.py" "$SHOT" || fail "no screenshot"
 fi
+await has "scene home" 2 || fail "the home page did not come back"
 exit 0

@@ -4,8 +4,12 @@
 
 #include "game/gameScene/PlaceholderScene.h"
 #include "game/gameScene/Scene.h"
+#include "game/gameScene/battle/BattleReply.h"
 #include "game/managers/DuplicateManager.h"
+#include "game/tools/IAlertManager.h"
+#include "game/tools/Lang.h"
 #include "platform/Convert.h"
+#include "platform/Trace.h"
 
 namespace game::gameScene {
 
@@ -312,6 +316,15 @@ void SceneController::gotoBattleScene(const Value& data, int32_t type,
     managers::DuplicateManager::battleData = platform::toJson(data);
     managers::DuplicateManager::battleType = type;
     _battleInitOver = std::move(onInitOver);
+    // A reply that cannot be replayed books nothing and switches nowhere; the mode still hears
+    // back once.
+    const battle::BattleReply reply(managers::DuplicateManager::battleData);
+    if (!reply.replayable()) {
+        platform::trace("battle refused: " + reply.refusal());
+        tools::IAlertManager::gi().alertFlySentence(tools::Lang::gi().getSentence("dataerror"));
+        if (auto callback = _battleInitOver) callback();
+        return;
+    }
     initBattleScene();
     handOver(_battleScene, "setBattleData", {});
 }

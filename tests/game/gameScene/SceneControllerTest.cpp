@@ -11,6 +11,15 @@ using Strings = std::vector<std::string>;
 
 class SceneControllerTest : public SceneFixture {};
 
+// The smallest reply a battle can replay, told apart by its star count.
+platform::Json replayable(int stars) {
+    auto reply = platform::Json::parse(R"({"battle": {"result": 1, "record": {
+        "unit_init": {"attack": [{"cardId": 1, "hp": 10}], "defense": [{"cardId": 2, "hp": 10}]},
+        "actions": [[1]]}}})");
+    reply["battle"]["star"] = stars;
+    return reply;
+}
+
 struct Row {
     const char* slot;
     std::function<void(game::gameScene::SceneController*)> open;
@@ -101,15 +110,15 @@ TEST_F(SceneControllerTest, BattleHandOver) {
     controller()->noviceBattle(1);  // before any battle: nothing
     controller()->gotoDuplicationScene();
     auto* stages = placeholder("duplication");
-    controller()->gotoBattleScene(platform::Value("reply"), 1, platform::Function([&] {
-                                      ++callbacks;
-                                      EXPECT_EQ(controller()->currentSnece,
-                                                controller()->_battleScene);
-                                  }));
+    controller()->gotoBattleScene(
+        platform::Value::fromJson(replayable(1)), 1, platform::Function([&] {
+            ++callbacks;
+            EXPECT_EQ(controller()->currentSnece, controller()->_battleScene);
+        }));
     auto* battle = placeholder("battle");
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(game::managers::DuplicateManager::battleType, 1);
-    EXPECT_EQ(game::managers::DuplicateManager::battleData, platform::Json("reply"));
+    EXPECT_EQ(game::managers::DuplicateManager::battleData, replayable(1));
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(battle->lastScene(), stages);
     EXPECT_EQ(onLayer(), Strings{"battle"});
@@ -119,17 +128,27 @@ TEST_F(SceneControllerTest, BattleHandOver) {
     EXPECT_EQ(onLayer(), Strings{"duplication"});
     // A second battle reuses the scene, replaces the callback, keeps one listener.
     int second = 0;
-    controller()->gotoBattleScene(platform::Value("again"), 2,
+    controller()->gotoBattleScene(platform::Value::fromJson(replayable(2)), 2,
                                   platform::Function([&] { ++second; }));
     EXPECT_EQ(placeholder("battle"), battle);
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(game::managers::DuplicateManager::battleType, 2);
-    EXPECT_EQ(game::managers::DuplicateManager::battleData, platform::Json("again"));
+    EXPECT_EQ(game::managers::DuplicateManager::battleData, replayable(2));
     battle->dispatchEventWith("BATTLE_OVER");
     EXPECT_EQ(overs, 2);
     controller()->noviceBattle(3);
     EXPECT_EQ(battle->calls.back(), "noviceBattle");
+}
+
+TEST_F(SceneControllerTest, ABattleThatCannotBeReplayedSwitchesNowhereButCallsBackOnce) {
+    int callbacks = 0;
+    controller()->gotoDuplicationScene();
+    controller()->gotoBattleScene(platform::Value("reply"), 1,
+                                  platform::Function([&] { ++callbacks; }));
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(controller()->_battleScene, nullptr);
+    EXPECT_EQ(onLayer(), Strings{"duplication"});
 }
 
 TEST_F(SceneControllerTest, HooksDoNothingWhileTheirSceneIsAbsent) {

@@ -45,10 +45,15 @@ BattleReply::BattleReply(const Json& reply) : _reply(reply) {
     starNum = Record::intField(battle, "star");
     if (Record::hasOwn(_reply, "award")) award = _reply["award"];
     gifts = memberOf(_reply, "block");
-    if (Record::hasOwn(_reply, "target"))
-        rivalName = Record::textField(_reply["target"], "name");
-    else
-        rivalName = Record::textField(_reply, "rivalName");
+    // Names are shown as plain text, and only names that are texts: a target without one gives
+    // way to "rivalName".
+    const auto textOf = [](const Json& record, const char* key) -> std::optional<std::string> {
+        const Json* value = Record::member(record, key);
+        if (value && value->is_string()) return value->get<std::string>();
+        return std::nullopt;
+    };
+    if (Record::hasOwn(_reply, "target")) rivalName = textOf(_reply["target"], "name");
+    if (!rivalName) rivalName = textOf(_reply, "rivalName");
     rivalForce = Record::intField(memberOf(record(), "vigor"), "defense");
     for (const Json& element : actions()) hasRound += isMarker(element) ? 1 : 0;
     hasExp = Record::hasOwn(_reply, "add_exp") ? Record::intField(_reply, "add_exp") : 0;

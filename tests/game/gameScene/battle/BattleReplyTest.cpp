@@ -110,6 +110,12 @@ TEST_F(BattleReplyTest, AbsentKeysGiveZerosAndALostBattleKeepsTheCards) {
     plain.erase("rivalName");
     plain["block"] = nullptr;
     EXPECT_EQ(BattleReply(plain).rivalName, std::nullopt);
+    // Only texts are names: a target's name of another kind gives way to "rivalName".
+    Json odd = reply();
+    odd["target"]["name"] = Json::parse(R"({"html": "<b>x</b>"})");
+    EXPECT_EQ(BattleReply(odd).rivalName, "someone else");
+    odd["rivalName"] = 42;
+    EXPECT_EQ(BattleReply(odd).rivalName, std::nullopt);
     EXPECT_TRUE(BattleReply(plain).gifts.is_null());
 }
 

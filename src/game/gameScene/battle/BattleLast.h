@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/display/Image.h"
+#include "engine/display/Sprite.h"
+#include "game/gameScene/battle/BattleGeneration.h"
+#include "game/gameScene/battle/item/BattleCardItem.h"
+#include "game/gameScene/battle/result/ResultDuiAnim.h"
+
+namespace game::gameScene::battle {
+
+class LastScrollBar;
+
+// The finale after the third round marker: the survivors of both sides stand in rows of four,
+// two balls clash, and each side's hit-point bar and then its will bar drain while its fighters
+// fall one after another. The side with the larger sum of hit points and will takes 10 seconds,
+// the other (the player on equal sums) 5; the first will bar to empty ends the finale with
+// "BATTLE_END", once, and stops every bar, timer and clip of it.
+//
+// A side without survivors is done at once: it gets no fall timer, and the other side's falls
+// stop at the start.
+class BattleLast : public engine::display::Sprite {
+public:
+    using Fighter = item::BattleCardItem;
+    using Fighters = std::vector<platform::Ref<Fighter>>;
+
+    static constexpr const char* BATTLE_END = "BATTLE_END";
+    static constexpr int32_t LONG_SECONDS = 10;
+    static constexpr int32_t SHORT_SECONDS = 5;
+
+    BattleLast();
+    ~BattleLast() override;
+    PLATFORM_CLASS_NAME("game.gameScene.battle::BattleLast")
+
+    int32_t hpWidth = 240;
+
+    virtual void setLastUI();
+    virtual void onSelfBloodComp();
+    virtual void onRivalBloodComp();
+    virtual void onSelfFail();
+    virtual void onRivalFail();
+    virtual void duiOver() {}
+    virtual void addLastCard(const Fighters& self, const Fighters& rival, bool win);
+    virtual void duiCallFun();
+    virtual void showSelfFail();
+    virtual void showRivalFail();
+    virtual void layCardList(const Fighters& list, bool isSelf);
+    // Stops the clash.
+    virtual void destory();
+    // Ends a running finale without "BATTLE_END" (a skip).
+    void stop();
+    void dispose() override;
+
+    int32_t selfTime() const { return _selfTime; }
+    int32_t rivalTime() const { return _rivalTime; }
+    int32_t selfSum() const { return _selfSum; }
+    int32_t rivalSum() const { return _rivalSum; }
+    bool running() const { return _running; }
+    // Fall periods in ms, 0 for a side done at once.
+    double selfPeriod() const { return _selfPeriod; }
+    double rivalPeriod() const { return _rivalPeriod; }
+    result::ResultDuiAnim* duiAnim() const { return _duiAnim.get(); }
+    enum Bar { SELF_HP, SELF_WILL, RIVAL_HP, RIVAL_WILL };
+    // How far the bar's strip has slid out of its window (0 full, 240 empty).
+    double drained(Bar which) const;
+
+private:
+    void clearFalls();
+    void endStep();
+
+    platform::Ref<engine::display::Sprite> _spr;
+    platform::Ref<engine::display::Image> _selfBg;
+    platform::Ref<engine::display::Sprite> _rivalBgHolder;
+    platform::Ref<engine::display::Image> _rivalBg;
+    platform::Ref<engine::display::Image> _vsIcon;
+    platform::Ref<engine::display::Sprite> _shpSpr, _swillSpr, _rhpSpr, _rwillSpr;
+    platform::Ref<LastScrollBar> _shpBar, _swillBar, _rhpBar, _rwillBar;
+    platform::Ref<result::ResultDuiAnim> _duiAnim;
+    Fighters _selfItems;
+    Fighters _rivalItems;
+    int32_t _smax = 0;
+    int32_t _rmax = 0;
+    int32_t _sindex = 0;
+    int32_t _rindex = 0;
+    int32_t _selfSum = 0;
+    int32_t _rivalSum = 0;
+    int32_t _selfTime = SHORT_SECONDS;
+    int32_t _rivalTime = SHORT_SECONDS;
+    double _selfPeriod = 0;
+    double _rivalPeriod = 0;
+    uint32_t _sInter = 0;
+    uint32_t _rInter = 0;
+    bool _hasWin = false;
+    bool _running = false;
+    BattleGeneration _generation;
+};
+
+}  // namespace game::gameScene::battle
