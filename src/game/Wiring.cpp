@@ -3,6 +3,7 @@
 #include "game/IMainPageEntry.h"
 #include "game/gameScene/activity/ActivityScene.h"
 #include "game/gameScene/battle/BattleScene.h"
+#include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -49,9 +50,9 @@ void Wiring::connect() {
     ui::windows::equipmentInfo::EquipmentInfoWindow::install();
     // The activity hub.
     gameScene::activity::ActivityScene::registerScene();
-    // The battle scene for the slot "battle". Its result screen and popups
-    // (`gameScene::battle::IBattleResultScreen`) are installed here when they are built.
+    // The battle scene for the slot "battle", its result screen and its award and gifts popups.
     gameScene::battle::BattleScene::registerScene();
+    gameScene::battle::result::BattleResultScreen::install();
 }
 
 void Wiring::resetForTesting() {
@@ -72,6 +73,7 @@ void Wiring::resetForTesting() {
     ui::windows::skillInfo::SkillInfoWindow::resetForTesting();
     ui::windows::cardInfo::CardInfoWindow::resetForTesting();
     ui::windows::lineup::LayLineUpWindow::resetForTesting();
+    gameScene::battle::result::BattleResultScreen::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
@@ -81,6 +83,8 @@ std::vector<std::string> Wiring::unfilled() {
     if (!net::INewPlayerFlow::current()) names.emplace_back("INewPlayerFlow");
     if (!tools::ISelectNumWindow::gi) names.emplace_back("ISelectNumWindow");
     if (!tools::IReceiveAwardPopUp::gi) names.emplace_back("IReceiveAwardPopUp");
+    if (!gameScene::battle::IBattleResultScreen::current())
+        names.emplace_back("IBattleResultScreen");
     for (const std::string& name : managers::StandIns::unset())
         names.push_back("StandIns::" + name);
     return names;

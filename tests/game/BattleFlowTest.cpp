@@ -9,6 +9,10 @@
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
 #include "game/gameScene/battle/MissionBattle.h"
+#include "game/gameScene/battle/result/BattleAward.h"
+#include "game/gameScene/battle/result/BattleGifts.h"
+#include "game/gameScene/battle/result/BattleResult.h"
+#include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/model/DuplicateVO.h"
@@ -62,6 +66,8 @@ protected:
         game::tools::TextureCache::resetForTesting();
         Global::showLevelUp = true;
         Global::hasLevelUp = false;
+        // The stage list and the hand-over of this run's battles.
+        game::managers::DuplicateManager::resetInstance();
         StartUpFixture::TearDown();
     }
 
@@ -163,6 +169,49 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheHomePa
     expectLayoutOk(Global::gameLayer.get(), "the home page after the battle");
     // The server booked the win: the next mission is the current one.
     EXPECT_NE(currentMissionId(), mission);
+}
+
+TEST_F(BattleFlowTest, TheWiredResultScreenFollowsTheReplayAndItsButtonsLeadBackHome) {
+    homePage("wired");
+    using game::gameScene::battle::result::BattleAward;
+    using game::gameScene::battle::result::BattleGifts;
+    using game::gameScene::battle::result::BattleResultScreen;
+    auto* wired = dynamic_cast<BattleResultScreen*>(
+        game::gameScene::battle::IBattleResultScreen::current());
+    ASSERT_NE(wired, nullptr) << "the wiring installs the game's result screen";
+    auto* controller = game::gameScene::SceneController::gi();
+    auto* home = controller->currentSnece;
+    ASSERT_NE(home, nullptr);
+
+    std::string failure = "-";
+    game::gameScene::battle::MissionBattle::fightCurrent([&](const std::string& f) { failure = f; },
+                                                         platform::Function());
+    waitFor([&] { return failure != "-"; });
+    ASSERT_EQ(failure, "");
+    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
+    for (int t = 0; t < 200000 && !shown(); t += 16) loop().advance(16);
+    ASSERT_TRUE(shown()) << "no result screen after the replay";
+    loop().advance(2000);
+    expectLayoutOk(wired->screen(), "the result screen");
+
+    tapOn(wired->screen()->closeBtn());
+    // The award and gifts popups that the reply brings, each closed as a player does.
+    for (int i = 0; i < 4; ++i) {
+        loop().advance(1000);
+        game::ui::windows::BasePopUp* popup = BattleAward::current();
+        if (!popup || !popup->parent()) popup = BattleGifts::current();
+        if (!popup || !popup->parent()) continue;
+        expectLayoutOk(popup, "a popup after the battle");
+        auto* button = popup->closeBtnb() && popup->closeBtnb()->visible()
+                           ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
+                           : popup->closeBtn();
+        tapOn(button);
+    }
+    loop().advance(2000);
+    EXPECT_EQ(controller->currentSnece, home);
+    EXPECT_EQ(wired->screen(), nullptr) << "the screen goes with the battle scene";
+    EXPECT_EQ(BattleAward::current(), nullptr);
+    EXPECT_EQ(BattleGifts::current(), nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/BattleMainUI.h"
 #include "game/items/Card.h"
+#include "game/tools/ImageCache.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "game/gameScene/cardInfo/CardSendURL.h"
 #include "game/managers/ActivityManager.h"
@@ -148,6 +149,7 @@ protected:
         // Atlases made once per run, in that run's graphics context.
         game::ui::windows::BasePopUp::resetForTesting();
         game::items::Card::disposeUI();
+        game::tools::ImageCache::resetForTesting();
         game::gameScene::SceneController::resetForTesting();
         game::ui::MainPage::disposeUI();
         game::Global::sceneLayer = nullptr;
