@@ -1,6 +1,7 @@
 #include "game/Wiring.h"
 
 #include "game/IMainPageEntry.h"
+#include "game/gameScene/cardInfo/CardInfoScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -45,6 +46,8 @@ void Wiring::connect() {
     // The info windows and the reward list.
     ui::windows::ReceiveAwardPopUp::install();
     ui::windows::equipmentInfo::EquipmentInfoWindow::install();
+    // The card detail and line-up scene.
+    gameScene::cardInfo::CardInfoScene::install();
 }
 
 void Wiring::resetForTesting() {
@@ -65,6 +68,7 @@ void Wiring::resetForTesting() {
     ui::windows::skillInfo::SkillInfoWindow::resetForTesting();
     ui::windows::cardInfo::CardInfoWindow::resetForTesting();
     ui::windows::lineup::LayLineUpWindow::resetForTesting();
+    gameScene::cardInfo::CardInfoScene::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
