@@ -1,8 +1,11 @@
 #include "game/gameScene/cardInfo/CardEquipment.h"
 
+#include <string>
+
 #include "game/gameScene/SceneController.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
+#include "platform/Trace.h"
 
 namespace game::gameScene::cardInfo {
 
@@ -118,6 +121,7 @@ void CardEquipment::onClickPropsPan(engine::events::Event* e) {
                             platform::Function::weak(this, &CardEquipment::onUpgradeEquip));
         window->addPopUp();
         window->onWindowClose = onOpenClick;
+        platform::trace("card slot " + std::to_string(cell->type) + " window shown");
         return;
     }
     auto* window = SkillInfoWindow::gi();
@@ -140,6 +144,7 @@ void CardEquipment::onClickPropsPan(engine::events::Event* e) {
     openClick(false);
     window->addPopUp();
     window->onWindowClose = onOpenClick;
+    platform::trace("card slot " + std::to_string(cell->type) + " window shown");
 }
 
 void CardEquipment::onCancelSkill() {
