@@ -37,14 +37,6 @@ protected:
     static platform::Ref<CardVo> card(int32_t cid) {
         return game::managers::CardManager::gi().getAUserCardVo(cid);
     }
-    // The slot of the scene switched to, or "".
-    static std::string currentSlot() {
-        for (const auto& slot : Controller::slotNames())
-            if (auto* scene = controller()->scene(slot);
-                scene && scene == controller()->currentSnece)
-                return slot;
-        return "";
-    }
     // What is up: an info window with its two captions, or the scene switched to.
     static std::string shown() {
         if (auto* w = SkillInfoWindow::current(); w && w->parent())

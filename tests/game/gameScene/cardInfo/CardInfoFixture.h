@@ -20,7 +20,9 @@
 #include "game/managers/SkillManager.h"
 #include "game/managers/SoundManager.h"
 #include "game/managers/UserInfo.h"
+#include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/InfoWindowFixture.h"
+#include "game/ui/windows/WindowsBgB.h"
 #include "game/ui/windows/cardInfo/CardInfoWindow.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 #include "game/ui/windows/lineup/LayLineUpWindow.h"
@@ -41,6 +43,11 @@ protected:
     using Row = game::gameScene::cardInfo::CardEquipment;
 
     void SetUp() override {
+        // What a case that ran the whole program may have left (its popup atlas and windows
+        // belong to a context that is gone).
+        game::ui::windows::BasePopUp::resetForTesting();
+        game::ui::windows::WindowsBgB::resetForTesting();
+        game::Wiring::resetForTesting();
         game::Wiring::connect();
         InfoWindowFixture::SetUp();
         Controller::resetForTesting();
@@ -139,6 +146,14 @@ protected:
     static Controller* controller() { return Controller::gi(); }
     static RecordingScene* placeholder(std::string_view slot) {
         return dynamic_cast<RecordingScene*>(controller()->scene(slot));
+    }
+    // The slot of the scene switched to last, or "".
+    static std::string currentSlot() {
+        for (const auto& slot : Controller::slotNames())
+            if (auto* scene = controller()->scene(slot);
+                scene && scene == controller()->currentSnece)
+                return slot;
+        return "";
     }
     // The scene as the controller opens it from the home scene's line-up head.
     Scene* open(int32_t position) {

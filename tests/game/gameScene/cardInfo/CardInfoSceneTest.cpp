@@ -60,12 +60,6 @@ protected:
         loop().runFrames(1);
         scene.cardList()->dispatchEventWith(toolkit::events::ToolkitEventType::SCROLL_COMPLETE);
     }
-    static std::string currentSlot() {
-        for (const auto& slot : Controller::slotNames())
-            if (auto* s = controller()->scene(slot); s && s == controller()->currentSnece)
-                return slot;
-        return "";
-    }
 };
 
 TEST_F(CardInfoSceneTest, OnePagePerOpenPlaceAndTheCardsPanels) {
