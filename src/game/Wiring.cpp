@@ -4,6 +4,7 @@
 #include "game/gameScene/activity/ActivityScene.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
+#include "game/gameScene/cardInfo/CardInfoScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -53,6 +54,8 @@ void Wiring::connect() {
     // The battle scene for the slot "battle", its result screen and its award and gifts popups.
     gameScene::battle::BattleScene::registerScene();
     gameScene::battle::result::BattleResultScreen::install();
+    // The card detail and line-up scene.
+    gameScene::cardInfo::CardInfoScene::install();
 }
 
 void Wiring::resetForTesting() {
@@ -74,6 +77,7 @@ void Wiring::resetForTesting() {
     ui::windows::cardInfo::CardInfoWindow::resetForTesting();
     ui::windows::lineup::LayLineUpWindow::resetForTesting();
     gameScene::battle::result::BattleResultScreen::resetForTesting();
+    gameScene::cardInfo::CardInfoScene::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -121,8 +121,8 @@ std::vector<BattleFighter> BattleFighters::ofLineUp(const ConfigFiles& config, c
             if (pieceId > 0)
                 addProperty(JsonFields::member(pieces, std::to_string(pieceId).c_str()), f);
         }
+        // "skillId2" and "skillId3" only mirror the slot skills added below.
         addSkill(config, integer(*card, "skillId"), f);
-        addSkill(config, integer(*card, "skillId2"), f);
         addSkill(config, ownedSkillTemplate(state, integer(*card, "BSkillId1")), f);
         addSkill(config, ownedSkillTemplate(state, integer(*card, "BSkillId2")), f);
         list.push_back(std::move(f));

@@ -85,6 +85,23 @@ void takeOff(Json& card, const Slot& slot) {
     }
 }
 
+// The card's copies of what it wears, which the price and a rival's view read: the template,
+// level and worth of each slot skill and the worth of each piece; 0 for an empty slot.
+void mirrorWorn(Json& state, Json& card) {
+    for (int k = 1; k <= 2; ++k) {
+        const Json* skill = skillById(state, integer(card, k == 1 ? "BSkillId1" : "BSkillId2"));
+        const std::string n = std::to_string(k + 1);
+        card["skillId" + n] = skill ? integer(*skill, "skillId") : 0;
+        card["skillLevel" + n] = skill ? integer(*skill, "level") : 0;
+        card["skillMoney" + n] = skill ? integer(*skill, "money") : 0;
+    }
+    for (const Slot& slot : slots) {
+        if (slot.skill) continue;
+        const Json* piece = equipmentById(state, integer(card, slot.param));
+        card[std::string(slot.param) + "Money"] = piece ? integer(*piece, "money") : 0;
+    }
+}
+
 }  // namespace
 
 Routes::Reply LineUpRoutes::saveDeck(const FormParams& params, Json& state, int64_t now) {
@@ -177,10 +194,14 @@ Routes::Reply LineUpRoutes::saveCard(const FormParams& params, Json& state, int6
             wearer[std::string(slot.param) + "Level"] = integer(*piece, "level");
         }
     }
+    mirrorWorn(state, *cardBy(state, "cid", *cid));
     // A card that lost a piece shows its final state.
     for (auto& [owner, other] : wareoff.items()) {
         const auto ownerId = parseCount(owner);
-        if (Json* card = ownerId ? cardBy(state, "cid", *ownerId) : nullptr) other = *card;
+        if (Json* card = ownerId ? cardBy(state, "cid", *ownerId) : nullptr) {
+            mirrorWorn(state, *card);
+            other = *card;
+        }
     }
 
     Routes::Reply reply;

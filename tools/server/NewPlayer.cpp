@@ -56,20 +56,24 @@ Json card(const Json& cards, int64_t cid, int64_t userId, int32_t cardId, int64_
     c["property"] = 0;
     c["BSkillId1"] = 0;
     c["BSkillId2"] = 0;
-    c["skillId2"] = integer(r, "skillId2");
+    // Slots 2 and 3 mirror the skills worn in the two skill slots: none yet.
+    c["skillId2"] = 0;
     c["skillId3"] = 0;
     c["skillLevel"] = 1;
-    c["skillLevel2"] = integer(r, "skillId2") > 0 ? 1 : 0;
+    c["skillLevel2"] = 0;
     c["skillLevel3"] = 0;
     c["skillExp"] = 0;
     c["skillExp2"] = 0;
     c["skillExp3"] = 0;
     c["skillMoney"] = 100;
+    c["skillMoney2"] = 0;
+    c["skillMoney3"] = 0;
     for (const char* slot : {"weapon", "armor", "adorn"}) {
         const std::string s = slot;
         c[s] = 0;
         c[s + "TypeId"] = 0;
         c[s + "Level"] = 0;
+        c[s + "Money"] = 0;
     }
     c["breach"] = 0;
     c["createdAt"] = now;
@@ -251,6 +255,7 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
         leaderCard["weapon"] = 1;
         leaderCard["weaponTypeId"] = weapon;
         leaderCard["weaponLevel"] = 1;
+        leaderCard["weaponMoney"] = integer(equipmentList["1"], "money");
     }
     if (armour != 0) equipmentList["2"] = equipmentOf(equipments, 2, userId, armour, 0, now);
     state["user_cards"] = userCards;

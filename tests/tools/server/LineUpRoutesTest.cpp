@@ -83,6 +83,62 @@ TEST_F(LineUpRoutesTest, SlotSaveMovesAPieceAndReportsTheCardThatLostIt) {
     EXPECT_EQ(login()["skills_list"][0]["belonging"], 0);
 }
 
+// The card's copies of what it wears: the slot skills' template, level and worth and the pieces'
+// worth, 0 for an empty slot.
+void expectMirrors(const Json& card, const Json& data) {
+    const Json* skills[2] = {nullptr, nullptr};
+    for (int k = 0; k < 2; ++k)
+        for (const auto& skill : data["skills_list"])
+            if (skill["id"] == card[k == 0 ? "BSkillId1" : "BSkillId2"]) skills[k] = &skill;
+    for (int k = 0; k < 2; ++k) {
+        const std::string n = std::to_string(k + 2);
+        SCOPED_TRACE("skill slot " + n);
+        EXPECT_EQ(card["skillId" + n], skills[k] ? (*skills[k])["skillId"] : Json(0));
+        EXPECT_EQ(card["skillLevel" + n], skills[k] ? (*skills[k])["level"] : Json(0));
+        EXPECT_EQ(card["skillMoney" + n], skills[k] ? (*skills[k])["money"] : Json(0));
+    }
+    for (const char* slot : {"weapon", "armor", "adorn"}) {
+        SCOPED_TRACE(slot);
+        const std::string id = std::to_string(card[slot].get<int64_t>());
+        const Json& pieces = data["equipments_list"];
+        EXPECT_EQ(card[std::string(slot) + "Money"],
+                  pieces.contains(id) ? pieces[id]["money"] : Json(0));
+    }
+}
+
+TEST_F(LineUpRoutesTest, SlotSavesKeepTheCardsMirrorsAlsoAfterARestart) {
+    Json data = login();
+    // New cards wear nothing but the leader's weapon.
+    for (const auto& card : data["user_cards"]) {
+        EXPECT_EQ(card["skillId2"], 0);
+        expectMirrors(card, data);
+    }
+    EXPECT_GT(data["user_cards"][0]["weaponMoney"].get<int64_t>(), 0);
+
+    const Json reply = save("card", "&cid=2&bskill1=0&bskill2=1&weapon=1&armor=2&adorn=0");
+    ASSERT_EQ(reply["errno"], 0) << reply.dump();
+    data = login();
+    const Json& card = reply["data"]["card_info"];
+    EXPECT_GT(card["skillId3"].get<int64_t>(), 0);
+    EXPECT_GT(card["armorMoney"].get<int64_t>(), 0);
+    expectMirrors(card, data);
+    expectMirrors(reply["data"]["wareoff"]["1"], data);
+    EXPECT_EQ(reply["data"]["wareoff"]["1"]["weaponMoney"], 0);
+
+    stopServer();
+    startServer();
+    data = login();
+    EXPECT_EQ(data["user_cards"][1], card);
+    for (const auto& stored : data["user_cards"]) expectMirrors(stored, data);
+
+    // Taking everything off empties the mirrors.
+    ASSERT_EQ(save("card", "&cid=2&bskill1=0&bskill2=0&weapon=0&armor=0&adorn=0")["errno"], 0);
+    data = login();
+    expectMirrors(data["user_cards"][1], data);
+    EXPECT_EQ(data["user_cards"][1]["skillMoney3"], 0);
+    EXPECT_EQ(data["user_cards"][1]["armorMoney"], 0);
+}
+
 TEST_F(LineUpRoutesTest, RefusedSlotSavesChangeNothing) {
     const Json before = login();
     for (const char* pairs : {"&cid=99&bskill1=0&bskill2=0&weapon=0&armor=0&adorn=0",

@@ -1,5 +1,7 @@
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 
+#include <algorithm>
+
 #include "game/Global.h"
 #include "game/items/ItemArt.h"
 #include "game/managers/StandIns.h"
@@ -9,8 +11,8 @@
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/windows/placeTwoButtons.h"
-#include "game/ui/windows/windowCaption.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
+#include "game/ui/windows/windowCaption.h"
 #include "platform/Convert.h"
 #include "platform/ownProperty.h"
 
@@ -107,7 +109,11 @@ void EquipmentInfoWindow::makeAWindow(const platform::Value& data, int32_t,
     SELECT_PROPSVO = data;
     _vo = data;
     if (!_nameTf) {
-        _nameTf = text(platform::toInt32(_leftBg->width()), 40, "", 30, 0x000000, true, "center");
+        // The line ends where the rarity banner starts (at the picture frame's corner), so a
+        // long name never runs under it.
+        const double nameWidth =
+            std::min(_leftBg->width(), _contBg->x() + _contBg->width() - 20 - _leftBg->x());
+        _nameTf = text(platform::toInt32(nameWidth), 40, "", 30, 0x000000, true, "center");
         _nameTf->setX(_leftBg->x());
         _nameTf->setY(_leftBg->y() + 10);
         content->addChild(_nameTf.get());
@@ -196,7 +202,8 @@ void EquipmentInfoWindow::setProperty() {
         _iconItem->setY(_contBg->y() + _contBg->height() + 20);
         content->addChild(_iconItem.get());
     }
-    _iconItem->setPropertyIcon(items::PropertyIcon::getEquipType(platform::toInt32(member("type"))));
+    _iconItem->setPropertyIcon(
+        items::PropertyIcon::getEquipType(platform::toInt32(member("type"))));
     // An equipment's improve value is an integer; a record without one shows nothing.
     const platform::Value improve = member("improve");
     const std::string value =
