@@ -117,6 +117,11 @@ Json NewPlayer::equipmentPiece(const ConfigFiles& config, int64_t id, int64_t us
     return equipmentOf(config.table("equipments"), id, userId, typeId, 0, now);
 }
 
+Json NewPlayer::cardPiece(const ConfigFiles& config, int64_t id, int64_t userId, int32_t cardId,
+                          int64_t now) {
+    return card(config.table("cards"), id, userId, cardId, now);
+}
+
 Json NewPlayer::skillPiece(const ConfigFiles& config, int64_t id, int32_t skillId) {
     const Json& r = row(config.table("skill"), skillId);
     return Json{{"id", id},

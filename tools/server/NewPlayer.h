@@ -29,6 +29,9 @@ public:
                                                  int64_t userId, int32_t typeId, int64_t now);
     static nlohmann::ordered_json skillPiece(const ConfigFiles& config, int64_t id,
                                              int32_t skillId);
+    // A new level-1 card of the player ("cid" = id) with its row's base values.
+    static nlohmann::ordered_json cardPiece(const ConfigFiles& config, int64_t id, int64_t userId,
+                                            int32_t cardId, int64_t now);
 
     // The state, or an empty object when cardId (when not 0) is not a leader card; the reason
     // is then in error.

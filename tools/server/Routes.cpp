@@ -6,6 +6,7 @@
 #include "NewPlayer.h"
 #include "PlayerState.h"
 #include "RecoverRoutes.h"
+#include "RecruitRoutes.h"
 #include "StageRoutes.h"
 #include "TokenDigest.h"
 
@@ -95,6 +96,9 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/recover/index"] = {&Routes::recoverIndex, true};
     // Activities.
     _handlers["/activity/activityList"] = {&Routes::activityList, true};
+    // Recruitment.
+    _handlers["/card/getRecruitData"] = {&Routes::getRecruitData, true};
+    _handlers["/card/recruit"] = {&Routes::cardRecruit, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -114,7 +118,10 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/skill/getUserSkills",
                                                  "/equipment/getUserEquipments",
                                                  "/recover/index",
-                                                 "/activity/activityList"};
+                                                 "/activity/activityList",
+                                                 // Recruitment.
+                                                 "/card/getRecruitData",
+                                                 "/card/recruit"};
     return routes;
 }
 
@@ -349,6 +356,19 @@ Routes::Reply Routes::recoverIndex(const FormParams& params, int64_t now, Sessio
 Routes::Reply Routes::activityList(const FormParams&, int64_t, Session&) {
     Reply reply;
     reply.data = ActivityRoutes::activityList(_config);
+    return reply;
+}
+
+// Recruitment: a draw changes the state only when it succeeds.
+Routes::Reply Routes::getRecruitData(const FormParams&, int64_t now, Session& session) {
+    recoverAndSave(session, now);
+    return RecruitRoutes::getData(_config, _seed, session.state, now);
+}
+
+Routes::Reply Routes::cardRecruit(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = RecruitRoutes::recruit(_config, _seed, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
 

@@ -58,6 +58,9 @@ private:
     Reply getUserEquipments(const FormParams& params, int64_t now, Session& session);
     Reply recoverIndex(const FormParams& params, int64_t now, Session& session);
     Reply activityList(const FormParams& params, int64_t now, Session& session);
+    // Recruitment.
+    Reply getRecruitData(const FormParams& params, int64_t now, Session& session);
+    Reply cardRecruit(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
