@@ -5,6 +5,11 @@
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
 #include "game/gameScene/setting/SettingScene.h"
+#include "game/gameScene/store/IStorePropsPanel.h"
+#include "game/gameScene/store/StorePropsStandIn.h"
+#include "game/gameScene/store/StoreScene.h"
+#include "game/gameScene/store/recruit/RecruitCard.h"
+#include "game/gameScene/store/recruit/ShadowGiftPan.h"
 #include "game/managers/StandIns.h"
 #include "game/net/INewPlayerFlow.h"
 #include "game/tools/AlertManager.h"
@@ -45,6 +50,9 @@ void Wiring::connect() {
     // The info windows and the reward list.
     ui::windows::ReceiveAwardPopUp::install();
     ui::windows::equipmentInfo::EquipmentInfoWindow::install();
+    // The store: its scene, and the shop panel's stand-in until the shop is built.
+    gameScene::store::StoreScene::registerScene();
+    gameScene::store::StorePropsStandIn::install();
 }
 
 void Wiring::resetForTesting() {
@@ -65,6 +73,10 @@ void Wiring::resetForTesting() {
     ui::windows::skillInfo::SkillInfoWindow::resetForTesting();
     ui::windows::cardInfo::CardInfoWindow::resetForTesting();
     ui::windows::lineup::LayLineUpWindow::resetForTesting();
+    // The store.
+    gameScene::store::IStorePropsPanel::install(nullptr);
+    gameScene::store::recruit::ShadowGiftPan::resetForTesting();
+    gameScene::store::recruit::RecruitCard::disposeUI();
 }
 
 std::vector<std::string> Wiring::unfilled() {
@@ -74,6 +86,7 @@ std::vector<std::string> Wiring::unfilled() {
     if (!net::INewPlayerFlow::current()) names.emplace_back("INewPlayerFlow");
     if (!tools::ISelectNumWindow::gi) names.emplace_back("ISelectNumWindow");
     if (!tools::IReceiveAwardPopUp::gi) names.emplace_back("IReceiveAwardPopUp");
+    if (!gameScene::store::IStorePropsPanel::installed()) names.emplace_back("IStorePropsPanel");
     for (const std::string& name : managers::StandIns::unset())
         names.push_back("StandIns::" + name);
     return names;

@@ -56,7 +56,7 @@ TEST_F(WiringTest, TheStartUpFillsEverySlotAndDropsWhatWasLeftInIt) {
     StandIns::send = nullptr;
     EXPECT_EQ(Wiring::unfilled(),
               (Strings{"IAlertManager", "IMainPageEntry", "INewPlayerFlow", "ISelectNumWindow",
-                       "IReceiveAwardPopUp", "StandIns::send"}));
+                       "IReceiveAwardPopUp", "IStorePropsPanel", "StandIns::send"}));
     game::tools::IAlertManager::install(&alerts);
 
     startGame(640, 960);
