@@ -62,9 +62,12 @@ struct Rank {
 };
 std::vector<Rank> ranksOf(int32_t tier) {
     switch (tier) {
-        case 1: return {{3, 10}, {2, 30}, {1, 60}};
-        case 2: return {{4, 10}, {3, 30}, {2, 60}};
-        default: return {{4, 25}, {3, 75}};
+        case 1:
+            return {{3, 10}, {2, 30}, {1, 60}};
+        case 2:
+            return {{4, 10}, {3, 30}, {2, 60}};
+        default:
+            return {{4, 25}, {3, 75}};
     }
 }
 
@@ -84,7 +87,10 @@ uint64_t seedOf(uint64_t serverSeed, int64_t userId, int64_t count) {
 // draws restarts on a new day.
 Json record(const Json& state, int64_t now) {
     const Json& stored = JsonFields::member(state, "recruit");
-    Json r{{"day", dayOf(now)}, {"used", 0}, {"next", Json::object()}, {"paid", Json::object()},
+    Json r{{"day", dayOf(now)},
+           {"used", 0},
+           {"next", Json::object()},
+           {"paid", Json::object()},
            {"count", std::clamp<int64_t>(integer(stored, "count"), 0, maxCount)}};
     if (integer(stored, "day") == dayOf(now))
         r["used"] = std::clamp<int64_t>(integer(stored, "used"), 0, maxCount);
@@ -166,7 +172,8 @@ Json giftOf(const ConfigFiles& config, int64_t dayCard, Rng& rng) {
     if (six.empty()) return nullptr;
     // The day's card goes to a drawn place of the ring.
     std::swap(six[0], six[static_cast<size_t>(rng.range(0, static_cast<int32_t>(six.size()) - 1))]);
-    const int64_t won = six[static_cast<size_t>(rng.range(0, static_cast<int32_t>(six.size()) - 1))];
+    const int64_t won =
+        six[static_cast<size_t>(rng.range(0, static_cast<int32_t>(six.size()) - 1))];
     return Json{{"shadow_gifts", six},
                 {"shadow_gift", Json{{"cardId", won}, {"amount", rng.range(1, 3)}}}};
 }
@@ -187,7 +194,8 @@ Routes::Reply RecruitRoutes::getData(const ConfigFiles& config, uint64_t seed, c
                                      int64_t now) {
     const Json r = record(state, now);
     Routes::Reply reply;
-    reply.data["1"] = Json{{"free_times", freeLeft(config, r)}, {"cooldown", cooldownOf(r, 1, now)}};
+    reply.data["1"] =
+        Json{{"free_times", freeLeft(config, r)}, {"cooldown", cooldownOf(r, 1, now)}};
     for (int32_t tier : {2, 3}) {
         const std::string key = std::to_string(tier);
         reply.data[key] = Json{{"cooldown", cooldownOf(r, tier, now)},
@@ -215,7 +223,8 @@ Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
         if (tier != 1) r["paid"][type] = 1;
     } else if (tier == 1) {
         r["used"] = integer(r, "used") + 1;
-        r["next"][type] = freeLeft(config, r) > 0 ? now + cooldowns[0] : (dayOf(now) + 1) * secondsADay;
+        r["next"][type] =
+            freeLeft(config, r) > 0 ? now + cooldowns[0] : (dayOf(now) + 1) * secondsADay;
     } else {
         r["next"][type] = now + cooldowns[tier - 1];
     }
@@ -229,10 +238,11 @@ Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
     Routes::Reply reply;
     Json& data = reply.data;
     if (owns(state, cardId)) {
-        const int64_t amount =
-            fragmentsOf(rarityCode(JsonFields::member(config.table("cards"), std::to_string(cardId).c_str())));
+        const int64_t amount = fragmentsOf(
+            rarityCode(JsonFields::member(config.table("cards"), std::to_string(cardId).c_str())));
         addFragments(state, cardId, amount);
-        data["new_cards"] = Json::array({Json{{"cardId", cardId}, {"amount", amount}, {"type", "shadow"}}});
+        data["new_cards"] =
+            Json::array({Json{{"cardId", cardId}, {"amount", amount}, {"type", "shadow"}}});
     } else {
         Json& cards = state["user_cards"];
         if (!cards.is_array()) cards = Json::array();
@@ -242,7 +252,8 @@ Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
         Json piece = NewPlayer::cardPiece(config, std::min(cid, maxCount) + 1, userId,
                                           static_cast<int32_t>(cardId), now);
         cards.push_back(piece);
-        data["new_cards"] = Json::array({Json{{"cardId", cardId}, {"amount", 1}, {"type", "card"}}});
+        data["new_cards"] =
+            Json::array({Json{{"cardId", cardId}, {"amount", 1}, {"type", "card"}}});
         data["card_info"] = piece;
     }
     if (cost > 0 && tier != 1) {

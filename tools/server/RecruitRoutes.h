@@ -26,8 +26,8 @@ public:
 
     static Routes::Reply getData(const ConfigFiles& config, uint64_t seed, const Json& state,
                                  int64_t now);
-    static Routes::Reply recruit(const ConfigFiles& config, uint64_t seed,
-                                 const FormParams& params, Json& state, int64_t now);
+    static Routes::Reply recruit(const ConfigFiles& config, uint64_t seed, const FormParams& params,
+                                 Json& state, int64_t now);
     // The card the tier shows as its gift on the day (an A or B card).
     static int64_t dayGift(const ConfigFiles& config, uint64_t seed, int32_t tier, int64_t now);
 };

@@ -42,7 +42,9 @@ protected:
         EXPECT_EQ(reply["errno"], 0) << reply.dump();
         return reply["data"];
     }
-    Json draw(const std::string& type) { return post("card", "recruit", body("&type=" + type, id)); }
+    Json draw(const std::string& type) {
+        return post("card", "recruit", body("&type=" + type, id));
+    }
     Json drawOk(const std::string& type) {
         Json reply = draw(type);
         EXPECT_EQ(reply["errno"], 0) << reply.dump();
@@ -117,7 +119,8 @@ TEST_F(RecruitRoutesTest, PaidDrawsOfTheUpperTiersBringAGiftAndEndTheBanner) {
     ASSERT_EQ(six.size(), 6u);
     EXPECT_EQ(std::set<int64_t>(six.begin(), six.end()).size(), 6u);
     const int64_t dayCard = data()["3"]["activity"].get<int64_t>();
-    EXPECT_NE(std::find(six.begin(), six.end(), dayCard), six.end()) << "the day's gift is in the ring";
+    EXPECT_NE(std::find(six.begin(), six.end(), dayCard), six.end())
+        << "the day's gift is in the ring";
     const Json& gift = paid["shadow_gift"];
     EXPECT_NE(std::find(six.begin(), six.end(), gift["cardId"]), six.end());
     EXPECT_GE(gift["amount"].get<int>(), 1);

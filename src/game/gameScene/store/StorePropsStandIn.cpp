@@ -7,9 +7,8 @@
 namespace game::gameScene::store {
 
 void StorePropsStandIn::install() {
-    IStorePropsPanel::install([] {
-        return platform::Ref<platform::Object>(platform::make<StorePropsStandIn>());
-    });
+    IStorePropsPanel::install(
+        [] { return platform::Ref<platform::Object>(platform::make<StorePropsStandIn>()); });
 }
 
 void StorePropsStandIn::onStoreData(const std::vector<platform::Value>& shopItems,

@@ -40,7 +40,14 @@ void StoreScene::initialize() {
                                    Value(tools::Lang::gi().getBtn("gifts"))});
             addChild(_recLab.get());
             _recLab->setScale(0.8, 1.0);
-            _winBg->setLaberPos(_recLab.get(), static_cast<int32_t>(_winBg->y()), 1);
+            // A frame without the window background (a demo's) gets the tabs where its line
+            // would be.
+            if (_winBg->commLine())
+                _winBg->setLaberPos(_recLab.get(), static_cast<int32_t>(_winBg->y()), 1);
+            else {
+                _recLab->setX(50);
+                _recLab->setY(_winBg->y() + 175 - _recLab->height() + 4);
+            }
             _recLab->addEventListener(tools::ButtonGroup::CLICK_BTN_GROUP,
                                       platform::Function::weak(this, &StoreScene::onLaberClick));
             _recLab->defaultSelectBtn(0);
@@ -69,7 +76,8 @@ void StoreScene::initStoreUI() {
         _props = IStorePropsPanel::make();
         _propsPanel = dynamic_cast<IStorePropsPanel*>(_props.get());
         if (!_propsPanel) {
-            platform::trace("[StoreScene] IStorePropsPanel is not wired: the props and gifts tabs stay empty");
+            platform::trace(
+                "[StoreScene] IStorePropsPanel is not wired: the props and gifts tabs stay empty");
             _props = nullptr;
         } else {
             addChild(_propsPanel->display());
@@ -78,9 +86,11 @@ void StoreScene::initStoreUI() {
         }
     }
     if (!_infoTf) {
-        const int32_t width = std::isnan(Global::stageWidth) ? 640 : static_cast<int32_t>(Global::stageWidth);
+        const int32_t width =
+            std::isnan(Global::stageWidth) ? 640 : static_cast<int32_t>(Global::stageWidth);
         _infoTf = platform::make<engine::text::TextField>(
-            width, 35, tools::Lang::gi().getSentence("buypropsgift"), Global::BASEFONT, 25, 0xFFFFFF, true);
+            width, 35, tools::Lang::gi().getSentence("buypropsgift"), Global::BASEFONT, 25,
+            0xFFFFFF, true);
         _infoTf->setY(top - 22);
         _infoTf->setVisible(false);
         addChild(_infoTf.get());

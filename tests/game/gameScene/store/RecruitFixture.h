@@ -28,9 +28,11 @@ protected:
         const char* const ranks = "ABCDABCD";
         for (int i = 0; i < 8; ++i) {
             const int id = 1001 + i;
-            config.cards[std::to_string(id)] = platform::Json{
-                {"id", id}, {"name", "将" + std::to_string(id)}, {"rarity", std::string(1, ranks[i])},
-                {"comment", "说明" + std::to_string(id)}};
+            config.cards[std::to_string(id)] =
+                platform::Json{{"id", id},
+                               {"name", "将" + std::to_string(id)},
+                               {"rarity", std::string(1, ranks[i])},
+                               {"comment", "说明" + std::to_string(id)}};
         }
         config.langConfig = platform::Json::parse(R"({"name": "langConfig",
             "button": {"buy": "购买", "free": "免费", "firstrecruit": "首次招募", "shadowlist": "魂魄列表",

@@ -16,14 +16,17 @@ protected:
         static const char* const banners[] = {"rec_scbanner03", "rec_scbanner04", "rec_scbanner05"};
         static const char* const heads[] = {"rec_head11", "rec_head12", "rec_head13"};
         static const int32_t prices[] = {10, 100, 300};
-        auto made = platform::make<RecruitItem>(
-            nullptr, type, banners[type - 1], heads[type - 1], prices[type - 1],
-            platform::Function([this](int32_t kind, int32_t t) { clicks.push_back({kind, t}); }));
+        auto made = platform::make<RecruitItem>(nullptr, type, banners[type - 1], heads[type - 1],
+                                                prices[type - 1],
+                                                platform::Function([this](int32_t kind, int32_t t) {
+                                                    clicks.push_back({kind, t});
+                                                }));
         items.push_back(made);
         return show(made, 12 + 208 * (type - 1), 220);
     }
     static bool freeState(RecruitItem* item) {
-        return item->freeBtn()->visible() && !item->buyBtn()->visible() && !item->moneyTf()->visible();
+        return item->freeBtn()->visible() && !item->buyBtn()->visible() &&
+               !item->moneyTf()->visible();
     }
     static std::string shown(RecruitItem* item) { return item->timeTf()->text(); }
 
@@ -37,7 +40,8 @@ TEST_F(RecruitItemTest, ATierIsBuiltWithItsRanksPortraitAndNoButtonUntilItsData)
         std::vector<double> rankX;
         double headX, headY;
     };
-    const Case cases[] = {{1, {33, 83, 133}, 35, 130}, {2, {33, 83, 133}, 23, 106}, {3, {48, 113}, 23, 102}};
+    const Case cases[] = {
+        {1, {33, 83, 133}, 35, 130}, {2, {33, 83, 133}, 23, 106}, {3, {48, 113}, 23, 102}};
     for (const auto& c : cases) {
         RecruitItem* item = tier(c.type);
         for (size_t i = 0; i < 3; ++i) {

@@ -127,7 +127,8 @@ TEST(RecruitReplyTest, DamagedRepliesGiveOnlyKnownCards) {
     Json huge = Json::object();
     huge["new_cards"] = Json::array();
     for (int i = 0; i < 100000; ++i)
-        huge["new_cards"].push_back(Json{{"cardId", 1001 + i % 20}, {"amount", i}, {"type", "card"}});
+        huge["new_cards"].push_back(
+            Json{{"cardId", 1001 + i % 20}, {"amount", i}, {"type", "card"}});
     EXPECT_EQ(RecruitReply::readDraw(huge, knownForReply).cards.size(), 45000u);
     // Replies nest at most 64 levels deep (the request client refuses deeper ones).
     const auto deep = [] {

@@ -28,7 +28,8 @@ protected:
             if (over) return {tick, landed};
             // The highlighted cell while holding is where it landed.
             for (size_t i = 0; i < gifts->cards().size(); ++i)
-                if (gifts->cards()[i].get() == gifts->highlighted()) landed = static_cast<int32_t>(i);
+                if (gifts->cards()[i].get() == gifts->highlighted())
+                    landed = static_cast<int32_t>(i);
         }
         return {-1, landed};
     }
@@ -81,9 +82,9 @@ protected:
         // Card 1001 is owned; the others are fragments' templates.
         game::managers::CardManager::gi().addAUserCadVo(
             platform::Json{{"cid", 77}, {"cardId", 1001}, {"level", 1}});
-        pan = platform::make<RecruitResultPan>(
-            platform::Function([this] { ++left; }), platform::Function([this] { ++right; }), nullptr,
-            platform::Function([this] { ++bgOver; }));
+        pan = platform::make<RecruitResultPan>(platform::Function([this] { ++left; }),
+                                               platform::Function([this] { ++right; }), nullptr,
+                                               platform::Function([this] { ++bgOver; }));
         pan->loadOver = platform::Function([this] { ++faces; });
         pan->showOver = platform::Function([this] { ++ended; });
         windowLayer->addChild(pan.get());

@@ -30,8 +30,10 @@ void showMainParts(bool visible) {
     if (auto* frame = IMainFrame::current()) {
         frame->setHeaderVisible(visible);
         frame->setFooterVisible(visible);
-        if (visible) frame->setMainBg(false, true);
-        else frame->setMainBg(false, false);
+        if (visible)
+            frame->setMainBg(false, true);
+        else
+            frame->setMainBg(false, false);
     }
     if (auto* tips = ui::baseUI::SysMsgScroll::gi()) tips->setVisible(visible);
 }
@@ -84,7 +86,10 @@ void RecruitCard::initRecruitUI() {
 }
 
 RecruitItem* RecruitCard::item(int32_t tier) const {
-    return tier == 1 ? _hanItem.get() : tier == 2 ? _thouItem.get() : tier == 3 ? _hmiItem.get() : nullptr;
+    return tier == 1   ? _hanItem.get()
+           : tier == 2 ? _thouItem.get()
+           : tier == 3 ? _hmiItem.get()
+                       : nullptr;
 }
 
 void RecruitCard::setRcruitData(const Json& data) {
@@ -142,8 +147,10 @@ void RecruitCard::showResult() {
             platform::Function([weak] {
                 auto self = weak.lock();
                 if (!self || !self->_result) return;
-                self->_result->loadOver = platform::Function::weak(self.get(), &RecruitCard::loadOverFun);
-                if (managers::UserInfo::gi().guide != 1) self->_result->showOver = self->_showResultOver;
+                self->_result->loadOver =
+                    platform::Function::weak(self.get(), &RecruitCard::loadOverFun);
+                if (managers::UserInfo::gi().guide != 1)
+                    self->_result->showOver = self->_showResultOver;
                 self->_result->setData(self->_cardId, self->_amount, self->_type, self->_gift);
             }));
         return;

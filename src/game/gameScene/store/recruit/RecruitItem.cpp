@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "game/Global.h"
-#include "game/gameScene/store/recruit/ShadowGiftPan.h"
-#include "game/items/ItemArt.h"
 #include "engine/events/Touch.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/events/TouchPhase.h"
+#include "game/Global.h"
+#include "game/gameScene/store/recruit/ShadowGiftPan.h"
+#include "game/items/ItemArt.h"
 #include "game/tools/ImageCache.h"
 #include "game/tools/Lang.h"
 #include "game/tools/TimeCountDown.h"
@@ -30,7 +30,8 @@ constexpr uint32_t BROWN = 0x482300;
 
 Ref<engine::text::TextField> text(int32_t w, int32_t h, const std::string& s, int32_t size,
                                   uint32_t color, bool bold, const char* align) {
-    auto field = platform::make<engine::text::TextField>(w, h, s, Global::BASEFONT, size, color, bold);
+    auto field =
+        platform::make<engine::text::TextField>(w, h, s, Global::BASEFONT, size, color, bold);
     field->setHAlign(align);
     return field;
 }
@@ -64,7 +65,8 @@ void RecruitItem::initUI(const std::string& ziStr, const std::string& imgId, int
         if (tools::ImageCache::hasImage(tools::ImageCache::contentbgb_1)) {
             _bg = tools::ImageCache::getImage(tools::ImageCache::contentbgb_1);
         } else {
-            auto plate = items::ItemArt::image(ui::WidgetAssets::getBgUI("u_contentbgb"), "u_contentbgb");
+            auto plate =
+                items::ItemArt::image(ui::WidgetAssets::getBgUI("u_contentbgb"), "u_contentbgb");
             plate->setWidth(ITEM_WIDTH);
             plate->setHeight(ITEM_HEIGHT);
             tools::ImageCache::cacheImage(tools::ImageCache::contentbgb_1, plate.get());

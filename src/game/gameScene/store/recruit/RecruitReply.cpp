@@ -71,8 +71,8 @@ RecruitReply::Draw RecruitReply::readDraw(const Json& data, const Known& known) 
             const auto id = cardIdOf(member(entry, "cardId"), known);
             if (!id) continue;
             const Json& type = member(entry, "type");
-            draw.cards.push_back(
-                {*id, count(member(entry, "amount")), type.is_string() ? type.get<std::string>() : ""});
+            draw.cards.push_back({*id, count(member(entry, "amount")),
+                                  type.is_string() ? type.get<std::string>() : ""});
         }
     }
     const Json& info = member(data, "card_info");

@@ -34,8 +34,8 @@ constexpr double GIFT_BUTTON_Y = 910;
 constexpr double GIFT_WIDTH = 560;
 
 Ref<engine::text::TextField> blackText(const std::string& text) {
-    auto field =
-        platform::make<engine::text::TextField>(300, 40, text, Global::BASEFONT, 20, 0x000000, false);
+    auto field = platform::make<engine::text::TextField>(300, 40, text, Global::BASEFONT, 20,
+                                                         0x000000, false);
     field->setHAlign("left");
     return field;
 }
@@ -97,7 +97,8 @@ RecruitResultPan::RecruitResultPan(platform::Function leftFun, platform::Functio
     _numInfo->setX(_infoTf->x());
     _numInfo->setY(below + 40);
     _result->addChild(_numInfo.get());
-    _numTf = platform::make<engine::text::TextField>(100, 40, "", Global::BASEFONT, 26, 0xFF0000, true);
+    _numTf =
+        platform::make<engine::text::TextField>(100, 40, "", Global::BASEFONT, 26, 0xFF0000, true);
     _numTf->setHAlign("left");
     _numTf->setX(_numInfo->x() + 170);
     _numTf->setY(_numInfo->y());
@@ -109,8 +110,9 @@ RecruitResultPan::RecruitResultPan(platform::Function leftFun, platform::Functio
     _result->addChild(_baseInfo.get());
 
     // The background comes last: a picture already cached stacks everything at once.
-    _bbg = platform::make<items::Backgound>(items::Backgound::RECRUIT_BG,
-                                            platform::Function::weak(this, &RecruitResultPan::onLoadOver));
+    _bbg = platform::make<items::Backgound>(
+        items::Backgound::RECRUIT_BG,
+        platform::Function::weak(this, &RecruitResultPan::onLoadOver));
     _hasInit = true;
 }
 
@@ -223,12 +225,13 @@ void RecruitResultPan::playShow() {
     motion::MotionTween::killTweensOf(_result.get());
     motion::MotionTween::to(
         _result.get(), 2,
-        motion::core::Vars::of({{"delay", 1},
-                                {"x", _sx},
-                                {"y", _sy},
-                                {"scaleX", 1},
-                                {"scaleY", 1},
-                                {"onComplete", platform::Function::weak(this, &RecruitResultPan::onShow)}}));
+        motion::core::Vars::of(
+            {{"delay", 1},
+             {"x", _sx},
+             {"y", _sy},
+             {"scaleX", 1},
+             {"scaleY", 1},
+             {"onComplete", platform::Function::weak(this, &RecruitResultPan::onShow)}}));
 }
 
 void RecruitResultPan::onShow() {

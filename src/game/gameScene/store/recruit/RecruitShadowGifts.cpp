@@ -58,7 +58,8 @@ RecruitShadowGifts::RecruitShadowGifts(engine::textures::TextureAtlas* texAtl,
     _cdSpr->setY(40);
     addChild(_cdSpr.get());
 
-    _bgImg = items::ItemArt::image(texAtl ? texAtl->getTexture("rec_shadowg") : nullptr, "rec_shadowg");
+    _bgImg =
+        items::ItemArt::image(texAtl ? texAtl->getTexture("rec_shadowg") : nullptr, "rec_shadowg");
     _shSpr->addChild(_bgImg.get());
     _head = platform::make<items::CardHeadIcon>(false, true, false);
     _head->setX(85);
@@ -116,7 +117,8 @@ void RecruitShadowGifts::setData(const std::vector<int32_t>& ids, int32_t cardId
     _selectIdx = found == ring.end() ? 0 : static_cast<int32_t>(found - ring.begin());
     fillHead(*_head, cardId);
     _nameTf->setText(nameOf(cardId) + tools::Lang::gi().getBtn("shadow"));
-    items::ItemArt::retexture(*_rarity, getRarity(rarityOf(cardId)), "u_scbanner" + rarityOf(cardId));
+    items::ItemArt::retexture(*_rarity, getRarity(rarityOf(cardId)),
+                              "u_scbanner" + rarityOf(cardId));
     _numTf->setText(std::to_string(amount) + tools::Lang::gi().getSentence("cardsa"));
 }
 
@@ -126,7 +128,8 @@ void RecruitShadowGifts::startRound() {
     _rd = 0;
     _resDone = false;
     _dela = false;
-    _interval = platform::utils::setInterval(platform::Function::weak(this, &RecruitShadowGifts::onStart), _delay);
+    _interval = platform::utils::setInterval(
+        platform::Function::weak(this, &RecruitShadowGifts::onStart), _delay);
 }
 
 void RecruitShadowGifts::onStart() {

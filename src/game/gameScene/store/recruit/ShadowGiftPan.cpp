@@ -32,7 +32,8 @@ void ShadowGiftPan::resetForTesting() {
 void ShadowGiftPan::initPopUpUI() {
     BasePopUp::initPopUpUI();
     const auto w = static_cast<int32_t>(contentWidth);
-    _nameTf = platform::make<engine::text::TextField>(w, 40, "", Global::BASEFONT, 30, 0xFFFFFF, true);
+    _nameTf =
+        platform::make<engine::text::TextField>(w, 40, "", Global::BASEFONT, 30, 0xFFFFFF, true);
     _nameTf->setHAlign("center");
     _nameTf->setY(100);
     _popUp->addChild(_nameTf.get());
