@@ -29,6 +29,7 @@ constexpr double PLATE_WIDTH = 600;
 constexpr double PLATE_HEIGHT = 680;
 constexpr double FACE_WIDTH = 366;
 constexpr double CARD_Y = 160;
+constexpr double FACE_HEIGHT = 420;
 constexpr double BUTTON_Y = 820;
 constexpr double GIFT_BUTTON_Y = 910;
 constexpr double GIFT_WIDTH = 560;
@@ -84,7 +85,8 @@ RecruitResultPan::RecruitResultPan(platform::Function leftFun, platform::Functio
     _leftBtn->setX(120 - 40);
     _rightBtn->setX(stageW() - 240 - 40);
 
-    const double below = CARD_Y + Global::cardHeight + 20;
+    // Below the face's 420-high frame.
+    const double below = CARD_Y + FACE_HEIGHT + 10;
     _combInfo = platform::make<ui::gameUI::CardCombInfo>();
     _combInfo->setX(plate->x() + 40);
     _combInfo->setY(below);
@@ -106,7 +108,7 @@ RecruitResultPan::RecruitResultPan(platform::Function leftFun, platform::Functio
     _baseInfo = platform::make<ui::gameUI::CardBaseProperty>(1, -30, 0, true);
     _baseInfo->setScale(0.7);
     _baseInfo->setX(plate->x() + 30);
-    _baseInfo->setY(PLATE_Y + PLATE_HEIGHT - 130);
+    _baseInfo->setY(PLATE_Y + PLATE_HEIGHT - 50);
     _result->addChild(_baseInfo.get());
 
     // The background comes last: a picture already cached stacks everything at once.
