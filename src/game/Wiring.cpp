@@ -9,6 +9,11 @@
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
 #include "game/gameScene/setting/SettingScene.h"
+#include "game/gameScene/store/IStorePropsPanel.h"
+#include "game/gameScene/store/StorePropsStandIn.h"
+#include "game/gameScene/store/StoreScene.h"
+#include "game/gameScene/store/recruit/RecruitCard.h"
+#include "game/gameScene/store/recruit/ShadowGiftPan.h"
 #include "game/managers/StandIns.h"
 #include "game/net/INewPlayerFlow.h"
 #include "game/tools/AlertManager.h"
@@ -56,6 +61,9 @@ void Wiring::connect() {
     gameScene::battle::result::BattleResultScreen::install();
     // The card detail and line-up scene.
     gameScene::cardInfo::CardInfoScene::install();
+    // The store: its scene, and the shop panel's stand-in until the shop is built.
+    gameScene::store::StoreScene::registerScene();
+    gameScene::store::StorePropsStandIn::install();
 }
 
 void Wiring::resetForTesting() {
@@ -78,6 +86,10 @@ void Wiring::resetForTesting() {
     ui::windows::lineup::LayLineUpWindow::resetForTesting();
     gameScene::battle::result::BattleResultScreen::resetForTesting();
     gameScene::cardInfo::CardInfoScene::resetForTesting();
+    // The store.
+    gameScene::store::IStorePropsPanel::install(nullptr);
+    gameScene::store::recruit::ShadowGiftPan::resetForTesting();
+    gameScene::store::recruit::RecruitCard::disposeUI();
 }
 
 std::vector<std::string> Wiring::unfilled() {
@@ -89,6 +101,7 @@ std::vector<std::string> Wiring::unfilled() {
     if (!tools::IReceiveAwardPopUp::gi) names.emplace_back("IReceiveAwardPopUp");
     if (!gameScene::battle::IBattleResultScreen::current())
         names.emplace_back("IBattleResultScreen");
+    if (!gameScene::store::IStorePropsPanel::installed()) names.emplace_back("IStorePropsPanel");
     for (const std::string& name : managers::StandIns::unset())
         names.push_back("StandIns::" + name);
     return names;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the frame demo in a window on the X display it is given (a virtual one under ctest): a
-# click on the footer's store entry shows the store's placeholder, its back button returns home,
-# the store again and the footer's home button go home, and the tips move between two
+# click on the footer's store entry shows the store, the footer's home button returns home, the
+# store again and the footer's home button go home once more, and the tips move between two
 # screenshots. Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
 game=$1
@@ -23,8 +23,8 @@ await moved || fail "nothing moved on the screen"
 store_x=486; store_y=905   # the footer's fourth entry (x 438 to 534)
 xdotool mousemove --window "$window" $store_x $store_y click 1
 await has "scene store" 1 || fail "the store entry did not show the store"
-xdotool mousemove --window "$window" 80 150 click 1      # the placeholder's back button
-await has "scene home" 1 || fail "back did not return home"
+xdotool mousemove --window "$window" 75 892 click 1      # the footer's home button
+await has "scene home" 1 || fail "the home button did not return home"
 xdotool mousemove --window "$window" $store_x $store_y click 1
 await has "scene store" 2 || fail "the store did not open again"
 xdotool mousemove --window "$window" 75 892 click 1      # the footer's home button

@@ -56,7 +56,8 @@ TEST_F(WiringTest, TheStartUpFillsEverySlotAndDropsWhatWasLeftInIt) {
     StandIns::send = nullptr;
     EXPECT_EQ(Wiring::unfilled(),
               (Strings{"IAlertManager", "IMainPageEntry", "INewPlayerFlow", "ISelectNumWindow",
-                       "IReceiveAwardPopUp", "IBattleResultScreen", "StandIns::send"}));
+                       "IReceiveAwardPopUp", "IBattleResultScreen", "IStorePropsPanel",
+                       "StandIns::send"}));
     game::tools::IAlertManager::install(&alerts);
 
     startGame(640, 960);

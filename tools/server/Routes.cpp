@@ -7,6 +7,7 @@
 #include "NewPlayer.h"
 #include "PlayerState.h"
 #include "RecoverRoutes.h"
+#include "RecruitRoutes.h"
 #include "StageRoutes.h"
 #include "TokenDigest.h"
 
@@ -106,6 +107,9 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/activity/activityList"] = {&Routes::activityList, true};
     // The daily activities.
     for (const auto& route : dailyActivityRoutes()) _handlers[route] = {nullptr, true};
+    // Recruitment.
+    _handlers["/card/getRecruitData"] = {&Routes::getRecruitData, true};
+    _handlers["/card/recruit"] = {&Routes::cardRecruit, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -132,7 +136,10 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/ActivityKiss/get_user_kiss_info",
                                                  "/ActivityKiss/kiss",
                                                  "/ActivityClogin/get_user_clogin_info",
-                                                 "/ActivityClogin/get_reward"};
+                                                 "/ActivityClogin/get_reward",
+                                                 // Recruitment.
+                                                 "/card/getRecruitData",
+                                                 "/card/recruit"};
     return routes;
 }
 
@@ -395,6 +402,19 @@ Routes::Reply Routes::dailyActivity(const std::string& route, const FormParams& 
         reply = DailyActivityRoutes::cloginReward(_config, params, state, now);
     if (reply.errnoValue == 0 && session.state != before)
         _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// Recruitment: a draw changes the state only when it succeeds.
+Routes::Reply Routes::getRecruitData(const FormParams&, int64_t now, Session& session) {
+    recoverAndSave(session, now);
+    return RecruitRoutes::getData(_config, _seed, session.state, now);
+}
+
+Routes::Reply Routes::cardRecruit(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = RecruitRoutes::recruit(_config, _seed, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
 

@@ -61,6 +61,9 @@ private:
     // The daily activities (meal energy, the steal draw, login days).
     Reply dailyActivity(const std::string& route, const FormParams& params, int64_t now,
                         Session& session);
+    // Recruitment.
+    Reply getRecruitData(const FormParams& params, int64_t now, Session& session);
+    Reply cardRecruit(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

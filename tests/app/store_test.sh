@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs "--home" in a window against the local game server and draws a card in the store with
+# xdotool: the footer's store entry shows the store, the first tier's free button draws a card,
+# whose show ends with its buttons (a screenshot of it is not blank), "continue" closes it and
+# the footer's home button goes home. The steps follow by their trace lines.
+# usage: store_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
+# Exits 77 (skipped) where there is no display, no xdotool or no xwd.
+set -u
+game=$1
+gameserver=$2
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/window_lib.sh"
+needs xwd python3
+start_server "$gameserver"
+
+export XDG_DATA_HOME="$workdir/xdg"
+start "$game" --window --server "http://$address" --home
+count() { grep -c -- "^$1\$" "$log"; }
+has() { [ "$(count "$1")" -ge "$2" ]; }
+tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# A screenshot of more than one colour: 8 x 12 cells, at least 4 different ones.
+not_blank() {
+    local colours
+    colours=$(xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 |
+        tr ' ' '\n' | sort -u | wc -l)
+    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
+}
+
+await_seconds=60
+await find_window || fail "no window"
+await has "home ready" 1 || fail "the main page was not shown"
+
+tap 486 905                                  # the footer's fourth entry: the store
+await has "scene store" 1 || fail "the store entry did not show the store"
+pause 2
+not_blank "the store"
+tap 112 803                                  # the first tier's free button
+await logged "^recruit show [0-9]* " || fail "the free draw showed no card"
+await logged "^recruit result shown$" || fail "the draw's show did not end with its buttons"
+pause 1
+not_blank "the draw's show"
+tap 460 850                                  # the show's "continue" button
+await logged "^recruit result closed$" || fail "continue did not close the show"
+pause 1
+tap 75 892                                   # the footer's home button
+await has "scene home" 2 || fail "the home button did not go home"
+exit 0

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/LayoutCheck.h"
+#include "game/StartUpFixture.h"
+#include "game/gameScene/SceneController.h"
+#include "game/gameScene/store/StoreScene.h"
+#include "game/gameScene/store/recruit/RecruitCard.h"
+#include "game/gameScene/store/recruit/ShadowGiftPan.h"
+#include "game/managers/CardManager.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/ImageCache.h"
+#include "game/tools/TextureCache.h"
+#include "game/tools/TimeCountDown.h"
+#include "game/ui/baseUI/MainFooter.h"
+#include "game/ui/baseUI/MainHeader.h"
+#include "game/ui/windows/BasePopUp.h"
+#include "tools/server/PlayerStore.h"
+
+namespace game_test {
+namespace {
+
+using game::Global;
+using game::gameScene::SceneController;
+using game::gameScene::store::StoreScene;
+using game::gameScene::store::recruit::RecruitItem;
+using game::net::ApiLoader;
+
+// A new player of the local server in the store, started through the program's own wiring.
+class StoreFlowTest : public StartUpFixture {
+protected:
+    void TearDown() override {
+        game::tools::ImageCache::resetForTesting();
+        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
+        game::tools::AlertManager::resetForTesting();
+        game::ui::windows::BasePopUp::resetForTesting();
+        resetMainPage();
+        game::tools::TextureCache::resetForTesting();
+        StartUpFixture::TearDown();
+    }
+
+    void playOnTheMainPage(const std::string& account) {
+        withGameServer();
+        startGame(640, 960);
+        waitLong([this] { return controlsUp(); });
+        store->signInForTesting(account);
+        waitFor([] { return ApiLoader::openId.has_value(); });
+        bool created = false;
+        platform::make<ApiLoader>(false)->load(ApiLoader::USERCREATE,
+                                               game::net::ApiParams{{"name", "Shop"}},
+                                               platform::Function([&] { created = true; }),
+                                               platform::Function([&] { created = true; }));
+        waitFor([&] { return created; });
+        loader()->onLoginClick();
+        waitLong([this] { return game()->handedOver(); });
+        loop().advance(2000);
+        ASSERT_NE(game::ui::MainPage::current(), nullptr);
+    }
+    void settle() {
+        waitFor([] { return ApiLoader::pendingCount() == 0; });
+        loop().advance(600);  // the spinner fades out
+    }
+    // The footer's store entry.
+    void toStore() {
+        game::ui::baseUI::MainFooter::gi()->clickFooterFun(3);
+        settle();
+    }
+    StoreScene* storeScene() const {
+        return dynamic_cast<StoreScene*>(SceneController::gi()->_storeScene);
+    }
+    game::gameScene::store::recruit::RecruitCard* recruit() const {
+        return storeScene() ? storeScene()->recruitCard() : nullptr;
+    }
+    RecruitItem* tier(int32_t t) const { return recruit() ? recruit()->item(t) : nullptr; }
+    // Waits for the draw's show to end (its buttons or the tutorial's callback).
+    void awaitShow() {
+        waitFor([this] {
+            auto* pan = recruit()->resultPan();
+            return pan && pan->parent() && pan->rightBtn()->visible();
+        });
+    }
+    // The countdown a tier shows: the time to its end moment on the server clock.
+    static std::string countdownOf(RecruitItem* item) {
+        return game::tools::TimeCountDown::foramtNumberToTimeString(item->saveTime() -
+                                                                    Global::serverTime);
+    }
+    void setStoredMoney(int64_t money) {
+        tools::server::PlayerStore players(storage.path() + "/server-data/players.sqlite");
+        const int64_t id = std::stoll(*ApiLoader::openId);
+        auto state = players.player(id);
+        ASSERT_TRUE(state.has_value());
+        (*state)["user_info"]["money"] = money;
+        players.savePlayer(id, *state);
+    }
+};
+
+TEST_F(StoreFlowTest, AFreeDrawShowsItsCardAndTheTierCountsDownAcrossAVisitElsewhere) {
+    playOnTheMainPage("store-flow");
+    toStore();
+    ASSERT_NE(storeScene(), nullptr);
+    EXPECT_EQ(SceneController::gi()->currentSnece, SceneController::gi()->_storeScene);
+    EXPECT_EQ(count(serverLog(), "/card/getRecruitData"), 1u);
+    ASSERT_NE(tier(1), nullptr);
+    EXPECT_TRUE(recruit()->visible());
+    EXPECT_EQ(tier(1)->timeTf()->text(), "今日免费次数：5/5");
+    EXPECT_TRUE(tier(1)->freeBtn()->visible());
+    EXPECT_NE(tier(3)->firstSp(), nullptr) << "no paid draw of tier 3 yet";
+    expectLayoutOk(Global::gameLayer.get(), "the store");
+
+    tapOn(tier(1)->freeBtn());
+    awaitShow();
+    auto* pan = recruit()->resultPan();
+    EXPECT_EQ(pan->parent(), Global::windowLayer.get());
+    EXPECT_FALSE(game::ui::baseUI::MainHeader::gi()->visible()) << "the show hides the main page";
+    EXPECT_FALSE(game::ui::baseUI::MainFooter::gi()->visible());
+    EXPECT_FALSE(storeScene()->visible());
+    expectLayoutOk(pan, "the draw's show");
+    EXPECT_TRUE(tier(1)->buyBtn()->visible());
+    EXPECT_EQ(tier(1)->timeTf()->text(), countdownOf(tier(1)));
+    const double end = tier(1)->saveTime();
+    EXPECT_GT(end - Global::serverTime, 590);
+    EXPECT_LE(end - Global::serverTime, 600);
+    EXPECT_EQ(tier(1)->freeTime(), 4);
+
+    tapOn(pan->rightBtn());
+    EXPECT_EQ(pan->parent(), nullptr);
+    EXPECT_TRUE(game::ui::baseUI::MainHeader::gi()->visible()) << "closing restores the page";
+    EXPECT_TRUE(game::ui::baseUI::MainFooter::gi()->visible());
+    EXPECT_TRUE(storeScene()->visible());
+
+    const double before = Global::serverTime;
+    ticks(30);
+    EXPECT_EQ(Global::serverTime, before + 30);
+    EXPECT_EQ(tier(1)->timeTf()->text(), countdownOf(tier(1)));
+    // Away at home for 30 s, then back: no request, the same end moment, 30 s less shown.
+    game::ui::baseUI::MainFooter::gi()->clickFooterFun(0);
+    settle();
+    const std::string left = tier(1)->timeTf()->text();
+    ticks(30);
+    EXPECT_EQ(tier(1)->timeTf()->text(), left) << "no tick while the store is away";
+    toStore();
+    EXPECT_EQ(count(serverLog(), "/card/getRecruitData"), 1u) << "re-entry sends nothing";
+    EXPECT_EQ(tier(1)->saveTime(), end);
+    EXPECT_EQ(tier(1)->timeTf()->text(), countdownOf(tier(1)));
+    EXPECT_NE(tier(1)->timeTf()->text(), left);
+    expectLayoutOk(Global::gameLayer.get(), "the store again");
+}
+
+TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOne) {
+    playOnTheMainPage("store-hook");
+    toStore();
+    // The server's tier 1 is counting down while the screen still offers the free draw, and the
+    // player cannot pay: the draw is refused.
+    tapOn(tier(1)->freeBtn());
+    awaitShow();
+    tapOn(recruit()->resultPan()->rightBtn());
+    setStoredMoney(0);
+    tier(1)->setTimeData(4, 5, 0, platform::Value(nullptr), -1);
+    tapOn(tier(1)->freeBtn());
+    settle();
+    EXPECT_EQ(tier(1)->freeTime(), 4) << "a refused free draw keeps the count";
+    EXPECT_EQ(recruit()->resultPan()->parent(), nullptr);
+
+    setStoredMoney(100000);
+    tier(1)->setTimeData(4, 5, 0, platform::Value(nullptr), -1);
+    int calls = 0;
+    SceneController::gi()->noviceRecuit(1, platform::Function([&] { ++calls; }));
+    awaitShow();
+    EXPECT_EQ(calls, 1) << "the tutorial goes on after the show";
+    SceneController::gi()->noviceRecuit(2, {});
+    EXPECT_EQ(recruit()->resultPan()->parent(), nullptr);
+    EXPECT_TRUE(game::ui::baseUI::MainHeader::gi()->visible());
+
+    // Tier 2's gift card, from a tap on its portrait.
+    tapOn(tier(2)->portrait());
+    auto* giftPan = game::gameScene::store::recruit::ShadowGiftPan::current();
+    ASSERT_NE(giftPan, nullptr);
+    EXPECT_FALSE(giftPan->nameTf()->text().empty());
+    expectLayoutOk(giftPan, "the gift card's window");
+    tapOn(giftPan->closeBtnb());
+    EXPECT_EQ(game::gameScene::store::recruit::ShadowGiftPan::current(), nullptr);
+
+    // Tier 2's free draw, then a paid one with its gift roulette: the banner goes, and the left
+    // button leads to the card office.
+    tapOn(tier(2)->freeBtn());
+    awaitShow();
+    tapOn(recruit()->resultPan()->rightBtn());
+    ASSERT_TRUE(tier(2)->buyBtn()->visible());
+    ASSERT_NE(tier(2)->firstSp(), nullptr);
+    EXPECT_NE(tier(2)->firstSp()->parent(), nullptr);
+    tapOn(tier(2)->buyBtn());
+    awaitShow();
+    auto* pan = recruit()->resultPan();
+    ASSERT_NE(pan->shGifts(), nullptr);
+    EXPECT_TRUE(pan->shGifts()->plate()->visible()) << "the roulette ran to its gift";
+    EXPECT_EQ(pan->result()->y(), -90);
+    EXPECT_EQ(pan->rightBtn()->y(), 910);
+    expectLayoutOk(pan, "the draw's show with a gift");
+    EXPECT_EQ(tier(2)->firstSp()->parent(), nullptr);
+    tapOn(pan->leftBtn());
+    EXPECT_EQ(SceneController::gi()->currentSnece, SceneController::gi()->_cardOfficeScene);
+    EXPECT_EQ(pan->parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace game_test
