@@ -1,6 +1,7 @@
 #include "app/HomeOption.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "app/Application.h"
@@ -12,11 +13,16 @@
 #include "game/gameScene/Scene.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/MissionBattle.h"
+#include "game/gameScene/battle/result/BattleAward.h"
+#include "game/gameScene/battle/result/BattleGifts.h"
+#include "game/gameScene/battle/result/BattleResult.h"
+#include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/FontManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/MainPage.h"
+#include "game/ui/windows/BasePopUp.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
 
@@ -148,8 +154,9 @@ double homeOptionNowMs() {
 
 void HomeOption::onBattleBegins() {
     platform::trace("battle begins");
-    if (mTiming || mReplayFrames > 0) return;
+    if (mWatching || mReplayFrames > 0) return;
     mTiming = true;
+    mWatching = true;
     mLastFrame = homeOptionNowMs();
     addEventListener(engine::events::Event::ENTER_FRAME,
                      platform::Function::weak(this, &HomeOption::onReplayFrame));
@@ -159,19 +166,53 @@ void HomeOption::onBattleBegins() {
 }
 
 void HomeOption::onReplayFrame() {
-    const double now = homeOptionNowMs();
-    const double interval = now - mLastFrame;
-    mLastFrame = now;
-    mReplayFrames += 1;
-    mFrameSum += interval;
-    if (interval > mFrameWorst) mFrameWorst = interval;
+    if (mTiming) {
+        const double now = homeOptionNowMs();
+        const double interval = now - mLastFrame;
+        mLastFrame = now;
+        mReplayFrames += 1;
+        mFrameSum += interval;
+        if (interval > mFrameWorst) mFrameWorst = interval;
+    }
+    traceBattleTargets();
 }
 
-void HomeOption::onHomeAgain() {
-    if (!mTiming) return;
+void HomeOption::traceBattleTargets() {
+    using game::gameScene::battle::result::BattleAward;
+    using game::gameScene::battle::result::BattleGifts;
+    using game::gameScene::battle::result::BattleResultScreen;
+    const auto closeOf =
+        [](game::ui::windows::BasePopUp* popUp) -> engine::display::DisplayObject* {
+        if (popUp->closeBtnb() && popUp->closeBtnb()->visible()) return popUp->closeBtnb();
+        return popUp->closeBtn();
+    };
+    engine::display::DisplayObject* control = nullptr;
+    std::string name;
+    auto* wired =
+        dynamic_cast<BattleResultScreen*>(game::gameScene::battle::IBattleResultScreen::current());
+    if (auto* award = BattleAward::current(); award && award->stage()) {
+        control = closeOf(award);
+        name = "award.close";
+    } else if (auto* gifts = BattleGifts::current(); gifts && gifts->stage()) {
+        control = closeOf(gifts);
+        name = "gifts.close";
+    } else if (wired && wired->screen() && wired->screen()->stage()) {
+        control = wired->screen()->closeBtn();
+        name = "result.close";
+    }
+    if (!control || !control->stage()) return;
+    if (mTiming) endTiming();
+    const auto bounds = control->getBounds(control->stage());
+    const std::string target = "target " + name + " " +
+                               std::to_string(std::lround(bounds.x + bounds.width / 2)) + " " +
+                               std::to_string(std::lround(bounds.y + bounds.height / 2));
+    if (target == mTarget) return;
+    mTarget = target;
+    platform::trace(target);
+}
+
+void HomeOption::endTiming() {
     mTiming = false;
-    removeEventListener(engine::events::Event::ENTER_FRAME,
-                        platform::Function::weak(this, &HomeOption::onReplayFrame));
     const double seconds = mFrameSum / 1000;
     const double perSecond = seconds > 0 ? static_cast<double>(mReplayFrames) / seconds : 0;
     const double mean = mReplayFrames > 0 ? mFrameSum / static_cast<double>(mReplayFrames) : 0;
@@ -180,6 +221,14 @@ void HomeOption::onHomeAgain() {
                   "replay frames: %lld, %.1f per second, mean %.2f ms, worst %.2f ms",
                   static_cast<long long>(mReplayFrames), perSecond, mean, mFrameWorst);
     platform::trace(line);
+}
+
+void HomeOption::onHomeAgain() {
+    if (!mWatching) return;
+    mWatching = false;
+    removeEventListener(engine::events::Event::ENTER_FRAME,
+                        platform::Function::weak(this, &HomeOption::onReplayFrame));
+    if (mTiming) endTiming();
 }
 
 }  // namespace app

@@ -17,8 +17,10 @@ namespace app {
 // drawn. Then, with "--win", the current stage mission is fought as the stages screen does and
 // replayed on the battle scene; with "--battle FILE [--type N]" the saved reply is replayed there
 // instead. The program traces "battle begins" each time a replay begins, and the home page shows
-// again when the battle is closed; then it traces the frames drawn from the first replay's
-// beginning to the home page ("replay frames: N, F per second, mean M ms, worst W ms").
+// again when the battle is closed. It traces the frames drawn from the first replay's beginning
+// to its result screen ("replay frames: N, F per second, mean M ms, worst W ms"), and the stage
+// point of the control that closes the result screen and each popup after it ("target
+// result.close X Y", "target award.close X Y", "target gifts.close X Y"), for a test to click.
 class HomeOption : public engine::display::Sprite {
 public:
     HomeOption();
@@ -35,6 +37,8 @@ private:
     void onBattleBegins();
     void onReplayFrame();
     void onHomeAgain();
+    void endTiming();
+    void traceBattleTargets();
 
     platform::Ref<engine::display::Sprite> mGameLayer;
     platform::Ref<engine::display::Sprite> mWindowLayer;
@@ -47,6 +51,9 @@ private:
     double mFrameSum = 0;
     double mFrameWorst = 0;
     double mLastFrame = 0;
+    bool mWatching = false;
+    // The last traced target: its name and stage point.
+    std::string mTarget;
 };
 
 }  // namespace app

@@ -37,7 +37,10 @@ await logged "^scene battle$" || fail "the battle scene was not shown"
 pause 4
 not_blank replay
 # The result screen and its popups close the battle; the home page shows again.
-await has "scene home" 2 || fail "the home page did not come back"
+await logged "^target result.close " || fail "no result screen after the replay"
+pause 1
+not_blank result
+close_battle_screens 2 || fail "the home page did not come back"
 pause 1
 not_blank home
 exit 0

@@ -54,5 +54,6 @@ xwd -id "$window" -silent | python3 "$here/screen_grid.py" 4 6 >"$workdir/grid.t
 if [ -n "${SHOT:-}" ]; then
     xwd -id "$window" -silent | python3 "$here/xwd2png.py" "$SHOT" || fail "no screenshot"
 fi
-await has "scene home" 2 || fail "the home page did not come back"
+await logged "^target result.close " || fail "no result screen after the replay"
+close_battle_screens 2 || fail "the home page did not come back"
 exit 0

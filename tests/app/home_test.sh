@@ -46,6 +46,12 @@ await logged "^alertFlySentence: [0-9]*级开启下一个上阵位$" || fail "th
 store_x=486; store_y=905   # the footer's fourth entry (x 438 to 534)
 xdotool mousemove --window "$window" $store_x $store_y click 1
 await has "scene store" 1 || fail "the store entry did not show the store"
-xdotool mousemove --window "$window" 75 892 click 1      # the footer's home button
-await has "scene home" 2 || fail "the home button did not go home"
+# The footer's home button; the store asks the server for its tiers first, and the spinner
+# takes the taps until the reply is in, so the click is repeated until the page changes.
+home_again() {
+  xdotool mousemove --window "$window" 75 892 click 1
+  pause 1
+  has "scene home" 2
+}
+await home_again || fail "the home button did not go home"
 exit 0

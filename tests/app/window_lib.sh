@@ -79,3 +79,26 @@ logged() { grep -q -- "$1" "$log"; }
 
 window=""
 find_window() { window=$(xdotool search --name '^Card Battle$' 2>/dev/null | head -1); [ -n "$window" ]; }
+
+# Closes a battle's result screen and the award and gifts popups after it as a player does: it
+# clicks the control the program traced last ("target result.close X Y", "target award.close X Y",
+# "target gifts.close X Y") once the trace has held still for a moment, again when nothing new was
+# traced for a while, and stops when the home page shows for the COUNT-th time.
+close_battle_screens() {
+  local homes=$1 pattern='^target \(result\|award\|gifts\)\.close ' clicked=0 idle=0 n point
+  for _ in $(seq 120); do
+    [ "$(grep -c -- "^scene home\$" "$log")" -ge "$homes" ] && return 0
+    n=$(grep -c -- "$pattern" "$log")
+    if [ "$n" -gt 0 ] && { [ "$n" -gt "$clicked" ] || [ "$idle" -ge 10 ]; }; then
+      pause 1
+      [ "$(grep -c -- "$pattern" "$log")" = "$n" ] || continue
+      point=$(grep -- "$pattern" "$log" | tail -n 1 | awk '{ print $3, $4 }')
+      xdotool mousemove --window "$window" $point click 1
+      clicked=$n
+      idle=0
+    fi
+    idle=$((idle + 1))
+    pause 0.5
+  done
+  [ "$(grep -c -- "^scene home\$" "$log")" -ge "$homes" ]
+}
