@@ -101,17 +101,6 @@ protected:
                 if (m["star"] == 0) return m["id"].get<int64_t>();
         return 0;
     }
-    // The layout report without the faults of the fighters' own frames, whose plates are laid
-    // out by the field's classes.
-    static void expectSceneLayoutOk(engine::display::DisplayObject* screen,
-                                    const std::string& where) {
-        std::vector<std::string> faults;
-        for (const auto& fault : LayoutCheck{}.run(screen))
-            if (fault.find("BattleCardItem > Sprite > TextField") == std::string::npos)
-                faults.push_back(fault);
-        EXPECT_EQ(faults, std::vector<std::string>{}) << where;
-    }
-
     FlowResultScreen results;
 };
 
@@ -145,7 +134,7 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheHomePa
         if (!checked && battle->phase() == game::gameScene::battle::BattleScene::Phase::Playing) {
             checked = true;
             EXPECT_EQ(controller->currentSnece, controller->_battleScene);
-            expectSceneLayoutOk(Global::gameLayer.get(), "the battle scene");
+            expectLayoutOk(Global::gameLayer.get(), "the battle scene");
         }
     }
     ASSERT_TRUE(checked);
