@@ -1,5 +1,7 @@
 #include "app/BattleResultDemo.h"
 
+#include "app/DemoColumn.h"
+
 #include "engine/events/Event.h"
 #include "engine/textures/Texture.h"
 #include "game/Global.h"
@@ -24,9 +26,6 @@ using game::gameScene::battle::result::BattleGifts;
 using game::gameScene::battle::result::BattleResult;
 using game::managers::DuplicateManager;
 using platform::Json;
-
-constexpr double BATTLE_DEMO_BUTTON_WIDTH = 260;
-constexpr double BATTLE_DEMO_BUTTON_HEIGHT = 70;
 
 // The game's texts and the tables the screens read, from the application folder, once.
 void readBattleDemoTables() {
@@ -116,19 +115,8 @@ Json BattleResultDemo::climbDefeat() {
 }
 
 void BattleResultDemo::addButton(const std::string& label, platform::Function action) {
-    const auto face = engine::textures::Texture::fromColor(BATTLE_DEMO_BUTTON_WIDTH,
-                                                           BATTLE_DEMO_BUTTON_HEIGHT, 0xFF8E44AD);
-    auto button = platform::make<engine::display::Button>(face.get(), label);
-    button->setFontSize(26);
-    button->setFontColor(0xFFFFFF);
-    button->setX(360);
-    button->setY(20 + double(mButtons.size()) * (BATTLE_DEMO_BUTTON_HEIGHT + 12));
-    button->addEventListener(engine::events::Event::TRIGGERED, platform::Function([label, action] {
-                                 platform::trace("button: " + label);
-                                 action();
-                             }));
-    addChild(button.get());
-    mButtons.push_back(button);
+    mButtons.push_back(
+        addDemoButton(*this, mButtons.size(), 360, 0xFF8E44AD, label, std::move(action)));
 }
 
 void BattleResultDemo::showResult(const Json& reply, int32_t type, const std::string& name) {

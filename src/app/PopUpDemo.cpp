@@ -1,5 +1,7 @@
 #include "app/PopUpDemo.h"
 
+#include "app/DemoColumn.h"
+
 #include "app/BattleResultDemo.h"
 
 #include "app/SignedInWindows.h"
@@ -24,9 +26,6 @@ namespace {
 
 using game::ui::windows::BasePopUp;
 using game::ui::windows::WindowsBgB;
-
-constexpr double POPUPDEMO_BUTTON_WIDTH = 260;
-constexpr double POPUPDEMO_BUTTON_HEIGHT = 70;
 
 // Shows the window; it writes "NAME shown" now and "NAME closed" when it closes.
 void showTraced(const platform::Ref<BasePopUp>& window, const std::string& name) {
@@ -91,19 +90,8 @@ void PopUpDemo::onFrame() {
 }
 
 void PopUpDemo::addButton(const std::string& label, platform::Function action) {
-    const auto face = engine::textures::Texture::fromColor(POPUPDEMO_BUTTON_WIDTH,
-                                                           POPUPDEMO_BUTTON_HEIGHT, 0xFF3A7BD5);
-    auto button = platform::make<engine::display::Button>(face.get(), label);
-    button->setFontSize(26);
-    button->setFontColor(0xFFFFFF);
-    button->setX(20);
-    button->setY(20 + double(mButtons.size()) * (POPUPDEMO_BUTTON_HEIGHT + 12));
-    button->addEventListener(engine::events::Event::TRIGGERED, platform::Function([label, action] {
-                                 platform::trace("button: " + label);
-                                 action();
-                             }));
-    addChild(button.get());
-    mButtons.push_back(button);
+    mButtons.push_back(
+        addDemoButton(*this, mButtons.size(), 20, 0xFF3A7BD5, label, std::move(action)));
 }
 
 void PopUpDemo::openBig() {

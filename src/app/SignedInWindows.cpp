@@ -1,5 +1,7 @@
 #include "app/SignedInWindows.h"
 
+#include "app/DemoColumn.h"
+
 #include <cmath>
 
 #include "app/StateOption.h"
@@ -33,8 +35,6 @@ namespace {
 
 using game::ui::windows::BasePopUp;
 
-constexpr double SIGNEDIN_BUTTON_WIDTH = 260;
-constexpr double SIGNEDIN_BUTTON_HEIGHT = 70;
 // The sign-in starts on this frame, after the first ones have been drawn.
 constexpr int SIGNEDIN_START_FRAME = 3;
 
@@ -76,21 +76,13 @@ SignedInWindows::~SignedInWindows() {
 }
 
 void SignedInWindows::addButton(const std::string& label, platform::Function action) {
-    const auto face = engine::textures::Texture::fromColor(SIGNEDIN_BUTTON_WIDTH,
-                                                           SIGNEDIN_BUTTON_HEIGHT, 0xFF2E8B57);
-    auto button = platform::make<engine::display::Button>(face.get(), label);
-    button->setFontSize(26);
-    button->setFontColor(0xFFFFFF);
-    button->setY(20 + double(mButtons.size()) * (SIGNEDIN_BUTTON_HEIGHT + 12));
-    button->addEventListener(engine::events::Event::TRIGGERED,
-                             platform::Function([this, label, action] {
-                                 platform::trace("button: " + label);
-                                 if (!mSignedIn)
-                                     return platform::trace("popup demo: not signed in yet");
-                                 action();
-                             }));
-    addChild(button.get());
-    mButtons.push_back(button);
+    // The windows need the signed-in player's records.
+    action = platform::Function([this, action] {
+        if (!mSignedIn) return platform::trace("popup demo: not signed in yet");
+        action();
+    });
+    mButtons.push_back(
+        addDemoButton(*this, mButtons.size(), 0, 0xFF2E8B57, label, std::move(action)));
 }
 
 void SignedInWindows::onFrame() {
