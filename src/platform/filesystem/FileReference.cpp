@@ -7,6 +7,7 @@
 #include "platform/MainLoop.h"
 #include "platform/events/Event.h"
 #include "platform/events/IOErrorEvent.h"
+#include "platform/filesystem/ReadStream.h"
 
 namespace platform::filesystem {
 
@@ -34,8 +35,7 @@ void FileReference::load() {
         if (!self->mNativePath.empty() && !std::filesystem::is_directory(self->mNativePath, ec)) {
             std::ifstream in(self->mNativePath, std::ios::binary);
             if (in) {
-                body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                ok = !in.bad();
+                ok = readRest(in, body);
             }
         }
         if (!ok) {

@@ -13,6 +13,7 @@
 #include "platform/Error.h"
 #include "platform/filesystem/File.h"
 #include "platform/filesystem/FileMode.h"
+#include "platform/filesystem/ReadStream.h"
 
 namespace fs = std::filesystem;
 
@@ -52,8 +53,7 @@ void FileStream::open(const File* file, const std::string& fileMode) {
     if (fileMode == FileMode::READ) {
         std::ifstream in(mTarget, std::ios::binary);
         if (!in) throw IOError("Error #3003: File or directory does not exist: " + mTarget, 3003);
-        mRead.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) fail("cannot read", mTarget);
+        if (!readRest(in, mRead)) fail("cannot read", mTarget);
         mOpen = true;
         return;
     }

@@ -10,6 +10,7 @@
 #include "platform/Trace.h"
 #include "platform/filesystem/File.h"
 #include "platform/parseJson.h"
+#include "platform/filesystem/ReadStream.h"
 
 namespace platform::net {
 namespace {
@@ -71,8 +72,9 @@ void SharedObject::read() {
     std::error_code ec;
     if (!fs::exists(mPath, ec)) return;
     std::ifstream in(mPath, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::optional<Json> parsed = in.bad() ? std::nullopt : parseStored(text);
+    std::string text;
+    std::optional<Json> parsed =
+        filesystem::readRest(in, text) ? parseStored(text) : std::nullopt;
     if (parsed) {
         mData = std::move(*parsed);
         return;

@@ -13,6 +13,7 @@
 #include "platform/filesystem/File.h"
 #include "platform/net/HttpTransfers.h"
 #include "platform/net/URLLoaderDataFormat.h"
+#include "platform/filesystem/ReadStream.h"
 
 namespace platform::net {
 namespace {
@@ -116,8 +117,7 @@ void URLLoader::postLocal(std::string url, std::optional<std::string> path) {
             std::ifstream in(*path, std::ios::binary);
             std::error_code ec;
             if (in && !std::filesystem::is_directory(*path, ec)) {
-                body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-                ok = !in.bad();
+                ok = filesystem::readRest(in, body);
             }
         }
         if (!ok) {

@@ -13,6 +13,7 @@
 #include "platform/filesystem/File.h"
 #include "platform/media/Sound.h"
 #include "platform/utils/ByteArray.h"
+#include "platform/filesystem/ReadStream.h"
 
 namespace fs = std::filesystem;
 
@@ -44,9 +45,8 @@ std::optional<std::vector<uint8_t>> readAll(const fs::path& path) {
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    if (!filesystem::readRest(in, bytes)) return std::nullopt;
     return bytes;
 }
 

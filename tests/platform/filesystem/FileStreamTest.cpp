@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "platform/events/Event.h"
 #include "platform/filesystem/File.h"
 #include "platform/filesystem/FileMode.h"
+#include "platform/filesystem/ReadStream.h"
 #include "support/LoopFixture.h"
 #include "support/TempFolder.h"
 
@@ -102,6 +104,23 @@ TEST_F(FileStreamTest, AFileLoadsOnALaterTurnOrReportsAnError) {
     loop().runPosted();
     EXPECT_EQ(seen.back(), "ioError");
     EXPECT_EQ(missing->data(), nullptr);
+}
+
+TEST(ReadStreamTest, EveryByteArrivesAcrossBlocksFromWhereTheStreamStands) {
+    std::string bytes(200 * 1024 + 7, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 % 251);
+    std::istringstream in(bytes);
+    in.seekg(3);
+    std::vector<uint8_t> read{1, 2};
+    ASSERT_TRUE(platform::filesystem::readRest(in, read));
+    ASSERT_EQ(read.size(), bytes.size() - 3);
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin() + 3,
+                           [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }));
+
+    std::istringstream empty;
+    std::string text = "old";
+    EXPECT_TRUE(platform::filesystem::readRest(empty, text));
+    EXPECT_EQ(text, "");
 }
 
 }  // namespace
