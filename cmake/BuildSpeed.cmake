@@ -155,7 +155,9 @@ function(game_unity target)
     endif()
   endforeach()
   set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${units})
-  # The compiler takes the included sources for headers and warns of fixtures of an unnamed
-  # namespace as bases: a header may be included by several units, a source is not.
-  set_source_files_properties(${units} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  # GCC takes the included sources for headers and warns of fixtures of an unnamed namespace as
+  # bases: a header may be included by several units, a source is not.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${units} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
 endfunction()

@@ -119,7 +119,9 @@ struct Run {
     void win(const std::shared_ptr<Run>& self) {
         using game::managers::DuplicateManager;
         if (!StateOption::win) return saveDeck(self);
-        auto [mission, position] = currentMission();
+        const auto current = currentMission();
+        const platform::Ref<game::model::DuplicateVO> mission = current.first;
+        const int32_t position = current.second;
         if (!mission) return fail("no current mission to fight");
         if (!DuplicateManager::checkHasEnergy()) return fail("no energy left to fight");
         *out << "fighting mission " << mission->id << " of area " << mission->area << std::endl;

@@ -13,8 +13,7 @@ GpuVertexBuffer::GpuVertexBuffer(std::shared_ptr<ContextCore> core, int32_t numV
                                  int32_t data32PerVertex, bool dynamic)
     : mCore(std::move(core)),
       mNumVertices(numVertices),
-      mData32PerVertex(data32PerVertex),
-      mDynamic(dynamic) {
+      mData32PerVertex(data32PerVertex) {
     mCore->makeCurrent();
     glGenBuffers(1, &mName);
     glBindBuffer(GL_ARRAY_BUFFER, mName);

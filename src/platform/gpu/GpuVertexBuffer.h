@@ -53,7 +53,6 @@ private:
     uint32_t mName = 0;
     int32_t mNumVertices;
     int32_t mData32PerVertex;
-    bool mDynamic;
     bool mDisposed = false;
     std::vector<float> mScratch;
 };

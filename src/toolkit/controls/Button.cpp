@@ -156,13 +156,15 @@ const platform::PropertyTable& Button::propertyTable() {
             {"selectedDisabledLabelProperties", &C::selectedDisabledLabelProperties,
              &C::setSelectedDisabledLabelProperties},
         };
-        for (const auto& [name, getter, setter] : bags) {
+        for (const auto& bag : bags) {
+            const BagGetter getter = std::get<1>(bag);
+            const BagSetter setter = std::get<2>(bag);
             platform::Property p;
             p.get = [getter](const Object& o) {
                 return Value((static_cast<const C&>(o).*getter)());
             };
             p.set = [setter](Object& o, const Value& v) { (static_cast<C&>(o).*setter)(v); };
-            t.add(name, std::move(p));
+            t.add(std::get<0>(bag), std::move(p));
         }
         return t;
     }();

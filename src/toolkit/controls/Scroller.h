@@ -421,7 +421,6 @@ private:
     int32_t mVerticalScrollBarTouchPointID = -1;
     platform::Function mTouchListener;
     engine::display::DisplayObject* mTouchStage = nullptr;
-    bool mHasClipRect = false;
     bool mIsDisposed = false;
     double mElasticity = 0.33;
     double mHideScrollBarAnimationDuration = 0.2;

@@ -17,7 +17,7 @@ class Event;
 class TouchEvent;
 }  // namespace engine::events
 namespace platform::geom {
-class Point;
+struct Point;
 }
 namespace platform::utils {
 class Timer;

@@ -49,7 +49,9 @@ void MissionBattle::fightCurrent(Done done, platform::Function onBattleBegin) {
         [done, onBattleBegin](const Json& data) {
             const Json* list = tools::Record::member(data, "duplicateList");
             DuplicateManager::gi().setDuplicateData(list ? *list : Json());
-            auto [mission, position] = missionBattleCurrent();
+            const auto current = missionBattleCurrent();
+            const platform::Ref<model::DuplicateVO> mission = current.first;
+            const int32_t position = current.second;
             if (!mission) return done("no current mission to fight");
             if (!DuplicateManager::checkHasEnergy()) return done("no energy left to fight");
             Global::showLevelUp = false;

@@ -13,7 +13,7 @@ public:
     PLATFORM_CLASS_NAME("game.ui.button::GreenBigButton")
 
     // Scales the whole button to width n, keeping its proportions, and traces the new size.
-    void setWidth(double n);
+    void setWidth(double n) override;
 
 protected:
     GreenBigButton(const ButtonSkin& skin, platform::Function click, const std::string& text);

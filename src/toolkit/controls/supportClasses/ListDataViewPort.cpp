@@ -340,8 +340,9 @@ platform::geom::Point ListDataViewPort::getScrollPositionForIndex(int32_t index,
 renderers::IListItemRenderer* ListDataViewPort::rendererForItem(const Value& item,
                                                                 int32_t index) const {
     IListItemRenderer* first = nullptr;
-    for (const auto& [key, renderer] : mRendererMap) {
-        if (!sameItem(key, item)) continue;
+    for (const auto& entry : mRendererMap) {
+        if (!sameItem(entry.first, item)) continue;
+        IListItemRenderer* renderer = entry.second;
         if (index < 0 || renderer->index() == index) return renderer;
         if (!first) first = renderer;
     }

@@ -223,7 +223,9 @@ TEST_F(BattleSceneTest, ASkipAtAnyPointGivesOneResultAndNothingLater) {
             for (const auto& f : layer->pool()) later.push_back(f->blood());
         EXPECT_EQ(later, hp);
         EXPECT_FALSE(scene()->roundEnter()->running());
-        if (scene()->batLast()) EXPECT_FALSE(scene()->batLast()->running());
+        if (scene()->batLast()) {
+            EXPECT_FALSE(scene()->batLast()->running());
+        }
         results.close();
     }
 }
