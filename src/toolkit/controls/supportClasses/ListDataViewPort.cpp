@@ -340,9 +340,8 @@ platform::geom::Point ListDataViewPort::getScrollPositionForIndex(int32_t index,
 renderers::IListItemRenderer* ListDataViewPort::rendererForItem(const Value& item,
                                                                 int32_t index) const {
     IListItemRenderer* first = nullptr;
-    for (const auto& entry : mRendererMap) {
-        if (!sameItem(entry.first, item)) continue;
-        IListItemRenderer* renderer = entry.second;
+    for (const auto& [key, renderer] : mRendererMap) {
+        if (!sameItem(key, item)) continue;
         if (index < 0 || renderer->index() == index) return renderer;
         if (!first) first = renderer;
     }
@@ -352,8 +351,9 @@ renderers::IListItemRenderer* ListDataViewPort::rendererForItem(const Value& ite
 renderers::IListItemRenderer* ListDataViewPort::unclaimedRendererFor(const Value& item,
                                                                      int32_t index) const {
     IListItemRenderer* found = nullptr;
-    for (const auto& [key, renderer] : mRendererMap) {
-        if (!sameItem(key, item)) continue;
+    for (const auto& entry : mRendererMap) {
+        if (!sameItem(entry.first, item)) continue;
+        IListItemRenderer* renderer = entry.second;
         const bool unclaimed =
             std::any_of(mInactiveRenderers.begin(), mInactiveRenderers.end(),
                         [&](const RendererRef& inactive) { return inactive.get() == renderer; });
