@@ -30,7 +30,7 @@ protected:
         StandIns::changAUserCardvo = [this](const Json& c) { log.push_back("card " + c.dump()); };
         StandIns::setDeckData = [this](const Json& d) { log.push_back("deck " + d.dump()); };
         for (auto kind : {"skill", "equip"}) {
-            auto get = [this, kind](int32_t id) {
+            auto get = [kind](int32_t id) {
                 return Json{{"id", id}, {"kind", kind}, {"belonging", 5}};
             };
             auto write = [this](const Json& raw) {
