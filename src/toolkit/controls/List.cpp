@@ -49,6 +49,9 @@ List::~List() {
         mDataProvider->removeEventListener(events::CollectionEventType::RESET, mDataResetListener);
     }
     mSelectedIndices->removeEventListener(Event::CHANGE, mSelectedIndicesListener);
+    // The view port outlives this destructor (the containers below release their children):
+    // it lets go of its owner while the owner is still a list.
+    if (dataViewPort) dataViewPort->setOwner(nullptr);
 }
 
 void List::dispose() {
