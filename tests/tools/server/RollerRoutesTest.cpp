@@ -6,6 +6,7 @@
 #include "ServerFixture.h"
 #include "tools/server/PlayerStore.h"
 #include "tools/server/RollerRoutes.h"
+#include "tools/server/ServerOptions.h"
 
 namespace tools_testing {
 namespace {
@@ -141,6 +142,21 @@ TEST_F(RollerRoutesTest, TheSameSeedPlayerDayAndRollGiveTheSameWin) {
     std::vector<int64_t> served;
     for (int n = 0; n < 5; ++n) served.push_back(roll()["data"]["rewardMoney"].get<int64_t>());
     EXPECT_EQ(served, wins) << "the server's seed is 7";
+}
+
+// The window tests start the server at a chosen hour: its clock begins there and runs on.
+TEST(ServerClockOption, TheClockStartsAtTheGivenSecondAndBadValuesAreRefused) {
+    std::string error;
+    auto options = tools::server::ServerOptions::parse({"--clock-start", "1728043200"}, error);
+    ASSERT_TRUE(options) << error;
+    const int64_t now = options->now();
+    EXPECT_GE(now, 1728043200);
+    EXPECT_LE(now, 1728043200 + 60);
+    for (const char* bad : {"-5", "12x", "", "99999999999999999999"}) {
+        EXPECT_FALSE(tools::server::ServerOptions::parse({"--clock-start", bad}, error)) << bad;
+        EXPECT_NE(error.find("clock start"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(tools::server::ServerOptions::parse({"--clock-start"}, error));
 }
 
 }  // namespace
