@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs "--home" in a window against the local game server (its clock started at noon of today,
 # UTC, so the roller is open whatever the hour) and rolls the money roller once with xdotool:
-# the footer's activity entry opens the hub, the strip's forge icon and two swipes of the pages
-# reach the roller, which asks for its cost; a tap on its button rolls, the strips stop and the
-# dialogue confirms the win; its button closes it and the footer's home button goes home. The
-# screens follow by their trace lines, and a screenshot of each is not blank.
+# the footer's activity entry opens the hub, the strip's forge icon and a swipe of the pages
+# bring the roller's icon into the strip, and a tap on it shows the roller, which asks for its
+# cost; a tap on its button rolls, the strips stop and the dialogue confirms the win; its
+# button closes it and the footer's home button goes home. The screens follow by their trace
+# lines, and a screenshot of each is not blank.
 # usage: roller_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
@@ -49,9 +50,9 @@ await logged "^meals [0-3] [0-3]$" || fail "the meal page did not show the serve
 pause 1
 tap 540 100                                  # the strip's fifth icon: the forge
 pause 2
-swipe                                        # the lottery
+swipe                                        # the lottery: the strip shows the roller's icon
 pause 2
-swipe                                        # the money roller
+tap 534 100                                  # the strip's roller icon
 await logged "^money roller: cost 100$" || fail "the roller did not show its first cost"
 pause 1
 not_blank "the money roller"
