@@ -2,6 +2,7 @@
 
 #include "game/IMainPageEntry.h"
 #include "game/gameScene/activity/ActivityScene.h"
+#include "game/gameScene/activity/gow/GodOfWealthActivityPan.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
@@ -64,6 +65,8 @@ void Wiring::connect() {
     // The store: its scene, and the shop panel's stand-in until the shop is built.
     gameScene::store::StoreScene::registerScene();
     gameScene::store::StorePropsStandIn::install();
+    // The money roller's page of the activity hub.
+    gameScene::activity::gow::GodOfWealthActivityPan::install();
 }
 
 void Wiring::resetForTesting() {
@@ -90,6 +93,8 @@ void Wiring::resetForTesting() {
     gameScene::store::IStorePropsPanel::install(nullptr);
     gameScene::store::recruit::ShadowGiftPan::resetForTesting();
     gameScene::store::recruit::RecruitCard::disposeUI();
+    // The money roller.
+    gameScene::activity::gow::GodOfWealthActivityPan::uninstall();
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -24,10 +24,11 @@ pid=""
 server_pid=""
 trap 'rm -rf "$workdir"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT
 
-# start_server PROGRAM: runs the local game server on a free port, its data and log in $workdir
-# (server.log); sets $address (host:port). It is stopped at exit.
+# start_server PROGRAM [OPTION...]: runs the local game server on a free port, its data and log
+# in $workdir (server.log), with the further options given; sets $address (host:port). It is
+# stopped at exit.
 start_server() {
-    "$1" --port 0 --data "$workdir/data" --log "$workdir/server.log" 2>"$workdir/status" &
+    "$1" --port 0 --data "$workdir/data" --log "$workdir/server.log" "${@:2}" 2>"$workdir/status" &
     server_pid=$!
     within 10 grep -q "listening on" "$workdir/status"
     address="$(sed -n 's/^listening on //p' "$workdir/status" | head -n 1)"

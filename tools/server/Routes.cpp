@@ -8,6 +8,7 @@
 #include "PlayerState.h"
 #include "RecoverRoutes.h"
 #include "RecruitRoutes.h"
+#include "RollerRoutes.h"
 #include "StageRoutes.h"
 #include "TokenDigest.h"
 
@@ -110,6 +111,9 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     // Recruitment.
     _handlers["/card/getRecruitData"] = {&Routes::getRecruitData, true};
     _handlers["/card/recruit"] = {&Routes::cardRecruit, true};
+    // The money roller.
+    _handlers["/richGod/getUserRichGodInfo"] = {&Routes::richGodInfo, true};
+    _handlers["/richGod/runRichGod"] = {&Routes::runRichGod, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -139,7 +143,10 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/ActivityClogin/get_reward",
                                                  // Recruitment.
                                                  "/card/getRecruitData",
-                                                 "/card/recruit"};
+                                                 "/card/recruit",
+                                                 // The money roller.
+                                                 "/richGod/getUserRichGodInfo",
+                                                 "/richGod/runRichGod"};
     return routes;
 }
 
@@ -414,6 +421,22 @@ Routes::Reply Routes::getRecruitData(const FormParams&, int64_t now, Session& se
 Routes::Reply Routes::cardRecruit(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = RecruitRoutes::recruit(_config, _seed, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// The money roller: a roll changes the state only when it succeeds; the info stores a new day.
+Routes::Reply Routes::richGodInfo(const FormParams&, int64_t now, Session& session) {
+    const Json before = session.state;
+    PlayerState::recover(session.state, now);
+    Reply reply = RollerRoutes::info(session.state, now);
+    if (session.state != before) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::runRichGod(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = RollerRoutes::roll(_seed, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

@@ -27,13 +27,15 @@ bool ServerOptions::loopbackOnly() const {
 
 std::string ServerOptions::usage() {
     return "usage: gameserver [--host ADDRESS] [--port N] [--data DIR] [--content DIR] [--log "
-           "FILE] [--seed N]\n"
+           "FILE] [--seed N] [--clock-start SECONDS]\n"
            "  --host     address to listen on (default 127.0.0.1, this machine only)\n"
            "  --port     port to listen on (default 0: any free port, which is printed)\n"
            "  --data     folder of the player database (default ./server-data)\n"
            "  --content  folder with config/ (configuration files) and cdn/ (pictures)\n"
            "  --log      append the request log to this file (default: standard output)\n"
-           "  --seed     seed of new players' starting data (default 1)\n";
+           "  --seed     seed of new players' starting data (default 1)\n"
+           "  --clock-start  the server's clock starts at this Unix second and runs on (default:\n"
+           "             the system clock)\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args,
@@ -69,6 +71,19 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 error = "bad seed " + value;
                 return std::nullopt;
             }
+        } else if (name == "--clock-start") {
+            // A day's hours at any hour of the real one (the window tests' daily activities).
+            int64_t start = 0;
+            if (!number(value, start) || start < 0) {
+                error = "bad clock start " + value;
+                return std::nullopt;
+            }
+            const auto began = std::chrono::steady_clock::now();
+            options.clock = [start, began] {
+                return start + std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::steady_clock::now() - began)
+                                   .count();
+            };
         } else {
             error = "unknown option " + name + "\n" + usage();
             return std::nullopt;

@@ -10,7 +10,8 @@
 
 namespace tools::server {
 
-// How the server is started: "--host", "--port", "--data", "--content", "--log", "--seed".
+// How the server is started: "--host", "--port", "--data", "--content", "--log", "--seed",
+// "--clock-start".
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 0;                      // 0: any free port

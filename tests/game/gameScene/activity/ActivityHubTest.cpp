@@ -153,9 +153,9 @@ TEST_F(ActivityHubTest, ChapterPagesFollowTheChaptersAndAPositionPastTheEndShows
 
 TEST_F(ActivityHubTest, TypesWithoutTheirOwnPageShowAWordedPlainPage) {
     playOnTheMainPage("plain", "2010");
-    game::gameScene::SceneController::gi()->gotoActivityScene(7);
+    game::gameScene::SceneController::gi()->gotoActivityScene(5);
     settle();
-    auto* plain = dynamic_cast<game::gameScene::activity::PlainActivityPan*>(hub()->panelAt(6));
+    auto* plain = dynamic_cast<game::gameScene::activity::PlainActivityPan*>(hub()->panelAt(4));
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->nameTf()->text().empty());
     EXPECT_EQ(ActivityScene::activityHead->iconStrAt(2), "clogin1");

@@ -1,0 +1,149 @@
+#include "game/gameScene/activity/gow/GodOfWealthUI.h"
+
+#include "engine/display/BlendMode.h"
+#include "engine/display/Image.h"
+#include "engine/display/QuadBatch.h"
+#include "engine/text/TextField.h"
+#include "game/Global.h"
+#include "game/managers/ActivityManager.h"
+#include "game/tools/BaseButton.h"
+#include "game/tools/Lang.h"
+#include "game/ui/WidgetAssets.h"
+#include "game/ui/button/GreenButton.h"
+
+namespace game::gameScene::activity::gow {
+
+namespace {
+
+using engine::text::TextField;
+using managers::ActivityManager;
+using tools::Lang;
+
+// A picture of the roller's atlas added as is at x 0 and mirrored at x mirrorX, in one batch.
+platform::Ref<engine::display::QuadBatch> mirroredPair(const std::string& name, double mirrorX) {
+    auto batch = platform::make<engine::display::QuadBatch>();
+    auto texture = ActivityManager::getActivityTexture(name, ActivityManager::GODOFWEALTH);
+    if (!texture) return batch;
+    auto image = platform::make<engine::display::Image>(texture.get());
+    image->setSmoothing("none");
+    batch->addImage(*image);
+    image->setX(mirrorX);
+    image->setScaleX(-1);
+    batch->addImage(*image);
+    return batch;
+}
+
+platform::Ref<TextField> label(int32_t width, int32_t height, const std::string& text,
+                               const std::string& font, double size, uint32_t colour) {
+    auto tf = platform::make<TextField>(width, height, text, font, size, colour, true);
+    tf->setHAlign("left");
+    return tf;
+}
+
+}  // namespace
+
+GodOfWealthUI::GodOfWealthUI() {
+    const double width = stageWidth();
+    if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
+        _lineImg = platform::make<engine::display::Image>(line.get());
+        _lineImg->setBlendMode(engine::display::BlendMode::NONE);
+        addChild(_lineImg.get());
+    }
+    auto bg = mirroredPair("act_gow_bg", width);
+    bg->setBlendMode(engine::display::BlendMode::NONE);
+    bg->setY(36);
+    addChild(bg.get());
+    if (auto titleTexture =
+            ActivityManager::getActivityTexture("act_gow_title", ActivityManager::GODOFWEALTH)) {
+        auto title = platform::make<engine::display::Image>(titleTexture.get());
+        title->setX((width - 340) / 2);
+        title->setY(30);
+        addChild(title.get());
+    }
+
+    _wecBtn = platform::make<ui::button::GreenButton>(
+        platform::Function::weak(this, &GodOfWealthUI::callWComeClick),
+        Lang::gi().getActivity("gofw"));
+    _wecBtn->setName("roll");
+    _wecBtn->setFontName(Global::BASEFONT);
+    _wecBtn->setFontSize(40);
+    _wecBtn->setBackSize(150, 70);
+    // The place keeps the base button's width, not the drawn one.
+    _wecBtn->setX((width - static_cast<tools::BaseButton&>(*_wecBtn).btnWidth) / 2);
+    _wecBtn->setY(485);
+    addChild(_wecBtn.get());
+
+    auto timeLabel =
+        label(140, 40, Lang::gi().getActivity("lasttime"), Global::BASEFONT, 25, 0xFF0000);
+    timeLabel->setX(280);
+    timeLabel->setY(133);
+    addChild(timeLabel.get());
+    _timeTf = label(300, 40, "", Global::BASEFONT, 25, 0xFFFF00);
+    _timeTf->setX(timeLabel->x() + 120);
+    _timeTf->setY(timeLabel->y());
+    addChild(_timeTf.get());
+    auto silverLabel =
+        label(100, 40, Lang::gi().getActivity("currenthas"), Global::BASEFONT, 25, 0xFF0000);
+    silverLabel->setX(15);
+    silverLabel->setY(_timeTf->y());
+    addChild(silverLabel.get());
+    if (auto icon = ui::WidgetAssets::getIconUI("u_banner01")) {
+        auto silver = platform::make<engine::display::Image>(icon.get());
+        silver->setX(silverLabel->x() + 60);
+        silver->setY(silverLabel->y() + 5);
+        addChild(silver.get());
+    }
+    _currTf = label(200, 32, "", Global::BUTTON, 25, 0xFFFF00);
+    _currTf->setX(silverLabel->x() + 60 + 50);
+    _currTf->setY(silverLabel->y() + 5);
+    addChild(_currTf.get());
+
+    _lineSpr = platform::make<engine::display::Sprite>();
+    _lineSpr->setX((width - 610) / 2);
+    _lineSpr->setY(260);
+    addChild(_lineSpr.get());
+    auto banner = mirroredPair("act_gow_tiao", 610);
+    _lineSpr->addChild(banner.get());
+    auto needLabel = label(100, 40, Lang::gi().getActivity("need"), Global::BASEFONT, 30, 0xFFFFFF);
+    needLabel->setX(230);
+    needLabel->setY(40);
+    _lineSpr->addChild(needLabel.get());
+    if (auto icon = ui::WidgetAssets::getIconUI("u_banner01")) {
+        auto silver = platform::make<engine::display::Image>(icon.get());
+        silver->setX(needLabel->x() + 60);
+        silver->setY(needLabel->y());
+        _lineSpr->addChild(silver.get());
+    }
+    _needTf = label(200, 32, "", Global::BUTTON, 30, 0xFFFF00);
+    _needTf->setX(needLabel->x() + 60 + 40);
+    _needTf->setY(needLabel->y());
+    _lineSpr->addChild(_needTf.get());
+
+    _rollSpr = platform::make<engine::display::Sprite>();
+    _rollSpr->setX((width - 480) / 2);
+    _rollSpr->setY(_lineSpr->y() + 30);
+    _rollSpr->setVisible(false);
+    addChild(_rollSpr.get());
+    platform::Ref<RollItem>* strips[] = {&_roll1, &_roll2, &_roll3, &_roll4, &_roll5};
+    for (int k = 0; k < 5; ++k) {
+        *strips[k] = platform::make<RollItem>(
+            1 + 2 * k, platform::Function::weak(this, &GodOfWealthUI::onStripStopped));
+        (*strips[k])->setX(104 * k);
+        _rollSpr->addChild(strips[k]->get());
+    }
+}
+
+GodOfWealthUI::~GodOfWealthUI() = default;
+
+void GodOfWealthUI::onStripStopped() {
+    for (int k = 1; k <= 5; ++k)
+        if (roll(k)->rolling()) return;
+    rollOver();
+}
+
+RollItem* GodOfWealthUI::roll(int k) const {
+    const platform::Ref<RollItem>* strips[] = {&_roll1, &_roll2, &_roll3, &_roll4, &_roll5};
+    return k >= 1 && k <= 5 ? strips[k - 1]->get() : nullptr;
+}
+
+}  // namespace game::gameScene::activity::gow
