@@ -6,6 +6,7 @@
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
+#include "game/gameScene/duplication/DuplicationScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
 #include "game/gameScene/setting/SettingScene.h"
@@ -64,6 +65,8 @@ void Wiring::connect() {
     // The store: its scene, and the shop panel's stand-in until the shop is built.
     gameScene::store::StoreScene::registerScene();
     gameScene::store::StorePropsStandIn::install();
+    // The story stages for the slot "duplication".
+    gameScene::duplication::DuplicationScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
@@ -90,6 +93,8 @@ void Wiring::resetForTesting() {
     gameScene::store::IStorePropsPanel::install(nullptr);
     gameScene::store::recruit::ShadowGiftPan::resetForTesting();
     gameScene::store::recruit::RecruitCard::disposeUI();
+    // The story stages' popups and mission info.
+    gameScene::duplication::DuplicationScene::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
