@@ -44,8 +44,7 @@ bool vipEnough(const Json& state) {
            StageBatchRoutes::minVip;
 }
 
-const StageRoutes::Mission* findMission(const std::vector<StageRoutes::Mission>& list,
-                                        int64_t id) {
+const StageRoutes::Mission* findMission(const std::vector<StageRoutes::Mission>& list, int64_t id) {
     for (const auto& m : list)
         if (m.id == id) return &m;
     return nullptr;
@@ -177,7 +176,8 @@ Routes::Reply StageBatchRoutes::getAreaEnergy(const ConfigFiles& config, const F
     for (const auto& m : list) {
         if (m.area != *area) continue;
         any = true;
-        if (missionStars(p, m.id) < 3) return batchFail("every mission of the area needs three stars");
+        if (missionStars(p, m.id) < 3)
+            return batchFail("every mission of the area needs three stars");
     }
     if (!any) return batchFail("no such area");
     const std::string key = std::to_string(*area);

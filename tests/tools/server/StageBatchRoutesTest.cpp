@@ -23,7 +23,8 @@ protected:
         id = newPlayer("batcher", "batcher");
         const Json table = post("config", "duplicate", "");
         for (const auto& [key, row] : table["mission"].items())
-            if (row["area"] == 1) area1.emplace_back(row["id"].get<int64_t>(), row["type"].get<int>());
+            if (row["area"] == 1)
+                area1.emplace_back(row["id"].get<int64_t>(), row["type"].get<int>());
         ASSERT_GE(area1.size(), 3u);
     }
     void start() {
@@ -61,9 +62,8 @@ protected:
         return post("duplicate", method, body(pairs, id));
     }
     Json batch(int64_t mission, int64_t times, int64_t area = 1) {
-        return call("start_batch", "&id=" + std::to_string(mission) +
-                                       "&copyId=" + std::to_string(area) +
-                                       "&times=" + std::to_string(times));
+        return call("start_batch", "&id=" + std::to_string(mission) + "&copyId=" +
+                                       std::to_string(area) + "&times=" + std::to_string(times));
     }
     Json user() { return post("user", "login", body("", id))["data"]["user_info"]; }
     Json getData() { return call("getData", "")["data"]; }
@@ -101,10 +101,10 @@ TEST_F(StageBatchRoutesTest, RefusalsChangeNothing) {
         std::string method, pairs;
     };
     const std::vector<Case> cases{
-        {2, 3, 100, 100, "clearTimes", "&id=" + first},           // VIP 2
-        {3, 0, 100, 100, "clearTimes", "&id=" + first},           // not passed
-        {3, 3, 0, 100, "clearTimes", "&id=" + first},             // no gold
-        {3, 3, 100, 100, "clearTimes", "&id=abc"},                // no id
+        {2, 3, 100, 100, "clearTimes", "&id=" + first},  // VIP 2
+        {3, 0, 100, 100, "clearTimes", "&id=" + first},  // not passed
+        {3, 3, 0, 100, "clearTimes", "&id=" + first},    // no gold
+        {3, 3, 100, 100, "clearTimes", "&id=abc"},       // no id
         {2, 3, 100, 100, "start_batch", "&id=" + first + "&copyId=1&times=1"},
         {3, 0, 100, 100, "start_batch", "&id=" + first + "&copyId=1&times=1"},
         {3, 3, 100, 100, "start_batch", "&id=" + first + "&copyId=2&times=1"},   // other area
@@ -217,9 +217,8 @@ TEST_F(NewPlayerShapeTest, TheDevelopmentOptionsSetANewPlayersLevelAndVip) {
     ASSERT_TRUE(parsed) << error;
     EXPECT_EQ(parsed->newPlayerLevel, 20);
     EXPECT_EQ(parsed->newPlayerVip, 3);
-    for (const auto& bad : std::vector<std::vector<std::string>>{{"--new-player-level", "0"},
-                                                                 {"--new-player-vip", "16"},
-                                                                 {"--new-player-vip", "x"}})
+    for (const auto& bad : std::vector<std::vector<std::string>>{
+             {"--new-player-level", "0"}, {"--new-player-vip", "16"}, {"--new-player-vip", "x"}})
         EXPECT_FALSE(tools::server::ServerOptions::parse(bad, error)) << bad[0] << bad[1];
 
     stopServer();

@@ -126,7 +126,11 @@ void AreaList::setSelected(int32_t idx) {
 void AreaList::defaultSelected(int32_t idx) {
     if (!button(idx)) return;
     clickItem(idx);
-    if (idx > 2 && _cardList) _cardList->scrollToPosition((idx - 2) * (_oneBtnWid + 10), 0);
+    if (idx > 2 && _cardList) {
+        // Measured first, so that the position is not held to an empty strip.
+        _cardList->validate();
+        _cardList->scrollToPosition((idx - 2) * (_oneBtnWid + 10), 0);
+    }
 }
 
 void AreaList::updataAreaBtn(int32_t idx) {

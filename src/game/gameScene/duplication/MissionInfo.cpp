@@ -213,10 +213,13 @@ void MissionInfo::cdTimeOver() {
 
 void MissionInfo::onBtnClick() {
     if (!clickContinueFun) return;
-    // A batch of no battle sends nothing.
-    if (_battleTime < 1) return;
     platform::Ref<MissionInfo> self(this);
-    clickContinueFun(_continueBtn->btnEnabel(), _battleTime);
+    // While the cool-down runs the grey button asks for clearing it; a batch of no battle
+    // sends nothing.
+    if (coolDownLeft() > 0)
+        clickContinueFun(false, _battleTime);
+    else if (_battleTime > 0)
+        clickContinueFun(true, _battleTime);
 }
 
 void MissionInfo::setBattleTime(int32_t times, int32_t limit_times) {
