@@ -91,6 +91,7 @@ void AreaList::makeList() {
     _cardList->setVerticalScrollPolicy("off");
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     _cardList->onClickItemFunction = platform::Function::weak(this, &AreaList::clickItem);
+    _cardList->setAllowMultipleSelection(true);
     const double stageWidth = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
     _cardList->setWidth(stageWidth - 40);
     _cardList->setHeight(80);

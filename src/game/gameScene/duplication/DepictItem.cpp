@@ -2,6 +2,7 @@
 
 #include "game/Const.h"
 #include "game/Global.h"
+#include "game/gameScene/duplication/DuplicateItem.h"
 #include "game/items/ItemArt.h"
 #include "game/managers/ItemManager.h"
 #include "game/tools/Lang.h"
@@ -28,6 +29,8 @@ DepictItem::DepictItem(int32_t type, platform::Function clickEatFun) {
         if (!_infoImg) {
             _infoImg =
                 items::ItemArt::image(ui::WidgetAssets::getBgUI("u_contenA01"), "u_contenA01");
+            _infoImg->setWidth(DuplicateItem::ROW_WIDTH);
+            _infoImg->setHeight(DuplicateItem::ROW_HEIGHT);
             addChild(_infoImg.get());
         }
         if (!_props) {

@@ -56,6 +56,8 @@ void DupList::setRoll() {
     _cardList->setHorizontalScrollPolicy("off");
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     _cardList->onClickItemFunction = platform::Function::weak(this, &DupList::showMission);
+    // A second tap on the same row reports too (it closes the info).
+    _cardList->setAllowMultipleSelection(true);
     const double stageWidth = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
     _cardList->setWidth(stageWidth);
     _cardList->setHeight(540);

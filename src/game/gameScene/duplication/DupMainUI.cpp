@@ -104,7 +104,8 @@ void DupMainUI::addOtherItem() {
 }
 
 void DupMainUI::showMission(int32_t p) {
-    if (_hasScroll && p >= 1 && p <= _itemLen) DupList::showMission(p);
+    // Only mission rows: a tap inside the open info row (its batch button) moves nothing.
+    if (_hasScroll && p >= 1 && p <= _itemLen && p != _beforeIdx) DupList::showMission(p);
 }
 
 void DupMainUI::selectArea(int32_t, int32_t) {}

@@ -55,6 +55,9 @@ void DuplicateItem::setDupData(const platform::Ref<DuplicateVO>& dupVO, int32_t 
             _commBg = items::ItemArt::image(texture, bgName);
         else
             items::ItemArt::retexture(*_commBg, texture, bgName);
+        // The row's size, whatever the picture's: the whole row answers taps.
+        _commBg->setWidth(ROW_WIDTH);
+        _commBg->setHeight(ROW_HEIGHT);
         addChildAt(_commBg.get(), 0);
     }
 

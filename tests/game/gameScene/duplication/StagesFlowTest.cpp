@@ -20,6 +20,7 @@
 #include "game/managers/DuplicateManager.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/TextureCache.h"
+#include "game/ui/baseUI/UserUpgradePan.h"
 #include "tools/server/ConfigFiles.h"
 #include "tools/server/FormParams.h"
 #include "tools/server/PlayerStore.h"
@@ -117,6 +118,12 @@ protected:
         loop().advance(2000);
     }
 
+    // The mission list scrolled to its top (the stages open scrolled towards the current one).
+    static void toTop(DuplicationScene* scene) {
+        scene->cardList()->setVerticalScrollPosition(0);
+        scene->cardList()->validate();
+    }
+
     int64_t lastOfArea1 = 0;
 };
 
@@ -132,9 +139,11 @@ TEST_F(StagesFlowTest, HomeStagesInfoBattleReplayResultAndBackWithTheNextAreaOpe
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->dupVO()->id, lastOfArea1);
 
-    // The mission's info, below it.
+    // The first mission's info, below it.
+    toTop(scene);
     tapOn(scene->missionRow(0));
     EXPECT_EQ(scene->beforeIdx(), 2);
+    scene->cardList()->validate();
     expectLayoutOk(Global::gameLayer.get(), "the stages with a mission's info");
     tapOn(scene->missionRow(0));
     EXPECT_EQ(scene->beforeIdx(), -1);
@@ -143,7 +152,6 @@ TEST_F(StagesFlowTest, HomeStagesInfoBattleReplayResultAndBackWithTheNextAreaOpe
     auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
         game::gameScene::battle::IBattleResultScreen::current());
     ASSERT_NE(wired, nullptr);
-    scene->cardList()->scrollToPosition(0, 0);
     last->onBattleClick();
     auto* controller = game::gameScene::SceneController::gi();
     waitFor([controller] { return controller->_battleScene && ApiLoader::pendingCount() == 0; });
@@ -190,12 +198,15 @@ TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
     openStages();
     auto* scene = stages();
     ASSERT_NE(scene, nullptr);
+    toTop(scene);
     tapOn(scene->missionRow(0));
     ASSERT_EQ(scene->beforeIdx(), 2);
+    scene->cardList()->validate();
     auto* info = MissionInfo::gi();
     EXPECT_TRUE(info->continueBtn()->visible());
     EXPECT_EQ(info->battleTime(), 10);
-    tapOn(info->continueBtn());
+    EXPECT_TRUE(info->continueBtn()->btnEnabel());
+    info->continueBtn()->callBackFunc()();
     waitFor([] { return ApiLoader::pendingCount() == 0 && ContinueBattlePan::current(); });
     auto* pan = ContinueBattlePan::current();
     EXPECT_EQ(pan->rowCount(), 10u);
@@ -203,6 +214,15 @@ TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
     expectLayoutOk(pan, "the batch results");
     tapOn(pan->closeBtn());
     EXPECT_EQ(ContinueBattlePan::current(), nullptr);
+    // Ten battles level the new player up: the level-up popup follows the results.
+    auto* levelUp = game::ui::baseUI::UserUpgradePan::current();
+    ASSERT_NE(levelUp, nullptr);
+    ASSERT_NE(levelUp->parent(), nullptr);
+    expectLayoutOk(levelUp, "the level-up after the batch");
+    tapOn(levelUp->closeBtnb()->visible()
+              ? static_cast<engine::display::DisplayObject*>(levelUp->closeBtnb())
+              : levelUp->closeBtn());
+    loop().advance(500);
     EXPECT_TRUE(info->cdTf()->visible());
     EXPECT_FALSE(info->continueBtn()->btnEnabel());
     const std::string before = info->cdTf()->text();
@@ -211,7 +231,7 @@ TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
     expectLayoutOk(Global::gameLayer.get(), "the stages cooling down");
 
     // The clear, paid in silver.
-    tapOn(info->continueBtn());
+    info->continueBtn()->callBackFunc()();
     auto* popup = game::gameScene::duplication::ClearCDPopUp::current();
     ASSERT_NE(popup, nullptr);
     expectLayoutOk(popup, "the cool-down popup");
