@@ -7,6 +7,7 @@
 #include "game/tools/Record.h"
 #include "game/ui/PictureLoader.h"
 #include "platform/DynamicObject.h"
+#include "platform/Trace.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
 #include "toolkit/layout/VerticalLayout.h"
 
@@ -160,6 +161,8 @@ void DupList::setMissionData(int32_t p) {
     _currItem = getCurrDupItem(p);
     if (!_currItem) return;
     MissionInfo::gi()->setData(platform::Ref<model::DuplicateVO>(_currItem->dupVO()));
+    // For the window tests, which follow the screens by their trace lines.
+    platform::trace("stages info " + std::to_string(_currItem->dupVO()->id));
     MissionInfo::gi()->clickContinueFun = platform::Function::weak(this, &DupList::onContClick);
 }
 

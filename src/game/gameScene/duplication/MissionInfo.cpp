@@ -63,9 +63,10 @@ double MissionInfo::coolDownLeft() {
     return std::max(0.0, _cdEnd - now);
 }
 
-platform::Ref<engine::text::TextField> MissionInfo::label(const char* key, double x, double y) {
-    auto field = platform::make<engine::text::TextField>(
-        150, 36, tools::Lang::gi().getSentence(key), Global::BASEFONT, 25, 0xFFFFFF, true);
+platform::Ref<engine::text::TextField> MissionInfo::label(const std::string& text, double x,
+                                                          double y) {
+    auto field = platform::make<engine::text::TextField>(150, 36, text, Global::BASEFONT, 25,
+                                                         0xFFFFFF, true);
     field->setHAlign("left");
     field->setX(x);
     field->setY(y);
@@ -79,8 +80,8 @@ void MissionInfo::initUI() {
     _bg->setHeight(PANEL_HEIGHT);
     addChild(_bg.get());
 
-    _info = label("summary", 20, 12);
-    _lvinfo = label("proposelevel", 300, 12);
+    _info = label(tools::Lang::gi().getSentence("summary"), 20, 12);
+    _lvinfo = label(tools::Lang::gi().getSentence("proposelevel"), 300, 12);
     _lvImg = items::ItemArt::image(ui::WidgetAssets::getIconUI("u_bannerLV"), "u_bannerLV");
     _lvImg->setX(420);
     _lvImg->setY(14);
@@ -105,13 +106,13 @@ void MissionInfo::initUI() {
     _infoTf->setY(_infoBg->y() + 4);
     addChild(_infoTf.get());
 
-    _enerinfo = label("physicaluse", 20, 150);
+    _enerinfo = label(tools::Lang::gi().getSentence("physicaluse"), 20, 150);
     _energyItem = missionInfoPlate(TextBgItem::MAIN_S, 0x2FD627, 20, TextBgItem::IENERGY, "1");
     _energyItem->setX(180);
     _energyItem->setY(148);
     addChild(_energyItem.get());
 
-    _wininfo = label("winreceive", 20, 196);
+    _wininfo = label(tools::Lang::gi().getSentence("winreceive"), 20, 196);
     _winItem = missionInfoPlate(TextBgItem::MAIN_L, 0x24C3C8, 25, TextBgItem::IEXP, "");
     _winItem->setX(180);
     _winItem->setY(194);
@@ -121,7 +122,7 @@ void MissionInfo::initUI() {
     _coinItem->setY(194);
     addChild(_coinItem.get());
 
-    _perinfo = label("receiveper", 20, 242);
+    _perinfo = label(tools::Lang::gi().getSentence("receiveper"), 20, 242);
     for (int32_t i = 0; i < 2; ++i) {
         auto icon = platform::make<items::EquipmentItemIcon>(false, false, false);
         icon->setX(20 + 114 * i);
@@ -131,7 +132,7 @@ void MissionInfo::initUI() {
         _itemArr.push_back(icon);
     }
 
-    _cdInfo = label("cooldowntime", 300, 242);
+    _cdInfo = label(tools::Lang::gi().getSentence("cooldowntime"), 300, 242);
     _cdTf =
         platform::make<engine::text::TextField>(130, 40, "", Global::BASEFONT, 25, 0xFFFFFF, true);
     _cdTf->setHAlign("left");
@@ -148,7 +149,7 @@ void MissionInfo::initUI() {
     _continueBtn->setY(290);
     addChild(_continueBtn.get());
 
-    _timeInfo = label("todaybattletime", 300, 370);
+    _timeInfo = label(tools::Lang::gi().getSentence("todaybattletime"), 300, 370);
     _timeInfo->setWidth(180);
     _timeTf =
         platform::make<engine::text::TextField>(100, 40, "", Global::BASEFONT, 25, 0xFFFFFF, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/display/Image.h"
@@ -66,7 +67,7 @@ public:
     }
 
 private:
-    platform::Ref<engine::text::TextField> label(const char* key, double x, double y);
+    platform::Ref<engine::text::TextField> label(const std::string& text, double x, double y);
 
     static inline platform::Ref<MissionInfo> _instance;
     static inline double _cdEnd = 0;
