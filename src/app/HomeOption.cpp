@@ -59,6 +59,12 @@ HomeOption::HomeOption() {
     game::tools::TimerUtil::addCallback(mServerClock);
     addEventListener(engine::events::Event::ENTER_FRAME,
                      platform::Function::weak(this, &HomeOption::onFrame));
+    addEventListener(engine::events::Event::ENTER_FRAME,
+                     platform::Function::weak(this, &HomeOption::onTargetFrame));
+}
+
+void HomeOption::onTargetFrame() {
+    if (!mWatching) traceBattleTargets();
 }
 
 HomeOption::~HomeOption() {

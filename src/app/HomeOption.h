@@ -39,6 +39,8 @@ private:
     void onHomeAgain();
     void endTiming();
     void traceBattleTargets();
+    // Battles the player starts (the stages') trace their result controls too.
+    void onTargetFrame();
 
     platform::Ref<engine::display::Sprite> mGameLayer;
     platform::Ref<engine::display::Sprite> mWindowLayer;

@@ -7,6 +7,7 @@
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
+#include "game/gameScene/duplication/DuplicationScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
 #include "game/gameScene/setting/SettingScene.h"
@@ -67,6 +68,8 @@ void Wiring::connect() {
     gameScene::store::StorePropsStandIn::install();
     // The money roller's page of the activity hub.
     gameScene::activity::gow::GodOfWealthActivityPan::install();
+    // The story stages for the slot "duplication".
+    gameScene::duplication::DuplicationScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
@@ -95,6 +98,8 @@ void Wiring::resetForTesting() {
     gameScene::store::recruit::RecruitCard::disposeUI();
     // The money roller.
     gameScene::activity::gow::GodOfWealthActivityPan::uninstall();
+    // The story stages' popups and mission info.
+    gameScene::duplication::DuplicationScene::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

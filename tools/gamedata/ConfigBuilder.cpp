@@ -431,7 +431,8 @@ Json ConfigBuilder::duplicate() const {
             row["type"] = type;
             row["name"] = "关卡" + key(id);
             row["level_notice"] = "建议等级" + key(a * 5);
-            row["monster_head"] = 1 + id % 10;
+            // The head of its first opponent.
+            row["monster_head"] = monsters(byStrength, id)[0][0];
             row["desc"] = "关卡" + key(id) + "的描述";
             row["exp"] = 10 + 5 * id;
             row["coin"] = 50 + 10 * id;

@@ -72,6 +72,7 @@ struct GameServer::Impl {
         for (const auto& problem : config.problems()) log->note("configuration: " + problem);
         store = std::make_unique<PlayerStore>(options.dataDir / "players.sqlite");
         routes = std::make_unique<Routes>(*store, config, options.seed);
+        routes->shapeNewPlayers(options.newPlayerLevel, options.newPlayerVip);
         pictures = std::make_unique<CdnFolder>(options.contentDir / "cdn");
         HttpListener::Options listen;
         listen.host = options.host;

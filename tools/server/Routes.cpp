@@ -9,6 +9,7 @@
 #include "RecoverRoutes.h"
 #include "RecruitRoutes.h"
 #include "RollerRoutes.h"
+#include "StageBatchRoutes.h"
 #include "StageRoutes.h"
 #include "TokenDigest.h"
 
@@ -114,6 +115,16 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     // The money roller.
     _handlers["/richGod/getUserRichGodInfo"] = {&Routes::richGodInfo, true};
     _handlers["/richGod/runRichGod"] = {&Routes::runRichGod, true};
+    // The story stages' paid and batch routes.
+    _handlers["/duplicate/clearTimes"] = {&Routes::duplicateClearTimes, true};
+    _handlers["/duplicate/start_batch"] = {&Routes::duplicateStartBatch, true};
+    _handlers["/duplicate/clearBatchCooldown"] = {&Routes::duplicateClearCooldown, true};
+    _handlers["/duplicate/getAreaEnergy"] = {&Routes::duplicateAreaEnergy, true};
+}
+
+void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
+    _newPlayerLevel = level;
+    _newPlayerVip = vip;
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -146,7 +157,11 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/card/recruit",
                                                  // The money roller.
                                                  "/richGod/getUserRichGodInfo",
-                                                 "/richGod/runRichGod"};
+                                                 "/richGod/runRichGod",
+                                                 "/duplicate/clearTimes",
+                                                 "/duplicate/start_batch",
+                                                 "/duplicate/clearBatchCooldown",
+                                                 "/duplicate/getAreaEnergy"};
     return routes;
 }
 
@@ -244,6 +259,8 @@ Routes::Reply Routes::createUser(const FormParams& params, int64_t now, Session&
     std::string error;
     Json state = NewPlayer::create(_config, _seed, session.userId, name, cardId, now, error);
     if (!error.empty()) return fail(error);
+    if (_newPlayerLevel) state["user_info"]["level"] = *_newPlayerLevel;
+    if (_newPlayerVip) state["user_info"]["vipLevel"] = *_newPlayerVip;
     _store.insertPlayer(session.userId, name, state);
     Reply reply;
     PlayerState::addCommonPart(reply.data, state, now);
@@ -437,6 +454,38 @@ Routes::Reply Routes::richGodInfo(const FormParams&, int64_t now, Session& sessi
 Routes::Reply Routes::runRichGod(const FormParams&, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = RollerRoutes::roll(_seed, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// The story stages' paid and batch routes change the state only on success.
+Routes::Reply Routes::duplicateClearTimes(const FormParams& params, int64_t now,
+                                          Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = StageBatchRoutes::clearTimes(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duplicateStartBatch(const FormParams& params, int64_t now,
+                                          Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = StageBatchRoutes::startBatch(_config, _seed, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duplicateClearCooldown(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = StageBatchRoutes::clearBatchCooldown(session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duplicateAreaEnergy(const FormParams& params, int64_t now,
+                                          Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = StageBatchRoutes::getAreaEnergy(_config, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
                  std::string& player);
 
     static const std::vector<std::string>& servedRoutes();
+    // Development: new players start at this level and VIP level (unset: the usual start).
+    void shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip);
     // The route is one of the player routes handled here.
     bool serves(const std::string& route) const { return _handlers.count(route) != 0; }
 
@@ -67,6 +70,11 @@ private:
     // The money roller.
     Reply richGodInfo(const FormParams& params, int64_t now, Session& session);
     Reply runRichGod(const FormParams& params, int64_t now, Session& session);
+    // The story stages' paid and batch routes.
+    Reply duplicateClearTimes(const FormParams& params, int64_t now, Session& session);
+    Reply duplicateStartBatch(const FormParams& params, int64_t now, Session& session);
+    Reply duplicateClearCooldown(const FormParams& params, int64_t now, Session& session);
+    Reply duplicateAreaEnergy(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
@@ -78,6 +86,8 @@ private:
     PlayerStore& _store;
     const ConfigFiles& _config;
     uint64_t _seed;
+    std::optional<int64_t> _newPlayerLevel;
+    std::optional<int64_t> _newPlayerVip;
     std::map<std::string, std::pair<Handler, bool>>
         _handlers;  // route -> (handler, needs a player)
 };

@@ -35,7 +35,9 @@ std::string ServerOptions::usage() {
            "  --log      append the request log to this file (default: standard output)\n"
            "  --seed     seed of new players' starting data (default 1)\n"
            "  --clock-start  the server's clock starts at this Unix second and runs on (default:\n"
-           "             the system clock)\n";
+           "             the system clock)\n"
+           "  --new-player-level N  (development) new players start at level N (1 to 1000)\n"
+           "  --new-player-vip N    (development) new players start at VIP level N (0 to 15)\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args,
@@ -84,6 +86,20 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                                    std::chrono::steady_clock::now() - began)
                                    .count();
             };
+        } else if (name == "--new-player-level") {
+            int64_t level = 0;
+            if (!number(value, level) || level < 1 || level > 1000) {
+                error = "bad new player level " + value;
+                return std::nullopt;
+            }
+            options.newPlayerLevel = level;
+        } else if (name == "--new-player-vip") {
+            int64_t vip = 0;
+            if (!number(value, vip) || vip < 0 || vip > 15) {
+                error = "bad new player VIP level " + value;
+                return std::nullopt;
+            }
+            options.newPlayerVip = vip;
         } else {
             error = "unknown option " + name + "\n" + usage();
             return std::nullopt;

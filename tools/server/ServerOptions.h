@@ -29,6 +29,10 @@ struct ServerOptions {
     // belong to. Empty: the system clock. Tests set their own to move hours and days; it is
     // called on the server's threads.
     std::function<int64_t()> clock;
+    // Development: the level and VIP level new players start with ("--new-player-level",
+    // "--new-player-vip"); unset, the usual start.
+    std::optional<int64_t> newPlayerLevel;
+    std::optional<int64_t> newPlayerVip;
 
     // The clock's time now.
     int64_t now() const;

@@ -36,15 +36,11 @@ Routes::Reply fail(std::string error) {
     return reply;
 }
 
-struct Mission {
-    int64_t id = 0;
-    int64_t area = 0;
-    int64_t limit = 0;
-    const Json* row = nullptr;
-};
+using Mission = StageRoutes::Mission;
 
-// Every mission of the configuration in fighting order (area, then id).
-std::vector<Mission> missions(const ConfigFiles& config) {
+}  // namespace
+
+std::vector<StageRoutes::Mission> StageRoutes::missions(const ConfigFiles& config) {
     const Json& duplicate = config.table("duplicate");
     const Json& rows = JsonFields::member(duplicate, "mission");
     const Json& types = JsonFields::member(duplicate, "type");
@@ -66,8 +62,7 @@ std::vector<Mission> missions(const ConfigFiles& config) {
     return list;
 }
 
-// The player's progress, with today's fight counts cleared on a new day.
-Json& progress(Json& state, int64_t now) {
+Json& StageRoutes::progress(Json& state, int64_t now) {
     Json& p = state["duplicate"];
     if (!p.is_object()) p = Json{{"missions", Json::object()}, {"energy", Json::object()}};
     if (!p["missions"].is_object()) p["missions"] = Json::object();
@@ -80,6 +75,8 @@ Json& progress(Json& state, int64_t now) {
     }
     return p;
 }
+
+namespace {
 
 int64_t starsOf(const Json& progressMissions, int64_t id) {
     return integer(JsonFields::member(progressMissions, std::to_string(id).c_str()), "star");
@@ -100,8 +97,9 @@ Json passRecord(const Mission& m, const Json& progressMissions) {
                 {"limit_times", m.limit}};
 }
 
-// The player's cards of the line-up, in place order.
-std::vector<Json*> lineUpCards(Json& state) {
+}  // namespace
+
+std::vector<Json*> StageRoutes::lineUpCards(Json& state) {
     std::vector<Json*> list;
     const Json deck = JsonFields::member(state, "deck_info");
     auto found = state.find("user_cards");
@@ -118,8 +116,6 @@ std::vector<Json*> lineUpCards(Json& state) {
     }
     return list;
 }
-
-}  // namespace
 
 Routes::Reply StageRoutes::getData(const ConfigFiles& config, Json& state, int64_t now) {
     const std::vector<Mission> list = missions(config);

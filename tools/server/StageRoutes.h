@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace tools::server {
 
@@ -18,6 +19,20 @@ class StageRoutes {
 public:
     using Json = nlohmann::ordered_json;
     static constexpr int32_t energyCost = 1;
+
+    struct Mission {
+        int64_t id = 0;
+        int64_t area = 0;
+        int64_t limit = 0;
+        const Json* row = nullptr;
+    };
+    // Every mission of the configuration in fighting order (area, then id).
+    static std::vector<Mission> missions(const ConfigFiles& config);
+    // The player's progress ("missions", "energy", "day"), with today's fight counts cleared on
+    // a new day.
+    static Json& progress(Json& state, int64_t now);
+    // The player's cards of the line-up, in place order.
+    static std::vector<Json*> lineUpCards(Json& state);
 
     static Routes::Reply getData(const ConfigFiles& config, Json& state, int64_t now);
     static Routes::Reply start(const ConfigFiles& config, uint64_t seed, const FormParams& params,

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs "--home" in a window against the local game server and plays the story stages with
+# xdotool: the home page's stages button shows the stages, a tap on the first mission opens its
+# info, its battle button fights it; the replay, the result screen and its popups lead back to
+# the stages (screenshots of the stages, the info and the replay are not blank). The steps
+# follow by their trace lines.
+# usage: stages_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
+# Exits 77 (skipped) where there is no display, no xdotool or no xwd.
+set -u
+game=$1
+gameserver=$2
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/window_lib.sh"
+needs xwd python3
+start_server "$gameserver"
+
+export XDG_DATA_HOME="$workdir/xdg"
+start "$game" --window --server "http://$address" --home
+count() { grep -c -- "^$1\$" "$log"; }
+has() { [ "$(count "$1")" -ge "$2" ]; }
+tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# A screenshot of more than one colour: 8 x 12 cells, at least 4 different ones.
+not_blank() {
+    local colours
+    colours=$(xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 |
+        tr ' ' '\n' | sort -u | wc -l)
+    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
+}
+# Clicks the result screen's and its popups' traced close controls until the stages show again.
+close_to_stages() {
+    local pattern='^target \(result\|award\|gifts\)\.close ' clicked=0 idle=0 n point
+    for _ in $(seq 120); do
+        [ "$(count "scene duplication")" -ge 2 ] && return 0
+        n=$(grep -c -- "$pattern" "$log")
+        if [ "$n" -gt 0 ] && { [ "$n" -gt "$clicked" ] || [ "$idle" -ge 10 ]; }; then
+            pause 1
+            [ "$(grep -c -- "$pattern" "$log")" = "$n" ] || continue
+            point=$(grep -- "$pattern" "$log" | tail -n 1 | awk '{ print $3, $4 }')
+            xdotool mousemove --window "$window" $point click 1
+            clicked=$n
+            idle=0
+        fi
+        idle=$((idle + 1))
+        pause 0.5
+    done
+    [ "$(count "scene duplication")" -ge 2 ]
+}
+
+await_seconds=90
+await find_window || fail "no window"
+await has "home ready" 1 || fail "the main page was not shown"
+pause 2
+tap 110 580                                  # the home page's stages button
+await has "scene duplication" 1 || fail "the stages button did not show the stages"
+pause 2
+not_blank "the stages"
+tap 300 560                                  # the first mission's row
+await logged "^stages info [0-9]*$" || fail "the mission's info did not open"
+pause 1
+not_blank "the mission's info"
+tap 500 603                                  # the mission's battle button
+await logged "^stages battle [0-9]*$" || fail "the battle button sent no battle"
+await logged "^scene battle$" || fail "the battle scene was not shown"
+pause 4
+not_blank "the replay"
+close_to_stages || fail "the stages did not come back after the battle"
+pause 1
+not_blank "the stages after the battle"
+grep -q "/duplicate/start" "$workdir/server.log" || fail "the server saw no /duplicate/start"
+exit 0

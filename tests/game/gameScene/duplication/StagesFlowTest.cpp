@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "game/LayoutCheck.h"
+#include "game/StartUpFixture.h"
+#include "game/gameScene/battle/BattleScene.h"
+#include "game/gameScene/battle/IBattleResultScreen.h"
+#include "game/gameScene/battle/result/BattleAward.h"
+#include "game/gameScene/battle/result/BattleGifts.h"
+#include "game/gameScene/battle/result/BattleResult.h"
+#include "game/gameScene/battle/result/BattleResultScreen.h"
+#include "game/gameScene/duplication/ClearCDPopUp.h"
+#include "game/gameScene/duplication/ContinueBattlePan.h"
+#include "game/gameScene/duplication/DuplicationScene.h"
+#include "game/gameScene/duplication/MissionInfo.h"
+#include "game/gameScene/main/HomeScene.h"
+#include "game/managers/DuplicateManager.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/TextureCache.h"
+#include "game/ui/baseUI/UserUpgradePan.h"
+#include "tools/server/ConfigFiles.h"
+#include "tools/server/FormParams.h"
+#include "tools/server/PlayerStore.h"
+#include "tools/server/Routes.h"
+
+namespace game_test {
+namespace {
+
+using game::Global;
+using game::gameScene::duplication::ContinueBattlePan;
+using game::gameScene::duplication::DuplicationScene;
+using game::gameScene::duplication::MissionInfo;
+using game::managers::DuplicateManager;
+using game::net::ApiLoader;
+using platform::Json;
+
+// The game as the program starts it, through its own wiring, on the generated art and against
+// the local server, for a stored VIP 3 player whose line-up is strong and who has passed every
+// mission of the first area but its last.
+class StagesFlowTest : public StartUpFixture {
+protected:
+    void TearDown() override {
+        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
+        game::tools::AlertManager::resetForTesting();
+        game::ui::windows::BasePopUp::resetForTesting();
+        resetMainPage();
+        game::tools::TextureCache::resetForTesting();
+        Global::showLevelUp = true;
+        Global::hasLevelUp = false;
+        DuplicateManager::resetInstance();
+        StartUpFixture::TearDown();
+    }
+
+    void storePlayer(const std::string& token) {
+        const std::filesystem::path data = storage.path() + "/server-data";
+        std::filesystem::create_directories(data);
+        tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
+                                          "config");
+        tools::server::PlayerStore players(data / "players.sqlite");
+        tools::server::Routes routes(players, config, 7);
+        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        tools::server::PlayerStore::Transaction transaction(players);
+        std::string player;
+        tools::server::FormParams signIn;
+        ASSERT_TRUE(signIn.addEncoded("tokenkey=" + token));
+        const auto account = routes.handle("/gamecenter/QzUserLogin", signIn, now, player);
+        ASSERT_EQ(account.errnoValue, 0) << account.error;
+        const int64_t id = account.data["userid"].get<int64_t>();
+        tools::server::FormParams create;
+        ASSERT_TRUE(create.addEncoded("openId=" + std::to_string(id) + "&name=Stager&cardId=2040"));
+        ASSERT_EQ(routes.handle("/user/createuser", create, now, player).errnoValue, 0);
+        auto state = *players.player(id);
+        state["user_info"]["vipLevel"] = 3;
+        for (auto& card : state["user_cards"])
+            for (const char* key : {"hp", "atk", "def", "wis"}) card[key] = 90000;
+        Json missions = Json::object();
+        for (const auto& [key, row] : config.table("duplicate")["mission"].items())
+            if (row["area"] == 1) {
+                missions[key] = Json{{"star", 3}, {"times", 0}};
+                lastOfArea1 = std::max<int64_t>(lastOfArea1, row["id"].get<int64_t>());
+            }
+        missions.erase(std::to_string(lastOfArea1));
+        state["duplicate"] = Json{{"missions", missions}, {"energy", Json::object()}};
+        players.savePlayer(id, state);
+        transaction.commit();
+    }
+
+    void homePage(const std::string& token) {
+        storePlayer(token);
+        withGameServer();
+        startGame(640, 960);
+        waitLong([this] { return controlsUp(); });
+        store->signInForTesting(token);
+        waitFor([] { return ApiLoader::openId.has_value(); });
+        tapOn(loader()->_loginBtn.get());
+        waitLong([this] { return game()->handedOver(); });
+        loop().advance(2000);
+        ASSERT_NE(game::ui::MainPage::current(), nullptr);
+    }
+    DuplicationScene* stages() const {
+        return dynamic_cast<DuplicationScene*>(
+            game::gameScene::SceneController::gi()->scene("duplication"));
+    }
+    void openStages() {
+        auto* controller = game::gameScene::SceneController::gi();
+        auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(controller->currentSnece);
+        ASSERT_NE(home, nullptr);
+        home->clickDuplicationSceneBtn();
+        waitFor([this, controller] {
+            return stages() && controller->currentSnece == stages() &&
+                   stages()->cardList()->visible() && ApiLoader::pendingCount() == 0;
+        });
+        loop().advance(2000);
+    }
+
+    // The mission list scrolled to its top (the stages open scrolled towards the current one).
+    static void toTop(DuplicationScene* scene) {
+        scene->cardList()->setVerticalScrollPosition(0);
+        scene->cardList()->validate();
+    }
+
+    int64_t lastOfArea1 = 0;
+};
+
+TEST_F(StagesFlowTest, HomeStagesInfoBattleReplayResultAndBackWithTheNextAreaOpen) {
+    homePage("stages-flow");
+    openStages();
+    auto* scene = stages();
+    ASSERT_NE(scene, nullptr);
+    expectLayoutOk(Global::gameLayer.get(), "the stages");
+    EXPECT_EQ(scene->areaIdx(), 0) << "one open area";
+    const int32_t missions = static_cast<int32_t>(scene->itemLen());
+    auto* last = scene->missionRow(missions - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->dupVO()->id, lastOfArea1);
+
+    // The first mission's info, below it.
+    toTop(scene);
+    tapOn(scene->missionRow(0));
+    EXPECT_EQ(scene->beforeIdx(), 2);
+    scene->cardList()->validate();
+    expectLayoutOk(Global::gameLayer.get(), "the stages with a mission's info");
+    tapOn(scene->missionRow(0));
+    EXPECT_EQ(scene->beforeIdx(), -1);
+
+    // The battle of the area's last mission, won.
+    auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
+        game::gameScene::battle::IBattleResultScreen::current());
+    ASSERT_NE(wired, nullptr);
+    last->onBattleClick();
+    auto* controller = game::gameScene::SceneController::gi();
+    waitFor([controller] { return controller->_battleScene && ApiLoader::pendingCount() == 0; });
+    bool opened = false;
+    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
+    for (int t = 0; t < 200000 && !shown(); t += 16) {
+        loop().advance(16);
+        if (!opened && controller->currentSnece == controller->_battleScene) {
+            opened = true;
+            // The lists are up to date while the replay plays.
+            EXPECT_EQ(scene->areaIdx(), 1) << "the next area is selected";
+            EXPECT_TRUE(scene->areaList()->button(1)->enabled());
+        }
+    }
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(shown()) << "no result screen after the replay";
+    loop().advance(2000);
+    expectLayoutOk(wired->screen(), "the result screen");
+    tapOn(wired->screen()->closeBtn());
+    for (int i = 0; i < 4; ++i) {
+        loop().advance(1000);
+        game::ui::windows::BasePopUp* popup =
+            game::gameScene::battle::result::BattleAward::current();
+        if (!popup || !popup->parent())
+            popup = game::gameScene::battle::result::BattleGifts::current();
+        if (!popup || !popup->parent()) continue;
+        auto* button = popup->closeBtnb() && popup->closeBtnb()->visible()
+                           ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
+                           : popup->closeBtn();
+        tapOn(button);
+    }
+    waitFor([controller, this] { return controller->currentSnece == stages(); });
+    loop().advance(2000);
+    EXPECT_EQ(scene->areaIdx(), 1);
+    auto* next = scene->missionRow(0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->dupVO()->status, game::model::DuplicateVO::CURR) << "the next mission";
+    EXPECT_TRUE(last->batBtn()->enabled());
+    expectLayoutOk(Global::gameLayer.get(), "the stages after the battle");
+}
+
+TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
+    homePage("stages-batch");
+    openStages();
+    auto* scene = stages();
+    ASSERT_NE(scene, nullptr);
+    toTop(scene);
+    tapOn(scene->missionRow(0));
+    ASSERT_EQ(scene->beforeIdx(), 2);
+    scene->cardList()->validate();
+    auto* info = MissionInfo::gi();
+    EXPECT_TRUE(info->continueBtn()->visible());
+    EXPECT_EQ(info->battleTime(), 10);
+    EXPECT_TRUE(info->continueBtn()->btnEnabel());
+    info->continueBtn()->callBackFunc()();
+    waitFor([] { return ApiLoader::pendingCount() == 0 && ContinueBattlePan::current(); });
+    auto* pan = ContinueBattlePan::current();
+    EXPECT_EQ(pan->rowCount(), 10u);
+    loop().advance(1000);
+    expectLayoutOk(pan, "the batch results");
+    tapOn(pan->closeBtn());
+    EXPECT_EQ(ContinueBattlePan::current(), nullptr);
+    // Ten battles level the new player up: the level-up popup follows the results.
+    auto* levelUp = game::ui::baseUI::UserUpgradePan::current();
+    ASSERT_NE(levelUp, nullptr);
+    ASSERT_NE(levelUp->parent(), nullptr);
+    expectLayoutOk(levelUp, "the level-up after the batch");
+    tapOn(levelUp->closeBtnb()->visible()
+              ? static_cast<engine::display::DisplayObject*>(levelUp->closeBtnb())
+              : levelUp->closeBtn());
+    loop().advance(500);
+    EXPECT_TRUE(info->cdTf()->visible());
+    EXPECT_FALSE(info->continueBtn()->btnEnabel());
+    const std::string before = info->cdTf()->text();
+    loop().advance(3000);
+    EXPECT_NE(info->cdTf()->text(), before) << "the countdown runs";
+    expectLayoutOk(Global::gameLayer.get(), "the stages cooling down");
+
+    // The clear, paid in silver.
+    info->continueBtn()->callBackFunc()();
+    auto* popup = game::gameScene::duplication::ClearCDPopUp::current();
+    ASSERT_NE(popup, nullptr);
+    expectLayoutOk(popup, "the cool-down popup");
+    const int32_t silver = game::managers::UserInfo::gi().money;
+    tapOn(popup->rightBtn());
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    EXPECT_FALSE(info->cdTf()->visible());
+    EXPECT_EQ(game::managers::UserInfo::gi().money, silver - 30);
+}
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,194 @@
+#include "StageBatchRoutes.h"
+
+#include "BattleFighters.h"
+#include "BattleResolver.h"
+#include "BattleRewards.h"
+#include "JsonFields.h"
+#include "PlayerState.h"
+#include "StageRoutes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools::server {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+int64_t batchInteger(const Json& object, const char* key) {
+    return JsonFields::integer(object, key);
+}
+
+// A positive whole number of at most ten digits, else nothing.
+std::optional<int64_t> batchParam(const FormParams& params, const char* key) {
+    const std::string text = params.getOr(key, "");
+    int64_t value = 0;
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
+Routes::Reply batchFail(std::string error) {
+    Routes::Reply reply;
+    reply.errnoValue = -1;
+    reply.error = std::move(error);
+    return reply;
+}
+
+bool vipEnough(const Json& state) {
+    return batchInteger(JsonFields::member(state, "user_info"), "vipLevel") >=
+           StageBatchRoutes::minVip;
+}
+
+const StageRoutes::Mission* findMission(const std::vector<StageRoutes::Mission>& list, int64_t id) {
+    for (const auto& m : list)
+        if (m.id == id) return &m;
+    return nullptr;
+}
+
+int64_t missionStars(const Json& progress, int64_t id) {
+    return batchInteger(JsonFields::member(progress["missions"], std::to_string(id).c_str()),
+                        "star");
+}
+
+}  // namespace
+
+int64_t StageBatchRoutes::resetCost(int64_t type) {
+    return type == 3 ? 10 : (type == 2 ? 5 : 1);
+}
+
+Routes::Reply StageBatchRoutes::clearTimes(const ConfigFiles& config, const FormParams& params,
+                                           Json& state, int64_t now) {
+    const auto id = batchParam(params, "id");
+    if (!id) return batchFail("the mission is not named");
+    if (!vipEnough(state)) return batchFail("resets need VIP level 3");
+    const auto list = StageRoutes::missions(config);
+    const StageRoutes::Mission* mission = findMission(list, *id);
+    if (!mission) return batchFail("no such mission");
+    Json& p = StageRoutes::progress(state, now);
+    if (missionStars(p, *id) < 1) return batchFail("the mission is not passed yet");
+    const int64_t cost = resetCost(batchInteger(*mission->row, "type"));
+    Json& info = state["user_info"];
+    const int64_t gold = std::max<int64_t>(0, batchInteger(info, "coin"));
+    if (gold < cost) return batchFail("not enough gold for the reset");
+    info["coin"] = gold - cost;
+    const std::string key = std::to_string(*id);
+    Json& own = state["duplicate"]["missions"][key];
+    if (!own.is_object()) own = Json{{"star", 0}, {"times", 0}};
+    own["times"] = 0;
+    Routes::Reply reply;
+    reply.data["mission_info"] = Json{{"id", *id}, {"times", 0}};
+    reply.data["cost_coin"] = cost;
+    PlayerState::addCommonPart(reply.data, state, now);
+    return reply;
+}
+
+Routes::Reply StageBatchRoutes::startBatch(const ConfigFiles& config, uint64_t seed,
+                                           const FormParams& params, Json& state, int64_t now) {
+    const auto id = batchParam(params, "id");
+    const auto area = batchParam(params, "copyId");
+    const auto times = batchParam(params, "times");
+    if (!id || !area) return batchFail("the mission is not named");
+    if (!times) return batchFail("the number of battles is not valid");
+    if (!vipEnough(state)) return batchFail("batch battles need VIP level 3");
+    const auto list = StageRoutes::missions(config);
+    const StageRoutes::Mission* mission = findMission(list, *id);
+    if (!mission) return batchFail("no such mission");
+    if (mission->area != *area) return batchFail("the mission is not in that area");
+    Json& p = StageRoutes::progress(state, now);
+    if (missionStars(p, *id) < 1) return batchFail("the mission is not passed yet");
+    if (batchInteger(p, "batch_cooldown_end") > now)
+        return batchFail("the batch battles are cooling down");
+    const std::string key = std::to_string(*id);
+    const int64_t today =
+        std::max<int64_t>(0, batchInteger(JsonFields::member(p["missions"], key.c_str()), "times"));
+    const int64_t energy =
+        std::max<int64_t>(0, batchInteger(JsonFields::member(state, "user_info"), "energy"));
+    const int64_t allowed = std::min({maxBatch, mission->limit - today, energy});
+    if (*times > allowed) return batchFail("too many battles for today or for the energy left");
+    if (BattleFighters::ofLineUp(config, state).empty()) return batchFail("the line-up is empty");
+    if (!PlayerState::spend(state, "energy", static_cast<int32_t>(*times), now))
+        return batchFail("not enough energy");
+
+    const Json& row = *mission->row;
+    const int64_t exp = std::clamp<int64_t>(batchInteger(row, "exp"), 0, BattleFighters::maxValue);
+    const int64_t coin =
+        std::clamp<int64_t>(batchInteger(row, "coin"), 0, BattleFighters::maxValue);
+    const int64_t userId = batchInteger(JsonFields::member(state, "user_info"), "userid");
+    Json rewards = Json::array();
+    for (int64_t n = 0; n < *times; ++n) {
+        // Each battle counts as a won fight: its number seeds its drop.
+        const int64_t fight = std::max<int64_t>(0, batchInteger(state, "battle_count"));
+        state["battle_count"] = JsonFields::addClamped(fight, 1);
+        Json& info = state["user_info"];
+        info["exp"] = JsonFields::addClamped(batchInteger(info, "exp"), exp);
+        info["coin"] = JsonFields::addClamped(batchInteger(info, "coin"), coin);
+        for (Json* card : StageRoutes::lineUpCards(state))
+            BattleRewards::addCardExp(config, *card, exp);
+        tools::gamedata::Rng rng(BattleResolver::seedOf(seed, userId, fight) ^ 0x5DEECE66Dull);
+        const Json award =
+            BattleRewards::dropAward(config, state, JsonFields::member(row, "award"), rng, now);
+        rewards.push_back(Json{{"user_exp", exp},
+                               {"coin", coin},
+                               {"award", award.is_object() ? award : Json::object()}});
+    }
+    Json& own = state["duplicate"]["missions"][key];
+    own["times"] = JsonFields::addClamped(today, *times);
+    state["duplicate"]["batch_cooldown_end"] = now + cooldownSeconds;
+    Json deck = Json::object();
+    for (Json* card : StageRoutes::lineUpCards(state))
+        deck[std::to_string(batchInteger(*card, "cardId"))] = *card;
+
+    Routes::Reply reply;
+    reply.data["batch_reward"] = rewards;
+    reply.data["deck_info"] = deck;
+    reply.data["cooldown"] = cooldownSeconds;
+    PlayerState::addCommonPart(reply.data, state, now);
+    return reply;
+}
+
+Routes::Reply StageBatchRoutes::clearBatchCooldown(Json& state, int64_t now) {
+    if (!vipEnough(state)) return batchFail("batch battles need VIP level 3");
+    Json& p = StageRoutes::progress(state, now);
+    if (batchInteger(p, "batch_cooldown_end") <= now)
+        return batchFail("the batch battles are not cooling down");
+    Json& info = state["user_info"];
+    const int64_t silver = std::max<int64_t>(0, batchInteger(info, "money"));
+    if (silver < clearCooldownMoney) return batchFail("not enough silver to clear the cool-down");
+    info["money"] = silver - clearCooldownMoney;
+    p["batch_cooldown_end"] = 0;
+    Routes::Reply reply;
+    PlayerState::addCommonPart(reply.data, state, now);
+    return reply;
+}
+
+Routes::Reply StageBatchRoutes::getAreaEnergy(const ConfigFiles& config, const FormParams& params,
+                                              Json& state, int64_t now) {
+    const auto area = batchParam(params, "id");
+    if (!area) return batchFail("the area is not named");
+    const auto list = StageRoutes::missions(config);
+    Json& p = StageRoutes::progress(state, now);
+    bool any = false;
+    for (const auto& m : list) {
+        if (m.area != *area) continue;
+        any = true;
+        if (missionStars(p, m.id) < 3)
+            return batchFail("every mission of the area needs three stars");
+    }
+    if (!any) return batchFail("no such area");
+    const std::string key = std::to_string(*area);
+    if (batchInteger(p["energy"], key.c_str()) != 0) return batchFail("the area's meal is taken");
+    p["energy"][key] = 1;
+    Json& info = state["user_info"];
+    info["energy"] = JsonFields::addClamped(batchInteger(info, "energy"), mealEnergy);
+    Routes::Reply reply;
+    reply.data["add_energy"] = mealEnergy;
+    PlayerState::addCommonPart(reply.data, state, now);
+    return reply;
+}
+
+}  // namespace tools::server
