@@ -6,6 +6,7 @@
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
+#include "game/gameScene/practice/PracticeInfoScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
 #include "game/gameScene/setting/SettingScene.h"
@@ -64,6 +65,8 @@ void Wiring::connect() {
     // The store: its scene, and the shop panel's stand-in until the shop is built.
     gameScene::store::StoreScene::registerScene();
     gameScene::store::StorePropsStandIn::install();
+    // Practice.
+    gameScene::practice::PracticeInfoScene::registerScene();
 }
 
 void Wiring::resetForTesting() {

@@ -1,6 +1,7 @@
 #include "Routes.h"
 
 #include "ActivityRoutes.h"
+#include "AnnexRoutes.h"
 #include "DailyActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
@@ -110,6 +111,9 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     // Recruitment.
     _handlers["/card/getRecruitData"] = {&Routes::getRecruitData, true};
     _handlers["/card/recruit"] = {&Routes::cardRecruit, true};
+    // Practice.
+    _handlers["/annex/getData"] = {&Routes::annexGetData, true};
+    _handlers["/annex/absorb"] = {&Routes::annexAbsorb, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -139,7 +143,10 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/ActivityClogin/get_reward",
                                                  // Recruitment.
                                                  "/card/getRecruitData",
-                                                 "/card/recruit"};
+                                                 "/card/recruit",
+                                                 // Practice.
+                                                 "/annex/getData",
+                                                 "/annex/absorb"};
     return routes;
 }
 
@@ -414,6 +421,17 @@ Routes::Reply Routes::getRecruitData(const FormParams&, int64_t now, Session& se
 Routes::Reply Routes::cardRecruit(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = RecruitRoutes::recruit(_config, _seed, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// Practice: a feed changes the state only when it succeeds.
+Routes::Reply Routes::annexGetData(const FormParams&, int64_t, Session& session) {
+    return AnnexRoutes::getData(_config, session.state);
+}
+
+Routes::Reply Routes::annexAbsorb(const FormParams& params, int64_t, Session& session) {
+    Reply reply = AnnexRoutes::absorb(_config, params, session.state);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

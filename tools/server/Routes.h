@@ -64,6 +64,9 @@ private:
     // Recruitment.
     Reply getRecruitData(const FormParams& params, int64_t now, Session& session);
     Reply cardRecruit(const FormParams& params, int64_t now, Session& session);
+    // Practice.
+    Reply annexGetData(const FormParams& params, int64_t now, Session& session);
+    Reply annexAbsorb(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
