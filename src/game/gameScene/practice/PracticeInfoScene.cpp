@@ -78,6 +78,9 @@ void PracticeInfoScene::initialize() {
     _winBg->setLaberPos(_labSpr.get(), static_cast<int32_t>(_winBg->y()), 1);
     _infoTf->setY(_labSpr->y() + 62);
     onCancelClick();
+    // A choice left open when the scene was left would be sent with the next feed although the
+    // panel's next preview starts without it: it goes back.
+    if (_typePan) _typePan->revertChoice();
     if (auto* frame = IMainFrame::current()) {
         frame->setHeaderVisible(false);
         frame->setSideButtonsVisible(false);

@@ -304,6 +304,10 @@ void PracticeTypePan::onSureClick() {
 void PracticeTypePan::onDismissClick() {
     platform::Ref<PracticeTypePan> self(this);
     if (_cancelFun) _cancelFun();
+    revertChoice();
+}
+
+void PracticeTypePan::revertChoice() {
     _leftPan->revertData();
     _rightPan->revertData();
 }

@@ -46,6 +46,8 @@ public:
     void updataExp();
     void onSureClick();
     void onDismissClick();
+    // Gives every chosen head its count back (the scene left with the panel open).
+    void revertChoice();
     // The attribute's picture of the icon atlas.
     platform::Ref<engine::textures::Texture> getItemIcon() const;
     static std::string iconName(int32_t type);

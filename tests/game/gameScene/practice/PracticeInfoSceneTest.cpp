@@ -139,6 +139,23 @@ TEST_F(PracticeInfoSceneTest, ARefusedFeedKeepsThePanelWithItsChoice) {
     EXPECT_NE(game::managers::CardManager::gi().getAUserCardVo(23), nullptr);
 }
 
+TEST_F(PracticeInfoSceneTest, AChoiceLeftOpenWhenTheSceneWasLeftIsGivenBack) {
+    enter(allOpen());
+    scene->rowOf("hp")->onUpgradeClick();
+    auto* pan = scene->typePan();
+    choose(headOf(pan->rightPan(), 1005));
+    scene->initialize();  // left and entered again
+    EXPECT_TRUE(scene->mainSpr()->visible());
+    EXPECT_EQ(headOf(pan->rightPan(), 1005)->cardNum(), 3);
+    scene->rowOf("hp")->onUpgradeClick();
+    server.reply(R"({"errno": 0, "data": {"status": 1, "level": 0, "exp": 20, "val": 0}})");
+    choose(headOf(pan->leftPan(), 12));
+    pan->onSureClick();
+    waitForReplies();
+    const std::string body = server.requests().back().body;
+    EXPECT_EQ(body.find("shadow_list"), std::string::npos) << body;
+}
+
 TEST_F(PracticeInfoSceneTest, AVisitAfterAReplyAsksNothingAfterAFailureItAsksAgain) {
     enter(R"({"errno": -1, "error": "down"})");
     EXPECT_TRUE(scene->rows().empty());
