@@ -8,6 +8,7 @@
 #include "game/gameScene/cardInfo/CardInfoScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/duplication/DuplicationScene.h"
+#include "game/gameScene/practice/PracticeInfoScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
 #include "game/gameScene/setting/SettingScene.h"
@@ -70,6 +71,8 @@ void Wiring::connect() {
     gameScene::activity::gow::GodOfWealthActivityPan::install();
     // The story stages for the slot "duplication".
     gameScene::duplication::DuplicationScene::registerScene();
+    // Practice.
+    gameScene::practice::PracticeInfoScene::registerScene();
 }
 
 void Wiring::resetForTesting() {

@@ -47,9 +47,9 @@ status_of() {
 "$game" --headless --state >/dev/null 2>&1 && fail "--state without --server was accepted"
 
 run_game
-# A new player: the leader and two cards, all in the line-up; two fragment entries; a weapon
-# worn by the leader and an armour; one skill.
-[ "$(value "cards:")" = 3 ] || fail "cards: $(cat "$dir/out")"
+# A new player: the leader and two cards, all in the line-up, and two spare cards; two fragment
+# entries; a weapon worn by the leader and an armour; one skill.
+[ "$(value "cards:")" = 5 ] || fail "cards: $(cat "$dir/out")"
 [ "$(grep -c "onDeck yes" "$dir/out")" = 3 ] || fail "line-up flags: $(grep cid "$dir/out")"
 lineup="$(value "line-up:")"
 [ "$(echo "$lineup" | wc -w)" = 3 ] || fail "line-up: $lineup"

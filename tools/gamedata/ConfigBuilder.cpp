@@ -461,9 +461,10 @@ Json ConfigBuilder::annex() const {
     Json t{{"name", "annex"}};
     Json type = Json::object();
     int i = 0;
+    // Blood opens at level 1, so that a new player can practise; the others at 5, 10 and 15.
     for (const char* attr : {"hp", "wis", "def", "atk"}) {
         type[attr] = Json{{"name", attr},
-                          {"unlock_level", 10 + 5 * i},
+                          {"unlock_level", i == 0 ? 1 : 5 * i},
                           {"grow_exp", 100 + 50 * i},
                           {"grow_attr", 10 + 2 * i}};
         ++i;

@@ -246,6 +246,14 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
     for (size_t i = 0; i < deck.size(); ++i)
         userCards.push_back(card(cards, static_cast<int64_t>(i + 1), userId, deck[i], now));
 
+    // Practice: two spare cards of the camp outside the line-up, so that a new player has
+    // cards to feed.
+    for (int i = 0; i < 2 && pool.size() > 1; ++i) {
+        userCards.push_back(card(cards, static_cast<int64_t>(userCards.size() + 1), userId,
+                                 pool.back(), now));
+        pool.pop_back();
+    }
+
     const int32_t weapon = firstOfType(equipments, 1);
     const int32_t armour = firstOfType(equipments, 2);
     Json equipmentList = Json::object();

@@ -1,6 +1,7 @@
 #include "Routes.h"
 
 #include "ActivityRoutes.h"
+#include "AnnexRoutes.h"
 #include "DailyActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
@@ -120,6 +121,9 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/duplicate/start_batch"] = {&Routes::duplicateStartBatch, true};
     _handlers["/duplicate/clearBatchCooldown"] = {&Routes::duplicateClearCooldown, true};
     _handlers["/duplicate/getAreaEnergy"] = {&Routes::duplicateAreaEnergy, true};
+    // Practice.
+    _handlers["/annex/getData"] = {&Routes::annexGetData, true};
+    _handlers["/annex/absorb"] = {&Routes::annexAbsorb, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -161,7 +165,10 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/duplicate/clearTimes",
                                                  "/duplicate/start_batch",
                                                  "/duplicate/clearBatchCooldown",
-                                                 "/duplicate/getAreaEnergy"};
+                                                 "/duplicate/getAreaEnergy",
+                                                 // Practice.
+                                                 "/annex/getData",
+                                                 "/annex/absorb"};
     return routes;
 }
 
@@ -486,6 +493,17 @@ Routes::Reply Routes::duplicateAreaEnergy(const FormParams& params, int64_t now,
                                           Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = StageBatchRoutes::getAreaEnergy(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// Practice: a feed changes the state only when it succeeds.
+Routes::Reply Routes::annexGetData(const FormParams&, int64_t, Session& session) {
+    return AnnexRoutes::getData(_config, session.state);
+}
+
+Routes::Reply Routes::annexAbsorb(const FormParams& params, int64_t, Session& session) {
+    Reply reply = AnnexRoutes::absorb(_config, params, session.state);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

@@ -75,6 +75,9 @@ private:
     Reply duplicateStartBatch(const FormParams& params, int64_t now, Session& session);
     Reply duplicateClearCooldown(const FormParams& params, int64_t now, Session& session);
     Reply duplicateAreaEnergy(const FormParams& params, int64_t now, Session& session);
+    // Practice.
+    Reply annexGetData(const FormParams& params, int64_t now, Session& session);
+    Reply annexAbsorb(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

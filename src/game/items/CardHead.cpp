@@ -6,7 +6,13 @@
 namespace game::items {
 
 CardHead::CardHead()
-    : ttLoader(platform::make<RemoteLoad>([this](auto* t) { loadTextureOver(t); })) {
+    : ttLoader(platform::make<RemoteLoad>([this](auto* t) { loadTextureOver(t); },
+                                          [this] {
+                                              // A picture that cannot be had counts as placed,
+                                              // so that those waiting for the head go on.
+                                              platform::Ref<CardHead> self(this);
+                                              dispatchEventWith(LOADER_OVER);
+                                          })) {
     setTouchable(false);
 }
 

@@ -15,7 +15,8 @@ namespace game::items {
 // A card's head portrait loaded by name: "cardHead_" + the card's template number, at (0, 0).
 // Setting the card only keeps it; `loadIcon(true)` shows the picture: at once, with
 // "LOADER_OVER", when the texture cache holds it, otherwise on the loader's event. Only the
-// picture of the latest key is shown, and none after `dispose`. Not touchable: a tap goes to
+// picture of the latest key is shown, and none after `dispose`; a picture that fails to load
+// still ends with "LOADER_OVER" (nothing shown). Not touchable: a tap goes to
 // whatever holds it.
 class CardHead : public engine::display::Sprite {
 public:

@@ -15,7 +15,7 @@ protected:
         const Json data = login();
         for (const auto& card : data["user_cards"])
             cardIds.push_back(card["cardId"].get<int64_t>());
-        ASSERT_EQ(cardIds.size(), 3u);
+        ASSERT_EQ(cardIds.size(), 5u);  // with the two spare cards
     }
 
     Json login() { return post("user", "login", body("", id))["data"]; }

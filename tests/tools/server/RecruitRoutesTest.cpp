@@ -170,7 +170,7 @@ TEST_F(RecruitRoutesTest, OwnedCardsTurnIntoFragmentsByRarityAndNewOnesAreStored
     EXPECT_GT(fragments, 0);
     EXPECT_GT(cards, 0);
     const Json login = post("user", "login", body("", id))["data"];
-    EXPECT_EQ(login["user_cards"].size(), static_cast<size_t>(3 + cards));
+    EXPECT_EQ(login["user_cards"].size(), static_cast<size_t>(5 + cards));
     std::set<int64_t> cids;
     for (const Json& c : login["user_cards"]) cids.insert(c["cid"].get<int64_t>());
     EXPECT_EQ(cids.size(), login["user_cards"].size()) << "every card has its own cid";

@@ -125,6 +125,10 @@ TEST_F(StageRoutesTest, CardsLevelByTheLevelTableAndGrowWithTheirLevel) {
     for (int i = 0; i < 5; ++i) ASSERT_EQ(start(1, 1)["errno"], 0);
     const Json login = post("user", "login", body("", id))["data"];
     for (const Json& card : login["user_cards"]) {
+        bool placed = false;  // spare cards do not fight
+        for (const auto& [key, value] : login["deck_info"].items())
+            placed = placed || value == card["cardId"];
+        if (!placed) continue;
         const int64_t level = card["level"].get<int64_t>();
         EXPECT_GT(level, 1) << card.dump();
         EXPECT_EQ(card["hp"],

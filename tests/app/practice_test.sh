@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs "--home" in a window against the local game server and practises with xdotool: the home
+# page's practice button shows the four attributes, blood's upgrade button opens its feeding
+# panel with the new player's two spare cards, a card head is chosen and confirmed (the server's
+# reply reaches the row), and the footer's home button goes home. Screenshots of the list and of
+# the panel are not blank. The steps follow by their trace lines.
+# usage: practice_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
+# Exits 77 (skipped) where there is no display, no xdotool or no xwd.
+set -u
+game=$1
+gameserver=$2
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/window_lib.sh"
+needs xwd python3
+start_server "$gameserver"
+
+export XDG_DATA_HOME="$workdir/xdg"
+start "$game" --window --server "http://$address" --home
+count() { grep -c -- "^$1\$" "$log"; }
+has() { [ "$(count "$1")" -ge "$2" ]; }
+tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# A screenshot of more than one colour: 8 x 12 cells, at least 4 different ones.
+not_blank() {
+    local colours
+    colours=$(xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 |
+        tr ' ' '\n' | sort -u | wc -l)
+    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
+}
+
+await_seconds=60
+await find_window || fail "no window"
+await has "home ready" 1 || fail "the main page was not shown"
+
+tap 530 685                                  # the home page's practice button
+await has "scene practiceInfo" 1 || fail "the practice button did not show practice"
+await logged "^practice rows 4$" || fail "practice showed no attributes"
+pause 2
+not_blank "practice"
+tap 494 282                                  # blood's upgrade button
+await logged "^practice lists shown 2 [0-9]*$" || fail "the feeding panel showed no lists"
+pause 2
+not_blank "the feeding panel"
+tap 75 398                                   # the first card head
+pause 1
+tap 555 70                                   # confirm
+await logged "^practice fed hp level [0-9]*$" || fail "the feed was not answered"
+pause 1
+not_blank "practice after the feed"
+tap 64 910                                   # the footer's home button
+await has "scene home" 2 || fail "the home button did not go home"
+exit 0
