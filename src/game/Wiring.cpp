@@ -5,6 +5,8 @@
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
+#include "game/gameScene/cardOffice/CardBreachScene.h"
+#include "game/gameScene/cardOffice/CardTrainScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -64,6 +66,9 @@ void Wiring::connect() {
     // The store: its scene, and the shop panel's stand-in until the shop is built.
     gameScene::store::StoreScene::registerScene();
     gameScene::store::StorePropsStandIn::install();
+    // Potential training and breakthrough.
+    gameScene::cardOffice::CardTrainScene::install();
+    gameScene::cardOffice::CardBreachScene::install();
 }
 
 void Wiring::resetForTesting() {

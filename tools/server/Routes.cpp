@@ -1,6 +1,7 @@
 #include "Routes.h"
 
 #include "ActivityRoutes.h"
+#include "CardTrainRoutes.h"
 #include "DailyActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
@@ -110,6 +111,11 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     // Recruitment.
     _handlers["/card/getRecruitData"] = {&Routes::getRecruitData, true};
     _handlers["/card/recruit"] = {&Routes::cardRecruit, true};
+    // Training, breakthrough and the handbook.
+    _handlers["/card/train"] = {&Routes::cardTrain, true};
+    _handlers["/card/train_confirm"] = {&Routes::cardTrainConfirm, true};
+    _handlers["/card/shadow_breach"] = {&Routes::cardShadowBreach, true};
+    _handlers["/user/handbook"] = {&Routes::userHandbook, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -139,7 +145,12 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/ActivityClogin/get_reward",
                                                  // Recruitment.
                                                  "/card/getRecruitData",
-                                                 "/card/recruit"};
+                                                 "/card/recruit",
+                                                 // Training, breakthrough and the handbook.
+                                                 "/card/train",
+                                                 "/card/train_confirm",
+                                                 "/card/shadow_breach",
+                                                 "/user/handbook"};
     return routes;
 }
 
@@ -163,6 +174,9 @@ Routes::Reply Routes::handle(const std::string& route, const FormParams& params,
     if (it->first != "/gamecenter/QzUserLogin") {
         if (!open(params, needsPlayer, session, failure)) return failure;
         player = std::to_string(session.userId);
+        // The handbook notes what the player holds before any route can take some of it away;
+        // a route that changes the state saves the note with it.
+        if (needsPlayer) CardTrainRoutes::noteHoldings(session.state);
     }
     Reply reply = it->second.first ? (this->*(it->second.first))(params, now, session)
                                    : dailyActivity(route, params, now, session);
@@ -305,8 +319,7 @@ Routes::Reply Routes::getDeckInfo(const FormParams& params, int64_t now, Session
         *target == session.userId ? std::optional<Json>(session.state) : _store.player(*target);
     if (!other) return fail("no such player");
     Reply reply;
-    reply.data["user_cards"] =
-        (*other).contains("user_cards") ? (*other)["user_cards"] : Json::array();
+    reply.data["user_cards"] = CardTrainRoutes::lineUpCards(*other);
     Json deck = (*other).contains("deck_info") && (*other)["deck_info"].is_object()
                     ? (*other)["deck_info"]
                     : Json::object();
@@ -416,6 +429,35 @@ Routes::Reply Routes::cardRecruit(const FormParams& params, int64_t now, Session
     Reply reply = RecruitRoutes::recruit(_config, _seed, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
+}
+
+// Training, breakthrough and the handbook change the state only on success.
+Routes::Reply Routes::cardTrain(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = CardTrainRoutes::train(_seed, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::cardTrainConfirm(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = CardTrainRoutes::confirm(session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::cardShadowBreach(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = CardTrainRoutes::breach(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::userHandbook(const FormParams&, int64_t now, Session& session) {
+    // The holdings were noted on the way in: saved here with the recovered values.
+    PlayerState::recover(session.state, now);
+    _store.savePlayer(session.userId, session.state);
+    return CardTrainRoutes::handbook(session.state, now);
 }
 
 }  // namespace tools::server
