@@ -4,6 +4,7 @@
 #include "game/gameScene/activity/ActivityScene.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
+#include "game/gameScene/allcard/AllCardShowScene.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
 #include "game/gameScene/cardOffice/CardBreachScene.h"
 #include "game/gameScene/cardOffice/CardTrainScene.h"
@@ -69,6 +70,8 @@ void Wiring::connect() {
     // Potential training and breakthrough.
     gameScene::cardOffice::CardTrainScene::install();
     gameScene::cardOffice::CardBreachScene::install();
+    // The handbook.
+    gameScene::allcard::AllCardShowScene::install();
 }
 
 void Wiring::resetForTesting() {
