@@ -6,6 +6,7 @@
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/allcard/AllCardShowScene.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
+#include "game/gameScene/cardInfo/ViewRivalCardPan.h"
 #include "game/gameScene/cardOffice/CardBreachScene.h"
 #include "game/gameScene/cardOffice/CardTrainScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
@@ -98,6 +99,8 @@ void Wiring::resetForTesting() {
     gameScene::store::IStorePropsPanel::install(nullptr);
     gameScene::store::recruit::ShadowGiftPan::resetForTesting();
     gameScene::store::recruit::RecruitCard::disposeUI();
+    // Another player's line-up.
+    gameScene::cardInfo::ViewRivalCardPan::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
