@@ -15,6 +15,8 @@
 #include "game/gameScene/battle/MissionBattle.h"
 #include "game/gameScene/battle/result/BattleAward.h"
 #include "game/gameScene/battle/result/BattleGifts.h"
+#include "game/gameScene/cardInfo/ViewRivalCardPan.h"
+#include "game/net/ApiLoader.h"
 #include "game/gameScene/battle/result/BattleResult.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/managers/DuplicateManager.h"
@@ -106,6 +108,7 @@ void HomeOption::onShownFrame() {
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &HomeOption::onShownFrame));
     platform::trace("home ready");
+    if (viewRival) openRivalView();
     if (StateOption::win) {
         fightMission();
     } else if (!BattleOption::file.empty()) {
@@ -209,6 +212,24 @@ void HomeOption::traceBattleTargets() {
     if (target == mTarget) return;
     mTarget = target;
     platform::trace(target);
+}
+
+void HomeOption::openRivalView() {
+    viewRival = false;
+    game::gameScene::cardInfo::ViewRivalCardPan::gi()->openView(
+        game::net::ApiLoader::openId.value_or(""));
+    addEventListener(engine::events::Event::ENTER_FRAME,
+                     platform::Function::weak(this, &HomeOption::onRivalFrame));
+}
+
+void HomeOption::onRivalFrame() {
+    auto* close = game::gameScene::cardInfo::ViewRivalCardPan::gi()->closeBtn();
+    if (!close || !close->stage()) return;
+    removeEventListener(engine::events::Event::ENTER_FRAME,
+                        platform::Function::weak(this, &HomeOption::onRivalFrame));
+    const auto bounds = close->getBounds(close->stage());
+    platform::trace("target rival.close " + std::to_string(std::lround(bounds.x + bounds.width / 2)) +
+                    " " + std::to_string(std::lround(bounds.y + bounds.height / 2)));
 }
 
 void HomeOption::endTiming() {

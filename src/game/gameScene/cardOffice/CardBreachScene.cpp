@@ -143,11 +143,12 @@ void CardBreachScene::setBreachUI() {
     addChild(_baseSpr.get());
     _headIcon = platform::make<items::CardHeadIcon>(false, true, false);
     _baseSpr->addChild(_headIcon.get());
-    _nameTf = cardBreachText(_baseSpr.get(), 256, 40, "", 0xFFFFFF, "left", 110, 0);
+    // As tall as the line above the rarity banner.
+    _nameTf = cardBreachText(_baseSpr.get(), 256, 30, "", 0xFFFFFF, "left", 110, 0);
     cardBreachText(_baseSpr.get(), 100, 50, lang.getSentence("rarity"), 0xFFFFFF, "left", 110, 30);
     _rankImg = items::ItemArt::image(WidgetAssets::getIconUI("u_scbannerD"), "u_scbannerD");
     _rankImg->setX(185);
-    _rankImg->setY(25);
+    _rankImg->setY(30);
     _baseSpr->addChild(_rankImg.get());
     _levelImg = items::ItemArt::image(WidgetAssets::getIconUI("u_bannerLV"), "u_bannerLV");
     _levelImg->setX(110);

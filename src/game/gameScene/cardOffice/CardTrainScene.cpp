@@ -122,7 +122,8 @@ void CardTrainScene::setTrainUI() {
 
     _headIcon = platform::make<items::CardHeadIcon>(false, true, false);
     _baseSpr->addChild(_headIcon.get());
-    _nameTf = cardTrainText(_baseSpr.get(), 256, 40, "", 25, 0xFFFFFF, "left", 110, 0);
+    // As tall as the line above the rarity banner.
+    _nameTf = cardTrainText(_baseSpr.get(), 256, 30, "", 25, 0xFFFFFF, "left", 110, 0);
     cardTrainText(_baseSpr.get(), 100, 50, tools::Lang::gi().getSentence("rarity"), 25, 0xFFFFFF,
                   "left", 110, 30);
     _rankImg = items::ItemArt::image(WidgetAssets::getIconUI("u_scbannerD"), "u_scbannerD");
