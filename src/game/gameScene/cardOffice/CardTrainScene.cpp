@@ -270,6 +270,7 @@ void CardTrainScene::changeTrainUI(int32_t type) {
     _baseSpr->setY(result ? 210 : 255);
     _leftBtn->setText(getLang(result ? "miss" : "exit"));
     _rightBtn->setText(getLang(result ? "receive" : "trainning"));
+    platform::trace(result ? "card training: result" : "card training: choice");
 }
 
 void CardTrainScene::onRadioClick(engine::events::Event* e) {
@@ -332,6 +333,7 @@ void CardTrainScene::onKeepTrainSucc(const Json& reply) {
     refreshCardData();
     changeTrainUI(1);
     Global::refreshCards = true;
+    platform::trace("card training kept");
 }
 
 void CardTrainScene::onExitClick() {
