@@ -15,13 +15,13 @@
 #include "game/gameScene/battle/MissionBattle.h"
 #include "game/gameScene/battle/result/BattleAward.h"
 #include "game/gameScene/battle/result/BattleGifts.h"
-#include "game/gameScene/cardInfo/ViewRivalCardPan.h"
-#include "game/net/ApiLoader.h"
 #include "game/gameScene/battle/result/BattleResult.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
+#include "game/gameScene/cardInfo/ViewRivalCardPan.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/FontManager.h"
 #include "game/managers/UserInfo.h"
+#include "game/net/ApiLoader.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/windows/BasePopUp.h"
@@ -228,8 +228,9 @@ void HomeOption::onRivalFrame() {
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &HomeOption::onRivalFrame));
     const auto bounds = close->getBounds(close->stage());
-    platform::trace("target rival.close " + std::to_string(std::lround(bounds.x + bounds.width / 2)) +
-                    " " + std::to_string(std::lround(bounds.y + bounds.height / 2)));
+    platform::trace("target rival.close " +
+                    std::to_string(std::lround(bounds.x + bounds.width / 2)) + " " +
+                    std::to_string(std::lround(bounds.y + bounds.height / 2)));
 }
 
 void HomeOption::endTiming() {

@@ -51,8 +51,8 @@ Json* findCard(Json& state, const char* key, int64_t value) {
 // The held count of an item.
 int64_t itemCount(const Json& state, int64_t itemId) {
     const Json& items = JsonFields::member(state, "user_items");
-    return std::max<int64_t>(0, integer(JsonFields::member(items, std::to_string(itemId).c_str()),
-                                        "num"));
+    return std::max<int64_t>(
+        0, integer(JsonFields::member(items, std::to_string(itemId).c_str()), "num"));
 }
 
 uint64_t trainSeed(uint64_t serverSeed, int64_t userId, int64_t cid, int64_t runs) {
@@ -184,9 +184,8 @@ Routes::Reply CardTrainRoutes::breach(const ConfigFiles& config, const FormParam
     Json* card = cardId ? findCard(state, "cardId", *cardId) : nullptr;
     if (!card) return fail("you own no card of this kind");
     const Json& row = JsonFields::member(config.table("cards"), std::to_string(*cardId).c_str());
-    const Json& rule = JsonFields::member(
-        JsonFields::member(config.table("card_merge"), "upgrade"),
-        std::to_string(rarityCode(row)).c_str());
+    const Json& rule = JsonFields::member(JsonFields::member(config.table("card_merge"), "upgrade"),
+                                          std::to_string(rarityCode(row)).c_str());
     const Json& potences = JsonFields::member(rule, "potence");
     const int64_t stage = std::max<int64_t>(0, integer(*card, "breach"));
     if (!potences.is_array() || static_cast<uint64_t>(stage) + 1 >= potences.size())
@@ -204,12 +203,11 @@ Routes::Reply CardTrainRoutes::breach(const ConfigFiles& config, const FormParam
     const int64_t held = entry ? std::max<int64_t>(0, integer(*entry, "amount")) : 0;
     if (held < need) return fail("not enough fragments for the breakthrough");
     if (entry) (*entry)["amount"] = held - need;
-    const int64_t gain = std::max<int64_t>(
-        0, JsonFields::toInteger(potences[static_cast<size_t>(stage + 1)]));
+    const int64_t gain =
+        std::max<int64_t>(0, JsonFields::toInteger(potences[static_cast<size_t>(stage + 1)]));
     (*card)["breach"] = stage + 1;
-    (*card)["potence"] =
-        std::min(JsonFields::addClamped(std::max<int64_t>(0, integer(*card, "potence")), gain),
-                 maxValue);
+    (*card)["potence"] = std::min(
+        JsonFields::addClamped(std::max<int64_t>(0, integer(*card, "potence")), gain), maxValue);
     (*card)["updatedAt"] = now;
 
     Routes::Reply reply;

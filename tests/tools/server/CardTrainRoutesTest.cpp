@@ -156,7 +156,8 @@ TEST_F(CardTrainRoutesTest, APendingResultOutlivesARestartAndKeepingSpendsThePot
     ASSERT_EQ(kept["errno"], 0) << kept.dump();
     const Json& card = kept["data"]["cardInfo"];
     int64_t gains = 0;
-    for (const char* key : {"hp", "atk", "def", "wis"}) gains += result["data"]["propertyChange"][key].get<int64_t>();
+    for (const char* key : {"hp", "atk", "def", "wis"})
+        gains += result["data"]["propertyChange"][key].get<int64_t>();
     EXPECT_EQ(card["potence"], 100 - gains);
     EXPECT_EQ(card["baseHp"], result["data"]["changeNumber"]["hp"]);
     EXPECT_EQ(card["baseWis"], result["data"]["changeNumber"]["wis"]);

@@ -8,8 +8,8 @@
 namespace game::gameScene::allcard {
 
 AllCardItem::AllCardItem() : items::CardHeadIcon(true) {
-    _nameTf = platform::make<engine::text::TextField>(120, 35, "", Global::BASEFONT, 23, 0xFFFFFF,
-                                                      true);
+    _nameTf =
+        platform::make<engine::text::TextField>(120, 35, "", Global::BASEFONT, 23, 0xFFFFFF, true);
     _nameTf->setHAlign("center");
     _nameTf->setX(-10);
     _nameTf->setY(100);

@@ -86,7 +86,8 @@ void AllCardShowScene::CardData::makeList() {
 
 AllCardList* AllCardShowScene::CardData::row(int32_t i) const {
     if (i < 0 || i >= static_cast<int32_t>(_cardItems.size())) return nullptr;
-    auto* object = dynamic_cast<platform::DynamicObject*>(_cardItems[static_cast<size_t>(i)].asObject());
+    auto* object =
+        dynamic_cast<platform::DynamicObject*>(_cardItems[static_cast<size_t>(i)].asObject());
     return object ? dynamic_cast<AllCardList*>(object->get("icon").asObject()) : nullptr;
 }
 

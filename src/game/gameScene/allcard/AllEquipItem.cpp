@@ -6,8 +6,8 @@
 namespace game::gameScene::allcard {
 
 AllEquipItem::AllEquipItem() : items::EquipmentItemIcon(false) {
-    _nameTf = platform::make<engine::text::TextField>(124, 35, "", Global::BASEFONT, 23, 0xFFFFFF,
-                                                      true);
+    _nameTf =
+        platform::make<engine::text::TextField>(124, 35, "", Global::BASEFONT, 23, 0xFFFFFF, true);
     _nameTf->setHAlign("center");
     _nameTf->setX(-10);
     _nameTf->setY(height());

@@ -30,8 +30,8 @@ platform::Ref<ViewRivalCardPan>& viewRivalInstance() {
 
 ViewRivalCardPan::ViewCardProps::ViewCardProps(int32_t type) : _type(type) {
     for (int32_t i = 0; i < 3; ++i) {
-        auto cell = platform::make<PropsPan>((type == 1 ? PropsPan::SKILL1 : PropsPan::WEAPON) + i,
-                                             true);
+        auto cell =
+            platform::make<PropsPan>((type == 1 ? PropsPan::SKILL1 : PropsPan::WEAPON) + i, true);
         cell->setY(150.0 * i);
         addChild(cell.get());
         _props.push_back(cell);
@@ -63,7 +63,8 @@ void ViewRivalCardPan::ViewCardProps::setEquipments(const model::CardVo& card) {
         skills ? Slot{card.BSkillId2, getSkillVO(card.skillId3), card.skillLevel3}
                : Slot{card.adorn, getEquipVO(card.adornTypeId), card.adornLevel}};
     for (size_t i = 0; i < 3; ++i) {
-        const int32_t kind = (skills ? PropsPan::SKILL1 : PropsPan::WEAPON) + static_cast<int32_t>(i);
+        const int32_t kind =
+            (skills ? PropsPan::SKILL1 : PropsPan::WEAPON) + static_cast<int32_t>(i);
         // Without its template the slot shows empty: the id is the other player's, and would
         // otherwise be looked up among the viewer's own pieces.
         const int32_t id = slots[i].record ? slots[i].id : 0;

@@ -51,8 +51,8 @@ const Json* cardBreachRule(int32_t rarity) {
 
 CardBreachScene::TextBg::TextBg(const std::string& label, bool hasAdd, uint32_t color,
                                 int32_t offset) {
-    _plate = platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 25, 0xFFFFFF, true,
-                                               nullptr);
+    _plate =
+        platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 25, 0xFFFFFF, true, nullptr);
     _plate->setBgSize(260, 45);
     addChild(_plate.get());
     cardBreachText(this, 200, 46, label, 0xFFFFFF, "left", 15, 0);
@@ -96,7 +96,8 @@ void CardBreachScene::setCardVO(const platform::Ref<model::CardVo>& shadow) {
     const int32_t cardId = shadow ? shadow->cardId : 0;
     _cardInfo = platform::make<model::CardInfoVo>(cardId);
     _cardVO = managers::CardManager::gi().getCardVoByCardId(cardId);
-    if (!_cardVO) platform::trace("CardBreachScene: no owned card of template " + std::to_string(cardId));
+    if (!_cardVO)
+        platform::trace("CardBreachScene: no owned card of template " + std::to_string(cardId));
     _rarity = managers::CardManager::getRarityCode(_cardInfo->rarity.value_or(""), 1);
 }
 
@@ -133,10 +134,10 @@ void CardBreachScene::initialize() {
 void CardBreachScene::setBreachUI() {
     using ui::WidgetAssets;
     const auto& lang = tools::Lang::gi();
-    auto addInfo = cardBreachText(content(), 300, 40, lang.getSentence("breachafterinfo"),
-                                  0xFFFFFF, "left", 120, 210);
-    _addTf = cardBreachText(content(), 100, 40, "", 0xFFFFFF, "left", addInfo->x() + 300,
-                            addInfo->y());
+    auto addInfo = cardBreachText(content(), 300, 40, lang.getSentence("breachafterinfo"), 0xFFFFFF,
+                                  "left", 120, 210);
+    _addTf =
+        cardBreachText(content(), 100, 40, "", 0xFFFFFF, "left", addInfo->x() + 300, addInfo->y());
     _baseSpr = platform::make<engine::display::Sprite>();
     _baseSpr->setX(190);
     _baseSpr->setY(300);

@@ -109,8 +109,8 @@ void CardTrainScene::setTrainUI() {
     frame->setY(43);
     _cenSpr->addChild(frame.get());
     _info = cardTrainText(content(), static_cast<int32_t>(cardTrainStageWidth()), 40,
-                          tools::Lang::gi().getSentence("triancardinfo"), 25, 0xD0BCA2, "center",
-                          0, 210);
+                          tools::Lang::gi().getSentence("triancardinfo"), 25, 0xD0BCA2, "center", 0,
+                          210);
     _trainLab = platform::make<tools::ButtonGroup>(
         WidgetAssets::getButtonUI("u_buttenD02").get(),
         WidgetAssets::getButtonUI("u_buttenD01").get(),
@@ -130,8 +130,9 @@ void CardTrainScene::setTrainUI() {
     _rankImg->setX(185);
     _rankImg->setY(30);
     _baseSpr->addChild(_rankImg.get());
-    auto levelInfo = cardTrainText(_baseSpr.get(), 100, 50, tools::Lang::gi().getSentence("level_zh"),
-                                   25, 0xFFFFFF, "left", 110, 60);
+    auto levelInfo =
+        cardTrainText(_baseSpr.get(), 100, 50, tools::Lang::gi().getSentence("level_zh"), 25,
+                      0xFFFFFF, "left", 110, 60);
     _levelTf = cardTrainText(_baseSpr.get(), 100, 50, "", 24, 0xEFDB6E, "left", _rankImg->x(),
                              levelInfo->y());
     _cinfo = platform::make<cardInfo::CardBaseInfo>(1, 2, 150, false, nullptr);
@@ -236,8 +237,8 @@ void CardTrainScene::setTrainData() {
     _headIcon->setVo(_cardVO);
     _headIcon->loadIcon(true);
     _nameTf->setText(_cardInfo && _cardInfo->name ? *_cardInfo->name : "");
-    const std::string banner =
-        tools::IconManager::returnQualityString(_cardInfo && _cardInfo->rarity ? *_cardInfo->rarity : "");
+    const std::string banner = tools::IconManager::returnQualityString(
+        _cardInfo && _cardInfo->rarity ? *_cardInfo->rarity : "");
     items::ItemArt::retexture(*_rankImg, ui::WidgetAssets::getIconUI(banner), banner);
     _levelTf->setText(std::to_string(_cardVO->level));
     refreshCardData();
@@ -308,10 +309,10 @@ void CardTrainScene::onTrainSucc(const Json& reply) {
             _changeTfs[i]->setText(v > 0 ? "+" + std::to_string(v) : std::to_string(v));
             _changeTfs[i]->setColor(v > 0 ? GAIN_COLOR : LOSS_COLOR);
         }
-        values[CARD_TRAIN_BASE_FIELDS[i]] =
-            numbers && Record::hasOwn(*numbers, key) ? Record::intField(*numbers, key)
-            : _cardVO                                ? cardTrainBase(*_cardVO, i)
-                                                     : 0;
+        values[CARD_TRAIN_BASE_FIELDS[i]] = numbers && Record::hasOwn(*numbers, key)
+                                                ? Record::intField(*numbers, key)
+                                            : _cardVO ? cardTrainBase(*_cardVO, i)
+                                                      : 0;
     }
     refreshItemData();
     changeTrainUI(2);

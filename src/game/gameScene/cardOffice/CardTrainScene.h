@@ -65,7 +65,9 @@ public:
     engine::text::TextField* medTf() const { return _medTf.get(); }
     engine::text::TextField* nameTf() const { return _nameTf.get(); }
     // The change texts in the order hp, atk, def, wis.
-    engine::text::TextField* changeTf(int i) const { return _changeTfs[static_cast<size_t>(i)].get(); }
+    engine::text::TextField* changeTf(int i) const {
+        return _changeTfs[static_cast<size_t>(i)].get();
+    }
     cardInfo::CardBaseInfo* cinfo() const { return _cinfo.get(); }
     cardInfo::CardBaseInfo* cinfo1() const { return _cinfo1.get(); }
     cardInfo::CardBaseInfo* cinfo2() const { return _cinfo2.get(); }

@@ -31,13 +31,19 @@ protected:
         CardTrainFixture::TearDown();
     }
     static Json rivalCard(int id) {
-        Json card{{"cid", 900 + id}, {"cardId", id}, {"level", 5}, {"hp", 100 + id},
-                  {"atk", 50}, {"def", 40}, {"wis", 30}, {"money", 10}, {"skillId", 512},
-                  {"skillLevel", 2}};
+        Json card{{"cid", 900 + id}, {"cardId", id},   {"level", 5}, {"hp", 100 + id},
+                  {"atk", 50},       {"def", 40},      {"wis", 30},  {"money", 10},
+                  {"skillId", 512},  {"skillLevel", 2}};
         if (id == 12)
-            card.update(Json{{"BSkillId1", 77}, {"skillId2", 502}, {"skillLevel2", 4},
-                             {"skillMoney2", 5}, {"weapon", 88}, {"weaponTypeId", 601},
-                             {"weaponLevel", 3}, {"armor", 89}, {"armorTypeId", 0}});
+            card.update(Json{{"BSkillId1", 77},
+                             {"skillId2", 502},
+                             {"skillLevel2", 4},
+                             {"skillMoney2", 5},
+                             {"weapon", 88},
+                             {"weaponTypeId", 601},
+                             {"weaponLevel", 3},
+                             {"armor", 89},
+                             {"armorTypeId", 0}});
         return card;
     }
     static Json reply(const std::vector<int>& owned, const Json& places) {

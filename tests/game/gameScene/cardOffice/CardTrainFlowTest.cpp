@@ -73,7 +73,9 @@ protected:
         loop().advance(1200);
         engineObject->stop(true);
     }
-    game::gameScene::SceneController* controller() { return game::gameScene::SceneController::gi(); }
+    game::gameScene::SceneController* controller() {
+        return game::gameScene::SceneController::gi();
+    }
 };
 
 TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbook) {
@@ -185,7 +187,8 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
 
     // The player's own line-up in the rival view.
     ViewRivalCardPan::gi()->openView(*ApiLoader::openId);
-    waitLong([] { return ViewRivalCardPan::gi()->stage() && ViewRivalCardPan::gi()->listFills() > 0; });
+    waitLong(
+        [] { return ViewRivalCardPan::gi()->stage() && ViewRivalCardPan::gi()->listFills() > 0; });
     settle();
     EXPECT_GE(ViewRivalCardPan::gi()->cardData().size(), 1u);
     EXPECT_EQ(ViewRivalCardPan::gi()->cardData()[0]->cardId, leaderId);

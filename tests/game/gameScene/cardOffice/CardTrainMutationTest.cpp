@@ -67,8 +67,8 @@ TEST_F(CardTrainMutationTest, DamagedRepliesLeaveTheScenesShowingNumbers) {
         ASSERT_EQ(train->type(), 1);
     }
 
-    game::tools::Config::gi().card_merge = Json::parse(
-        R"({"upgrade": {"4": {"amount": 10, "potence": [0, 5, 8, 12]}}})");
+    game::tools::Config::gi().card_merge =
+        Json::parse(R"({"upgrade": {"4": {"amount": 10, "potence": [0, 5, 8, 12]}}})");
     controller()->backLastScene(true);
     const Json entry{{"cardId", 11}, {"amount", 40}};
     controller()->gotoCardBreachScene(
@@ -81,8 +81,8 @@ TEST_F(CardTrainMutationTest, DamagedRepliesLeaveTheScenesShowingNumbers) {
                  "card_info": {"cid": 110, "cardId": 11, "breach": 2, "potence": 32}})",
              3000, 83)) {
         breach->onResult(reply);
-        for (auto* item : {breach->stageItem(), breach->potItem(), breach->needItem(),
-                           breach->numItem()})
+        for (auto* item :
+             {breach->stageItem(), breach->potItem(), breach->needItem(), breach->numItem()})
             ASSERT_TRUE(cardTrainNumber(item->rightTf()->text())) << reply.dump();
         ASSERT_TRUE(cardTrainNumber(breach->addTf()->text())) << reply.dump();
     }

@@ -14,8 +14,13 @@ protected:
     // template; the player's card 12 has base values 300, 40, 30, 20 and potential 25.
     Train* openTrain(int cardId = 12) {
         auto& cards = game::managers::CardManager::gi();
-        cards.changAUserCardvo(Json{{"cid", 120}, {"cardId", 12}, {"level", 3}, {"baseHp", 300},
-                                    {"baseAtk", 40}, {"baseDef", 30}, {"baseWis", 20},
+        cards.changAUserCardvo(Json{{"cid", 120},
+                                    {"cardId", 12},
+                                    {"level", 3},
+                                    {"baseHp", 300},
+                                    {"baseAtk", 40},
+                                    {"baseDef", 30},
+                                    {"baseWis", 20},
                                     {"potence", 25}});
         controller()->gotoCardTrainScene(platform::Value(cards.getCardVoByCardId(cardId)));
         loop().runFrames(1);
