@@ -23,21 +23,32 @@ void AllCardItem::setCardId(int32_t value) {
     setBoxIcon(row ? tools::Record::textField(*row, "rarity").value_or("D") : "D");
 }
 
+void AllCardItem::maskOver(engine::display::Sprite& item,
+                           platform::Ref<tools::DrawRectangle>& mask) {
+    if (mask) return;
+    mask = platform::make<tools::DrawRectangle>(104, 104, 0, 0.5, 1, 0);
+    item.addChild(mask.get());
+}
+
+void AllCardItem::placeholderOn(engine::display::Sprite& item,
+                                platform::Ref<engine::display::Image>& image,
+                                engine::textures::Texture* iconTex) {
+    if (image) return;
+    image = items::ItemArt::image(platform::Ref<engine::textures::Texture>(iconTex),
+                                  "camp placeholder");
+    image->setWidth(80);
+    image->setHeight(80);
+    image->setX(12);
+    image->setY(12);
+    item.addChild(image.get());
+}
+
 void AllCardItem::addMask() {
-    if (_mask) return;
-    _mask = platform::make<tools::DrawRectangle>(104, 104, 0, 0.5, 1, 0);
-    addChild(_mask.get());
+    maskOver(*this, _mask);
 }
 
 void AllCardItem::addDefIcon(engine::textures::Texture* iconTex) {
-    if (_iconImg) return;
-    _iconImg = items::ItemArt::image(platform::Ref<engine::textures::Texture>(iconTex),
-                                     "camp placeholder");
-    _iconImg->setWidth(80);
-    _iconImg->setHeight(80);
-    _iconImg->setX(12);
-    _iconImg->setY(12);
-    addChild(_iconImg.get());
+    placeholderOn(*this, _iconImg, iconTex);
 }
 
 }  // namespace game::gameScene::allcard

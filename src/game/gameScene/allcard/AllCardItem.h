@@ -22,6 +22,13 @@ public:
     void addMask();
     void addDefIcon(engine::textures::Texture* iconTex);
 
+    // The half-black square over an item no longer held, and the placeholder picture of one
+    // never held, each made once; shared with the handbook's equipment and skills.
+    static void maskOver(engine::display::Sprite& item, platform::Ref<tools::DrawRectangle>& mask);
+    static void placeholderOn(engine::display::Sprite& item,
+                              platform::Ref<engine::display::Image>& image,
+                              engine::textures::Texture* iconTex);
+
     engine::text::TextField* nameTf() const { return _nameTf.get(); }
     tools::DrawRectangle* mask() const { return _mask.get(); }
     engine::display::Image* iconImg() const { return _iconImg.get(); }

@@ -1,7 +1,7 @@
 #include "game/gameScene/allcard/AllEquipItem.h"
 
 #include "game/Global.h"
-#include "game/items/ItemArt.h"
+#include "game/gameScene/allcard/AllCardItem.h"
 
 namespace game::gameScene::allcard {
 
@@ -20,20 +20,11 @@ void AllEquipItem::setItemVo(model::IEquipmentVo* value) {
 }
 
 void AllEquipItem::addMask() {
-    if (_mask) return;
-    _mask = platform::make<tools::DrawRectangle>(104, 104, 0, 0.5, 1, 0);
-    addChild(_mask.get());
+    AllCardItem::maskOver(*this, _mask);
 }
 
 void AllEquipItem::addDefIcon(engine::textures::Texture* iconTex) {
-    if (_iconImg) return;
-    _iconImg = items::ItemArt::image(platform::Ref<engine::textures::Texture>(iconTex),
-                                     "camp placeholder");
-    _iconImg->setWidth(80);
-    _iconImg->setHeight(80);
-    _iconImg->setX(12);
-    _iconImg->setY(12);
-    addChild(_iconImg.get());
+    AllCardItem::placeholderOn(*this, _iconImg, iconTex);
 }
 
 }  // namespace game::gameScene::allcard
