@@ -76,10 +76,6 @@ void CardTrainScene::setCardVO(const platform::Ref<model::CardVo>& card) {
     _cardInfo = card ? platform::make<model::CardInfoVo>(card->cardId) : nullptr;
 }
 
-std::string CardTrainScene::getLang(std::string_view key) {
-    return tools::Lang::gi().getBtn(key);
-}
-
 void CardTrainScene::initialize() {
     ui::windows::WindowsBgB::gi();
     setMainBg(false, true);
@@ -114,7 +110,7 @@ void CardTrainScene::setTrainUI() {
     _trainLab = platform::make<tools::ButtonGroup>(
         WidgetAssets::getButtonUI("u_buttenD02").get(),
         WidgetAssets::getButtonUI("u_buttenD01").get(),
-        std::vector<platform::Value>{platform::Value(getLang("trainning"))});
+        std::vector<platform::Value>{platform::Value(tools::Lang::gi().getBtn("trainning"))});
     addChild(_trainLab.get());
     auto* winBg = ui::windows::WindowsBgB::gi();
     winBg->setLaberPos(_trainLab.get(), static_cast<int32_t>(winBg->y()), 1);
@@ -147,8 +143,10 @@ void CardTrainScene::setTrainUI() {
                   0xFFFFFF, "left", 200, 0);
     _medTf = cardTrainText(_cenSpr.get(), 200, 40, "", 25, 0xF7D40A, "left", 330, 0);
     _radioBtn = platform::make<tools::RadioButton>(std::vector<platform::Value>{
-        platform::Value(getLang("trainning")), platform::Value(getLang("thortrainning")),
-        platform::Value(getLang("trainningten")), platform::Value(getLang("thortrainningten"))});
+        platform::Value(tools::Lang::gi().getBtn("trainning")),
+        platform::Value(tools::Lang::gi().getBtn("thortrainning")),
+        platform::Value(tools::Lang::gi().getBtn("trainningten")),
+        platform::Value(tools::Lang::gi().getBtn("thortrainningten"))});
     _radioBtn->setX(60);
     _radioBtn->setY(100);
     _radioBtn->defaultSelectBtn(_selectIdx);
@@ -172,12 +170,14 @@ void CardTrainScene::setTrainUI() {
 
 void CardTrainScene::setButton() {
     _leftBtn = platform::make<ui::button::GreenBigButton>(
-        platform::Function::weak(this, &CardTrainScene::onExitClick), getLang("exit"));
+        platform::Function::weak(this, &CardTrainScene::onExitClick),
+        tools::Lang::gi().getBtn("exit"));
     _leftBtn->setX(100);
     _leftBtn->setY(750);
     addChild(_leftBtn.get());
     _rightBtn = platform::make<ui::button::GreenBigButton>(
-        platform::Function::weak(this, &CardTrainScene::onTrainClick), getLang("trainning"));
+        platform::Function::weak(this, &CardTrainScene::onTrainClick),
+        tools::Lang::gi().getBtn("trainning"));
     _rightBtn->setX(cardTrainStageWidth() - _rightBtn->btnWidth - 100);
     _rightBtn->setY(_leftBtn->y());
     addChild(_rightBtn.get());
@@ -269,8 +269,9 @@ void CardTrainScene::changeTrainUI(int32_t type) {
     _aftSpr->setVisible(result);
     _baseSpr->setX(result ? 210 : 70);
     _baseSpr->setY(result ? 210 : 255);
-    _leftBtn->setText(getLang(result ? "miss" : "exit"));
-    _rightBtn->setText(getLang(result ? "receive" : "trainning"));
+    const auto& lang = tools::Lang::gi();
+    _leftBtn->setText(result ? lang.getBtn("miss") : lang.getBtn("exit"));
+    _rightBtn->setText(result ? lang.getBtn("receive") : lang.getBtn("trainning"));
     platform::trace(result ? "card training: result" : "card training: choice");
 }
 

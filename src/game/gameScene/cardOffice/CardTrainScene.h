@@ -86,7 +86,6 @@ private:
     void setButton();
     void changeTrainUI(int32_t type);
     void setAfterTrainUI();
-    static std::string getLang(std::string_view key);
 
     int32_t _type = 1;
     int32_t _selectIdx = 0;
