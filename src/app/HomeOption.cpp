@@ -17,9 +17,11 @@
 #include "game/gameScene/battle/result/BattleGifts.h"
 #include "game/gameScene/battle/result/BattleResult.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
+#include "game/gameScene/cardInfo/ViewRivalCardPan.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/FontManager.h"
 #include "game/managers/UserInfo.h"
+#include "game/net/ApiLoader.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/windows/BasePopUp.h"
@@ -112,6 +114,7 @@ void HomeOption::onShownFrame() {
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &HomeOption::onShownFrame));
     platform::trace("home ready");
+    if (viewRival) openRivalView();
     if (StateOption::win) {
         fightMission();
     } else if (!BattleOption::file.empty()) {
@@ -215,6 +218,25 @@ void HomeOption::traceBattleTargets() {
     if (target == mTarget) return;
     mTarget = target;
     platform::trace(target);
+}
+
+void HomeOption::openRivalView() {
+    viewRival = false;
+    game::gameScene::cardInfo::ViewRivalCardPan::gi()->openView(
+        game::net::ApiLoader::openId.value_or(""));
+    addEventListener(engine::events::Event::ENTER_FRAME,
+                     platform::Function::weak(this, &HomeOption::onRivalFrame));
+}
+
+void HomeOption::onRivalFrame() {
+    auto* close = game::gameScene::cardInfo::ViewRivalCardPan::gi()->closeBtn();
+    if (!close || !close->stage()) return;
+    removeEventListener(engine::events::Event::ENTER_FRAME,
+                        platform::Function::weak(this, &HomeOption::onRivalFrame));
+    const auto bounds = close->getBounds(close->stage());
+    platform::trace("target rival.close " +
+                    std::to_string(std::lround(bounds.x + bounds.width / 2)) + " " +
+                    std::to_string(std::lround(bounds.y + bounds.height / 2)));
 }
 
 void HomeOption::endTiming() {

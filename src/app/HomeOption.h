@@ -21,8 +21,13 @@ namespace app {
 // to its result screen ("replay frames: N, F per second, mean M ms, worst W ms"), and the stage
 // point of the control that closes the result screen and each popup after it ("target
 // result.close X Y", "target award.close X Y", "target gifts.close X Y"), for a test to click.
+//
+// With "--view-rival" the player's own line-up opens in the rival line-up view once the page
+// shows; the program traces the stage point of its cross ("target rival.close X Y").
 class HomeOption : public engine::display::Sprite {
 public:
+    static inline bool viewRival = false;
+
     HomeOption();
     ~HomeOption() override;
     PLATFORM_CLASS_NAME("app::HomeOption")
@@ -41,6 +46,8 @@ private:
     void traceBattleTargets();
     // Battles the player starts (the stages') trace their result controls too.
     void onTargetFrame();
+    void openRivalView();
+    void onRivalFrame();
 
     platform::Ref<engine::display::Sprite> mGameLayer;
     platform::Ref<engine::display::Sprite> mWindowLayer;

@@ -78,6 +78,7 @@ app::Application::Options parse(int argc, char** argv) {
         if (arg == "--home") {
             options.rootClass = engine::core::Engine::RootClass::of<app::HomeOption>("HomeOption");
         }
+        if (arg == "--view-rival") app::HomeOption::viewRival = true;
         if (arg == "--picture-base" && i + 1 < argc) pictureBase = argv[++i];
         if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;
         if (arg == "--size" && i + 1 < argc) {

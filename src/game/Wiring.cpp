@@ -5,7 +5,11 @@
 #include "game/gameScene/activity/gow/GodOfWealthActivityPan.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
+#include "game/gameScene/allcard/AllCardShowScene.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
+#include "game/gameScene/cardInfo/ViewRivalCardPan.h"
+#include "game/gameScene/cardOffice/CardBreachScene.h"
+#include "game/gameScene/cardOffice/CardTrainScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/duplication/DuplicationScene.h"
 #include "game/gameScene/practice/PracticeInfoScene.h"
@@ -73,6 +77,11 @@ void Wiring::connect() {
     gameScene::duplication::DuplicationScene::registerScene();
     // Practice.
     gameScene::practice::PracticeInfoScene::registerScene();
+    // Potential training and breakthrough.
+    gameScene::cardOffice::CardTrainScene::install();
+    gameScene::cardOffice::CardBreachScene::install();
+    // The handbook.
+    gameScene::allcard::AllCardShowScene::install();
 }
 
 void Wiring::resetForTesting() {
@@ -103,6 +112,8 @@ void Wiring::resetForTesting() {
     gameScene::activity::gow::GodOfWealthActivityPan::uninstall();
     // The story stages' popups and mission info.
     gameScene::duplication::DuplicationScene::resetForTesting();
+    // Another player's line-up.
+    gameScene::cardInfo::ViewRivalCardPan::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -29,7 +29,7 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 click 256 330            # the second tab (x 30 + 166)
 await logged "CLICK_BTN_GROUP 1" || fail "the tab click was not reported"
 click 256 330            # the same tab again: no event
-click 36 550             # the third radio's ring (58 high with its mark: y 390 + 2 x 70)
+click 50 514             # the third radio's ring (40 high: y 390 + 2 x 52, 40 wide at x 30)
 await logged "CLICK_RADIO 2" || fail "the radio click was not reported"
 [ "$(count "CLICK_BTN_GROUP 1")" -eq 1 ] || fail "a tap on the chosen tab was reported"
 shot "${SHOT:-}"

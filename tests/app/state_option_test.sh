@@ -56,7 +56,11 @@ lineup="$(value "line-up:")"
 main_card="$(value "main card:")"
 [ "${lineup%% *}" = "$main_card" ] || fail "the leader $main_card does not lead $lineup"
 [ "$(value "fragments:")" = 2 ] || fail "fragments: $(cat "$dir/out")"
-grep -q "amount 5 owned, breakthrough needs" "$dir/out" || fail "the leader's fragments"
+# The leader's fragments: 5, or what its first breakthrough needs when that is more.
+awk '/ owned, breakthrough needs / {
+         for (i = 1; i < NF; i++) { if ($i == "amount") a = $(i + 1); if ($i == "needs") n = $(i + 1) }
+         ok = ok || (a >= 5 && a >= n && (a == 5 || a == n)) }
+     END { exit !ok }' "$dir/out" || fail "the leader's fragments"
 grep -q "amount 10 not owned, recruit needs" "$dir/out" || fail "the unowned card's fragments"
 [ "$(value "equipment:")" = 2 ] || fail "equipment: $(cat "$dir/out")"
 grep -q "^  id .* equipment .* type 1 .* worn by [1-9]" "$dir/out" || fail "the worn weapon"

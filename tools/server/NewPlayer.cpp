@@ -299,12 +299,39 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
                                                  {"createdAt", now},
                                                  {"updatedAt", now}};
     }
+    // Potential medicine for the first training runs.
+    if (const Json& r = row(items, 1029); !r.empty())
+        userItems["1029"] = Json{{"itemId", 1029},
+                                 {"userId", userId},
+                                 {"num", 10},
+                                 {"type", integer(r, "type")},
+                                 {"name", r.value("name", "")},
+                                 {"comment", r.value("comment", "")},
+                                 {"money", integer(r, "money")},
+                                 {"inbag", 1},
+                                 {"createdAt", now},
+                                 {"updatedAt", now}};
     state["user_items"] = userItems;
     // Fragments: some of the leader (toward its first breakthrough) and of a common card of the
     // camp that the player does not own (toward recruiting it).
     Json shadow = Json::array();
     shadow.push_back(Json{{"cardId", leader.cardId}, {"amount", 5}});
     if (!pool.empty()) shadow.push_back(Json{{"cardId", pool.front()}, {"amount", 10}});
+    // The leader's fragments reach its first breakthrough.
+    {
+        const std::string letter = letterOf(row(cards, leader.cardId).contains("rarity")
+                                                ? row(cards, leader.cardId)["rarity"]
+                                                : Json());
+        const int64_t code =
+            letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'D' ? 'D' - letter[0] + 1 : 0;
+        const Json& rule =
+            JsonFields::member(JsonFields::member(config.table("card_merge"), "upgrade"),
+                               std::to_string(code).c_str());
+        const Json& perStage = JsonFields::member(rule, "amount");
+        const double need = perStage.is_number() ? perStage.get<double>() : 0;
+        shadow[0]["amount"] =
+            std::max<int64_t>(5, static_cast<int64_t>(std::clamp(need, 0.0, 1e6)));
+    }
     state["user_cards_shadow"] = shadow;
     state["equipment_paper"] = Json::object();
     state["skill_block_list"] = Json::array();

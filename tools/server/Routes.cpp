@@ -2,6 +2,7 @@
 
 #include "ActivityRoutes.h"
 #include "AnnexRoutes.h"
+#include "CardTrainRoutes.h"
 #include "DailyActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
@@ -124,6 +125,11 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     // Practice.
     _handlers["/annex/getData"] = {&Routes::annexGetData, true};
     _handlers["/annex/absorb"] = {&Routes::annexAbsorb, true};
+    // Training, breakthrough and the handbook.
+    _handlers["/card/train"] = {&Routes::cardTrain, true};
+    _handlers["/card/train_confirm"] = {&Routes::cardTrainConfirm, true};
+    _handlers["/card/shadow_breach"] = {&Routes::cardShadowBreach, true};
+    _handlers["/user/handbook"] = {&Routes::userHandbook, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -168,7 +174,12 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/duplicate/getAreaEnergy",
                                                  // Practice.
                                                  "/annex/getData",
-                                                 "/annex/absorb"};
+                                                 "/annex/absorb",
+                                                 // Training, breakthrough and the handbook.
+                                                 "/card/train",
+                                                 "/card/train_confirm",
+                                                 "/card/shadow_breach",
+                                                 "/user/handbook"};
     return routes;
 }
 
@@ -192,6 +203,9 @@ Routes::Reply Routes::handle(const std::string& route, const FormParams& params,
     if (it->first != "/gamecenter/QzUserLogin") {
         if (!open(params, needsPlayer, session, failure)) return failure;
         player = std::to_string(session.userId);
+        // The handbook notes what the player holds before any route can take some of it away;
+        // a route that changes the state saves the note with it.
+        if (needsPlayer) CardTrainRoutes::noteHoldings(session.state);
     }
     Reply reply = it->second.first ? (this->*(it->second.first))(params, now, session)
                                    : dailyActivity(route, params, now, session);
@@ -336,8 +350,7 @@ Routes::Reply Routes::getDeckInfo(const FormParams& params, int64_t now, Session
         *target == session.userId ? std::optional<Json>(session.state) : _store.player(*target);
     if (!other) return fail("no such player");
     Reply reply;
-    reply.data["user_cards"] =
-        (*other).contains("user_cards") ? (*other)["user_cards"] : Json::array();
+    reply.data["user_cards"] = CardTrainRoutes::lineUpCards(*other);
     Json deck = (*other).contains("deck_info") && (*other)["deck_info"].is_object()
                     ? (*other)["deck_info"]
                     : Json::object();
@@ -506,6 +519,35 @@ Routes::Reply Routes::annexAbsorb(const FormParams& params, int64_t, Session& se
     Reply reply = AnnexRoutes::absorb(_config, params, session.state);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
+}
+
+// Training, breakthrough and the handbook change the state only on success.
+Routes::Reply Routes::cardTrain(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = CardTrainRoutes::train(_seed, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::cardTrainConfirm(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = CardTrainRoutes::confirm(session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::cardShadowBreach(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = CardTrainRoutes::breach(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::userHandbook(const FormParams&, int64_t now, Session& session) {
+    // The holdings were noted on the way in: saved here with the recovered values.
+    PlayerState::recover(session.state, now);
+    _store.savePlayer(session.userId, session.state);
+    return CardTrainRoutes::handbook(session.state, now);
 }
 
 }  // namespace tools::server

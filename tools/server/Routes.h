@@ -78,6 +78,11 @@ private:
     // Practice.
     Reply annexGetData(const FormParams& params, int64_t now, Session& session);
     Reply annexAbsorb(const FormParams& params, int64_t now, Session& session);
+    // Training, breakthrough and the handbook.
+    Reply cardTrain(const FormParams& params, int64_t now, Session& session);
+    Reply cardTrainConfirm(const FormParams& params, int64_t now, Session& session);
+    Reply cardShadowBreach(const FormParams& params, int64_t now, Session& session);
+    Reply userHandbook(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/LayoutCheck.h"
+#include "game/StartUpFixture.h"
+#include "game/gameScene/allcard/AllCardShowScene.h"
+#include "game/gameScene/cardInfo/CardExpandInfo.h"
+#include "game/gameScene/cardInfo/CardInfoScene.h"
+#include "game/gameScene/cardInfo/ViewRivalCardPan.h"
+#include "game/gameScene/cardOffice/CardBreachScene.h"
+#include "game/gameScene/cardOffice/CardTrainScene.h"
+#include "game/gameScene/main/HomeScene.h"
+#include "game/gameScene/main/MainRolePan.h"
+#include "game/items/Card.h"
+#include "game/managers/CardManager.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/TextureCache.h"
+#include "game/ui/baseUI/MainSetting.h"
+#include "game/ui/windows/BasePopUp.h"
+#include "game/ui/windows/DialoguePopUp.h"
+#include "game/ui/windows/cardInfo/CardInfoWindow.h"
+
+namespace game_test {
+namespace {
+
+using game::Global;
+using game::gameScene::allcard::AllCardShowScene;
+using game::gameScene::cardInfo::CardInfoScene;
+using game::gameScene::cardInfo::ViewRivalCardPan;
+using game::gameScene::cardOffice::CardBreachScene;
+using game::gameScene::cardOffice::CardTrainScene;
+using game::net::ApiLoader;
+using game::ui::windows::cardInfo::CardInfoWindow;
+
+// A new player of the local server, started through the program's own wiring: the leader's
+// breakthrough with its fragments, its training from the card window, the handbook from the side
+// button and the player's own line-up in the rival view.
+class CardTrainFlowTest : public StartUpFixture {
+protected:
+    void TearDown() override {
+        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
+        game::tools::AlertManager::resetForTesting();
+        game::ui::windows::DialoguePopUp::resetForTesting();
+        game::ui::windows::BasePopUp::resetForTesting();
+        game::gameScene::cardInfo::CardExpandInfo::resetForTesting();
+        game::items::Card::disposeUI();
+        resetMainPage();
+        game::tools::TextureCache::resetForTesting();
+        StartUpFixture::TearDown();
+    }
+
+    void playOnTheMainPage(const std::string& account) {
+        withGameServer();
+        startGame(640, 960);
+        waitLong([this] { return controlsUp(); });
+        store->signInForTesting(account);
+        waitFor([] { return ApiLoader::openId.has_value(); });
+        bool created = false;
+        platform::make<ApiLoader>(false)->load(ApiLoader::USERCREATE,
+                                               game::net::ApiParams{{"name", "Hana"}},
+                                               platform::Function([&] { created = true; }),
+                                               platform::Function([&] { created = true; }));
+        waitFor([&] { return created; });
+        loader()->onLoginClick();
+        waitLong([this] { return game()->handedOver(); });
+        loop().advance(2000);
+        ASSERT_NE(game::ui::MainPage::current(), nullptr);
+    }
+    void settle() {
+        waitFor([] { return ApiLoader::pendingCount() == 0; });
+        engineObject->start();
+        loop().advance(1200);
+        engineObject->stop(true);
+    }
+    game::gameScene::SceneController* controller() {
+        return game::gameScene::SceneController::gi();
+    }
+};
+
+TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbook) {
+    playOnTheMainPage("cardtrain");
+    auto* controller = this->controller();
+    auto& cards = game::managers::CardManager::gi();
+    const int32_t leaderId = cards.mainCardId;
+    auto leader = cards.getCardVoByCardId(leaderId);
+    ASSERT_NE(leader, nullptr);
+
+    // The leader's fragments, as the card office's fragment list hands them over.
+    platform::Ref<game::model::CardVo> shadow;
+    for (const auto& entry : cards.getCardShadowData(true))
+        if (entry->cardId == leaderId) shadow = entry;
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_TRUE(shadow->hasBreach);
+    controller->gotoCardBreachScene(platform::Value(shadow));
+    settle();
+    auto* breach = dynamic_cast<CardBreachScene*>(controller->scene("cardBreach"));
+    ASSERT_NE(breach, nullptr);
+    ASSERT_EQ(controller->currentSnece, breach);
+    expectLayoutOk(Global::gameLayer.get(), "the leader's breakthrough");
+    breach->onBreachClick();
+    settle();
+    EXPECT_EQ(breach->stageItem()->rightTf()->text(), "1");
+    const int32_t potence = cards.getCardVoByCardId(leaderId)->potence;
+    EXPECT_GT(potence, 0);
+    EXPECT_EQ(breach->potItem()->addTf()->text(), "+" + std::to_string(potence));
+    expectLayoutOk(Global::gameLayer.get(), "the leader after its breakthrough");
+    breach->onExitClick();
+    settle();
+    EXPECT_NE(controller->currentSnece, breach);
+
+    // The card detail's card window leads to the training.
+    auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
+    ASSERT_NE(home, nullptr);
+    controller->backHome();
+    settle();
+    home->rolePan()->onListItemClick(0);
+    settle();
+    auto* detail = dynamic_cast<CardInfoScene*>(controller->scene("cardInfo"));
+    ASSERT_NE(detail, nullptr);
+    detail->cardList()->onClickItemFunction(0);
+    settle();
+    auto* window = CardInfoWindow::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->midBtn(), nullptr);
+    window->midBtn()->dispatchEventWith(engine::events::Event::TRIGGERED);
+    settle();
+    auto* train = dynamic_cast<CardTrainScene*>(controller->scene("cardTrain"));
+    ASSERT_NE(train, nullptr);
+    ASSERT_EQ(controller->currentSnece, train);
+    EXPECT_EQ(train->cardVO()->cardId, leaderId);
+    EXPECT_EQ(train->medTf()->text(), "10");
+    EXPECT_EQ(train->potTf()->text(), std::to_string(potence));
+    {
+        // The chosen option's mark lies over the middle of its ring by the radio's design (a tap
+        // there does not count); everything else of the screen is checked.
+        std::vector<std::string> faults;
+        for (const std::string& fault : LayoutCheck{}.run(Global::gameLayer.get()))
+            if (fault.find("RadioBtn > Image: covered at its centre") == std::string::npos ||
+                fault.find("RadioBtn > Sprite > Image") == std::string::npos)
+                faults.push_back(fault);
+        EXPECT_TRUE(faults.empty()) << "the training's choice: " << faults.front();
+    }
+    train->onTrainClick();
+    settle();
+    ASSERT_EQ(train->type(), 2);
+    EXPECT_EQ(train->medTf()->text(), "9");
+    expectLayoutOk(Global::gameLayer.get(), "the training's result");
+    const std::string newHp = train->cinfo2()->plate(0)->textTf()->text();
+    train->onTrainClick();
+    settle();
+    EXPECT_EQ(train->type(), 1);
+    auto kept = cards.getCardVoByCardId(leaderId);
+    EXPECT_EQ(std::to_string(kept->baseHp), newHp);
+    EXPECT_LE(kept->potence, potence);
+    train->onExitClick();
+    settle();
+    EXPECT_EQ(controller->currentSnece, detail);
+    detail->cardList()->onClickItemFunction(0);
+    settle();
+    ASSERT_NE(CardInfoWindow::current(), nullptr);
+    EXPECT_EQ(CardInfoWindow::current()->cardVo()->baseHp, kept->baseHp);
+    EXPECT_EQ(CardInfoWindow::current()->cardVo()->hp, kept->hp);
+    CardInfoWindow::current()->closeWindow();
+    settle();
+
+    // The handbook from the side button, each tab.
+    controller->backHome();
+    settle();
+    auto* side = game::ui::baseUI::MainSetting::gi();
+    side->onAllCardClick();
+    settle();
+    auto* book = dynamic_cast<AllCardShowScene*>(controller->scene("allCardShow"));
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(book->hasReply());
+    for (int tab = 0; tab < 3; ++tab) {
+        engine::events::Event select(game::tools::ButtonGroup::CLICK_BTN_GROUP, false,
+                                     platform::Value(tab));
+        book->onLaberClick(&select);
+        waitLong([&] { return book->tab(tab) && book->tab(tab)->cardList(); });
+        settle();
+        book->tab(tab)->cardList()->validate();
+        expectLayoutOk(Global::gameLayer.get(), "the handbook's tab " + std::to_string(tab));
+    }
+    controller->backHome();
+    settle();
+
+    // The player's own line-up in the rival view.
+    ViewRivalCardPan::gi()->openView(*ApiLoader::openId);
+    waitLong(
+        [] { return ViewRivalCardPan::gi()->stage() && ViewRivalCardPan::gi()->listFills() > 0; });
+    settle();
+    EXPECT_GE(ViewRivalCardPan::gi()->cardData().size(), 1u);
+    EXPECT_EQ(ViewRivalCardPan::gi()->cardData()[0]->cardId, leaderId);
+    ViewRivalCardPan::gi()->cardList()->validate();
+    expectLayoutOk(Global::windowLayer.get(), "the rival line-up view");
+    ViewRivalCardPan::gi()->onClose();
+    EXPECT_EQ(ViewRivalCardPan::gi()->stage(), nullptr);
+}
+
+}  // namespace
+}  // namespace game_test
