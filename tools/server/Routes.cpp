@@ -1,6 +1,7 @@
 #include "Routes.h"
 
 #include "ActivityRoutes.h"
+#include "CardRoutes.h"
 #include "DailyActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
@@ -110,6 +111,10 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     // Recruitment.
     _handlers["/card/getRecruitData"] = {&Routes::getRecruitData, true};
     _handlers["/card/recruit"] = {&Routes::cardRecruit, true};
+    // The card office.
+    _handlers["/card/shadow_recruit"] = {&Routes::cardShadowRecruit, true};
+    _handlers["/card/checkLevel"] = {&Routes::cardCheckLevel, true};
+    _handlers["/card/inherit"] = {&Routes::cardInherit, true};
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
@@ -139,7 +144,11 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/ActivityClogin/get_reward",
                                                  // Recruitment.
                                                  "/card/getRecruitData",
-                                                 "/card/recruit"};
+                                                 "/card/recruit",
+                                                 // The card office.
+                                                 "/card/shadow_recruit",
+                                                 "/card/checkLevel",
+                                                 "/card/inherit"};
     return routes;
 }
 
@@ -291,6 +300,8 @@ Routes::Reply Routes::levelUp(const FormParams&, int64_t now, Session& session) 
 Routes::Reply Routes::guide(const FormParams&, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     session.state["user_info"]["guide"] = 1;
+    // The new player's cards, medicines and fragments for the card office, once.
+    NewPlayer::grantAfterTutorial(_config, session.state, now);
     _store.savePlayer(session.userId, session.state);
     Reply reply;
     reply.data["guide"] = 1;
@@ -414,6 +425,26 @@ Routes::Reply Routes::getRecruitData(const FormParams&, int64_t now, Session& se
 Routes::Reply Routes::cardRecruit(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = RecruitRoutes::recruit(_config, _seed, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// The card office: each route changes the state only when it succeeds.
+Routes::Reply Routes::cardShadowRecruit(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = CardRoutes::shadowRecruit(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::cardCheckLevel(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    return CardRoutes::checkLevel(_config, params, session.state, now);
+}
+
+Routes::Reply Routes::cardInherit(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = CardRoutes::inherit(_config, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
