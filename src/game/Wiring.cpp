@@ -5,10 +5,13 @@
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
+#include "game/gameScene/cardOffice/CardInheritanceScene.h"
+#include "game/gameScene/cardOffice/CardOfficeScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
 #include "game/gameScene/setting/SettingScene.h"
+#include "game/gameScene/skillScene/list/CardList.h"
 #include "game/gameScene/store/IStorePropsPanel.h"
 #include "game/gameScene/store/StorePropsStandIn.h"
 #include "game/gameScene/store/StoreScene.h"
@@ -64,6 +67,9 @@ void Wiring::connect() {
     // The store: its scene, and the shop panel's stand-in until the shop is built.
     gameScene::store::StoreScene::registerScene();
     gameScene::store::StorePropsStandIn::install();
+    // The card office and inheritance.
+    gameScene::cardOffice::CardOfficeScene::registerScene();
+    gameScene::cardOffice::CardInheritanceScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
@@ -90,6 +96,9 @@ void Wiring::resetForTesting() {
     gameScene::store::IStorePropsPanel::install(nullptr);
     gameScene::store::recruit::ShadowGiftPan::resetForTesting();
     gameScene::store::recruit::RecruitCard::disposeUI();
+    // The card office and inheritance.
+    gameScene::skillScene::list::CardList::resetForTesting();
+    gameScene::cardOffice::CardInheritanceScene::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
