@@ -322,10 +322,14 @@ void CardInheritanceScene::sendPreview() {
                 platform::trace("an earlier pair's inheritance preview is not shown");
                 return;
             }
-            scene->_initerData = result;
-            scene->updataIniterData();
+            scene->onCheckResult(result);
         }),
         {}, true);
+}
+
+void CardInheritanceScene::onCheckResult(const platform::Json& result) {
+    _initerData = result;
+    updataIniterData();
 }
 
 void CardInheritanceScene::updataIniterData() {

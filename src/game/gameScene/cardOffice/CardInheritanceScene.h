@@ -64,6 +64,8 @@ public:
     void onInherClick();
     void onExitClick();
     void onInherSucc(const platform::Json& result);
+    // The preview reply of the pair shown: entries by item id, each {"exp", "level"}.
+    void onCheckResult(const platform::Json& result);
 
     model::CardVo* cardVO() const { return _cardVO.get(); }
     model::CardVo* selVO() const { return _selVO.get(); }

@@ -16,6 +16,7 @@
 #include "game/tools/AlertManager.h"
 #include "game/ui/SystemPan.h"
 #include "support/ScriptedServer.h"
+#include "toolkit/textures/Scale9Textures.h"
 
 namespace game_test {
 
@@ -63,6 +64,10 @@ protected:
         c.langConfig["UI"] = Json::parse(R"({"inhershow": "Preview", "selectmed": "Medicine"})");
         game::tools::Lang::resetInstance();
         game::Global::refreshCards = true;
+        game::ui::WidgetAssets::scale9BgUI = [this](const std::string& name) {
+            return platform::make<toolkit::textures::Scale9Textures>(
+                picture(name, 120, 120).get(), platform::geom::Rectangle(30, 30, 60, 60));
+        };
     }
     void TearDown() override {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
