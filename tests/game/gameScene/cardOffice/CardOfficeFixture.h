@@ -138,6 +138,21 @@ protected:
     Inheritance* inheritance() {
         return dynamic_cast<Inheritance*>(controller()->scene("cardInheritance"));
     }
+    // Inheritance with a master and a slave in place, its preview answered.
+    Inheritance* inheritanceWith(int master, int slave) {
+        auto& cards = game::managers::CardManager::gi();
+        controller()->gotoCardInherScene(platform::Value(cards.getAUserCardVo(master)),
+                                         Inheritance::INHER, 2);
+        loop().runFrames(1);
+        controller()->gotoCardOfficeScene(Office::INHER_LIST, 0);
+        loop().runFrames(1);
+        server.reply(replyWith(R"({"1010": {"exp": 1, "level": 1}})"));
+        controller()->gotoCardInherScene(platform::Value(cards.getAUserCardVo(slave)),
+                                         Inheritance::INHER_BEFOR, Inheritance::comeFrom);
+        loop().runFrames(1);
+        settle();
+        return inheritance();
+    }
     // Every icon of the list reports its picture.
     static void iconsReport() {
         auto* list = CardList::gi();
