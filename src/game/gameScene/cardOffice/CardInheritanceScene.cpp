@@ -222,6 +222,7 @@ void CardInheritanceScene::setInherShowUI() {
     cardInherPlace(_expTf.get(), 480, 57);
     _currLvTf = cardInherText(120, 40, "", 25, 0xFFFFFF, "center");
     cardInherPlace(_currLvTf.get(), 360, 110);
+    // The half-size arrow sits in the gap of the level text, under it.
     _arrowImg1 = items::ItemArt::image(WidgetAssets::getIconUI("u_jt"), "u_jt");
     _arrowImg1->setScaleX(0.5);
     _arrowImg1->setScaleY(0.5);
@@ -229,7 +230,7 @@ void CardInheritanceScene::setInherShowUI() {
     for (engine::display::DisplayObject* o :
          std::initializer_list<engine::display::DisplayObject*>{_bImg.get(), _infoTf.get(), _pan.get(),
           _propsTf.get(), _selNmTf.get(), _shInfoTf.get(), expIcon.get(), _expTf.get(),
-          _currLvTf.get(), _arrowImg1.get()})
+          _arrowImg1.get(), _currLvTf.get()})
         _showSpr->addChild(o);
 }
 

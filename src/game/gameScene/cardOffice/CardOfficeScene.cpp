@@ -28,6 +28,11 @@ namespace {
 using skillScene::list::CardList;
 using platform::Value;
 
+// The order and line-up buttons are narrowed to the size of the rows' buttons: the line-up
+// button stands at x 490 and must end on the stage.
+constexpr int32_t kCardOfficeButtonWidth = 130;
+constexpr int32_t kCardOfficeButtonHeight = 56;
+
 double cardOfficeStageWidth() {
     return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
 }
@@ -86,11 +91,13 @@ void CardOfficeScene::initialize() {
         addChild(_rightBtn.get());
         _rankBtn = platform::make<ui::button::GreenButton>(
             platform::Function::weak(this, &CardOfficeScene::onRankClick), lang.getBtn("uprange"));
-        _rankBtn->setX((cardOfficeStageWidth() - _rankBtn->btnWidth) / 2);
+        _rankBtn->setBackSize(kCardOfficeButtonWidth, kCardOfficeButtonHeight);
+        _rankBtn->setX((cardOfficeStageWidth() - kCardOfficeButtonWidth) / 2);
         addChild(_rankBtn.get());
         _cardBtn = platform::make<ui::button::GreenButton>(
             platform::Function::weak(this, &CardOfficeScene::onCardInfoClick),
             lang.getBtn("teamlineup"));
+        _cardBtn->setBackSize(kCardOfficeButtonWidth, kCardOfficeButtonHeight);
         _cardBtn->setX(490);
         addChild(_cardBtn.get());
         _isInit = true;

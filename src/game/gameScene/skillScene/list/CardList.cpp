@@ -114,6 +114,12 @@ CardList::Entry CardList::makeEntry() {
     entry.row = platform::make<items::PropsSelectItem>(nullptr);
     entry.row->clickLeftFun = platform::Function::weak(this, &CardList::clickLeftFun);
     entry.row->clickFun = platform::Function::weak(this, &CardList::clickIStrenFun);
+    // The owner and fragment line is right-aligned: widened to the left, it holds the longest
+    // fragment sentences of the texts table.
+    if (auto* line = entry.row->belTxt()) {
+        line->setWidth(260);
+        line->setX(line->x() - 60);
+    }
     auto object = platform::make<platform::DynamicObject>();
     object->set("iconField", platform::Value(entry.icon));
     object->set("content", platform::Value(entry.row));
