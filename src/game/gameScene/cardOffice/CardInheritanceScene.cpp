@@ -344,6 +344,8 @@ void CardInheritanceScene::updataIniterData() {
     _expTf->setText(std::to_string(tools::Record::intField(*entry, "exp")));
     _currLvTf->setText(std::to_string(_cardVO->level) + "        " +
                        std::to_string(tools::Record::intField(*entry, "level")));
+    platform::trace("inheritance preview of medicine " + std::to_string(_selectMed) + ": " +
+                    _expTf->text() + " experience");
 }
 
 void CardInheritanceScene::setItemData(int32_t sitemId) {

@@ -143,6 +143,8 @@ TEST_F(CardOfficeFlowTest, ASpareCardJoinsTheLineUpAndAnotherIsFedIntoIt) {
     loop().advance(1000);
     EXPECT_EQ(CardInfoWindow::current(), nullptr);
     settleAndCheck("the card office after the summoning");
+    office->setLaber(0);
+    settleAndCheck("the card office's cards");
     controller->gotoCardInfoScene(leader, -1);
     loop().advance(2000);
     ASSERT_EQ(controller->currentSnece, detail);

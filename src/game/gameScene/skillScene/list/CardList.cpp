@@ -71,7 +71,7 @@ void CardList::makeList() {
     _cardList->onClickItemFunction = platform::Function::weak(this, &CardList::onListItemClick);
     _cardList->setItemRendererFactory([this] { return contentListItemRendererFactory(); });
     _cardList->setWidth(cardListStageWidth());
-    _cardList->setHeight(650);
+    _cardList->setHeight(LIST_HEIGHT);
     _cardList->setX(0);
     addChild(_cardList.get());
     _cardList->validate();
@@ -132,7 +132,7 @@ void CardList::initListData(const std::vector<platform::Value>& data, int32_t ty
                             bool forcRefresh, platform::Function clickCallBack, int32_t ctype) {
     if (type == _type && !forcRefresh) return;
     _type = type;
-    _cardList->setY(DEFAULT_TOP);
+    setListPosition(DEFAULT_TOP);
     _cardList->setVisible(false);
     _itemData = data;
     _clickCallBack = std::move(clickCallBack);
@@ -213,6 +213,8 @@ void CardList::clickLeftFun(const platform::Value& vo, int32_t index) {
 
 void CardList::setListPosition(double offsetY) {
     _cardList->setY(offsetY);
+    // The list ends above the main page's footer, which the office screens show.
+    _cardList->setHeight(std::min(LIST_HEIGHT, LIST_BOTTOM - offsetY));
 }
 
 void CardList::onListItemClick(int32_t index) {

@@ -42,6 +42,9 @@ public:
     static constexpr int32_t BGTYPE2 = 2;
     // Where a rebuild puts the list's top.
     static constexpr double DEFAULT_TOP = 251;
+    // The list's height, and the line it does not pass: the top of the main page's footer.
+    static constexpr double LIST_HEIGHT = 650;
+    static constexpr double LIST_BOTTOM = 860;
 
     CardList();
     ~CardList() override;
@@ -63,6 +66,7 @@ public:
     void initListData(const std::vector<platform::Value>& data, int32_t type, int32_t stype,
                       bool forcRefresh, platform::Function clickCallBack, int32_t ctype = 0);
     void loadOverFun();
+    // Sets the list's top; its height shrinks so that it ends above the footer.
     void setListPosition(double offsetY);
     void onListItemClick(int32_t index);
     // The entries of the current content: the array the owning scene reads too.
