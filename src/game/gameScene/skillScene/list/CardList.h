@@ -42,9 +42,10 @@ public:
     static constexpr int32_t BGTYPE2 = 2;
     // Where a rebuild puts the list's top.
     static constexpr double DEFAULT_TOP = 251;
-    // The list's height, and the line it does not pass: the top of the main page's footer.
+    // The list's height, and the line it does not pass: above the main page's footer (at 860),
+    // where at the office screens' tops (200, 220) no row is cut through its icon.
     static constexpr double LIST_HEIGHT = 650;
-    static constexpr double LIST_BOTTOM = 860;
+    static constexpr double LIST_BOTTOM = 820;
 
     CardList();
     ~CardList() override;
