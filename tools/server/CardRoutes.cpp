@@ -79,8 +79,8 @@ Json* fragmentsOf(Json& state, int64_t cardId) {
 
 int64_t heldCount(const Json& state, int64_t itemId) {
     const Json& items = JsonFields::member(state, "user_items");
-    return std::max<int64_t>(0, integer(JsonFields::member(items, std::to_string(itemId).c_str()),
-                                        "num"));
+    return std::max<int64_t>(
+        0, integer(JsonFields::member(items, std::to_string(itemId).c_str()), "num"));
 }
 
 int64_t rateOf(const Json& state, int64_t itemId) {
@@ -89,7 +89,8 @@ int64_t rateOf(const Json& state, int64_t itemId) {
 }
 
 int64_t contributed(const Json& slave, int64_t rate) {
-    const int64_t total = std::clamp<int64_t>(integer(slave, "totalExp"), 0, BattleFighters::maxValue);
+    const int64_t total =
+        std::clamp<int64_t>(integer(slave, "totalExp"), 0, BattleFighters::maxValue);
     return total * rate / 100;
 }
 
@@ -105,14 +106,19 @@ Pair pairOf(const FormParams& params, Json& state) {
     Pair pair;
     const auto master = CardRoutes::parseId(params.getOr("master_cid", ""));
     const auto slave = CardRoutes::parseId(params.getOr("slave_cid", ""));
-    if (!master) pair.error = "master_cid is not one of the player's cards";
-    else if (!slave) pair.error = "slave_cid is not one of the player's cards";
-    else if (*master == *slave) pair.error = "a card cannot be fed into itself";
+    if (!master)
+        pair.error = "master_cid is not one of the player's cards";
+    else if (!slave)
+        pair.error = "slave_cid is not one of the player's cards";
+    else if (*master == *slave)
+        pair.error = "a card cannot be fed into itself";
     if (!pair.error.empty()) return pair;
     pair.master = cardByCid(state, *master);
     pair.slave = cardByCid(state, *slave);
-    if (!pair.master) pair.error = "master_cid is not one of the player's cards";
-    else if (!pair.slave) pair.error = "slave_cid is not one of the player's cards";
+    if (!pair.master)
+        pair.error = "master_cid is not one of the player's cards";
+    else if (!pair.slave)
+        pair.error = "slave_cid is not one of the player's cards";
     else if (inLineUp(state, integer(*pair.slave, "cardId")))
         pair.error = "a card in the line-up cannot be fed into another";
     return pair;
@@ -174,7 +180,8 @@ Routes::Reply CardRoutes::shadowRecruit(const ConfigFiles& config, const FormPar
     (*fragments)["amount"] = held - need;
     if (!cardsOf(state)) state["user_cards"] = Json::array();
     const int64_t userId = integer(JsonFields::member(state, "user_info"), "userid");
-    Json card = NewPlayer::cardPiece(config, newCid(state), userId, static_cast<int32_t>(*cardId), now);
+    Json card =
+        NewPlayer::cardPiece(config, newCid(state), userId, static_cast<int32_t>(*cardId), now);
     state["user_cards"].push_back(card);
 
     Routes::Reply reply;
@@ -226,7 +233,8 @@ Routes::Reply CardRoutes::inherit(const ConfigFiles& config, const FormParams& p
         auto found = state.find(list);
         if (found == state.end() || (!found->is_array() && !found->is_object())) continue;
         for (auto& piece : *found)
-            if (piece.is_object() && integer(piece, "belonging") == slaveCid) piece["belonging"] = 0;
+            if (piece.is_object() && integer(piece, "belonging") == slaveCid)
+                piece["belonging"] = 0;
     }
     state["card_seq"] = std::max(integer(state, "card_seq"), slaveCid);
     Json& cards = state["user_cards"];

@@ -6,14 +6,14 @@
 namespace game::items {
 
 CardHead::CardHead()
-    : ttLoader(platform::make<RemoteLoad>(
-          [this](auto* t) { loadTextureOver(t); },
-          // A head whose picture cannot be had reports too: the lists that wait for every
-          // head's report are shown all the same.
-          [this] {
-              platform::Ref<CardHead> self(this);
-              dispatchEventWith(LOADER_OVER);
-          })) {
+    : ttLoader(
+          platform::make<RemoteLoad>([this](auto* t) { loadTextureOver(t); },
+                                     // A head whose picture cannot be had reports too: the lists
+                                     // that wait for every head's report are shown all the same.
+                                     [this] {
+                                         platform::Ref<CardHead> self(this);
+                                         dispatchEventWith(LOADER_OVER);
+                                     })) {
     setTouchable(false);
 }
 

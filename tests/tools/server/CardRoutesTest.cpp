@@ -123,8 +123,9 @@ TEST_F(CardRoutesTest, SummoningRefusalsChangeNothing) {
         s["user_cards_shadow"].push_back(Json{{"cardId", owned}, {"amount", 500}});
     });
     const std::string card = std::to_string(cardId);
-    for (const std::string& value : std::vector<std::string>{card, std::to_string(owned), "+" + card, " " + card, card + "x", "0", "-" + card,
-          "99999999", "", "0x10", "1e3", std::string(40, '9')})
+    for (const std::string& value : std::vector<std::string>{
+             card, std::to_string(owned), "+" + card, " " + card, card + "x", "0", "-" + card,
+             "99999999", "", "0x10", "1e3", std::string(40, '9')})
         EXPECT_EQ(call("shadow_recruit", "&cardId=" + value)["errno"], -1) << value;
     const Json after = login();
     EXPECT_EQ(after["user_cards"], before["user_cards"]);

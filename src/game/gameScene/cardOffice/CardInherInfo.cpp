@@ -15,7 +15,8 @@ using engine::text::TextField;
 
 platform::Ref<TextField> cardInherInfoText(int32_t width, int32_t height, const std::string& text,
                                            int32_t size, bool bold, const char* align) {
-    auto tf = platform::make<TextField>(width, height, text, Global::BASEFONT, size, 0xFFFFFF, bold);
+    auto tf =
+        platform::make<TextField>(width, height, text, Global::BASEFONT, size, 0xFFFFFF, bold);
     tf->setHAlign(align);
     return tf;
 }
@@ -33,7 +34,8 @@ void CardInherInfo::setInfoUI() {
     _spr = platform::make<engine::display::Sprite>();
     addChild(_spr.get());
     auto* atlas = ui::windows::BasePopUp::UItextureAtlas.get();
-    auto bg = items::ItemArt::image(atlas ? atlas->getTexture("pop_mainbg") : nullptr, "pop_mainbg");
+    auto bg =
+        items::ItemArt::image(atlas ? atlas->getTexture("pop_mainbg") : nullptr, "pop_mainbg");
     bg->setBlendMode("none");
     bg->setWidth(280);
     bg->setHeight(230);
@@ -44,9 +46,8 @@ void CardInherInfo::setInfoUI() {
     _expTf = cardInherInfoText(280, 35, "", 24, true, "center");
     _expTf->setY(5);
     _spr->addChild(_expTf.get());
-    _baseInfo = platform::make<cardInfo::CardBaseInfo>(cardInfo::CardBaseInfo::BASE_INFO,
-                                                       cardInfo::CardBaseInfo::ONEROW, 150, false,
-                                                       nullptr);
+    _baseInfo = platform::make<cardInfo::CardBaseInfo>(
+        cardInfo::CardBaseInfo::BASE_INFO, cardInfo::CardBaseInfo::ONEROW, 150, false, nullptr);
     _baseInfo->setX(-10);
     _baseInfo->setY(60);
     _spr->addChild(_baseInfo.get());

@@ -143,8 +143,7 @@ void CardInheritanceScene::setInterUI() {
         nullptr, nullptr, std::vector<Value>{Value(lang.getBtn("inheritance"))});
     _trainLab->defaultSelectBtn(0);
     addChild(_trainLab.get());
-    if (_winBg->commLine())
-        _winBg->setLaberPos(_trainLab.get(), static_cast<int32_t>(winY()), 1);
+    if (_winBg->commLine()) _winBg->setLaberPos(_trainLab.get(), static_cast<int32_t>(winY()), 1);
     _info = cardInherText(static_cast<int32_t>(w), 50, lang.getSentence("inherexp"), 25, 0xEBD5A3,
                           "center");
     _info->setY(winY() + 200);
@@ -155,8 +154,9 @@ void CardInheritanceScene::setInterUI() {
     cardInherPlace(_arrowImg.get(), 200, 25);
     _headIcon = platform::make<items::CardHeadIcon>(false, true, false);
     _empIcon = platform::make<items::CardHeadIcon>(false, true, false);
-    _empIcon->addEventListener(items::CardHeadIcon::CLICK_ON_CARD_HEAD,
-                               platform::Function::weak(this, &CardInheritanceScene::onEmpCardHead));
+    _empIcon->addEventListener(
+        items::CardHeadIcon::CLICK_ON_CARD_HEAD,
+        platform::Function::weak(this, &CardInheritanceScene::onEmpCardHead));
     cardInherPlace(_empIcon.get(), 240, 0);
     _nameTf = cardInherText(200, 50, "", 25, 0xFFFFFF, "center");
     cardInherPlace(_nameTf.get(), -50, 95);
@@ -168,13 +168,13 @@ void CardInheritanceScene::setInterUI() {
     cardInherPlace(_slInfo1.get(), 100, 95);
     _slInfo2 = cardInherText(400, 50, lang.getSentence("inherselinfo2"), 25, 0xEBD5A3, "center");
     cardInherPlace(_slInfo2.get(), 100, 135);
-    _rarityImg = items::ItemArt::image(items::ItemArt::banner("D"), items::ItemArt::bannerName("D"));
+    _rarityImg =
+        items::ItemArt::image(items::ItemArt::banner("D"), items::ItemArt::bannerName("D"));
     cardInherPlace(_rarityImg.get(), 215, 135);
     _rarityImg->setVisible(false);
-    for (engine::display::DisplayObject* o :
-         std::initializer_list<engine::display::DisplayObject*>{_arrowImg.get(), _headIcon.get(),
-          _empIcon.get(), _nameTf.get(), _levelTf.get(), _rankImg.get(), _slInfo1.get(),
-          _slInfo2.get(), _rarityImg.get()})
+    for (engine::display::DisplayObject* o : std::initializer_list<engine::display::DisplayObject*>{
+             _arrowImg.get(), _headIcon.get(), _empIcon.get(), _nameTf.get(), _levelTf.get(),
+             _rankImg.get(), _slInfo1.get(), _slInfo2.get(), _rarityImg.get()})
         _baseSpr->addChild(o);
 }
 
@@ -227,10 +227,9 @@ void CardInheritanceScene::setInherShowUI() {
     _arrowImg1->setScaleX(0.5);
     _arrowImg1->setScaleY(0.5);
     cardInherPlace(_arrowImg1.get(), 404, 114);
-    for (engine::display::DisplayObject* o :
-         std::initializer_list<engine::display::DisplayObject*>{_bImg.get(), _infoTf.get(), _pan.get(),
-          _propsTf.get(), _selNmTf.get(), _shInfoTf.get(), expIcon.get(), _expTf.get(),
-          _arrowImg1.get(), _currLvTf.get()})
+    for (engine::display::DisplayObject* o : std::initializer_list<engine::display::DisplayObject*>{
+             _bImg.get(), _infoTf.get(), _pan.get(), _propsTf.get(), _selNmTf.get(),
+             _shInfoTf.get(), expIcon.get(), _expTf.get(), _arrowImg1.get(), _currLvTf.get()})
         _showSpr->addChild(o);
 }
 
@@ -249,9 +248,8 @@ void CardInheritanceScene::setAfterUI() {
     cardInherPlace(_leftInfo.get(), 20, 50);
     _rightInfo = platform::make<CardInherInfo>();
     cardInherPlace(_rightInfo.get(), 350, 50);
-    for (engine::display::DisplayObject* o :
-         std::initializer_list<engine::display::DisplayObject*>{_resInfo.get(), _arlInfo.get(),
-          _leftInfo.get(), _rightInfo.get()})
+    for (engine::display::DisplayObject* o : std::initializer_list<engine::display::DisplayObject*>{
+             _resInfo.get(), _arlInfo.get(), _leftInfo.get(), _rightInfo.get()})
         _aftSpr->addChild(o);
 }
 
@@ -334,8 +332,7 @@ void CardInheritanceScene::onCheckResult(const platform::Json& result) {
 }
 
 void CardInheritanceScene::updataIniterData() {
-    const platform::Json* entry =
-        tools::Record::member(_initerData, std::to_string(_selectMed));
+    const platform::Json* entry = tools::Record::member(_initerData, std::to_string(_selectMed));
     if (!entry || !entry->is_object() || !_cardVO) {
         _expTf->setText("");
         _currLvTf->setText("");

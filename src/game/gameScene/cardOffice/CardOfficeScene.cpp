@@ -25,8 +25,8 @@ namespace game::gameScene::cardOffice {
 
 namespace {
 
-using skillScene::list::CardList;
 using platform::Value;
+using skillScene::list::CardList;
 
 // The order and line-up buttons are narrowed to the size of the rows' buttons: the line-up
 // button stands at x 490 and must end on the stage.
@@ -173,9 +173,8 @@ void CardOfficeScene::setListData() {
 }
 
 void CardOfficeScene::refreshListUI() {
-    for (engine::display::DisplayObject* o :
-         std::initializer_list<engine::display::DisplayObject*>{_labs.get(), _rightBtn.get(), _llabs.get(),
-          _cardBtn.get(), _rankBtn.get()})
+    for (engine::display::DisplayObject* o : std::initializer_list<engine::display::DisplayObject*>{
+             _labs.get(), _rightBtn.get(), _llabs.get(), _cardBtn.get(), _rankBtn.get()})
         o->setVisible(false);
     auto* frame = IMainFrame::current();
     auto& lang = tools::Lang::gi();
@@ -301,8 +300,8 @@ void CardOfficeScene::onRecruitSucc(const platform::Json& result) {
         row->setVo(_selectVO);
         row->updataShadowItem();
     }
-    platform::trace("card " + std::to_string(_recruidCard) + " summoned, " +
-                    std::to_string(left) + " fragments left");
+    platform::trace("card " + std::to_string(_recruidCard) + " summoned, " + std::to_string(left) +
+                    " fragments left");
 }
 
 void CardOfficeScene::goTrainScene() {

@@ -17,8 +17,7 @@ void PropsOfficeScene::initialize() {
     _winBg->setWindowsBg(2, _bgType);
 }
 
-void PropsOfficeScene::initListData(int32_t type, int32_t stype, bool forcRefresh,
-                                    int32_t ctype) {
+void PropsOfficeScene::initListData(int32_t type, int32_t stype, bool forcRefresh, int32_t ctype) {
     auto* list = CardList::gi();
     list->initListData(_itemData, type, stype, forcRefresh,
                        platform::Function::weak(this, &PropsOfficeScene::onListItemClick), ctype);

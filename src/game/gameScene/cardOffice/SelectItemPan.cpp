@@ -57,7 +57,8 @@ SelectItemPan::SelectItem::SelectItem(platform::Function clickCallBack)
     _useBtn->setY(50);
     for (engine::display::DisplayObject* child :
          std::initializer_list<engine::display::DisplayObject*>{_pItem.get(), _nameTf.get(),
-          _infoTf.get(), _numInfo.get(), _numTf.get(), _useBtn.get()})
+                                                                _infoTf.get(), _numInfo.get(),
+                                                                _numTf.get(), _useBtn.get()})
         addChild(child);
 }
 
@@ -78,7 +79,8 @@ void SelectItemPan::SelectItem::setData(const platform::Ref<model::ItemVo>& pvo)
 
 SelectItemPan::SelectItemPan() : _listData(platform::make<platform::Array>()) {
     for (int32_t i = 0; i < ROWS; ++i) {
-        auto row = platform::make<SelectItem>(platform::Function::weak(this, &SelectItemPan::clickItemFun));
+        auto row = platform::make<SelectItem>(
+            platform::Function::weak(this, &SelectItemPan::clickItemFun));
         auto entry = platform::make<platform::DynamicObject>();
         entry->set("icon", platform::Value(row));
         _listData->elements.emplace_back(entry);
@@ -147,8 +149,8 @@ void SelectItemPan::setData() {
 
 SelectItemPan::SelectItem* SelectItemPan::row(int32_t i) const {
     if (i < 0 || i >= ROWS) return nullptr;
-    auto* entry =
-        dynamic_cast<platform::DynamicObject*>(_listData->elements[static_cast<size_t>(i)].asObject());
+    auto* entry = dynamic_cast<platform::DynamicObject*>(
+        _listData->elements[static_cast<size_t>(i)].asObject());
     return entry ? dynamic_cast<SelectItem*>(entry->get("icon").asObject()) : nullptr;
 }
 

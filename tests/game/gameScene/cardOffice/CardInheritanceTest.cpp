@@ -50,7 +50,8 @@ protected:
     }
 };
 
-TEST_F(CardInheritanceTest, TheDefaultMedicineIsTheHighOneHeldElseTheCommonElseTheHighFromTheTable) {
+TEST_F(CardInheritanceTest,
+       TheDefaultMedicineIsTheHighOneHeldElseTheCommonElseTheHighFromTheTable) {
     const struct {
         int high, common, expected;
         const char* name;
@@ -190,7 +191,8 @@ TEST_F(CardInheritanceTest, TheExitGoesWhereTheSceneWasOpenedFrom) {
     scene = openWith(130, 2);
     scene->onExitClick();
     ASSERT_EQ(currentSlot(), "cardOffice");
-    EXPECT_EQ(dynamic_cast<Office*>(controller()->scene("cardOffice"))->type(), Office::DEFAULT_LIST);
+    EXPECT_EQ(dynamic_cast<Office*>(controller()->scene("cardOffice"))->type(),
+              Office::DEFAULT_LIST);
 }
 
 TEST_F(CardInheritanceTest, FromACardWindowThePickedSlaveDoesNotMakeTheExitBounce) {

@@ -24,7 +24,9 @@ public:
         initListData(CardListTestKind, 1, false, 1);
         dispatchEventWith(SCENEREADY);
     }
-    void onListItemClick(int32_t index) override { notes.push_back("tap " + std::to_string(index)); }
+    void onListItemClick(int32_t index) override {
+        notes.push_back("tap " + std::to_string(index));
+    }
     void clickButtonFun(const platform::Value&, int32_t index) override {
         notes.push_back("right " + std::to_string(index));
     }

@@ -116,10 +116,15 @@ protected:
         cards.cardShadowData = Json::parse(
             R"({"19": {"cardId": 19, "amount": 12}, "20": {"cardId": 20, "amount": 3}})");
         Json items = Json::object();
-        if (high > 0) items["1010"] = Json{{"itemId", 1010}, {"num", high}, {"type", 1},
-                                           {"name", "High"}, {"comment", "All"}};
-        if (common > 0) items["1011"] = Json{{"itemId", 1011}, {"num", common}, {"type", 1},
-                                             {"name", "Common"}, {"comment", "Most"}};
+        if (high > 0)
+            items["1010"] = Json{
+                {"itemId", 1010}, {"num", high}, {"type", 1}, {"name", "High"}, {"comment", "All"}};
+        if (common > 0)
+            items["1011"] = Json{{"itemId", 1011},
+                                 {"num", common},
+                                 {"type", 1},
+                                 {"name", "Common"},
+                                 {"comment", "Most"}};
         game::managers::ItemManager::gi().initAllItems(items);
     }
     // Sets a card's level (and total experience).

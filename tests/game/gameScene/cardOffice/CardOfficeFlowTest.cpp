@@ -103,7 +103,8 @@ protected:
     // The row of the office's list whose card has the level, or -1.
     static int rowAtLevel(int level) {
         for (int i = 0; auto* row = CardList::gi()->rowAt(i); ++i)
-            if (auto* card = dynamic_cast<game::model::CardVo*>(row->vo()); card && card->level == level)
+            if (auto* card = dynamic_cast<game::model::CardVo*>(row->vo());
+                card && card->level == level)
                 return i;
         return -1;
     }

@@ -32,8 +32,9 @@ protected:
         for (int i = 0; i < 3000; ++i) deep += "]";
         for (const char* key : {"new_cards", "shadow", "card_info", "1010", "1011"}) {
             result.push_back(Json{{key, Json::parse(deep)}});
-            result.push_back(Json{{key, Json{{"cid", std::string(1 << 20, '7')},
-                                             {"amount", 1e300}, {"level", -1e300}}}});
+            result.push_back(Json{
+                {key,
+                 Json{{"cid", std::string(1 << 20, '7')}, {"amount", 1e300}, {"level", -1e300}}}});
         }
         return result;
     }

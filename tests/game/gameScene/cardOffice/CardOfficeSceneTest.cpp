@@ -63,9 +63,9 @@ TEST_F(CardOfficeSceneTest, EachModeListsItsCardsHigherLevelsFirstThenRarity) {
     // Choosing rows carry no buttons.
     EXPECT_FALSE(CardList::gi()->rowAt(0)->rightBtn()->visible());
 
-    controller()->gotoCardInherScene(platform::Value(game::managers::CardManager::gi()
-                                                         .getAUserCardVo(130)),
-                                     Inheritance::INHER, 2);
+    controller()->gotoCardInherScene(
+        platform::Value(game::managers::CardManager::gi().getAUserCardVo(130)), Inheritance::INHER,
+        2);
     scene = office(Office::INHER_LIST);
     // Neither placed cards, nor level 1, nor the receiving card itself.
     EXPECT_EQ(cardOfficeSorted(rows()), (Strings{"140", "150", "160", "170"}));
@@ -118,7 +118,8 @@ TEST_F(CardOfficeSceneTest, OkWithoutAChoiceGoesBackAndWithOneSavesTheLineUp) {
     const auto* chosen = dynamic_cast<game::model::CardVo*>(CardList::gi()->rowAt(1)->vo());
     const std::string id = std::to_string(chosen->cardId);
     server.reply(replyWith(R"({"cards": [], "deck_info": {"cardId1": 11, "cardId2": 12,
-        "cardId3": )" + id + "}}"));
+        "cardId3": )" + id +
+                           "}}"));
     scene->onOkClick();
     settle();
     EXPECT_EQ(sent(), (Strings{"deck/save card1=11&card2=12&card3=" + id}));
