@@ -10,12 +10,15 @@
 #include "game/gameScene/cardInfo/ViewRivalCardPan.h"
 #include "game/gameScene/cardOffice/CardBreachScene.h"
 #include "game/gameScene/cardOffice/CardTrainScene.h"
+#include "game/gameScene/cardOffice/CardInheritanceScene.h"
+#include "game/gameScene/cardOffice/CardOfficeScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/duplication/DuplicationScene.h"
 #include "game/gameScene/practice/PracticeInfoScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
 #include "game/gameScene/setting/SettingScene.h"
+#include "game/gameScene/skillScene/list/CardList.h"
 #include "game/gameScene/store/IStorePropsPanel.h"
 #include "game/gameScene/store/StorePropsStandIn.h"
 #include "game/gameScene/store/StoreScene.h"
@@ -82,6 +85,9 @@ void Wiring::connect() {
     gameScene::cardOffice::CardBreachScene::install();
     // The handbook.
     gameScene::allcard::AllCardShowScene::install();
+    // The card office and inheritance.
+    gameScene::cardOffice::CardOfficeScene::registerScene();
+    gameScene::cardOffice::CardInheritanceScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
@@ -114,6 +120,9 @@ void Wiring::resetForTesting() {
     gameScene::duplication::DuplicationScene::resetForTesting();
     // Another player's line-up.
     gameScene::cardInfo::ViewRivalCardPan::resetForTesting();
+    // The card office and inheritance.
+    gameScene::skillScene::list::CardList::resetForTesting();
+    gameScene::cardOffice::CardInheritanceScene::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

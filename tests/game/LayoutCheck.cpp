@@ -20,6 +20,7 @@
 #include "engine/text/TextField.h"
 #include "game/tools/Config.h"
 #include "platform/Text16.h"
+#include "toolkit/controls/Scroller.h"
 #include "toolkit/core/ITextRenderer.h"
 
 namespace game_test {
@@ -128,7 +129,10 @@ private:
         DisplayObject* hit = mStage->hitTest(centre, true);
         if (!hit || hit == mStage) {
             report(object, "takes no touch at its centre " + rectText(bounds));
-        } else if (!insideOf(hit, object)) {
+        } else if (!insideOf(hit, object) &&
+                   // A list takes the touches in the gaps between its rows: a view port whose
+                   // centre falls in a gap is its own list's.
+                   !(dynamic_cast<toolkit::controls::Scroller*>(hit) && insideOf(object, hit))) {
             report(object, "covered at its centre " + rectText(bounds) + " by " + describe(hit));
         }
     }

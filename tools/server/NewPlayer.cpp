@@ -1,5 +1,8 @@
 #include "NewPlayer.h"
 
+#include "BattleRewards.h"
+#include "CardRoutes.h"
+
 #include "JsonFields.h"
 #include "PlayerState.h"
 #include "tools/gamedata/ConfigBuilder.h"
@@ -337,6 +340,62 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
     state["skill_block_list"] = Json::array();
     state["user_block_items"] = Json::object();
     return state;
+}
+
+// The card office's grant after the tutorial.
+void NewPlayer::grantAfterTutorial(const ConfigFiles& config, Json& state, int64_t now) {
+    if (!state.is_object() || integer(state, "tutorial_grant") != 0) return;
+    state["tutorial_grant"] = 1;
+    // Every key the grant writes exists before references into the state are taken: a key
+    // added later would move the others.
+    if (!state.contains("card_seq")) state["card_seq"] = 0;
+    if (!state["user_cards"].is_array()) state["user_cards"] = Json::array();
+    if (!state["user_cards_shadow"].is_array() && !state["user_cards_shadow"].is_object())
+        state["user_cards_shadow"] = Json::array();
+    if (!state["user_items"].is_object()) state["user_items"] = Json::object();
+    Json& cards = state["user_cards"];
+    Json& shadow = state["user_cards_shadow"];
+    auto owned = [&cards](int64_t cardId) {
+        return std::any_of(cards.begin(), cards.end(), [cardId](const Json& c) {
+            return c.is_object() && integer(c, "cardId") == cardId;
+        });
+    };
+    auto hasFragments = [&shadow](int64_t cardId) {
+        return std::any_of(shadow.begin(), shadow.end(), [cardId](const Json& e) {
+            return e.is_object() && integer(e, "cardId") == cardId;
+        });
+    };
+    const Json& info = JsonFields::member(state, "user_info");
+    const int64_t camp = integer(info, "camp");
+    const int64_t userId = integer(info, "userid");
+    // The first common cards of the camp that are neither owned nor being collected.
+    std::vector<int32_t> picks;
+    for (const auto& [key, r] : config.table("cards").items()) {
+        if (picks.size() == 2) break;
+        if (!r.is_object() || integer(r, "camp") != camp) continue;
+        const std::string letter = letterOf(r.contains("rarity") ? r["rarity"] : Json());
+        const auto id = static_cast<int32_t>(integer(r, "id"));
+        if ((letter == "D" || letter == "C") && id > 0 && !owned(id) && !hasFragments(id))
+            picks.push_back(id);
+    }
+    const Json& levels = config.table("levelConfig");
+    for (size_t i = 0; i < picks.size(); ++i) {
+        Json card = cardPiece(config, CardRoutes::newCid(state), userId, picks[i], now);
+        if (i == 1) {
+            int64_t exp = 0;
+            for (int level = 1; level < 5; ++level)
+                exp += std::max<int64_t>(0, integer(levels, std::to_string(level).c_str()));
+            CardRoutes::addExp(config, card, exp);
+        }
+        cards.push_back(std::move(card));
+    }
+    BattleRewards::addItem(config, state, CardRoutes::highMedicine, 1, now);
+    BattleRewards::addItem(config, state, CardRoutes::commonMedicine, 2, now);
+    for (auto& entry : shadow) {
+        if (!entry.is_object() || owned(integer(entry, "cardId"))) continue;
+        const int64_t need = CardRoutes::recruitNeed(config, integer(entry, "cardId"));
+        if (integer(entry, "amount") < need) entry["amount"] = need;
+    }
 }
 
 }  // namespace tools::server

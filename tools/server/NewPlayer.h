@@ -38,6 +38,14 @@ public:
     static nlohmann::ordered_json create(const ConfigFiles& config, uint64_t seed, int64_t userId,
                                          const std::string& name, int32_t cardId, int64_t now,
                                          std::string& error);
+
+    // What the card office needs once the tutorial is over, given once ("tutorial_grant"): two
+    // more cards of the player's camp outside the line-up (the second at level 5), the
+    // inheritance medicines 1010 x 1 and 1011 x 2, and fragments of the cards the player does not
+    // own raised to their summoning need. Given after the tutorial, so that the tutorial's card
+    // choices find the starting cards first.
+    static void grantAfterTutorial(const ConfigFiles& config, nlohmann::ordered_json& state,
+                                   int64_t now);
 };
 
 }  // namespace tools::server

@@ -3,6 +3,7 @@
 #include "ActivityRoutes.h"
 #include "AnnexRoutes.h"
 #include "CardTrainRoutes.h"
+#include "CardRoutes.h"
 #include "DailyActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
@@ -130,6 +131,10 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/card/train_confirm"] = {&Routes::cardTrainConfirm, true};
     _handlers["/card/shadow_breach"] = {&Routes::cardShadowBreach, true};
     _handlers["/user/handbook"] = {&Routes::userHandbook, true};
+    // The card office.
+    _handlers["/card/shadow_recruit"] = {&Routes::cardShadowRecruit, true};
+    _handlers["/card/checkLevel"] = {&Routes::cardCheckLevel, true};
+    _handlers["/card/inherit"] = {&Routes::cardInherit, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -179,7 +184,11 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/card/train",
                                                  "/card/train_confirm",
                                                  "/card/shadow_breach",
-                                                 "/user/handbook"};
+                                                 "/user/handbook",
+                                                 // The card office.
+                                                 "/card/shadow_recruit",
+                                                 "/card/checkLevel",
+                                                 "/card/inherit"};
     return routes;
 }
 
@@ -336,6 +345,8 @@ Routes::Reply Routes::levelUp(const FormParams&, int64_t now, Session& session) 
 Routes::Reply Routes::guide(const FormParams&, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     session.state["user_info"]["guide"] = 1;
+    // The new player's cards, medicines and fragments for the card office, once.
+    NewPlayer::grantAfterTutorial(_config, session.state, now);
     _store.savePlayer(session.userId, session.state);
     Reply reply;
     reply.data["guide"] = 1;
@@ -548,6 +559,26 @@ Routes::Reply Routes::userHandbook(const FormParams&, int64_t now, Session& sess
     PlayerState::recover(session.state, now);
     _store.savePlayer(session.userId, session.state);
     return CardTrainRoutes::handbook(session.state, now);
+}
+
+// The card office: each route changes the state only when it succeeds.
+Routes::Reply Routes::cardShadowRecruit(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = CardRoutes::shadowRecruit(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::cardCheckLevel(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    return CardRoutes::checkLevel(_config, params, session.state, now);
+}
+
+Routes::Reply Routes::cardInherit(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = CardRoutes::inherit(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
 }
 
 }  // namespace tools::server

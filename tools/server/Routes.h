@@ -83,6 +83,10 @@ private:
     Reply cardTrainConfirm(const FormParams& params, int64_t now, Session& session);
     Reply cardShadowBreach(const FormParams& params, int64_t now, Session& session);
     Reply userHandbook(const FormParams& params, int64_t now, Session& session);
+    // The card office: summoning, the inheritance preview and the inheritance.
+    Reply cardShadowRecruit(const FormParams& params, int64_t now, Session& session);
+    Reply cardCheckLevel(const FormParams& params, int64_t now, Session& session);
+    Reply cardInherit(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
