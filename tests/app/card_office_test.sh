@@ -50,7 +50,7 @@ pause 1
 
 tap 100 690                        # home's card office button
 await has "scene cardOffice" 1 || fail "the card office button opened nothing"
-await logged "^office list shown: 5 rows$" || fail "the office listed no cards"
+await logged "^office list shown: 7 rows$" || fail "the office listed no cards"
 pause 1
 not_blank "the card office"
 tap 264 151                    # the fragments tab
@@ -62,7 +62,7 @@ pause 1
 tap 561 95                          # the card window's cross
 pause 1
 tap 121 151                    # the cards tab
-await logged "^office list shown: 6 rows$" || fail "the cards tab did not list the new card"
+await logged "^office list shown: 8 rows$" || fail "the cards tab did not list the new card"
 pause 1
 tap 433 297                          # the first card's inheritance button
 await has "scene cardInheritance" 1 || fail "the inheritance button opened nothing"

@@ -19,8 +19,9 @@ Json readConfig(const std::string& name) {
     return Json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
-// A new player: three cards in the line-up (cid 1 to 3), two spare cards (cid 4 and 5), five
-// fragments of the leader; practice's blood opens at level 1, will at 5.
+// A new player: three cards in the line-up (cid 1 to 3), two spare cards (cid 4 and 5), the
+// leader's fragments (enough for its first breakthrough); practice's blood opens at level 1, will
+// at 5.
 class AnnexRoutesTest : public ServerFixture {
 protected:
     void SetUp() override {
@@ -156,12 +157,12 @@ TEST_F(AnnexRoutesTest, RefusedFeedsChangeNothing) {
         "&type=hp&card_list=%5B4%2C+5%5D",  // not strictly decimal
         "&type=hp&card_list=%5B-4%5D",
         "&type=hp&card_list=4",
-        "&type=hp&shadow_list=%7B%22" + leader + "%22%3A6%7D",  // five held
+        "&type=hp&shadow_list=%7B%22" + leader + "%22%3A999%7D",  // more than held
         "&type=hp&shadow_list=%7B%22" + leader + "%22%3A0%7D",
         "&type=hp&shadow_list=%7B%22" + leader + "%22%3A1.5%7D",
         "&type=hp&shadow_list=%7B%22999%22%3A1%7D",  // none held
         "&type=hp&shadow_list=%5B1%5D",
-        "&type=hp&card_list=%5B4%5D&shadow_list=%7B%22" + leader + "%22%3A9%7D",  // one part bad
+        "&type=hp&card_list=%5B4%5D&shadow_list=%7B%22" + leader + "%22%3A999%7D",  // one part bad
     };
     for (const std::string& pairs : refused) {
         const Json reply = call("absorb", pairs);

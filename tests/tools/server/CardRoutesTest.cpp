@@ -65,8 +65,8 @@ protected:
 
 TEST_F(CardRoutesTest, TheTutorialsEndGrantsTheOfficesCardsMedicinesAndFragmentsOnce) {
     const Json data = login();
-    ASSERT_EQ(data["user_cards"].size(), 5u);
-    const Json spare = cardOf(data, 4), fed = cardOf(data, 5);
+    ASSERT_EQ(data["user_cards"].size(), 7u);
+    const Json spare = cardOf(data, 6), fed = cardOf(data, 7);
     EXPECT_EQ(spare["level"], 1);
     EXPECT_EQ(fed["level"], 5);
     EXPECT_EQ(fed["totalExp"], 100 + 155 + 220 + 295);
@@ -83,7 +83,7 @@ TEST_F(CardRoutesTest, TheTutorialsEndGrantsTheOfficesCardsMedicinesAndFragments
 
     ASSERT_EQ(post("user", "guide", body("", id))["errno"], 0);
     const Json again = login();
-    EXPECT_EQ(again["user_cards"].size(), 5u);
+    EXPECT_EQ(again["user_cards"].size(), 7u);
     EXPECT_EQ(itemNum(again, "1011"), 2);
 }
 
@@ -100,11 +100,11 @@ TEST_F(CardRoutesTest, SummoningSpendsTheNeedAndAddsANewCardOutsideTheLineUp) {
     const Json& card = reply["data"]["new_cards"];
     EXPECT_EQ(card["cardId"], cardId);
     EXPECT_EQ(card["level"], 1);
-    EXPECT_EQ(card["cid"], 6);
+    EXPECT_EQ(card["cid"], 8);
     EXPECT_EQ(reply["data"]["shadow"], (Json{{"cardId", cardId}, {"amount", 3}}));
     const Json after = login();
     EXPECT_EQ(fragments(after, cardId), 3);
-    EXPECT_EQ(cardOf(after, 6)["cardId"], cardId);
+    EXPECT_EQ(cardOf(after, 8)["cardId"], cardId);
     // Owned now: a second summoning is refused.
     edit([&](Json& s) {
         for (Json& e : s["user_cards_shadow"])
@@ -134,29 +134,29 @@ TEST_F(CardRoutesTest, SummoningRefusalsChangeNothing) {
 
 TEST_F(CardRoutesTest, ThePreviewRatesTheSlavesExperienceByTheMedicinesHeld) {
     // Master 4 (level 1) takes card 5 (level 5, 770 in all).
-    Json reply = call("checkLevel", "&master_cid=4&slave_cid=5");
+    Json reply = call("checkLevel", "&master_cid=6&slave_cid=7");
     ASSERT_EQ(reply["errno"], 0) << reply.dump();
     EXPECT_EQ(reply["data"]["1010"], (Json{{"exp", 770}, {"level", 5}}));
     EXPECT_EQ(reply["data"]["1011"], (Json{{"exp", 539}, {"level", 4}}));
     edit([](Json& s) { s["user_items"]["1010"]["num"] = 0; });
-    reply = call("checkLevel", "&master_cid=4&slave_cid=5");
+    reply = call("checkLevel", "&master_cid=6&slave_cid=7");
     EXPECT_EQ(reply["data"]["1010"], (Json{{"exp", 385}, {"level", 3}}));
     EXPECT_EQ(reply["data"]["1011"]["exp"], 539);
     // The preview changes nothing.
-    EXPECT_EQ(login()["user_cards"].size(), 5u);
+    EXPECT_EQ(login()["user_cards"].size(), 7u);
 }
 
 TEST_F(CardRoutesTest, InheritanceSpendsTheMedicineFreesTheSlavesPiecesAndLevelsTheMaster) {
     edit([](Json& s) {
-        s["skills_list"][0]["belonging"] = 5;
-        s["user_cards"][4]["BSkillId1"] = s["skills_list"][0]["id"];
-        s["equipments_list"]["2"]["belonging"] = 5;
+        s["skills_list"][0]["belonging"] = 7;
+        s["user_cards"][6]["BSkillId1"] = s["skills_list"][0]["id"];
+        s["equipments_list"]["2"]["belonging"] = 7;
     });
-    const Json before = cardOf(login(), 4);
-    const Json reply = call("inherit", "&master_cid=4&slave_cid=5&item_id=1011");
+    const Json before = cardOf(login(), 6);
+    const Json reply = call("inherit", "&master_cid=6&slave_cid=7&item_id=1011");
     ASSERT_EQ(reply["errno"], 0) << reply.dump();
     const Json& master = reply["data"]["card_info"];
-    EXPECT_EQ(master["cid"], 4);
+    EXPECT_EQ(master["cid"], 6);
     EXPECT_EQ(master["level"], 4);
     EXPECT_EQ(master["exp"], 539 - 475);
     EXPECT_GT(master["baseHp"].get<int64_t>(), before["baseHp"].get<int64_t>());
@@ -167,9 +167,9 @@ TEST_F(CardRoutesTest, InheritanceSpendsTheMedicineFreesTheSlavesPiecesAndLevels
     startServer();
     signIn("office");
     const Json after = login();
-    EXPECT_EQ(after["user_cards"].size(), 4u);
-    EXPECT_TRUE(cardOf(after, 5).is_null());
-    EXPECT_EQ(cardOf(after, 4)["level"], 4);
+    EXPECT_EQ(after["user_cards"].size(), 6u);
+    EXPECT_TRUE(cardOf(after, 7).is_null());
+    EXPECT_EQ(cardOf(after, 6)["level"], 4);
     EXPECT_EQ(itemNum(after, "1011"), 1);
     EXPECT_EQ(itemNum(after, "1010"), 1);
     const Json skills = post("skill", "getUserSkills", body("", id))["data"]["skills_list"];
@@ -184,35 +184,35 @@ TEST_F(CardRoutesTest, InheritanceSpendsTheMedicineFreesTheSlavesPiecesAndLevels
     const int64_t summoned = unownedFragmentCard(login());
     const Json recruit = call("shadow_recruit", "&cardId=" + std::to_string(summoned));
     ASSERT_EQ(recruit["errno"], 0) << recruit.dump();
-    EXPECT_EQ(recruit["data"]["new_cards"]["cid"], 6);
+    EXPECT_EQ(recruit["data"]["new_cards"]["cid"], 8);
 }
 
 TEST_F(CardRoutesTest, InheritanceWithoutAMedicineHeldGivesHalf) {
     edit([](Json& s) { s["user_items"].erase("1010"); });
-    const Json reply = call("inherit", "&master_cid=4&slave_cid=5&item_id=1010");
+    const Json reply = call("inherit", "&master_cid=6&slave_cid=7&item_id=1010");
     ASSERT_EQ(reply["errno"], 0) << reply.dump();
     EXPECT_EQ(reply["data"]["card_info"]["level"], 3);
-    EXPECT_EQ(call("checkLevel", "&master_cid=4&slave_cid=5")["errno"], -1);
+    EXPECT_EQ(call("checkLevel", "&master_cid=6&slave_cid=7")["errno"], -1);
 }
 
 TEST_F(CardRoutesTest, InheritanceRefusalsChangeNothing) {
     const Json before = login();
     const std::string placed = std::to_string(before["user_cards"][0]["cid"].get<int64_t>());
-    const char* refused[] = {"&master_cid=4&slave_cid=4&item_id=1010",
-                             "&master_cid=4&item_id=1010",
-                             "&slave_cid=5&item_id=1010",
-                             "&master_cid=4&slave_cid=5&item_id=1025",
-                             "&master_cid=4&slave_cid=5&item_id=-1",
-                             "&master_cid=4&slave_cid=5&item_id=01010x",
-                             "&master_cid=4&slave_cid=99&item_id=0",
-                             "&master_cid=99&slave_cid=5&item_id=0",
-                             "&master_cid=4&slave_cid=5.0&item_id=0",
-                             "&master_cid=4&slave_cid=%2B5&item_id=0"};
+    const char* refused[] = {"&master_cid=6&slave_cid=6&item_id=1010",
+                             "&master_cid=6&item_id=1010",
+                             "&slave_cid=7&item_id=1010",
+                             "&master_cid=6&slave_cid=7&item_id=1025",
+                             "&master_cid=6&slave_cid=7&item_id=-1",
+                             "&master_cid=6&slave_cid=7&item_id=01010x",
+                             "&master_cid=6&slave_cid=99&item_id=0",
+                             "&master_cid=99&slave_cid=7&item_id=0",
+                             "&master_cid=6&slave_cid=7.0&item_id=0",
+                             "&master_cid=6&slave_cid=%2B7&item_id=0"};
     for (const char* pairs : refused) EXPECT_EQ(call("inherit", pairs)["errno"], -1) << pairs;
     // A placed slave, in the preview too.
-    EXPECT_EQ(call("inherit", "&master_cid=4&slave_cid=" + placed + "&item_id=0")["errno"], -1);
-    EXPECT_EQ(call("checkLevel", "&master_cid=4&slave_cid=" + placed)["errno"], -1);
-    EXPECT_EQ(call("checkLevel", "&master_cid=5&slave_cid=5")["errno"], -1);
+    EXPECT_EQ(call("inherit", "&master_cid=6&slave_cid=" + placed + "&item_id=0")["errno"], -1);
+    EXPECT_EQ(call("checkLevel", "&master_cid=6&slave_cid=" + placed)["errno"], -1);
+    EXPECT_EQ(call("checkLevel", "&master_cid=7&slave_cid=7")["errno"], -1);
     const Json after = login();
     EXPECT_EQ(after["user_cards"], before["user_cards"]);
     EXPECT_EQ(after["user_items"], before["user_items"]);

@@ -159,7 +159,8 @@ TEST_F(CardOfficeFlowTest, ASpareCardJoinsTheLineUpAndAnotherIsFedIntoIt) {
     ASSERT_EQ(controller->currentSnece, office);
     EXPECT_EQ(office->type(), CardOfficeScene::CHANGE_LIST);
     settleAndCheck("the card office choosing a card for the line-up");
-    ASSERT_EQ(CardList::gi()->itemLen(), 3);
+    // The new player's two spare cards, the two the tutorial's end gives and the summoned one.
+    ASSERT_EQ(CardList::gi()->itemLen(), 5);
     const int spareRow = rowAtLevel(1);
     ASSERT_GE(spareRow, 0);
     const int32_t spare =
