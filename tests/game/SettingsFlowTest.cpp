@@ -48,20 +48,7 @@ protected:
     // Signs in, creates the player and logs in; the main page is shown.
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        startGame(640, 960);
-        waitLong([this] { return controlsUp(); });
-        store->signInForTesting(account);
-        waitFor([] { return ApiLoader::openId.has_value(); });
-        bool created = false;
-        platform::make<ApiLoader>(false)->load(ApiLoader::USERCREATE,
-                                               game::net::ApiParams{{"name", "Hana"}},
-                                               platform::Function([&] { created = true; }),
-                                               platform::Function([&] { created = true; }));
-        waitFor([&] { return created; });
-        loader()->onLoginClick();
-        waitLong([this] { return game()->handedOver(); });
-        loop().advance(2000);  // the spinner fades out, the home scene is shown
-        ASSERT_NE(game::ui::MainPage::current(), nullptr);
+        enterAsNewPlayer(account, {{"name", "Hana"}});
     }
 
     // Sets the stored player's experience (the server reads its store at every request).

@@ -35,6 +35,7 @@
 #include "game/net/INewPlayerFlow.h"
 #include "game/net/InitCacheImage.h"
 #include "game/net/NetFixture.h"
+#include "game/net/ApiLoader.h"
 #include "game/net/NewGameLoader.h"
 #include "game/tools/AnimationCache.h"
 #include "game/tools/AppFiles.h"
@@ -176,6 +177,31 @@ protected:
         return game() ? game()->_gamerLoader.get() : nullptr;
     }
     bool controlsUp() const { return loader() && loader()->_loginSpr; }
+
+    // Starts the program, signs the account in on its start screen, creates the account's player
+    // on the running game server with the creation values (and, asked to, ends its tutorial),
+    // then enters the game as a player does: back once the main page shows.
+    void enterAsNewPlayer(const std::string& account, const game::net::ApiParams& creation,
+                          bool tutorialDone = false) {
+        using game::net::ApiLoader;
+        startGame(640, 960);
+        waitLong([this] { return controlsUp(); });
+        store->signInForTesting(account);
+        waitFor([] { return ApiLoader::openId.has_value(); });
+        auto ask = [](const char* route, const game::net::ApiParams& params) {
+            bool answered = false;
+            platform::make<ApiLoader>(false)->load(route, params,
+                                                   platform::Function([&] { answered = true; }),
+                                                   platform::Function([&] { answered = true; }));
+            waitFor([&] { return answered; });
+        };
+        ask(ApiLoader::USERCREATE, creation);
+        if (tutorialDone) ask(ApiLoader::GUIDEOVER, {});
+        loader()->onLoginClick();
+        waitLong([this] { return game()->handedOver(); });
+        loop().advance(2000);  // the spinner fades out, the home scene is shown
+        ASSERT_NE(game::ui::MainPage::current(), nullptr);
+    }
     std::string serverLog() const {
         std::ifstream in(storage.path() + "/server.log");
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -79,21 +79,7 @@ protected:
     // Signs in, creates the player (leader card cardId) and logs in; the main page is shown.
     void playOnTheMainPage(const std::string& account, const std::string& cardId = "2040") {
         serverOnClock();
-        startGame(640, 960);
-        waitLong([this] { return controlsUp(); });
-        store->signInForTesting(account);
-        waitFor([] { return game::net::ApiLoader::openId.has_value(); });
-        bool created = false;
-        platform::make<game::net::ApiLoader>(false)->load(
-            game::net::ApiLoader::USERCREATE,
-            game::net::ApiParams{{"name", "Hana"}, {"cardId", cardId}},
-            platform::Function([&] { created = true; }),
-            platform::Function([&] { created = true; }));
-        waitFor([&] { return created; });
-        loader()->onLoginClick();
-        waitLong([this] { return game()->handedOver(); });
-        loop().advance(2000);
-        ASSERT_NE(game::ui::MainPage::current(), nullptr);
+        enterAsNewPlayer(account, {{"name", "Hana"}, {"cardId", cardId}});
     }
 
     // Every page of these types records instead of showing its activity.

@@ -50,25 +50,7 @@ protected:
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        startGame(640, 960);
-        waitLong([this] { return controlsUp(); });
-        store->signInForTesting(account);
-        waitFor([] { return ApiLoader::openId.has_value(); });
-        bool created = false;
-        platform::make<ApiLoader>(false)->load(ApiLoader::USERCREATE,
-                                               game::net::ApiParams{{"name", "Rin"}},
-                                               platform::Function([&] { created = true; }),
-                                               platform::Function([&] { created = true; }));
-        waitFor([&] { return created; });
-        bool guided = false;
-        platform::make<ApiLoader>(false)->load(ApiLoader::GUIDEOVER, {},
-                                               platform::Function([&] { guided = true; }),
-                                               platform::Function([&] { guided = true; }));
-        waitFor([&] { return guided; });
-        loader()->onLoginClick();
-        waitLong([this] { return game()->handedOver(); });
-        loop().advance(2000);
-        ASSERT_NE(game::ui::MainPage::current(), nullptr);
+        enterAsNewPlayer(account, {{"name", "Rin"}}, true);
         // A player past the tutorial is greeted with the activity list: closed as a player would.
         waitFor([] { return ApiLoader::pendingCount() == 0; });
         loop().advance(1000);

@@ -52,20 +52,7 @@ protected:
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        startGame(640, 960);
-        waitLong([this] { return controlsUp(); });
-        store->signInForTesting(account);
-        waitFor([] { return ApiLoader::openId.has_value(); });
-        bool created = false;
-        platform::make<ApiLoader>(false)->load(ApiLoader::USERCREATE,
-                                               game::net::ApiParams{{"name", "Hana"}},
-                                               platform::Function([&] { created = true; }),
-                                               platform::Function([&] { created = true; }));
-        waitFor([&] { return created; });
-        loader()->onLoginClick();
-        waitLong([this] { return game()->handedOver(); });
-        loop().advance(2000);
-        ASSERT_NE(game::ui::MainPage::current(), nullptr);
+        enterAsNewPlayer(account, {{"name", "Hana"}});
     }
     void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
