@@ -21,8 +21,13 @@ public:
     virtual ~Object();
 
     void retain() const noexcept { ++mRefCount; }
+    // The last release ends the object: weak references see it gone from then on, so that code
+    // run by its destructors (a child letting go of its dying parent) never reaches a half
+    // destroyed object through them.
     void release() const noexcept {
-        if (--mRefCount == 0) delete this;
+        if (--mRefCount != 0) return;
+        if (mWeak) mWeak->alive = false;
+        delete this;
     }
     uint32_t refCount() const noexcept { return mRefCount; }
 
@@ -35,6 +40,8 @@ public:
 private:
     template <class T>
     friend class WeakRef;
+    // Shared by the object and its weak references; `count` counts both (the object's own hold
+    // ends with its destructor), so the last of them frees it.
     struct WeakBlock {
         uint32_t count;
         bool alive;
@@ -134,7 +141,7 @@ public:
 
 private:
     void drop() noexcept {
-        if (mBlock && --mBlock->count == 0 && !mBlock->alive) delete mBlock;
+        if (mBlock && --mBlock->count == 0) delete mBlock;
         mBlock = nullptr;
         mPtr = nullptr;
     }

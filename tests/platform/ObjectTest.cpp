@@ -36,6 +36,30 @@ TEST(Object, RefCountsAndWeakRefs) {
     EXPECT_EQ(weak.get(), nullptr);
 }
 
+// A child holding a weak reference to its parent finds it gone while the parent's destructors
+// run (as a container releases its children), never half destroyed.
+namespace {
+struct WeakChild : Object {
+    WeakRef<Object> parent;
+    bool* sawParent = nullptr;
+    ~WeakChild() override { *sawParent = parent.get() != nullptr; }
+};
+struct ChildHolder : Object {
+    Ref<WeakChild> child;
+};
+}  // namespace
+
+TEST(Object, WeakRefsSeeAnObjectGoneOnceItsDestructionStarts) {
+    bool sawParent = true;
+    auto holder = make<ChildHolder>();
+    holder->child = make<WeakChild>();
+    holder->child->parent = holder.get();
+    holder->child->sawParent = &sawParent;
+    EXPECT_TRUE(holder->child->parent.alive());
+    holder = nullptr;  // its member releases the child while the holder is being destroyed
+    EXPECT_FALSE(sawParent);
+}
+
 TEST(Function, IdentityOfBindings) {
     auto o = make<Counted>();
     auto p = make<Counted>();
