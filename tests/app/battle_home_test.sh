@@ -16,8 +16,6 @@ start_server "$gameserver"
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home --win
-count() { grep -c -- "^$1\$" "$log"; }
-has() { [ "$(count "$1")" -ge "$2" ]; }
 # A screenshot reduced to 4 x 6 cells of average colour, with more than two colours.
 not_blank() {
     xwd -id "$window" -silent | python3 "$here/screen_grid.py" 4 6 >"$workdir/$1.txt" ||

@@ -42,8 +42,6 @@ grep -q "^battle refused: " "$workdir/bad.out" || fail "no reason given: $(cat "
 grep -q "^--type takes a battle type from 1 to 5" "$workdir/type.out" || fail "$(cat "$workdir/type.out")"
 
 start "$game" --window --server "http://$address" --battle "$reply" --type 1
-count() { grep -c -- "^$1\$" "$log"; }
-has() { [ "$(count "$1")" -ge "$2" ]; }
 await_seconds=90
 await find_window || fail "no window"
 await has "battle type 1 handed over" 1 || fail "the saved battle was not handed over"

@@ -30,9 +30,6 @@ curl -s -b "$jar" -d "serverId=1&openId=$id" "${endpoint}c=user&m=guide" | grep 
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
-count() { grep -c -- "^$1\$" "$log"; }
-has() { [ "$(count "$1")" -ge "$2" ]; }
-tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 not_blank() {
     local colours
     colours=$(xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 |

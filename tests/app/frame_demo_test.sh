@@ -9,8 +9,6 @@ source "$(dirname "$0")/window_lib.sh"
 needs xwd
 dir=$workdir
 start "$game" --window --frame-demo
-count() { grep -c -- "^$1\$" "$log"; }
-has() { [ "$(count "$1")" -ge "$2" ]; }
 
 await find_window || fail "no window"
 await has "frame demo ready" 1 || fail "the demo did not start"

@@ -17,8 +17,6 @@ start_server "$gameserver"
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
-count() { grep -c -- "^$1\$" "$log"; }
-has() { [ "$(count "$1")" -ge "$2" ]; }
 
 await_seconds=60
 await find_window || fail "no window"

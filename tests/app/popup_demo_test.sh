@@ -13,8 +13,6 @@ game=$1
 source "$(dirname "$0")/window_lib.sh"
 needs
 start "$game" --window --popup-demo
-count() { grep -c -- "^$1\$" "$log"; }
-has() { [ "$(count "$1")" -ge "${2:-1}" ]; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # The demo's buttons: a column at x 20, 260 x 70, 82 apart from y 20.
 demo() { click 150 $((55 + 82 * $1)); }

@@ -18,8 +18,6 @@ start_server "$gameserver"
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --popup-demo
-count() { grep -c -- "^$1\$" "$log"; }
-has() { [ "$(count "$1")" -ge "${2:-1}" ]; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # The signed-in column: 260 x 70 buttons at x 340, 82 apart from y 380.
 column() { click 470 $((415 + 82 * $1)); }

@@ -21,7 +21,6 @@ start "$game" --window --server "http://$address" --home
 count() { grep -c -- "$1" "$log"; }
 # True once the trace holds the line at least N times (read anew at every look).
 has() { [ "$(count "$1")" -ge "$2" ]; }
-tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # A drag of the pages from right to left, as a finger swipes to the next page.
 swipe() {
     xdotool mousemove --window "$window" 560 500 mousedown 1
@@ -31,13 +30,6 @@ swipe() {
         xdotool mousemove --window "$window" "$x" 500
     done
     xdotool mouseup 1
-}
-# A screenshot of more than one colour: 8 x 12 cells, at least 4 different ones.
-not_blank() {
-    local colours
-    colours=$(xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 |
-        tr ' ' '\n' | sort -u | wc -l)
-    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
 }
 
 await_seconds=60

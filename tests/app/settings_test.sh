@@ -18,16 +18,6 @@ start_server "$gameserver"
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
-count() { grep -c -- "^$1\$" "$log"; }
-has() { [ "$(count "$1")" -ge "$2" ]; }
-tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-# A screenshot of more than one colour: 8 x 12 cells, at least 4 different ones.
-not_blank() {
-    local colours
-    colours=$(xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 |
-        tr ' ' '\n' | sort -u | wc -l)
-    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
-}
 
 await_seconds=60
 await find_window || fail "no window"

@@ -5,6 +5,8 @@
 #   await CMD...      waits up to $await_seconds (30) for CMD to succeed while the program runs
 #   within S CMD...   waits up to S seconds for CMD to succeed (a helper program starting)
 #   pause S           lets the program settle for S seconds before the next input
+#   count, has, tap   output lines that read exactly a text; a click at a point of the window
+#   not_blank NAME    fails unless a screenshot of the window shows several colours
 #   start_server PROG runs the local game server (its log in $workdir/server.log), sets $address
 # Every wait and pause is scaled (wait_tenths): GAME_WAIT_SCALE (the sanitizer build's tests set
 # it) times the load per processor (1 to 4), so a slow build on a busy machine gets the time it
@@ -77,6 +79,20 @@ await() { watch=$pid within "$await_seconds" "$@"; }
 pause() { sleep "$(awk -v t="$1" -v s="$(wait_tenths)" 'BEGIN { print t * s / 10 }')"; }
 
 logged() { grep -q -- "$1" "$log"; }
+
+# The program's output lines that read exactly TEXT; true when there are at least N (1) of them.
+count() { grep -c -- "^$1\$" "$log"; }
+has() { [ "$(count "$1")" -ge "${2:-1}" ]; }
+# A click at a point of the window.
+tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# A screenshot of more than one colour: 8 x 12 cells, at least 4 different ones.
+window_lib_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+not_blank() {
+    local colours
+    colours=$(xwd -id "$window" -silent | python3 "$window_lib_dir/screen_grid.py" 8 12 |
+        tr ' ' '\n' | sort -u | wc -l)
+    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
+}
 
 window=""
 find_window() { window=$(xdotool search --name '^Card Battle$' 2>/dev/null | head -1); [ -n "$window" ]; }
