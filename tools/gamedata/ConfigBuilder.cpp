@@ -375,6 +375,21 @@ Json ConfigBuilder::items() const {
         row["price"] = 10 * (id % 17 + 1);
         t[key(id)] = row;
     }
+    // A forge map of each piece of equipment: the item id is the equipment's id times 100.
+    for (int32_t equipId : GameIds::allEquips()) {
+        const int code = rarityCodeOf("equipments", equipId);
+        const int32_t id = equipId * 100;
+        Json row;
+        row["id"] = id;
+        row["itemId"] = id;
+        row["name"] = "锻造图" + key(equipId);
+        row["comment"] = "锻造装备" + key(equipId) + "的图纸";
+        row["type"] = 10;
+        row["equipId"] = equipId;
+        row["money"] = 500 * code;
+        row["price"] = 500 * code;
+        t[key(id)] = row;
+    }
     return t;
 }
 

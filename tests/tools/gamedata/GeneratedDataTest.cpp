@@ -129,6 +129,10 @@ TEST_F(GeneratedData, RowsHaveTheTypesTheirReadersExpect) {
         const std::string rarity = row["rarity"];
         EXPECT_TRUE(rarity == "A" || rarity == "B" || rarity == "C" || rarity == "D");
         EXPECT_TRUE(table("equipmentMerge")[rarity][row["type"].dump()]["1027"].is_number());
+        // Its forge map is an item.
+        const Json& map = table("items")[std::to_string(std::stoi(key) * 100)];
+        EXPECT_EQ(map["type"], 10) << key;
+        EXPECT_EQ(map["equipId"], std::stoi(key)) << key;
     }
     // Leader entries name cards of their camp.
     for (const auto& [camp, entries] : table("baseConfig")["create_user"]["choose_camp"].items()) {
