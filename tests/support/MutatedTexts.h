@@ -25,9 +25,13 @@ inline std::vector<std::string> mutatedTexts(const std::string& valid, int count
                 case 1:
                     text.erase(at, 1 + rng() % 8);
                     break;
-                default:
-                    text.insert(at, text.substr(rng() % text.size(), rng() % 16));
+                default: {
+                    // Drawn one after the other, so every compiler makes the same texts.
+                    const size_t length = rng() % 16;
+                    const size_t from = rng() % text.size();
+                    text.insert(at, text.substr(from, length));
                     break;
+                }
             }
         }
         texts.push_back(std::move(text));
