@@ -73,6 +73,14 @@ struct GameServer::Impl {
         store = std::make_unique<PlayerStore>(options.dataDir / "players.sqlite");
         routes = std::make_unique<Routes>(*store, config, options.seed);
         routes->shapeNewPlayers(options.newPlayerLevel, options.newPlayerVip);
+        // Content without cards or leader cards makes no rivals: noted like its other problems.
+        try {
+            PlayerStore::Transaction transaction(*store);
+            routes->makeRivals(options.rivals, options.now());
+            transaction.commit();
+        } catch (const std::exception& e) {
+            log->note(std::string("rival players: ") + e.what());
+        }
         pictures = std::make_unique<CdnFolder>(options.contentDir / "cdn");
         HttpListener::Options listen;
         listen.host = options.host;

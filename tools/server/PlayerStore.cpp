@@ -143,14 +143,34 @@ std::optional<PlayerStore::Account> PlayerStore::accountByTokenDigest(const std:
 PlayerStore::Account PlayerStore::createAccount(const std::string& digest) {
     int64_t id = firstOpenId;
     {
-        Statement s(_db, "SELECT MAX(open_id) FROM accounts");
+        Statement s(_db, "SELECT MAX(open_id) FROM accounts WHERE open_id < ?1");
+        s.bind(1, firstReservedId);
         if (s.step() && s.integer(0) >= firstOpenId) id = s.integer(0) + 1;
+    }
+    // Past the ids below the reserved range, sign-ins go on above it.
+    if (id >= firstReservedId) {
+        id = lastReservedId + 1;
+        Statement s(_db, "SELECT MAX(open_id) FROM accounts WHERE open_id > ?1");
+        s.bind(1, lastReservedId);
+        if (s.step() && s.integer(0) > lastReservedId) id = s.integer(0) + 1;
     }
     Account account{id, "player" + std::to_string(id)};
     Statement s(_db, "INSERT INTO accounts (open_id, token_digest, username) VALUES (?1, ?2, ?3)");
     s.bind(1, account.openId).bind(2, digest).bind(3, account.username);
     s.step();
     return account;
+}
+
+void PlayerStore::createReservedAccount(int64_t openId, const std::string& username) {
+    if (openId < firstReservedId || openId > lastReservedId)
+        throw std::invalid_argument("account " + std::to_string(openId) +
+                                    " is outside the reserved range");
+    // A token's digest is 64 hexadecimal digits: this text is never one.
+    Statement s(_db,
+                "INSERT OR IGNORE INTO accounts (open_id, token_digest, username) "
+                "VALUES (?1, ?2, ?3)");
+    s.bind(1, openId).bind(2, "reserved:" + std::to_string(openId)).bind(3, username);
+    s.step();
 }
 
 std::optional<PlayerStore::Account> PlayerStore::account(int64_t openId) {

@@ -42,9 +42,18 @@ public:
         bool _done = false;
     };
 
+    // Account ids kept for players the server itself makes (the rival players): no sign-in
+    // creates an account in this range, and no token reaches one made there.
+    static constexpr int64_t firstReservedId = 900001;
+    static constexpr int64_t lastReservedId = 999999;
+
     // Accounts are found by the digest of the sign-in token, never by the token itself.
     std::optional<Account> accountByTokenDigest(const std::string& digest);
+    // A new account for a sign-in: the next free id outside the reserved range.
     Account createAccount(const std::string& digest);
+    // An account of the reserved range that no sign-in token reaches (nothing when the id is
+    // taken already); throws std::invalid_argument for an id outside the range.
+    void createReservedAccount(int64_t openId, const std::string& username);
     std::optional<Account> account(int64_t openId);
 
     // Sessions are kept by the digest of their token too. A new one for the account (its

@@ -3,6 +3,7 @@
 #include "ConfigFiles.h"
 #include "FormParams.h"
 #include "PlayerStore.h"
+#include "RivalPlayers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,9 @@ public:
     static const std::vector<std::string>& servedRoutes();
     // Development: new players start at this level and VIP level (unset: the usual start).
     void shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip);
+    // Makes the rival players the store lacks (inside a transaction of the caller).
+    void makeRivals(int count, int64_t now) { _rivals.make(_seed, count, now); }
+    const RivalPlayers& rivals() const { return _rivals; }
     // The route is one of the player routes handled here.
     bool serves(const std::string& route) const { return _handlers.count(route) != 0; }
 
@@ -102,6 +106,8 @@ private:
     std::optional<int64_t> _newPlayerVip;
     std::map<std::string, std::pair<Handler, bool>>
         _handlers;  // route -> (handler, needs a player)
+    // The rival players (made at start by makeRivals).
+    RivalPlayers _rivals{_store, _config};
 };
 
 }  // namespace tools::server

@@ -37,7 +37,8 @@ std::string ServerOptions::usage() {
            "  --clock-start  the server's clock starts at this Unix second and runs on (default:\n"
            "             the system clock)\n"
            "  --new-player-level N  (development) new players start at level N (1 to 1000)\n"
-           "  --new-player-vip N    (development) new players start at VIP level N (0 to 15)\n";
+           "  --new-player-vip N    (development) new players start at VIP level N (0 to 15)\n"
+           "  --rivals N  the rival players made once with the data (0 to 500, default 40)\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args,
@@ -100,6 +101,13 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.newPlayerVip = vip;
+        } else if (name == "--rivals") {
+            int rivals = 0;
+            if (!number(value, rivals) || rivals < 0 || rivals > 500) {
+                error = "bad number of rivals " + value;
+                return std::nullopt;
+            }
+            options.rivals = rivals;
         } else {
             error = "unknown option " + name + "\n" + usage();
             return std::nullopt;

@@ -33,6 +33,8 @@ struct ServerOptions {
     // "--new-player-vip"); unset, the usual start.
     std::optional<int64_t> newPlayerLevel;
     std::optional<int64_t> newPlayerVip;
+    // The rival players the server makes once with its store ("--rivals", 0 to 500).
+    int rivals = 40;
 
     // The clock's time now.
     int64_t now() const;
