@@ -143,6 +143,9 @@ int32_t EquipStrengthUI::getPropertyType(int32_t type) {
 void EquipStrengthUI::initialize() {
     _winBg = ui::windows::WindowsBgB::gi();
     setMainBg(false, true);
+    // The frame in its plain style, whichever screen styled it last (the card detail leaves it
+    // unset).
+    _winBg->setWindowsBg(1, 1);
     if (!_uiBuilt) {
         if (!_leftBg) {
             _leftBg = strengthPopupImage("pop_contentbg1");
