@@ -25,6 +25,11 @@ namespace {
 using platform::Value;
 using skillScene::list::CardList;
 
+// The one-key button is narrowed to the size of the rows' buttons, as in the card office, so
+// that it stands on the stage at the right button's x.
+constexpr int32_t kOfficeKeyButtonWidth = 130;
+constexpr int32_t kOfficeKeyButtonHeight = 56;
+
 double officeStageWidth() {
     return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
 }
@@ -75,6 +80,7 @@ void EquipOfficeScene::initialize() {
         _keyBtn = platform::make<ui::button::GreenButton>(
             platform::Function::weak(this, &EquipOfficeScene::onSelectClick),
             lang.getBtn("keyselect"));
+        _keyBtn->setBackSize(kOfficeKeyButtonWidth, kOfficeKeyButtonHeight);
         addChild(_keyBtn.get());
         _keyBtn->setX(_rightBtn->x());
         _keyBtn->setY(_winBg->winBgY() + 10);
@@ -134,6 +140,7 @@ void EquipOfficeScene::onRightClick() {
 
 void EquipOfficeScene::revertUI() {
     auto& lang = tools::Lang::gi();
+    platform::trace(_type == BROWSING ? "equipment office: browsing" : "equipment office: selling");
     if (_type == BROWSING) {
         _keyBtn->setVisible(false);
         _laber->setVisible(false);
@@ -188,6 +195,7 @@ void EquipOfficeScene::onSelectClick() {
         if (cd) found = true;
     }
     _keySel = !_keySel;
+    platform::trace("equipment office: " + std::to_string(_selectArr.size()) + " marked");
     if (!found)
         tools::IAlertManager::gi().alertFlySentence(tools::Lang::gi().getSentence("nocdequip"));
 }
@@ -240,6 +248,8 @@ void EquipOfficeScene::onSellSucc(const platform::Json& result, const std::vecto
         addListData(_selectIdx, true);
     const platform::Json* price = tools::Record::member(result, "salePrice");
     const int32_t total = price ? tools::Record::intValue(*price) : 0;
+    platform::trace("equipment sold: " + std::to_string(sold.size()) + " pieces for " +
+                    std::to_string(total));
     tools::IAlertManager::gi().alertFlySentence(
         tools::Lang::gi().getSentence("sellequipsucc", {Value(total)}));
 }

@@ -226,17 +226,18 @@ void EquipStrengthUI::addStrenResult() {
 
 void EquipStrengthUI::addButton() {
     if (!_exitBtn) {
-        _exitBtn = getBtn("exit", platform::Function::weak(this, &EquipStrengthUI::onExit));
+        _exitBtn = getBtn(tools::Lang::gi().getBtn("exit"),
+                          platform::Function::weak(this, &EquipStrengthUI::onExit));
         addChild(_exitBtn.get());
     }
     if (!_strenBtn) {
-        _strenBtn =
-            getBtn("equipupgrade", platform::Function::weak(this, &EquipStrengthUI::onStren));
+        _strenBtn = getBtn(tools::Lang::gi().getBtn("equipupgrade"),
+                           platform::Function::weak(this, &EquipStrengthUI::onStren));
         addChild(_strenBtn.get());
     }
     if (!_strenFastBtn) {
-        _strenFastBtn =
-            getBtn("strengthfast", platform::Function::weak(this, &EquipStrengthUI::onStrenFast));
+        _strenFastBtn = getBtn(tools::Lang::gi().getBtn("strengthfast"),
+                               platform::Function::weak(this, &EquipStrengthUI::onStrenFast));
         addChild(_strenFastBtn.get());
         // Placed by the buttons' shown width, so that the three stand side by side.
         const double w = strengthStageWidth();
@@ -255,10 +256,9 @@ void EquipStrengthUI::addButton() {
     }
 }
 
-platform::Ref<ui::button::GreenBigButton> EquipStrengthUI::getBtn(const std::string& btnStr,
+platform::Ref<ui::button::GreenBigButton> EquipStrengthUI::getBtn(const std::string& caption,
                                                                   platform::Function clickFun) {
-    return platform::make<ui::button::GreenBigButton>(std::move(clickFun),
-                                                      tools::Lang::gi().getBtn(btnStr));
+    return platform::make<ui::button::GreenBigButton>(std::move(clickFun), caption);
 }
 
 void EquipStrengthUI::setEquipInfo() {

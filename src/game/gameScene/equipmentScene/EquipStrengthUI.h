@@ -51,7 +51,8 @@ public:
     void addStrenPro();
     void addStrenResult();
     void addButton();
-    platform::Ref<ui::button::GreenBigButton> getBtn(const std::string& btnStr,
+    // A big button with the worded caption (looked up by the caller, by its literal key).
+    platform::Ref<ui::button::GreenBigButton> getBtn(const std::string& caption,
                                                      platform::Function clickFun);
     // The property icon kind of an equipment kind: weapon attack, armour defence, adornment
     // hit points, anything else 0 (no icon).
