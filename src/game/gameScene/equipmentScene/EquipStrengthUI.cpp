@@ -341,6 +341,16 @@ void EquipStrengthUI::setStrenProType(int32_t type) {
     _strenResult->setVisible(true);
 }
 
+void EquipStrengthUI::setPreviewData(int32_t proType, int32_t improve, int32_t nextImprove,
+                                     int32_t level, int32_t nextLv, int32_t price) {
+    if (_strenPro) _strenPro->setData(proType, improve, nextImprove, level, nextLv, price);
+}
+
+void EquipStrengthUI::setResultData(int32_t proType, int32_t improve, int32_t nextImprove,
+                                    int32_t level, int32_t nextLv, int32_t price) {
+    if (_strenResult) _strenResult->setData(proType, improve, nextImprove, level, nextLv, price);
+}
+
 EquipStrengthUI::BlockView EquipStrengthUI::viewOf(const StrengthProperty* block) {
     BlockView view;
     if (!block) return view;

@@ -77,6 +77,12 @@ public:
 protected:
     class StrengthProperty;
 
+    // The values of the preview block and of the result block (StrengthProperty::setData).
+    void setPreviewData(int32_t proType, int32_t improve, int32_t nextImprove, int32_t level,
+                        int32_t nextLv, int32_t price);
+    void setResultData(int32_t proType, int32_t improve, int32_t nextImprove, int32_t level,
+                       int32_t nextLv, int32_t price);
+
     // The strengthening screen's own first-build flag, apart from the scene's.
     bool _uiBuilt = false;
     platform::Ref<model::EquipmentVo> _equipVO;

@@ -45,11 +45,10 @@ void EquipmentStrengthScene::setEquipProperty(bool showResult) {
     if (!_equipVO || !_strenPro) return;
     const auto& vo = *_equipVO;
     const int32_t icon = getPropertyType(vo.type);
-    _strenPro->setData(icon, vo.improve, vo.nextImprove, vo.level, vo.level + 1, vo.upgradePrice);
+    setPreviewData(icon, vo.improve, vo.nextImprove, vo.level, vo.level + 1, vo.upgradePrice);
     if (!showResult) return;
     setStrenProType(2);
-    if (_befVO)
-        _strenResult->setData(icon, _befVO->improve, vo.improve, _befVO->level, vo.level, 0);
+    if (_befVO) setResultData(icon, _befVO->improve, vo.improve, _befVO->level, vo.level, 0);
 }
 
 void EquipmentStrengthScene::clickExit() {
