@@ -14,6 +14,9 @@
 #include "game/gameScene/cardOffice/CardOfficeScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/duplication/DuplicationScene.h"
+#include "game/gameScene/equipmentScene/EquipExchangeScene.h"
+#include "game/gameScene/equipmentScene/EquipOfficeScene.h"
+#include "game/gameScene/equipmentScene/EquipmentStrengthScene.h"
 #include "game/gameScene/practice/PracticeInfoScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -88,6 +91,10 @@ void Wiring::connect() {
     // The card office and inheritance.
     gameScene::cardOffice::CardOfficeScene::registerScene();
     gameScene::cardOffice::CardInheritanceScene::registerScene();
+    // The equipment office, strengthening and the choice for a card's slot.
+    gameScene::equipmentScene::EquipOfficeScene::registerScene();
+    gameScene::equipmentScene::EquipmentStrengthScene::registerScene();
+    gameScene::equipmentScene::EquipExchangeScene::registerScene();
 }
 
 void Wiring::resetForTesting() {

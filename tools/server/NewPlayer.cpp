@@ -117,6 +117,17 @@ int32_t firstOfType(const Json& equipments, int64_t type) {
     return 0;
 }
 
+// The first weapon of the table (in key order) of rarity "C" or "D" other than the one given, or 0.
+int32_t firstCommonWeapon(const Json& equipments, int32_t other) {
+    for (const auto& [key, r] : equipments.items()) {
+        if (!r.is_object() || integer(r, "type") != 1) continue;
+        const auto id = static_cast<int32_t>(integer(r, "id"));
+        const std::string letter = letterOf(r.contains("rarity") ? r["rarity"] : Json());
+        if (id != other && (letter == "C" || letter == "D")) return id;
+    }
+    return 0;
+}
+
 }  // namespace
 
 Json NewPlayer::equipmentPiece(const ConfigFiles& config, int64_t id, int64_t userId,
@@ -269,6 +280,13 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
         leaderCard["weaponMoney"] = integer(equipmentList["1"], "money");
     }
     if (armour != 0) equipmentList["2"] = equipmentOf(equipments, 2, userId, armour, 0, now);
+    // The equipment office: a second weapon (a common one, to sell or to swap in) and an
+    // adornment, both in store.
+    const int32_t spareWeapon = firstCommonWeapon(equipments, weapon);
+    if (spareWeapon != 0)
+        equipmentList["3"] = equipmentOf(equipments, 3, userId, spareWeapon, 0, now);
+    const int32_t adornment = firstOfType(equipments, 3);
+    if (adornment != 0) equipmentList["4"] = equipmentOf(equipments, 4, userId, adornment, 0, now);
     state["user_cards"] = userCards;
     state["equipments_list"] = equipmentList;
 

@@ -12,8 +12,8 @@ namespace tools::server {
 
 // The starting state of a new player, the same for the same seed, player id and choice: the
 // chosen leader card (or one drawn from the leader list), two more cards of its camp, the
-// line-up, a weapon worn by the leader, an armour and a skill in store, a few items, full
-// energy and power.
+// line-up, a weapon worn by the leader, an armour, a second common weapon, an adornment and a
+// skill in store, a few items, full energy and power.
 class NewPlayer {
 public:
     struct Leader {

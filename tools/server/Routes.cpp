@@ -5,6 +5,7 @@
 #include "CardTrainRoutes.h"
 #include "CardRoutes.h"
 #include "DailyActivityRoutes.h"
+#include "EquipmentRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
 #include "NewPlayer.h"
@@ -135,6 +136,9 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/card/shadow_recruit"] = {&Routes::cardShadowRecruit, true};
     _handlers["/card/checkLevel"] = {&Routes::cardCheckLevel, true};
     _handlers["/card/inherit"] = {&Routes::cardInherit, true};
+    // The equipment office.
+    _handlers["/equipment/sale"] = {&Routes::equipmentSale, true};
+    _handlers["/equipment/upLevel"] = {&Routes::equipmentUpLevel, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -188,7 +192,10 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  // The card office.
                                                  "/card/shadow_recruit",
                                                  "/card/checkLevel",
-                                                 "/card/inherit"};
+                                                 "/card/inherit",
+                                                 // The equipment office.
+                                                 "/equipment/sale",
+                                                 "/equipment/upLevel"};
     return routes;
 }
 
@@ -577,6 +584,20 @@ Routes::Reply Routes::cardCheckLevel(const FormParams& params, int64_t now, Sess
 Routes::Reply Routes::cardInherit(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = CardRoutes::inherit(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::equipmentSale(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = EquipmentRoutes::sale(params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::equipmentUpLevel(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = EquipmentRoutes::upLevel(_config, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

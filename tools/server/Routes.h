@@ -91,6 +91,9 @@ private:
     Reply cardShadowRecruit(const FormParams& params, int64_t now, Session& session);
     Reply cardCheckLevel(const FormParams& params, int64_t now, Session& session);
     Reply cardInherit(const FormParams& params, int64_t now, Session& session);
+    // The equipment office: selling and strengthening.
+    Reply equipmentSale(const FormParams& params, int64_t now, Session& session);
+    Reply equipmentUpLevel(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

@@ -178,7 +178,8 @@ TEST_F(GameServerClientTest, TheSkillAndEquipmentRefreshesTakeTheServersListsOve
     EXPECT_EQ(skills.allSkill, login["skills_list"]);
     EXPECT_EQ(equipment.allEquipment, login["equipments_list"]);
     EXPECT_EQ(skills.getAllSkills().size(), 1u);
-    EXPECT_EQ(equipment.getAllEquipVo().size(), 2u);
+    // The worn weapon, the armour, the spare weapon and the adornment.
+    EXPECT_EQ(equipment.getAllEquipVo().size(), 4u);
     EXPECT_FALSE(skills.refreshCallBack);
     EXPECT_FALSE(equipment.refreshCallBack);
 

@@ -104,7 +104,8 @@ TEST_F(NewGameLoaderTest, AnExistingPlayerPreloadsInOrderAndReachesTheMainPage) 
 
     // Every owned card, equipment type and skill was pre-loaded once, as its picture.
     ASSERT_FALSE(Const::userCards.empty());
-    ASSERT_EQ(Const::userEquips.size(), 2u);  // the worn weapon and the armour in store
+    // The worn weapon, and the armour, the spare weapon and the adornment in store.
+    ASSERT_EQ(Const::userEquips.size(), 4u);
     ASSERT_FALSE(Const::userSkills.empty());
     auto* cache = game::tools::TextureCache::gi();
     for (int32_t id : Const::userCards) {

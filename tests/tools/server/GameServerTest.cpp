@@ -235,7 +235,7 @@ TEST_F(GameServerTest, SkillAndEquipmentListsAreTheLoginsOwn) {
     Json equipment = post("equipment", "getUserEquipments", body("", id));
     expectEnvelope(equipment, 0);
     EXPECT_EQ(equipment["data"]["equipments_list"], login["equipments_list"]);
-    EXPECT_EQ(equipment["data"]["equipments_list"].size(), 2u);
+    EXPECT_EQ(equipment["data"]["equipments_list"].size(), 4u);
     expectEnvelope(post("skill", "getUserSkills", body("", "424242")), -1);
 
     // Fragments of the leader and of a card the player does not own.

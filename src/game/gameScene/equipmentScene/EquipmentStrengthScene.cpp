@@ -1,0 +1,105 @@
+#include "game/gameScene/equipmentScene/EquipmentStrengthScene.h"
+
+#include "game/Global.h"
+#include "game/gameScene/SceneController.h"
+#include "game/managers/EquipmentManager.h"
+#include "game/managers/SoundManager.h"
+#include "game/net/ApiLoader.h"
+#include "game/tools/Record.h"
+#include "platform/Trace.h"
+
+namespace game::gameScene::equipmentScene {
+
+EquipmentStrengthScene::EquipmentStrengthScene() = default;
+
+EquipmentStrengthScene::~EquipmentStrengthScene() = default;
+
+void EquipmentStrengthScene::registerScene() {
+    SceneController::registerFactory("equipStrength", [](const platform::Function&) {
+        return platform::Ref<engine::display::DisplayObject>(
+            platform::make<EquipmentStrengthScene>());
+    });
+}
+
+void EquipmentStrengthScene::handOver(std::string_view name,
+                                      const std::vector<platform::Value>& args,
+                                      const platform::Function& callback) {
+    if (name == "equipVO")
+        setEquipVO(platform::Ref<model::EquipmentVo>(
+            args.empty() ? nullptr : args[0].as<model::EquipmentVo>()));
+    else if (name == "noviceStrenEquip")
+        noviceStrenEquip(callback);
+    else
+        platform::trace("EquipmentStrengthScene: no hand-over \"" + std::string(name) + "\"");
+}
+
+void EquipmentStrengthScene::initialize() {
+    EquipStrengthUI::initialize();
+    setEquipProperty(false);
+    if (_equipVO)
+        platform::trace("equipment strengthening of " + std::to_string(_equipVO->id) +
+                        " at level " + std::to_string(_equipVO->level));
+}
+
+void EquipmentStrengthScene::setEquipProperty(bool showResult) {
+    if (!_equipVO || !_strenPro) return;
+    const auto& vo = *_equipVO;
+    const int32_t icon = getPropertyType(vo.type);
+    setPreviewData(icon, vo.improve, vo.nextImprove, vo.level, vo.level + 1, vo.upgradePrice);
+    if (!showResult) return;
+    setStrenProType(2);
+    if (_befVO) setResultData(icon, _befVO->improve, vo.improve, _befVO->level, vo.level, 0);
+}
+
+void EquipmentStrengthScene::clickExit() {
+    SceneController::gi()->backLastScene(true);
+}
+
+void EquipmentStrengthScene::clickStren() {
+    strenURL("");
+}
+
+void EquipmentStrengthScene::clickStrenFast() {
+    strenURL("quick");
+}
+
+void EquipmentStrengthScene::strenURL(const std::string& type) {
+    if (!_equipVO) return;
+    net::ApiParams params;
+    params.add("id", platform::Value(_equipVO->id));
+    if (!type.empty()) params.add("type", platform::Value(type));
+    platform::make<net::ApiLoader>(true)->load(
+        net::ApiLoader::STRENEQUIPMENTS, params,
+        platform::Function::weak(this, &EquipmentStrengthScene::onStrenSucc), {}, true);
+}
+
+void EquipmentStrengthScene::onStrenSucc(const platform::Json& result) {
+    const platform::Json* info = tools::Record::member(result, "equipment_info");
+    // A reply without the piece's record changes nothing on the screen or in the store.
+    if (!info || !info->is_object()) {
+        platform::trace("strengthening reply without the piece's record: nothing changed");
+        return;
+    }
+    managers::SoundManager::playActionSound(4);
+    Global::refreshEquips = true;
+    managers::EquipmentManager::gi().updataEquipData(*info);
+    _befVO = _equipVO;
+    _equipVO = platform::make<model::EquipmentVo>(*info);
+    setEquipProperty(true);
+    updataBasePropery();
+    if (_equipVO->belonging > 0) Global::refreshCurrCard = true;
+    platform::trace("equipment " + std::to_string(_equipVO->id) + " strengthened to level " +
+                    std::to_string(_equipVO->level));
+    // The tutorial's function hears of its own strengthening only.
+    if (auto back = std::move(strenBackFun)) {
+        strenBackFun = {};
+        back();
+    }
+}
+
+void EquipmentStrengthScene::noviceStrenEquip(const platform::Function& strenBack) {
+    strenBackFun = strenBack;
+    strenURL("");
+}
+
+}  // namespace game::gameScene::equipmentScene

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/LayoutCheck.h"
+#include "game/StartUpFixture.h"
+#include "game/gameScene/cardInfo/CardExpandInfo.h"
+#include "game/gameScene/cardInfo/CardInfoScene.h"
+#include "game/gameScene/equipmentScene/EquipExchangeScene.h"
+#include "game/gameScene/equipmentScene/EquipOfficeScene.h"
+#include "game/gameScene/equipmentScene/EquipmentStrengthScene.h"
+#include "game/gameScene/main/HomeScene.h"
+#include "game/gameScene/main/MainRolePan.h"
+#include "game/gameScene/setting/ActivityPan.h"
+#include "game/gameScene/skillScene/list/CardList.h"
+#include "game/items/Card.h"
+#include "game/managers/EquipmentManager.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/TextureCache.h"
+#include "game/ui/baseUI/MainFooter.h"
+#include "game/ui/windows/BasePopUp.h"
+#include "game/ui/windows/DialoguePopUp.h"
+#include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
+
+namespace game_test {
+namespace {
+
+using game::Global;
+using game::gameScene::cardInfo::CardInfoScene;
+using game::gameScene::equipmentScene::EquipExchangeScene;
+using game::gameScene::equipmentScene::EquipmentStrengthScene;
+using game::gameScene::equipmentScene::EquipOfficeScene;
+using game::gameScene::skillScene::list::CardList;
+using game::managers::EquipmentManager;
+using game::net::ApiLoader;
+using game::ui::windows::equipmentInfo::EquipmentInfoWindow;
+
+// A new player of the local server past the tutorial, started through the program's own wiring:
+// the leader's weapon is swapped for the spare one from the card detail, the office lists the
+// first as free, and the new weapon is strengthened from its slot.
+class EquipmentFlowTest : public StartUpFixture {
+protected:
+    void TearDown() override {
+        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
+        game::tools::AlertManager::resetForTesting();
+        game::ui::windows::DialoguePopUp::resetForTesting();
+        game::ui::windows::BasePopUp::resetForTesting();
+        game::gameScene::cardInfo::CardExpandInfo::resetForTesting();
+        game::items::Card::disposeUI();
+        resetMainPage();
+        game::tools::TextureCache::resetForTesting();
+        StartUpFixture::TearDown();
+    }
+
+    void playOnTheMainPage(const std::string& account) {
+        withGameServer();
+        enterAsNewPlayer(account, {{"name", "Kai"}}, true);
+        waitFor([] { return ApiLoader::pendingCount() == 0; });
+        loop().advance(1000);
+        if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
+        loop().advance(1000);
+    }
+    void tapShown(engine::display::DisplayObject* object, const char* what) {
+        ASSERT_NE(object, nullptr) << what;
+        ASSERT_NE(object->stage(), nullptr) << what;
+        tapOn(object);
+    }
+    // The info window's buttons are pressed as a tap would.
+    static void press(game::tools::BaseButton* button, const char* what) {
+        ASSERT_NE(button, nullptr) << what;
+        ASSERT_TRUE(button->visible()) << what;
+        platform::Function callback = button->callBackFunc();
+        callback();
+    }
+    void settleAndCheck(const std::string& where) {
+        waitFor([] { return ApiLoader::pendingCount() == 0; });
+        engineObject->start();
+        loop().advance(1200);
+        engineObject->stop(true);
+        if (auto* list = CardList::current()) {
+            for (int i = list->itemIdx(); i < list->itemLen(); ++i) list->loadOverFun();
+            list->cardList()->validate();
+        }
+        expectLayoutOk(Global::gameLayer.get(), where);
+    }
+    // The list index of the piece, or -1.
+    static int rowOf(int32_t id) {
+        for (int i = 0; auto* row = CardList::gi()->rowAt(i); ++i)
+            if (auto* piece = dynamic_cast<game::model::EquipmentVo*>(row->vo());
+                piece && piece->id == id)
+                return i;
+        return -1;
+    }
+    static game::model::EquipmentVo* rowPiece(int i) {
+        return dynamic_cast<game::model::EquipmentVo*>(CardList::gi()->rowAt(i)->vo());
+    }
+};
+
+TEST_F(EquipmentFlowTest, TheLeaderTakesTheSpareWeaponThenStrengthensIt) {
+    playOnTheMainPage("equipflow");
+    auto* controller = game::gameScene::SceneController::gi();
+    auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
+    ASSERT_NE(home, nullptr);
+    home->rolePan()->onListItemClick(0);
+    loop().advance(2000);
+    auto* detail = dynamic_cast<CardInfoScene*>(controller->scene("cardInfo"));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(controller->currentSnece, detail);
+    const int32_t first = detail->cardVo()->weapon;
+    ASSERT_GT(first, 0);
+
+    // The weapon's window, "changeequip": the weapons, the worn one first, nothing chosen.
+    tapShown(detail->equipPan()->props(0), "the weapon cell");
+    loop().advance(2000);
+    ASSERT_NE(EquipmentInfoWindow::current(), nullptr);
+    press(EquipmentInfoWindow::current()->leftBtn(), "the change button");
+    loop().advance(2000);
+    auto* exchange = dynamic_cast<EquipExchangeScene*>(controller->scene("equipExchange"));
+    ASSERT_NE(exchange, nullptr);
+    ASSERT_EQ(controller->currentSnece, exchange);
+    settleAndCheck("the weapon choice");
+    ASSERT_EQ(CardList::gi()->itemLen(), 2);
+    EXPECT_EQ(rowPiece(0)->id, first);
+    const int32_t spare = rowPiece(1)->id;
+    EXPECT_EQ(rowPiece(1)->belonging, 0);
+    CardList::gi()->cardList()->onClickItemFunction(1);
+    tapShown(exchange->rightBtn(), "the OK button");
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(2000);
+    ASSERT_EQ(controller->currentSnece, detail);
+    EXPECT_EQ(detail->cardVo()->weapon, spare);
+    ASSERT_NE(detail->equipPan()->props(0)->evo, nullptr);
+    EXPECT_EQ(detail->equipPan()->props(0)->evo->id, spare);
+    EXPECT_EQ(EquipmentManager::gi().getEquipVo(first)->belonging, 0);
+    settleAndCheck("the card detail with the spare weapon");
+
+    // The footer's equipment entry: the office lists the first weapon as free.
+    game::ui::baseUI::MainFooter::gi()->list->onClickItemFunction(0);
+    loop().advance(2000);
+    auto* office = dynamic_cast<EquipOfficeScene*>(controller->scene("equipOffice"));
+    ASSERT_NE(office, nullptr);
+    ASSERT_EQ(controller->currentSnece, office);
+    settleAndCheck("the equipment office");
+    ASSERT_GE(rowOf(first), 0);
+    EXPECT_EQ(rowPiece(rowOf(first))->belonging, 0);
+    office->onRightClick();
+    settleAndCheck("the equipment office selling");
+    EXPECT_GE(rowOf(first), 0);
+    EXPECT_LT(rowOf(spare), 0);
+    office->onRightClick();
+
+    // Back to the card detail: the new weapon's "equipupgrade", one strengthening, exit.
+    controller->gotoCardInfoScene(CardInfoScene::DEFAULT_CID, -1);
+    loop().advance(2000);
+    ASSERT_EQ(controller->currentSnece, detail);
+    tapShown(detail->equipPan()->props(0), "the weapon cell");
+    loop().advance(2000);
+    ASSERT_NE(EquipmentInfoWindow::current(), nullptr);
+    press(EquipmentInfoWindow::current()->rightBtn(), "the strengthen button");
+    loop().advance(2000);
+    auto* strength = dynamic_cast<EquipmentStrengthScene*>(controller->scene("equipStrength"));
+    ASSERT_NE(strength, nullptr);
+    ASSERT_EQ(controller->currentSnece, strength);
+    EXPECT_EQ(strength->equipVO()->id, spare);
+    settleAndCheck("the strengthening");
+    const int32_t level = strength->equipVO()->level;
+    tapShown(strength->strenBtn(), "the strengthen button");
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(1000);
+    EXPECT_EQ(strength->equipVO()->level, level + 1);
+    EXPECT_FALSE(strength->singlePanel());
+    EXPECT_EQ(EquipmentManager::gi().getEquipVo(spare)->level, level + 1);
+    EXPECT_TRUE(Global::refreshCurrCard);
+    settleAndCheck("the strengthening's result");
+    tapShown(strength->exitBtn(), "the exit button");
+    loop().advance(2000);
+    EXPECT_EQ(controller->currentSnece, detail);
+    // Home by the footer, whose button outlives the scenes the touches reached.
+    auto* footer = game::ui::baseUI::MainFooter::gi();
+    tapShown(footer->_listSpr->getChildByName("home"), "the footer's home button");
+    loop().advance(2000);
+    EXPECT_EQ(controller->currentSnece, controller->_homeScene);
+}
+
+}  // namespace
+}  // namespace game_test
