@@ -117,6 +117,8 @@ void SkillUpgradeScene::setSkillVO(const platform::Ref<model::SkillVo>& vo) {
 void SkillUpgradeScene::initialize() {
     _winBg = ui::windows::WindowsBgB::gi();
     setMainBg(false, true);
+    // The frame as the skill office shows it, whichever screen opened this one.
+    _winBg->setWindowsBg(2, 1);
     if (!_skillVO) {
         platform::trace("SkillUpgradeScene: no target skill");
         _skillVO = platform::make<model::SkillVo>(Json::object());
