@@ -7,6 +7,7 @@
 #include "DailyActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
+#include "SkillRoutes.h"
 #include "NewPlayer.h"
 #include "PlayerState.h"
 #include "RecoverRoutes.h"
@@ -135,6 +136,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/card/shadow_recruit"] = {&Routes::cardShadowRecruit, true};
     _handlers["/card/checkLevel"] = {&Routes::cardCheckLevel, true};
     _handlers["/card/inherit"] = {&Routes::cardInherit, true};
+    // Skill strengthening.
+    _handlers["/skill/strengthenSkill"] = {&Routes::skillStrengthen, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -188,7 +191,9 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  // The card office.
                                                  "/card/shadow_recruit",
                                                  "/card/checkLevel",
-                                                 "/card/inherit"};
+                                                 "/card/inherit",
+                                                 // Skill strengthening.
+                                                 "/skill/strengthenSkill"};
     return routes;
 }
 
@@ -577,6 +582,15 @@ Routes::Reply Routes::cardCheckLevel(const FormParams& params, int64_t now, Sess
 Routes::Reply Routes::cardInherit(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = CardRoutes::inherit(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// Skill strengthening changes the state only when it is accepted (gold and sacrifices go then,
+// whatever the draw).
+Routes::Reply Routes::skillStrengthen(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = SkillRoutes::strengthen(_config, _seed, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
