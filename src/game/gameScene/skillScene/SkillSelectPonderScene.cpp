@@ -30,7 +30,8 @@ void SkillSelectPonderScene::registerScene() {
 }
 
 void SkillSelectPonderScene::initialize() {
-    _bgType = 2;
+    // The frame as strengthening shows it, below the main header.
+    _bgType = 1;
     PropsOfficeScene::initialize();
     if (!_isInit) {
         auto& lang = tools::Lang::gi();
