@@ -7,24 +7,33 @@
 #include "game/LayoutCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
+#include "game/gameScene/cardInfo/CardEquipment.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
+#include "game/gameScene/cardInfo/CardInfoScene.h"
+#include "game/gameScene/main/HomeScene.h"
+#include "game/gameScene/main/MainRolePan.h"
 #include "game/gameScene/setting/ActivityPan.h"
+#include "game/gameScene/skillScene/SkillExchangeScene.h"
 #include "game/gameScene/skillScene/SkillOfficeScene.h"
 #include "game/gameScene/skillScene/SkillSelectPonderScene.h"
 #include "game/gameScene/skillScene/SkillUpgradeScene.h"
 #include "game/gameScene/skillScene/list/CardList.h"
 #include "game/items/Card.h"
+#include "game/managers/CardManager.h"
 #include "game/model/SkillVo.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/MainFooter.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/DialoguePopUp.h"
+#include "game/ui/windows/cardInfo/PropsPan.h"
 
 namespace game_test {
 namespace {
 
 using game::Global;
+using game::gameScene::cardInfo::CardInfoScene;
+using game::gameScene::skillScene::SkillExchangeScene;
 using game::gameScene::skillScene::SkillOfficeScene;
 using game::gameScene::skillScene::SkillSelectPonderScene;
 using game::gameScene::skillScene::SkillUpgradeScene;
@@ -63,6 +72,14 @@ protected:
         }
         expectLayoutOk(Global::gameLayer.get(), where);
     }
+    void playOnTheMainPage(const std::string& account) {
+        withGameServer();
+        enterAsNewPlayer(account, {{"name", "Mei"}}, true);
+        waitFor([] { return ApiLoader::pendingCount() == 0; });
+        loop().advance(1000);
+        if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
+        loop().advance(1000);
+    }
     static std::vector<int> listed() {
         std::vector<int> ids;
         auto* list = CardList::gi();
@@ -74,12 +91,7 @@ protected:
 };
 
 TEST_F(SkillFlowTest, TwoSkillsChosenInTheChooserAreFedToAThird) {
-    withGameServer();
-    enterAsNewPlayer("skills", {{"name", "Mei"}}, true);
-    waitFor([] { return ApiLoader::pendingCount() == 0; });
-    loop().advance(1000);
-    if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
-    loop().advance(1000);
+    playOnTheMainPage("skills");
     auto* controller = game::gameScene::SceneController::gi();
 
     // The footer's skill entry.
@@ -151,6 +163,41 @@ TEST_F(SkillFlowTest, TwoSkillsChosenInTheChooserAreFedToAThird) {
     EXPECT_EQ(after.size(), 2u);
     for (int id : fed) EXPECT_EQ(std::count(after.begin(), after.end(), id), 0) << id;
     EXPECT_EQ(std::count(after.begin(), after.end(), target), 1);
+}
+
+TEST_F(SkillFlowTest, AnEmptySkillSlotOfTheCardDetailTakesASkill) {
+    playOnTheMainPage("skillslot");
+    auto* controller = game::gameScene::SceneController::gi();
+    auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
+    ASSERT_NE(home, nullptr);
+    home->rolePan()->onListItemClick(0);
+    loop().advance(2000);
+    auto* detail = dynamic_cast<CardInfoScene*>(controller->scene("cardInfo"));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(controller->currentSnece, detail);
+    const int32_t leader = detail->cardVo()->cid;
+
+    // The first skill slot is empty: its cell opens the exchange (reported as the cell reports
+    // a tap, which switches the scene).
+    auto* cell = detail->skillPan()->props(1);
+    ASSERT_NE(cell->stage(), nullptr);
+    cell->dispatchEventWith(game::ui::windows::cardInfo::PropsPan::CLICK_PROPS_PAN, false,
+                            platform::Value(cell));
+    loop().advance(2000);
+    auto* exchange = dynamic_cast<SkillExchangeScene*>(controller->scene("skillExchange"));
+    ASSERT_NE(exchange, nullptr);
+    ASSERT_EQ(controller->currentSnece, exchange);
+    settleAndCheck("the skill exchange");
+    ASSERT_GE(CardList::gi()->itemLen(), 3);
+    const int32_t chosen = dynamic_cast<game::model::SkillVo*>(CardList::gi()->rowAt(0)->vo())->id;
+    CardList::gi()->cardList()->onClickItemFunction(0);
+    tapShown(exchange->rightBtn(), "the exchange's OK");
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(2000);
+    ASSERT_EQ(controller->currentSnece, detail);
+    EXPECT_EQ(game::managers::CardManager::gi().getAUserCardVo(leader)->BSkillId1, chosen);
+    EXPECT_NE(detail->skillPan()->props(1)->svo, nullptr);
+    settleAndCheck("the card detail with the new skill");
 }
 
 }  // namespace
