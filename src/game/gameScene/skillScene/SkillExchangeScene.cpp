@@ -102,7 +102,7 @@ void SkillExchangeScene::onListItemClick(int32_t index) {
 void SkillExchangeScene::onRankClick() {
     auto& lang = tools::Lang::gi();
     _upRank = !_upRank;
-    _rankBtn->setText(lang.getBtn(_upRank ? "uprange" : "downrange"));
+    _rankBtn->setText(_upRank ? lang.getBtn("uprange") : lang.getBtn("downrange"));
     CardList::gi()->reverseData(_upRank);
 }
 

@@ -228,17 +228,16 @@ void SkillUpgradeScene::setUpgradeInfo() {
     _arrIcon->setX((width - 100) / 2);
     _arrIcon->setY(plates + 5);
     _upResult->addChild(_arrIcon.get());
-    _goonBtn =
-        getBtn("goonupgrade", platform::Function::weak(this, &SkillUpgradeScene::goonUpgrade));
+    _goonBtn = getBtn(tools::Lang::gi().getBtn("goonupgrade"),
+                      platform::Function::weak(this, &SkillUpgradeScene::goonUpgrade));
     _goonBtn->setX(420);
     _goonBtn->setY(kSkillUpgradeButtonsY - _upResult->y());
     _upResult->addChild(_goonBtn.get());
 }
 
-platform::Ref<ui::button::GreenButton> SkillUpgradeScene::getBtn(const char* key,
+platform::Ref<ui::button::GreenButton> SkillUpgradeScene::getBtn(const std::string& label,
                                                                  platform::Function handler) {
-    auto button =
-        platform::make<ui::button::GreenButton>(std::move(handler), tools::Lang::gi().getBtn(key));
+    auto button = platform::make<ui::button::GreenButton>(std::move(handler), label);
     button->setBackSize(kSkillUpgradeButtonWidth, kSkillUpgradeButtonHeight);
     return button;
 }
@@ -284,19 +283,20 @@ void SkillUpgradeScene::setSkillInfo() {
     else
         _attTxt->setText(valueText(target.property));
     if (!_exitBtn) {
-        _exitBtn = getBtn("exit", platform::Function::weak(this, &SkillUpgradeScene::clickExit));
+        _exitBtn = getBtn(tools::Lang::gi().getBtn("exit"),
+                          platform::Function::weak(this, &SkillUpgradeScene::clickExit));
         _exitBtn->setY(kSkillUpgradeButtonsY);
         addChild(_exitBtn.get());
     }
     _exitBtn->setX(50);
     if (!_allputBtn) {
-        _allputBtn =
-            getBtn("keyputin", platform::Function::weak(this, &SkillUpgradeScene::clickAllPut));
+        _allputBtn = getBtn(tools::Lang::gi().getBtn("keyputin"),
+                            platform::Function::weak(this, &SkillUpgradeScene::clickAllPut));
         _allputBtn->setX(_exitBtn->x() + 210);
         _allputBtn->setY(kSkillUpgradeButtonsY);
         addChild(_allputBtn.get());
-        _upBtn =
-            getBtn("ponderskill", platform::Function::weak(this, &SkillUpgradeScene::clickUpgrade));
+        _upBtn = getBtn(tools::Lang::gi().getBtn("ponderskill"),
+                        platform::Function::weak(this, &SkillUpgradeScene::clickUpgrade));
         _upBtn->setX(_allputBtn->x() + 210);
         _upBtn->setY(kSkillUpgradeButtonsY);
         addChild(_upBtn.get());
@@ -445,7 +445,8 @@ void SkillUpgradeScene::setResult(bool succ) {
     _allputBtn->setVisible(false);
     _upBtn->setVisible(false);
     _upResult->setVisible(true);
-    _resultTf->setText(tools::Lang::gi().getSentence(succ ? "upgradesucc" : "upgradefail"));
+    auto& lang = tools::Lang::gi();
+    _resultTf->setText(succ ? lang.getSentence("upgradesucc") : lang.getSentence("upgradefail"));
 }
 
 void SkillUpgradeScene::goonUpgrade() {

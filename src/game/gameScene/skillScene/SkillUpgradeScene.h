@@ -95,7 +95,9 @@ private:
     void upgradeInfo();
     void setResult(bool succ);
     void setSelectsEmp();
-    platform::Ref<ui::button::GreenButton> getBtn(const char* key, platform::Function handler);
+    // A strengthening button with the worded label.
+    platform::Ref<ui::button::GreenButton> getBtn(const std::string& label,
+                                                  platform::Function handler);
     std::string valueText(double value) const;
 
     // Its own build flag: Scene::_isInit is the scene protocol's.

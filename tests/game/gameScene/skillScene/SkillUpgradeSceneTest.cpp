@@ -232,5 +232,17 @@ TEST_F(SkillUpgradeSceneTest, AWornSkillTellsTheCardDetailAndExitClearsTheChoice
     EXPECT_TRUE(chosen().empty());
 }
 
+TEST_F(SkillUpgradeSceneTest, AChosenSkillGoneFromTheStoreIsNotSent) {
+    auto* scene = upgrade(206);
+    controller()->selectSkillItems = {platform::Value(skill(202)), platform::Value(skill(203))};
+    scene->goonUpgrade();
+    game::managers::SkillManager::gi().deleteASkill(202);
+    server.reply(replyWith(R"({"result": 0})"));
+    scene->clickUpgrade();
+    settle();
+    EXPECT_EQ(sent().back(), "skill/strengthenSkill skillId_1=203&id=206");
+    EXPECT_FALSE(owned(203));
+}
+
 }  // namespace
 }  // namespace game_test
