@@ -21,6 +21,10 @@
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
 #include "game/gameScene/setting/SettingScene.h"
+#include "game/gameScene/skillScene/SkillExchangeScene.h"
+#include "game/gameScene/skillScene/SkillOfficeScene.h"
+#include "game/gameScene/skillScene/SkillSelectPonderScene.h"
+#include "game/gameScene/skillScene/SkillUpgradeScene.h"
 #include "game/gameScene/skillScene/list/CardList.h"
 #include "game/gameScene/store/IStorePropsPanel.h"
 #include "game/gameScene/store/StorePropsStandIn.h"
@@ -95,6 +99,11 @@ void Wiring::connect() {
     gameScene::equipmentScene::EquipOfficeScene::registerScene();
     gameScene::equipmentScene::EquipmentStrengthScene::registerScene();
     gameScene::equipmentScene::EquipExchangeScene::registerScene();
+    // The skill office, strengthening, its sacrifice chooser and the skill for a card's slot.
+    gameScene::skillScene::SkillOfficeScene::registerScene();
+    gameScene::skillScene::SkillUpgradeScene::registerScene();
+    gameScene::skillScene::SkillSelectPonderScene::registerScene();
+    gameScene::skillScene::SkillExchangeScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
@@ -130,6 +139,9 @@ void Wiring::resetForTesting() {
     // The card office and inheritance.
     gameScene::skillScene::list::CardList::resetForTesting();
     gameScene::cardOffice::CardInheritanceScene::resetForTesting();
+    // The skill screens' hand-overs.
+    gameScene::skillScene::SkillUpgradeScene::selectSkillId = 0;
+    gameScene::skillScene::SkillSelectPonderScene::hasUpdata = true;
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -48,7 +48,7 @@ status_of() {
 
 run_game
 # A new player: the leader and two cards, all in the line-up, and two spare cards; two fragment
-# entries; a weapon worn by the leader and an armour; one skill.
+# entries; a weapon worn by the leader and an armour; a drawn skill and three free ones.
 [ "$(value "cards:")" = 5 ] || fail "cards: $(cat "$dir/out")"
 [ "$(grep -c "onDeck yes" "$dir/out")" = 3 ] || fail "line-up flags: $(grep cid "$dir/out")"
 lineup="$(value "line-up:")"
@@ -65,7 +65,7 @@ grep -q "amount 10 not owned, recruit needs" "$dir/out" || fail "the unowned car
 [ "$(value "equipment:")" = 2 ] || fail "equipment: $(cat "$dir/out")"
 grep -q "^  id .* equipment .* type 1 .* worn by [1-9]" "$dir/out" || fail "the worn weapon"
 grep -q "^  id .* equipment .* type 2 .* worn by 0$" "$dir/out" || fail "the armour in store"
-[ "$(value "skills:")" = 1 ] || fail "skills: $(cat "$dir/out")"
+[ "$(value "skills:")" = 4 ] || fail "skills: $(cat "$dir/out")"
 grep -q "^skill counts:" "$dir/out" || fail "no skill counts"
 grep -q "^player: develop level 1 energy 30" "$dir/out" || fail "player: $(value "player:")"
 # The stages: nothing won yet, the first mission current and the second shown.

@@ -5,6 +5,7 @@
 
 #include "JsonFields.h"
 #include "PlayerState.h"
+#include "SkillRoutes.h"
 #include "tools/gamedata/ConfigBuilder.h"
 #include "tools/gamedata/Rng.h"
 
@@ -301,6 +302,8 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
             skillList.push_back(skillPiece(config, 1, skillId));
         }
     }
+    // Three free skills to strengthen one with the others.
+    SkillRoutes::addStarterSkills(config, skillList);
     state["skills_list"] = skillList;
 
     const Json& items = config.table("items");

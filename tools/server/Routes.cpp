@@ -8,6 +8,7 @@
 #include "EquipmentRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
+#include "SkillRoutes.h"
 #include "NewPlayer.h"
 #include "PlayerState.h"
 #include "RecoverRoutes.h"
@@ -139,6 +140,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     // The equipment office.
     _handlers["/equipment/sale"] = {&Routes::equipmentSale, true};
     _handlers["/equipment/upLevel"] = {&Routes::equipmentUpLevel, true};
+    // Skill strengthening.
+    _handlers["/skill/strengthenSkill"] = {&Routes::skillStrengthen, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -195,7 +198,9 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/card/inherit",
                                                  // The equipment office.
                                                  "/equipment/sale",
-                                                 "/equipment/upLevel"};
+                                                 "/equipment/upLevel",
+                                                 // Skill strengthening.
+                                                 "/skill/strengthenSkill"};
     return routes;
 }
 
@@ -598,6 +603,15 @@ Routes::Reply Routes::equipmentSale(const FormParams& params, int64_t now, Sessi
 Routes::Reply Routes::equipmentUpLevel(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = EquipmentRoutes::upLevel(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// Skill strengthening changes the state only when it is accepted (gold and sacrifices go then,
+// whatever the draw).
+Routes::Reply Routes::skillStrengthen(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = SkillRoutes::strengthen(_config, _seed, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

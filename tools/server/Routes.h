@@ -94,6 +94,8 @@ private:
     // The equipment office: selling and strengthening.
     Reply equipmentSale(const FormParams& params, int64_t now, Session& session);
     Reply equipmentUpLevel(const FormParams& params, int64_t now, Session& session);
+    // Skill strengthening.
+    Reply skillStrengthen(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

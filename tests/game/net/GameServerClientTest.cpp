@@ -177,7 +177,8 @@ TEST_F(GameServerClientTest, TheSkillAndEquipmentRefreshesTakeTheServersListsOve
     ASSERT_TRUE(runUntil([&] { return calls == 2; })) << serverLog();
     EXPECT_EQ(skills.allSkill, login["skills_list"]);
     EXPECT_EQ(equipment.allEquipment, login["equipments_list"]);
-    EXPECT_EQ(skills.getAllSkills().size(), 1u);
+    // The drawn skill and three free ones.
+    EXPECT_EQ(skills.getAllSkills().size(), 4u);
     // The worn weapon, the armour, the spare weapon and the adornment.
     EXPECT_EQ(equipment.getAllEquipVo().size(), 4u);
     EXPECT_FALSE(skills.refreshCallBack);

@@ -131,7 +131,8 @@ TEST_F(GameServerTest, ANewPlayerIsCheckedCreatedAndLoggedInWithEveryFieldTheGam
     const Json& weapon = data["equipments_list"]["1"];
     EXPECT_EQ(weapon["belonging"], data["user_cards"][0]["cid"]);
     EXPECT_EQ(weapon["eqTypeId"], data["user_cards"][0]["weaponTypeId"]);
-    ASSERT_EQ(data["skills_list"].size(), 1u);
+    // The drawn skill and three free ones to strengthen it with.
+    ASSERT_EQ(data["skills_list"].size(), 4u);
     EXPECT_EQ(data["skills_list"][0]["belonging"], 0);
     EXPECT_GT(data["skills_list"][0]["skillId"].get<int>(), 1000);
     EXPECT_EQ(data["user_items"]["1025"]["num"], 2);
