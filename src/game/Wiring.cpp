@@ -3,6 +3,8 @@
 #include "game/IMainPageEntry.h"
 #include "game/gameScene/activity/ActivityScene.h"
 #include "game/gameScene/activity/gow/GodOfWealthActivityPan.h"
+#include "game/gameScene/activity/lottery/LotteryActivityPan.h"
+#include "game/gameScene/activity/lottery/LotterySelfGiftsPan.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/allcard/AllCardShowScene.h"
@@ -88,6 +90,8 @@ void Wiring::connect() {
     // The card office and inheritance.
     gameScene::cardOffice::CardOfficeScene::registerScene();
     gameScene::cardOffice::CardInheritanceScene::registerScene();
+    // The turntable lottery's page of the activity hub.
+    gameScene::activity::lottery::LotteryActivityPan::install();
 }
 
 void Wiring::resetForTesting() {
@@ -123,6 +127,9 @@ void Wiring::resetForTesting() {
     // The card office and inheritance.
     gameScene::skillScene::list::CardList::resetForTesting();
     gameScene::cardOffice::CardInheritanceScene::resetForTesting();
+    // The turntable lottery.
+    gameScene::activity::lottery::LotteryActivityPan::uninstall();
+    gameScene::activity::lottery::LotterySelfGiftsPan::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -7,6 +7,7 @@
 #include "DailyActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
+#include "LotteryRoutes.h"
 #include "NewPlayer.h"
 #include "PlayerState.h"
 #include "RecoverRoutes.h"
@@ -135,6 +136,10 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/card/shadow_recruit"] = {&Routes::cardShadowRecruit, true};
     _handlers["/card/checkLevel"] = {&Routes::cardCheckLevel, true};
     _handlers["/card/inherit"] = {&Routes::cardInherit, true};
+    // The turntable lottery.
+    _handlers["/ActivityTurntable/getUserTurntableInfo"] = {&Routes::turntableInfo, true};
+    _handlers["/ActivityTurntable/lottery"] = {&Routes::turntableLottery, true};
+    _handlers["/ActivityTurntable/updateReward"] = {&Routes::turntableRefresh, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -188,7 +193,11 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  // The card office.
                                                  "/card/shadow_recruit",
                                                  "/card/checkLevel",
-                                                 "/card/inherit"};
+                                                 "/card/inherit",
+                                                 // The turntable lottery.
+                                                 "/ActivityTurntable/getUserTurntableInfo",
+                                                 "/ActivityTurntable/lottery",
+                                                 "/ActivityTurntable/updateReward"};
     return routes;
 }
 
@@ -577,6 +586,31 @@ Routes::Reply Routes::cardCheckLevel(const FormParams& params, int64_t now, Sess
 Routes::Reply Routes::cardInherit(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = CardRoutes::inherit(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// The turntable lottery: the info stores a new day's rings; a draw or refresh changes the state
+// only when it succeeds.
+Routes::Reply Routes::turntableInfo(const FormParams&, int64_t now, Session& session) {
+    const Json before = session.state;
+    PlayerState::recover(session.state, now);
+    Reply reply = LotteryRoutes::info(_config, _seed, session.state, now);
+    if (session.state != before) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::turntableLottery(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = LotteryRoutes::lottery(_config, _seed, session.state, params.getOr("type", ""),
+                                         params.getOr("number", ""), now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::turntableRefresh(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = LotteryRoutes::refresh(_config, _seed, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
