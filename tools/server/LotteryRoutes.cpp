@@ -132,9 +132,8 @@ int64_t cellWeight(const ConfigFiles& config, const Json& cell) {
     const Json& type = JsonFields::member(cell, "type");
     if (type == "equipment") return 2;
     if (type == "skill") return 3;
-    const Json& row =
-        JsonFields::member(config.table("items"),
-                           std::to_string(JsonFields::integer(cell, "id")).c_str());
+    const Json& row = JsonFields::member(config.table("items"),
+                                         std::to_string(JsonFields::integer(cell, "id")).c_str());
     return JsonFields::integer(row, "type") == 10 ? 5 : 10;
 }
 
@@ -148,10 +147,14 @@ Json& lotteryToday(const ConfigFiles& config, uint64_t seed, Json& state, int64_
     Json award = own.is_object() && JsonFields::member(own, "award").is_array() ? own["award"]
                                                                                 : Json::array();
     Json rings = LotteryRoutes::rings(config, seed, lotteryPlayer(state), day, 0);
-    own = Json{{"day", day},         {"free_used", 0},
-               {"refresh_used", 0},  {"refreshes", 0},
-               {"draws", 0},         {"lucky", std::move(rings["lucky"])},
-               {"luxury", std::move(rings["luxury"])}, {"award", std::move(award)}};
+    own = Json{{"day", day},
+               {"free_used", 0},
+               {"refresh_used", 0},
+               {"refreshes", 0},
+               {"draws", 0},
+               {"lucky", std::move(rings["lucky"])},
+               {"luxury", std::move(rings["luxury"])},
+               {"award", std::move(award)}};
     return own;
 }
 
@@ -175,8 +178,10 @@ void lotteryKeys(Json& state) {
 }
 
 Json wonList(const Json& today, int64_t now) {
-    return Json{{"date", lotteryDayOf(now) * kLotteryDay}, {"award", JsonFields::member(today, "award").is_array() ? JsonFields::member(today, "award")
-                                                                  : Json::array()}};
+    return Json{
+        {"date", lotteryDayOf(now) * kLotteryDay},
+        {"award", JsonFields::member(today, "award").is_array() ? JsonFields::member(today, "award")
+                                                                : Json::array()}};
 }
 
 }  // namespace
@@ -241,9 +246,9 @@ Routes::Reply LotteryRoutes::lottery(const ConfigFiles& config, uint64_t seed, J
         while (at + 1 < weights.size() && roll >= weights[at]) roll -= weights[at++];
         const Json& cell = cellsOf[at];
         const Json& kind = JsonFields::member(cell, "type");
-        Json given = RewardGrant::grant(config, state, kind.is_string() ? kind.get<std::string>() : "",
-                                        JsonFields::integer(cell, "id"),
-                                        JsonFields::integer(cell, "num"), now);
+        Json given = RewardGrant::grant(
+            config, state, kind.is_string() ? kind.get<std::string>() : "",
+            JsonFields::integer(cell, "id"), JsonFields::integer(cell, "num"), now);
         if (given.is_null()) return lotteryFail("a turntable reward is not in the tables");
         won.push_back(Json{{"type", given["type"]}, {"id", given["id"]}, {"num", given["num"]}});
         rewards.push_back(std::move(given));
@@ -279,8 +284,8 @@ Routes::Reply LotteryRoutes::refresh(const ConfigFiles& config, uint64_t seed, J
         info["money"] = money - refreshPrice;
     const int64_t refreshes = std::max<int64_t>(0, JsonFields::integer(today, "refreshes")) + 1;
     today["refreshes"] = refreshes;
-    Json rings = LotteryRoutes::rings(config, seed, lotteryPlayer(state), lotteryDayOf(now),
-                                      refreshes);
+    Json rings =
+        LotteryRoutes::rings(config, seed, lotteryPlayer(state), lotteryDayOf(now), refreshes);
     today["lucky"] = std::move(rings["lucky"]);
     today["luxury"] = std::move(rings["luxury"]);
     Routes::Reply reply;

@@ -109,8 +109,11 @@ TEST_F(LotteryRoutesTest, AFreeDrawComesFirstThenDrawsCostSilverAndTheRewardsAre
         const char* type;
         const char* number;
         int64_t cost;
-    } draws[] = {{"lucky", "1", 0}, {"lucky", "1", 100}, {"luxury", "1", 300},
-                 {"lucky", "10", 1000}, {"luxury", "10", 3000}};
+    } draws[] = {{"lucky", "1", 0},
+                 {"lucky", "1", 100},
+                 {"luxury", "1", 300},
+                 {"lucky", "10", 1000},
+                 {"luxury", "10", 3000}};
     for (const auto& d : draws) {
         setSilver(money = 5000);
         const Json before = stored();
@@ -156,9 +159,16 @@ TEST_F(LotteryRoutesTest, ShortSilverAndBadParametersAreRefusedWithNothingChange
 
     setSilver(299);
     before = stored();
-    for (const auto& [type, number] : std::vector<std::pair<std::string, std::string>>{
-             {"luxury", "1"}, {"gold", "1"}, {"", "1"}, {"lucky", "2"}, {"lucky", "0"},
-             {"lucky", "-1"}, {"lucky", ""}, {"lucky", "1.0"}, {"LUCKY", "1"}}) {
+    for (const auto& [type, number] :
+         std::vector<std::pair<std::string, std::string>>{{"luxury", "1"},
+                                                          {"gold", "1"},
+                                                          {"", "1"},
+                                                          {"lucky", "2"},
+                                                          {"lucky", "0"},
+                                                          {"lucky", "-1"},
+                                                          {"lucky", ""},
+                                                          {"lucky", "1.0"},
+                                                          {"LUCKY", "1"}}) {
         Json reply = draw(type, number);
         EXPECT_EQ(reply["errno"], -1) << type << "/" << number;
         EXPECT_FALSE(reply["error"].get<std::string>().empty());

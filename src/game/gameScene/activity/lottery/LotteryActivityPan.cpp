@@ -38,11 +38,10 @@ int32_t lotteryCount(const Json& data, const char* key) {
 }  // namespace
 
 void LotteryActivityPan::install() {
-    ActivityUI::registerPanel(managers::ActivityManager::LOTTERY,
-                              [](const platform::Function&, const platform::Function&) {
-                                  return platform::Ref<Activity>(
-                                      platform::make<LotteryActivityPan>());
-                              });
+    ActivityUI::registerPanel(managers::ActivityManager::LOTTERY, [](const platform::Function&,
+                                                                     const platform::Function&) {
+        return platform::Ref<Activity>(platform::make<LotteryActivityPan>());
+    });
 }
 
 void LotteryActivityPan::uninstall() {
@@ -215,6 +214,8 @@ int32_t LotteryActivityPan::getRewardIndex(const Json& rew) const {
 
 void LotteryActivityPan::startRound() {
     stopRound();
+    // Not idle until the highlight has stopped.
+    _isLottery = false;
     _interval = platform::utils::setInterval(
         platform::Function::weak(this, &LotteryActivityPan::onStart), _delay);
     _index = 0;

@@ -14,9 +14,9 @@
 #include "game/tools/Record.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
-#include "platform/ownProperty.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
+#include "platform/ownProperty.h"
 #include "platform/system/LocalDate.h"
 
 namespace game::gameScene::activity::lottery {
@@ -65,8 +65,8 @@ void LotterySelfGiftsPan::initPopUpUI() {
     setCloseBtnVis(false);
     if (_timeTf) return;
     const double width = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-    _timeTf = platform::make<TextField>(int32_t(width), 40, "", Global::BASEFONT, 30, 0x492100,
-                                        true);
+    _timeTf =
+        platform::make<TextField>(int32_t(width), 40, "", Global::BASEFONT, 30, 0x492100, true);
     _timeTf->setHAlign("center");
     _timeTf->setY(100);
     addStage(_timeTf.get());
@@ -86,9 +86,9 @@ void LotterySelfGiftsPan::setData(const platform::Json& data, double) {
         const std::string receive = tools::Lang::gi().getActivity("receive");
         for (const auto& entry : data) {
             if (!entry.is_object()) continue;
-            auto row = platform::make<TextField>(400, 35,
-                                                 receive + wonName(entry) + "×" + wonCount(entry),
-                                                 Global::BASEFONT, 25, 0x492100, true);
+            auto row =
+                platform::make<TextField>(400, 35, receive + wonName(entry) + "×" + wonCount(entry),
+                                          Global::BASEFONT, 25, 0x492100, true);
             row->setHAlign("left");
             auto record = platform::make<platform::DynamicObject>();
             record->set("icon", Value(row));

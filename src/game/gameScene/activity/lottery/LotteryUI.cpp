@@ -127,11 +127,14 @@ LotteryUI::LotteryUI() {
     _tenTimeBtn->setY(560);
     addChild(_tenTimeBtn.get());
     lotteryImage(*this, "act_lottery_tik", _oneTimeBtn->x(), _oneTimeBtn->y() + 77);
+    // The silver icon stands over the price line's spaces, below the text so that no
+    // glyph is hidden.
+    const double priceX = _oneTimeBtn->x() + 45, priceY = _oneTimeBtn->y() + 77;
+    silverIcon(*this, priceX + 30, priceY);
     _priceTf = lotteryText(150, 40, "", Global::BASEFONT, 25, 0xFFFFFF);
-    _priceTf->setX(_oneTimeBtn->x() + 45);
-    _priceTf->setY(_oneTimeBtn->y() + 77);
+    _priceTf->setX(priceX);
+    _priceTf->setY(priceY);
     addChild(_priceTf.get());
-    silverIcon(*this, _priceTf->x() + 30, _priceTf->y());
 
     _commBtn = lotteryButton("act_lottery_leftb1", "act_lottery_leftb2",
                              platform::Function::weak(this, &LotteryUI::onCommClick),
@@ -181,16 +184,17 @@ void LotteryUI::addTopInfo() {
                                                       tools::DrawRectangle::RECT, 0);
     _topSpr->addChild(shade.get());
     // The count stands in its own field after the label.
-    _freeTInfo = lotteryText(300, 40, Lang::gi().getActivity("todayfreetime", {platform::Value("")}),
-                             Global::BASEFONT, 25, 0xFFFFFF);
+    _freeTInfo =
+        lotteryText(300, 40, Lang::gi().getActivity("todayfreetime", {platform::Value("")}),
+                    Global::BASEFONT, 25, 0xFFFFFF);
     _freeTInfo->setX(10);
     _topSpr->addChild(_freeTInfo.get());
     _freeTf = lotteryText(100, 40, "0", Global::BUTTON, 30, 0xFFFF00);
     _freeTf->setX(240);
     _topSpr->addChild(_freeTf.get());
     lotteryImage(*_topSpr, "act_lottery_tik", _freeTf->x() - 40, 0);
-    _moneyInfo = lotteryText(150, 40, Lang::gi().getActivity("currenthas"), Global::BASEFONT, 25,
-                             0xFFFFFF);
+    _moneyInfo =
+        lotteryText(150, 40, Lang::gi().getActivity("currenthas"), Global::BASEFONT, 25, 0xFFFFFF);
     _moneyInfo->setX(_freeTInfo->x());
     _moneyInfo->setY(50);
     _topSpr->addChild(_moneyInfo.get());
@@ -205,6 +209,8 @@ void LotteryUI::addTopInfo() {
     _topSpr->addChild(_freeRInfo.get());
     _freeRTf = lotteryText(100, 40, "100", Global::BUTTON, 30, 0xFFFF00);
     _freeRTf->setX(_freeRInfo->x() + 147);
+    // Large counts shrink to their boxes rather than lose digits.
+    for (auto* count : {_freeTf.get(), _moneyTf.get(), _freeRTf.get()}) count->setAutoScale(true);
     _topSpr->addChild(_freeRTf.get());
 
     _refreshBtn = platform::make<ui::button::GreenButton>(
@@ -212,10 +218,9 @@ void LotteryUI::addTopInfo() {
     _refreshBtn->setName("refresh");
     _refreshBtn->setBackSize(170, 45);
     auto caption = platform::make<engine::display::Sprite>();
-    caption->addChild(lotteryText(130, 40, Lang::gi().getBtn("refreshgift"), Global::BUTTON, 27,
-                                  0xFFFFFF)
-                          .get());
     silverIcon(*caption, 110, 5);
+    caption->addChild(
+        lotteryText(130, 40, Lang::gi().getBtn("refreshgift"), Global::BUTTON, 27, 0xFFFFFF).get());
     _refreshBtn->setTextObject(caption.get());
     _refreshBtn->setX(455);
     _topSpr->addChild(_refreshBtn.get());

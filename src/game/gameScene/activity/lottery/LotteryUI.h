@@ -65,7 +65,9 @@ public:
     void onWindowClose();
     void dispose() override;
 
-    LotteryGiftItem* cell(size_t i) const { return i < _itemArr.size() ? _itemArr[i].get() : nullptr; }
+    LotteryGiftItem* cell(size_t i) const {
+        return i < _itemArr.size() ? _itemArr[i].get() : nullptr;
+    }
     engine::display::Sprite* ring() const { return _ring.get(); }
     engine::text::TextField* priceTf() const { return _priceTf.get(); }
     engine::text::TextField* freeTf() const { return _freeTf.get(); }
