@@ -3,6 +3,8 @@
 #include "game/IMainPageEntry.h"
 #include "game/gameScene/activity/ActivityScene.h"
 #include "game/gameScene/activity/gow/GodOfWealthActivityPan.h"
+#include "game/gameScene/activity/lottery/LotteryActivityPan.h"
+#include "game/gameScene/activity/lottery/LotterySelfGiftsPan.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/allcard/AllCardShowScene.h"
@@ -104,6 +106,8 @@ void Wiring::connect() {
     gameScene::skillScene::SkillUpgradeScene::registerScene();
     gameScene::skillScene::SkillSelectPonderScene::registerScene();
     gameScene::skillScene::SkillExchangeScene::registerScene();
+    // The turntable lottery's page of the activity hub.
+    gameScene::activity::lottery::LotteryActivityPan::install();
 }
 
 void Wiring::resetForTesting() {
@@ -142,6 +146,9 @@ void Wiring::resetForTesting() {
     // The skill screens' hand-overs.
     gameScene::skillScene::SkillUpgradeScene::selectSkillId = 0;
     gameScene::skillScene::SkillSelectPonderScene::hasUpdata = true;
+    // The turntable lottery.
+    gameScene::activity::lottery::LotteryActivityPan::uninstall();
+    gameScene::activity::lottery::LotterySelfGiftsPan::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -1,3 +1,4 @@
+#include "LotteryRoutes.h"
 #include "Routes.h"
 
 #include "ActivityRoutes.h"
@@ -142,6 +143,10 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/equipment/upLevel"] = {&Routes::equipmentUpLevel, true};
     // Skill strengthening.
     _handlers["/skill/strengthenSkill"] = {&Routes::skillStrengthen, true};
+    // The turntable lottery.
+    _handlers["/ActivityTurntable/getUserTurntableInfo"] = {&Routes::turntableInfo, true};
+    _handlers["/ActivityTurntable/lottery"] = {&Routes::turntableLottery, true};
+    _handlers["/ActivityTurntable/updateReward"] = {&Routes::turntableRefresh, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -200,7 +205,11 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/equipment/sale",
                                                  "/equipment/upLevel",
                                                  // Skill strengthening.
-                                                 "/skill/strengthenSkill"};
+                                                 "/skill/strengthenSkill",
+                                                 // The turntable lottery.
+                                                 "/ActivityTurntable/getUserTurntableInfo",
+                                                 "/ActivityTurntable/lottery",
+                                                 "/ActivityTurntable/updateReward"};
     return routes;
 }
 
@@ -612,6 +621,31 @@ Routes::Reply Routes::equipmentUpLevel(const FormParams& params, int64_t now, Se
 Routes::Reply Routes::skillStrengthen(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = SkillRoutes::strengthen(_config, _seed, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// The turntable lottery: the info stores a new day's rings; a draw or refresh changes the state
+// only when it succeeds.
+Routes::Reply Routes::turntableInfo(const FormParams&, int64_t now, Session& session) {
+    const Json before = session.state;
+    PlayerState::recover(session.state, now);
+    Reply reply = LotteryRoutes::info(_config, _seed, session.state, now);
+    if (session.state != before) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::turntableLottery(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = LotteryRoutes::lottery(_config, _seed, session.state, params.getOr("type", ""),
+                                         params.getOr("number", ""), now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::turntableRefresh(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = LotteryRoutes::refresh(_config, _seed, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

@@ -96,6 +96,10 @@ private:
     Reply equipmentUpLevel(const FormParams& params, int64_t now, Session& session);
     // Skill strengthening.
     Reply skillStrengthen(const FormParams& params, int64_t now, Session& session);
+    // The turntable lottery.
+    Reply turntableInfo(const FormParams& params, int64_t now, Session& session);
+    Reply turntableLottery(const FormParams& params, int64_t now, Session& session);
+    Reply turntableRefresh(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
