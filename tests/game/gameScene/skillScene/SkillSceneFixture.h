@@ -11,6 +11,8 @@
 #include "game/gameScene/skillScene/SkillSelectPonderScene.h"
 #include "game/gameScene/skillScene/SkillUpgradeScene.h"
 #include "game/managers/SkillUpgradeManager.h"
+#include "game/tools/AppTimer.h"
+#include "game/tools/TimerUtil.h"
 #include "game/model/SkillVo.h"
 
 namespace game_test {
@@ -29,6 +31,7 @@ protected:
     using Strings = std::vector<std::string>;
 
     void SetUp() override {
+        game::tools::AppTimer::reset();
         CardOfficeFixture::SetUp();
         SkillOffice::registerScene();
         Upgrade::registerScene();
@@ -79,6 +82,9 @@ protected:
         game::Global::refreshSkills = true;
         game::Global::refreshCurrCard = false;
         CardOfficeFixture::TearDown();
+        // The spinner's and the flying texts' delays leave the shared timer on this case's loop.
+        game::tools::TimerUtil::removeAllCallback();
+        game::tools::AppTimer::reset();
     }
 
     static platform::Ref<game::model::SkillVo> skill(int id) {
