@@ -12,6 +12,7 @@
 #include "game/gameScene/cardOffice/CardTrainScene.h"
 #include "game/gameScene/cardOffice/CardInheritanceScene.h"
 #include "game/gameScene/cardOffice/CardOfficeScene.h"
+#include "game/gameScene/duel/DuelInfoScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/duplication/DuplicationScene.h"
 #include "game/gameScene/practice/PracticeInfoScene.h"
@@ -88,6 +89,8 @@ void Wiring::connect() {
     // The card office and inheritance.
     gameScene::cardOffice::CardOfficeScene::registerScene();
     gameScene::cardOffice::CardInheritanceScene::registerScene();
+    // The duel ranking and its score rewards.
+    gameScene::duel::DuelInfoScene::registerScene();
 }
 
 void Wiring::resetForTesting() {

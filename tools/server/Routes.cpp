@@ -5,6 +5,7 @@
 #include "CardTrainRoutes.h"
 #include "CardRoutes.h"
 #include "DailyActivityRoutes.h"
+#include "DuelRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
 #include "NewPlayer.h"
@@ -135,6 +136,12 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/card/shadow_recruit"] = {&Routes::cardShadowRecruit, true};
     _handlers["/card/checkLevel"] = {&Routes::cardCheckLevel, true};
     _handlers["/card/inherit"] = {&Routes::cardInherit, true};
+    // The duel ranking.
+    _handlers["/duel/getList"] = {&Routes::duelGetList, true};
+    _handlers["/duel/attack"] = {&Routes::duelAttack, true};
+    _handlers["/duel/refreshScore"] = {&Routes::duelRefreshScore, true};
+    _handlers["/duel/exchange"] = {&Routes::duelExchange, true};
+    _handlers["/duel/getAward"] = {&Routes::duelGetAward, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -188,7 +195,13 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  // The card office.
                                                  "/card/shadow_recruit",
                                                  "/card/checkLevel",
-                                                 "/card/inherit"};
+                                                 "/card/inherit",
+                                                 // The duel ranking.
+                                                 "/duel/getList",
+                                                 "/duel/attack",
+                                                 "/duel/refreshScore",
+                                                 "/duel/exchange",
+                                                 "/duel/getAward"};
     return routes;
 }
 
@@ -577,6 +590,47 @@ Routes::Reply Routes::cardCheckLevel(const FormParams& params, int64_t now, Sess
 Routes::Reply Routes::cardInherit(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = CardRoutes::inherit(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// The duel ranking: each route changes the state only when it succeeds.
+Routes::Reply Routes::duelGetList(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    DuelRoutes::Context c{_store, _config, _rivals, _seed, session.userId, session.state, now};
+    Reply reply = DuelRoutes::getList(c);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duelAttack(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    DuelRoutes::Context c{_store, _config, _rivals, _seed, session.userId, session.state, now};
+    Reply reply = DuelRoutes::attack(c, params);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duelRefreshScore(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    DuelRoutes::Context c{_store, _config, _rivals, _seed, session.userId, session.state, now};
+    Reply reply = DuelRoutes::refreshScore(c);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duelExchange(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    DuelRoutes::Context c{_store, _config, _rivals, _seed, session.userId, session.state, now};
+    Reply reply = DuelRoutes::exchange(c, params);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duelGetAward(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    DuelRoutes::Context c{_store, _config, _rivals, _seed, session.userId, session.state, now};
+    Reply reply = DuelRoutes::getAward(c, params);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
