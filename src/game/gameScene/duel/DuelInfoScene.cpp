@@ -36,7 +36,9 @@ void DuelInfoScene::initialize() {
             std::vector<Value>{Value(tools::Lang::gi().getBtn("duel")),
                                Value(tools::Lang::gi().getBtn("reward"))});
         addChild(_laber.get());
-        _winBg->setLaberPos(_laber.get(), static_cast<int32_t>(_winBg->y()), 2);
+        // Two tabs are wider than the right-aligned place leaves: they stand at the left.
+        _winBg->setLaberPos(_laber.get(), static_cast<int32_t>(_winBg->y()),
+                            ui::windows::WindowsBgB::LEFT);
         _laber->addEventListener(tools::ButtonGroup::CLICK_BTN_GROUP,
                                  platform::Function::weak(this, &DuelInfoScene::onLaberClick));
         _isInit = true;

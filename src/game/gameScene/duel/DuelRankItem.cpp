@@ -169,6 +169,8 @@ void DuelRankItem::setItemData(const Json& obj, const std::vector<int32_t>& attR
     // What only the own row shows is cleared, so another player's row never keeps it.
     _scoreInfo->setText("");
     _keepInfo->setText("");
+    _scoreInfo->setVisible(false);
+    _keepInfo->setVisible(false);
     _scoItem->setVisible(false);
 
     const Json entry = obj.is_object() ? obj : Json::object();
@@ -184,6 +186,8 @@ void DuelRankItem::setItemData(const Json& obj, const std::vector<int32_t>& attR
         _nameTf->setText(user.name);
         _levelItem->setText(std::to_string(user.level));
         _scoreInfo->setText(Lang::gi().getSentence("currentscore"));
+        _scoreInfo->setVisible(true);
+        _keepInfo->setVisible(true);
         updataScore(totalScore);
         _scoItem->setVisible(true);
         _keepInfo->setText(Lang::gi().getSentence("keeprankgetscore") + std::to_string(score));

@@ -147,12 +147,21 @@ void DuelRankUI::setRankData(const Json& data) {
     _cardList->setVerticalScrollPosition(1);
     _itemIdx = 0;
     _itemLen = static_cast<int32_t>(_totalData.size());
-    // No rows: the empty list shows at once.
-    if (_itemLen == 0) {
-        _cardList->setVisible(true);
-        return;
+    fill();
+}
+
+void DuelRankUI::fill() {
+    // Rows that report at once are followed by the next in this loop, not by a call inside the
+    // report, so that a long list never runs the stack out.
+    _filling = true;
+    while (!_disposed && _itemIdx < _itemLen) {
+        _advanced = false;
+        setItemData();
+        if (!_advanced) break;
     }
-    setItemData();
+    _filling = false;
+    // The list shows once the last row is filled (at once when there is no row).
+    if (!_disposed && _itemIdx >= _itemLen) _cardList->setVisible(true);
 }
 
 void DuelRankUI::setItemData() {
@@ -165,12 +174,12 @@ void DuelRankUI::setItemData() {
 }
 
 void DuelRankUI::loadOverFun() {
-    if (_disposed) return;
+    if (_disposed || _itemIdx >= _itemLen) return;
     ++_itemIdx;
-    if (_itemIdx >= _itemLen)
-        _cardList->setVisible(true);
+    if (_filling)
+        _advanced = true;
     else
-        setItemData();
+        fill();
 }
 
 void DuelRankUI::updataSelfSocre(int32_t socre) {

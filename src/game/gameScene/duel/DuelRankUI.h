@@ -58,6 +58,8 @@ protected:
 
 private:
     platform::Value newRow();
+    // Fills rows from _itemIdx on while they report at once.
+    void fill();
 
     std::vector<platform::Value> _rankList;
     DuelRankItem* _selfItem = nullptr;
@@ -71,6 +73,8 @@ private:
     platform::Ref<toolkit::controls::List> _cardList;
     platform::Ref<toolkit::data::ListCollection> _iconListConllection;
     platform::Ref<toolkit::layout::VerticalLayout> _layout;
+    bool _filling = false;
+    bool _advanced = false;
 };
 
 }  // namespace game::gameScene::duel
