@@ -54,6 +54,7 @@ void DuelInfoScene::initialize() {
 
 void DuelInfoScene::onLaberClick(engine::events::Event* e) {
     _index = e ? platform::toInt32(e->data()) : 0;
+    platform::trace("duel tab " + std::to_string(_index));
     setLaber();
 }
 

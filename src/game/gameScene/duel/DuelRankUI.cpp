@@ -10,6 +10,7 @@
 #include "game/ui/WidgetAssets.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
+#include "platform/Trace.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
 
 namespace game::gameScene::duel {
@@ -161,7 +162,10 @@ void DuelRankUI::fill() {
     }
     _filling = false;
     // The list shows once the last row is filled (at once when there is no row).
-    if (!_disposed && _itemIdx >= _itemLen) _cardList->setVisible(true);
+    if (!_disposed && _itemIdx >= _itemLen && !_cardList->visible()) {
+        _cardList->setVisible(true);
+        platform::trace("duel ranking shown " + std::to_string(_itemLen));
+    }
 }
 
 void DuelRankUI::setItemData() {
