@@ -17,6 +17,7 @@
 #include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/BaseButton.h"
+#include "game/tools/ImageCache.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "tools/server/PlayerStore.h"
@@ -44,11 +45,14 @@ game::tools::BaseButton* duelButtonUnder(engine::display::DisplayObject* root,
 class DuelFlowTest : public StartUpFixture {
 protected:
     void TearDown() override {
+        game::tools::ImageCache::resetForTesting();
         if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
         game::tools::AlertManager::resetForTesting();
         game::ui::windows::BasePopUp::resetForTesting();
         resetMainPage();
         game::tools::TextureCache::resetForTesting();
+        Global::showLevelUp = true;
+        Global::hasLevelUp = false;
         game::managers::DuplicateManager::resetInstance();
         StartUpFixture::TearDown();
     }
