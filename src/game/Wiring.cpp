@@ -14,6 +14,7 @@
 #include "game/gameScene/cardOffice/CardTrainScene.h"
 #include "game/gameScene/cardOffice/CardInheritanceScene.h"
 #include "game/gameScene/cardOffice/CardOfficeScene.h"
+#include "game/gameScene/duel/DuelInfoScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/duplication/DuplicationScene.h"
 #include "game/gameScene/equipmentScene/EquipExchangeScene.h"
@@ -108,6 +109,8 @@ void Wiring::connect() {
     gameScene::skillScene::SkillExchangeScene::registerScene();
     // The turntable lottery's page of the activity hub.
     gameScene::activity::lottery::LotteryActivityPan::install();
+    // The duel ranking and its score rewards.
+    gameScene::duel::DuelInfoScene::registerScene();
 }
 
 void Wiring::resetForTesting() {

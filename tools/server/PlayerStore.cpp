@@ -92,6 +92,7 @@ PlayerStore::PlayerStore(const std::filesystem::path& file) {
             " open_id INTEGER NOT NULL REFERENCES accounts(open_id),"
             " created INTEGER NOT NULL)");
         exec("CREATE INDEX IF NOT EXISTS sessions_of_account ON sessions (open_id, created)");
+        exec("CREATE TABLE IF NOT EXISTS documents (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
         exec("PRAGMA user_version = 1");
         exec("COMMIT");
     } catch (const std::exception& e) {
@@ -239,6 +240,21 @@ void PlayerStore::insertPlayer(int64_t userId, const std::string& name, const Js
 void PlayerStore::savePlayer(int64_t userId, const Json& state) {
     Statement s(_db, "UPDATE players SET state = ?2 WHERE user_id = ?1");
     s.bind(1, userId).bind(2, state.dump());
+    s.step();
+}
+
+std::optional<std::string> PlayerStore::document(const std::string& key) {
+    Statement s(_db, "SELECT value FROM documents WHERE key = ?1");
+    s.bind(1, key);
+    if (!s.step()) return std::nullopt;
+    return s.text(0);
+}
+
+void PlayerStore::saveDocument(const std::string& key, const std::string& text) {
+    Statement s(_db,
+                "INSERT INTO documents (key, value) VALUES (?1, ?2) "
+                "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    s.bind(1, key).bind(2, text);
     s.step();
 }
 

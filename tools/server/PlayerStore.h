@@ -70,6 +70,11 @@ public:
     void insertPlayer(int64_t userId, const std::string& name, const Json& state);
     void savePlayer(int64_t userId, const Json& state);
 
+    // Shared records of the server that belong to no one player (the duel ranking), stored as
+    // text under a key; nothing when the key was never saved.
+    std::optional<std::string> document(const std::string& key);
+    void saveDocument(const std::string& key, const std::string& text);
+
     // Rewrites a player's stored text as it stands (for tests of damaged data).
     void replacePlayerTextForTesting(int64_t userId, const std::string& text);
     std::string playerTextForTesting(int64_t userId);

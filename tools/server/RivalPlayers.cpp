@@ -2,6 +2,7 @@
 
 #include "JsonFields.h"
 #include "NewPlayer.h"
+#include "PlayerState.h"
 #include "tools/gamedata/Rng.h"
 
 #include <algorithm>
@@ -139,29 +140,50 @@ RivalPlayers::Json RivalPlayers::makeState(uint64_t seed, int64_t userId, const 
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
     }
 
-    // The usual player state with the rival's own cards, level and camp.
-    std::string error;
-    Json state = NewPlayer::create(_config, seed, userId, name, 0, now, error);
-    if (!error.empty()) throw std::runtime_error("cannot make rival players: " + error);
+    // A player's state as new players have it, with the rival's own cards, level and camp and
+    // nothing in store.
+    Json info;
+    info["userid"] = userId;
+    info["openid"] = userId;
+    info["name"] = name;
+    info["money"] = 0;
+    info["coin"] = 0;
+    info["energy"] = PlayerState::maxEnergy;
+    info["power"] = PlayerState::maxPower;
+    info["myCardId"] = lineUp.empty() ? 0 : lineUp.front();
+    info["vipLevel"] = 0;
+    info["prestige"] = 0;
+    info["titleId"] = 0;
+    info["createdAt"] = now;
+    info["updatedAt"] = now;
+    info["last_salary"] = "";
+    info["level"] = level;
+    info["exp"] = 0;
+    info["camp"] = camp;
+    info["guide"] = 1;
+    Json state = Json::object();
+    state["user_info"] = info;
+    state["energy_since"] = now;
+    state["power_since"] = now;
+    state["user_formations"] = Json{{"1", Json{{"id", 1}, {"level", 1}}}};
+    Json deck = Json::object();
+    for (size_t place = 0; place < BattleFighters::maxFighters; ++place)
+        deck["cardId" + std::to_string(place + 1)] = place < lineUp.size() ? lineUp[place] : 0;
+    state["deck_info"] = deck;
     Json cards = Json::array();
     for (size_t i = 0; i < lineUp.size(); ++i)
         cards.push_back(cardAtLevel(_config, static_cast<int64_t>(i + 1), userId, lineUp[i],
                                     level, now));
     state["user_cards"] = cards;
     state["card_seq"] = static_cast<int64_t>(lineUp.size());
-    Json deck = Json::object();
-    for (size_t place = 0; place < BattleFighters::maxFighters; ++place)
-        deck["cardId" + std::to_string(place + 1)] = place < lineUp.size() ? lineUp[place] : 0;
-    state["deck_info"] = deck;
     state["equipments_list"] = Json::object();
     state["skills_list"] = Json::array();
+    state["user_items"] = Json::object();
     state["user_cards_shadow"] = Json::array();
+    state["equipment_paper"] = Json::object();
+    state["skill_block_list"] = Json::array();
+    state["user_block_items"] = Json::object();
     state["tutorial_grant"] = 1;
-    Json& info = state["user_info"];
-    info["camp"] = camp;
-    info["level"] = level;
-    info["guide"] = 1;
-    info["myCardId"] = lineUp.empty() ? 0 : lineUp.front();
     return state;
 }
 

@@ -1,3 +1,4 @@
+#include "DuelRoutes.h"
 #include "LotteryRoutes.h"
 #include "Routes.h"
 
@@ -147,6 +148,12 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/ActivityTurntable/getUserTurntableInfo"] = {&Routes::turntableInfo, true};
     _handlers["/ActivityTurntable/lottery"] = {&Routes::turntableLottery, true};
     _handlers["/ActivityTurntable/updateReward"] = {&Routes::turntableRefresh, true};
+    // The duel ranking.
+    _handlers["/duel/getList"] = {&Routes::duelGetList, true};
+    _handlers["/duel/attack"] = {&Routes::duelAttack, true};
+    _handlers["/duel/refreshScore"] = {&Routes::duelRefreshScore, true};
+    _handlers["/duel/exchange"] = {&Routes::duelExchange, true};
+    _handlers["/duel/getAward"] = {&Routes::duelGetAward, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -209,7 +216,13 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  // The turntable lottery.
                                                  "/ActivityTurntable/getUserTurntableInfo",
                                                  "/ActivityTurntable/lottery",
-                                                 "/ActivityTurntable/updateReward"};
+                                                 "/ActivityTurntable/updateReward",
+                                                 // The duel ranking.
+                                                 "/duel/getList",
+                                                 "/duel/attack",
+                                                 "/duel/refreshScore",
+                                                 "/duel/exchange",
+                                                 "/duel/getAward"};
     return routes;
 }
 
@@ -646,6 +659,47 @@ Routes::Reply Routes::turntableLottery(const FormParams& params, int64_t now, Se
 Routes::Reply Routes::turntableRefresh(const FormParams&, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = LotteryRoutes::refresh(_config, _seed, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// The duel ranking: each route changes the state only when it succeeds.
+Routes::Reply Routes::duelGetList(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    DuelRoutes::Context c{_store, _config, _rivals, _seed, session.userId, session.state, now};
+    Reply reply = DuelRoutes::getList(c);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duelAttack(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    DuelRoutes::Context c{_store, _config, _rivals, _seed, session.userId, session.state, now};
+    Reply reply = DuelRoutes::attack(c, params);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duelRefreshScore(const FormParams&, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    DuelRoutes::Context c{_store, _config, _rivals, _seed, session.userId, session.state, now};
+    Reply reply = DuelRoutes::refreshScore(c);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duelExchange(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    DuelRoutes::Context c{_store, _config, _rivals, _seed, session.userId, session.state, now};
+    Reply reply = DuelRoutes::exchange(c, params);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::duelGetAward(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    DuelRoutes::Context c{_store, _config, _rivals, _seed, session.userId, session.state, now};
+    Reply reply = DuelRoutes::getAward(c, params);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

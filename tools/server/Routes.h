@@ -100,6 +100,12 @@ private:
     Reply turntableInfo(const FormParams& params, int64_t now, Session& session);
     Reply turntableLottery(const FormParams& params, int64_t now, Session& session);
     Reply turntableRefresh(const FormParams& params, int64_t now, Session& session);
+    // The duel ranking.
+    Reply duelGetList(const FormParams& params, int64_t now, Session& session);
+    Reply duelAttack(const FormParams& params, int64_t now, Session& session);
+    Reply duelRefreshScore(const FormParams& params, int64_t now, Session& session);
+    Reply duelExchange(const FormParams& params, int64_t now, Session& session);
+    Reply duelGetAward(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

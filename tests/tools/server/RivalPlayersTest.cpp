@@ -64,7 +64,11 @@ TEST(RivalPlayersTest, RivalsHaveUniqueShortNamesAlternatingCampsAndLineUpsOfThe
     const ConfigFiles config = rivalConfig();
     PlayerStore store(folder.path() / "players.sqlite");
     RivalPlayers rivals(store, config);
-    rivals.make(7, RivalPlayers::defaultCount, 1700000000);
+    {
+        PlayerStore::Transaction transaction(store);
+        rivals.make(7, RivalPlayers::defaultCount, 1700000000);
+        transaction.commit();
+    }
     // The fonts cover the names: their characters are among the texts the art is drawn for.
     const std::string known = testsupport::readFileText(GAMEDATA_TEXTS) +
                               testsupport::readFileText(ARTGEN_SOURCE_CHARACTERS);
@@ -115,7 +119,11 @@ TEST(RivalPlayersTest, SignInsNeverTakeAnIdOfTheReservedRange) {
     const ConfigFiles config = rivalConfig();
     PlayerStore store(folder.path() / "players.sqlite");
     RivalPlayers rivals(store, config);
-    rivals.make(7, 40, 1700000000);
+    {
+        PlayerStore::Transaction transaction(store);
+        rivals.make(7, 40, 1700000000);
+        transaction.commit();
+    }
     EXPECT_EQ(store.createAccount("digest-a").openId, 10001);
     EXPECT_EQ(store.createAccount("digest-b").openId, 10002);
     EXPECT_THROW(store.createReservedAccount(10003, "x"), std::invalid_argument);
