@@ -3,6 +3,8 @@
 #include "game/IMainPageEntry.h"
 #include "game/gameScene/activity/ActivityScene.h"
 #include "game/gameScene/activity/gow/GodOfWealthActivityPan.h"
+#include "game/gameScene/activity/dash/DashActivityPan.h"
+#include "game/gameScene/activity/dash/DashRankPan.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/allcard/AllCardShowScene.h"
@@ -88,6 +90,8 @@ void Wiring::connect() {
     // The card office and inheritance.
     gameScene::cardOffice::CardOfficeScene::registerScene();
     gameScene::cardOffice::CardInheritanceScene::registerScene();
+    // The daily stage climb's page of the activity hub.
+    gameScene::activity::dash::DashActivityPan::install();
 }
 
 void Wiring::resetForTesting() {
@@ -123,6 +127,9 @@ void Wiring::resetForTesting() {
     // The card office and inheritance.
     gameScene::skillScene::list::CardList::resetForTesting();
     gameScene::cardOffice::CardInheritanceScene::resetForTesting();
+    // The daily stage climb.
+    gameScene::activity::dash::DashActivityPan::uninstall();
+    gameScene::activity::dash::DashRankPan::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
