@@ -58,18 +58,35 @@ TEST_F(DashPanelsTest, ThePageShowsThePhaseTheServerReports) {
 
     // Phase 2: a reward before an offer before the rivals.
     Json two = climbing();
-    two["buff_info"] =
-        Json{{"type", {"hp", "atk", "def"}}, {"prop_buff", {{"hp_rate", 10}, {"hp_star_cost", 4}}}};
-    two["reward_info"] = Json{{"start_stage", 1}, {"end_stage", 5}, {"reward_item", Json::array()}};
+    two["buff_info"] = Json{{"type", {"hp", "atk", "def"}},
+                            {"prop_buff",
+                             {{"hp_rate", 10},
+                              {"hp_star_cost", 4},
+                              {"atk_rate", 5},
+                              {"atk_star_cost", 3},
+                              {"def_rate", 15},
+                              {"def_star_cost", 9}}}};
+    two["reward_info"] = Json{{"start_stage", 1},
+                              {"end_stage", 5},
+                              {"pass_five_stage_get_stars", 6},
+                              {"today_ex_star", 2},
+                              {"reward_introduce", "第1-5关闯关奖励"},
+                              {"reward_item",
+                               {{{"item_id", "money"}, {"num", 9000}},
+                                {{"item_id", 1027}, {"num", 1}},
+                                {{"item_id", 1028}, {"num", 1}}}}};
     pan->onResult(value(two));
     EXPECT_EQ(shownViews(pan), "---R-");
     EXPECT_EQ(pan->battleType(), 3);
+    settle();
+    expectLayoutOk(pan, "the climb's reward stage");
     EXPECT_FALSE(pan->bottom()->addInfo()->visible());
     EXPECT_FALSE(pan->bottom()->stageInfo()->visible());
     two.erase("reward_info");
     pan->onResult(value(two));
     EXPECT_EQ(shownViews(pan), "--A-K");
     EXPECT_EQ(pan->battleType(), 2);
+    expectLayoutOk(pan, "the climb's buff offer");
     EXPECT_EQ(pan->bottom()->addInfo()->y(), 20);
     EXPECT_FALSE(pan->bottom()->stageInfo()->visible());
     two["buff_info"] = Json{{"type", {"hp", "atk", "def"}}};
