@@ -160,6 +160,9 @@ TEST_F(ClimbRoutesTest, AClimbPassesARewardStageAndAnOfferToALossWithItsStarsKep
                 if (!offered.count(k)) expectRefused(buff(k), std::string("not offered: ") + k);
             expectRefused(buff("speed"));
             const int64_t left = now["left_star"];
+            for (const Json& k : offer["type"])
+                if (offer["prop_buff"][k.get<std::string>() + "_star_cost"].get<int64_t>() > left)
+                    expectRefused(buff(k.get<std::string>()), "unaffordable");
             Json bought = buff(cheapest);
             expectOk(bought);
             EXPECT_EQ(bought["data"]["left_star"], left - cost);
