@@ -5,6 +5,8 @@
 #include "game/gameScene/activity/gow/GodOfWealthActivityPan.h"
 #include "game/gameScene/activity/lottery/LotteryActivityPan.h"
 #include "game/gameScene/activity/lottery/LotterySelfGiftsPan.h"
+#include "game/gameScene/activity/dash/DashActivityPan.h"
+#include "game/gameScene/activity/dash/DashRankPan.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/allcard/AllCardShowScene.h"
@@ -111,6 +113,8 @@ void Wiring::connect() {
     gameScene::activity::lottery::LotteryActivityPan::install();
     // The duel ranking and its score rewards.
     gameScene::duel::DuelInfoScene::registerScene();
+    // The daily stage climb's page of the activity hub.
+    gameScene::activity::dash::DashActivityPan::install();
 }
 
 void Wiring::resetForTesting() {
@@ -152,6 +156,9 @@ void Wiring::resetForTesting() {
     // The turntable lottery.
     gameScene::activity::lottery::LotteryActivityPan::uninstall();
     gameScene::activity::lottery::LotterySelfGiftsPan::resetForTesting();
+    // The daily stage climb.
+    gameScene::activity::dash::DashActivityPan::uninstall();
+    gameScene::activity::dash::DashRankPan::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

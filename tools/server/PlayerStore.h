@@ -79,6 +79,10 @@ public:
     void replacePlayerTextForTesting(int64_t userId, const std::string& text);
     std::string playerTextForTesting(int64_t userId);
 
+    // The open database, for routes that keep a table of their own (inside the same
+    // transactions as the players).
+    sqlite3* database() const { return _db; }
+
 private:
     void exec(const char* sql);
 

@@ -1,3 +1,4 @@
+#include "ClimbRoutes.h"
 #include "DuelRoutes.h"
 #include "LotteryRoutes.h"
 #include "Routes.h"
@@ -154,6 +155,14 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/duel/refreshScore"] = {&Routes::duelRefreshScore, true};
     _handlers["/duel/exchange"] = {&Routes::duelExchange, true};
     _handlers["/duel/getAward"] = {&Routes::duelGetAward, true};
+    // The daily stage climb.
+    _climb = std::make_unique<ClimbRoutes>(_store, _config, _rivals, _seed);
+    _handlers["/bloodwar/get_bloodwar_info"] = {&Routes::climbInfo, true};
+    _handlers["/bloodwar/start_bloodwar"] = {&Routes::climbStart, true};
+    _handlers["/bloodwar/save_buff"] = {&Routes::climbSaveBuff, true};
+    _handlers["/bloodwar/battle"] = {&Routes::climbBattle, true};
+    _handlers["/bloodwar/save_reward"] = {&Routes::climbSaveReward, true};
+    _handlers["/bloodwar/get_day_rank"] = {&Routes::climbDayRank, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -222,7 +231,14 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/duel/attack",
                                                  "/duel/refreshScore",
                                                  "/duel/exchange",
-                                                 "/duel/getAward"};
+                                                 "/duel/getAward",
+                                                 // The daily stage climb.
+                                                 "/bloodwar/get_bloodwar_info",
+                                                 "/bloodwar/start_bloodwar",
+                                                 "/bloodwar/save_buff",
+                                                 "/bloodwar/battle",
+                                                 "/bloodwar/save_reward",
+                                                 "/bloodwar/get_day_rank"};
     return routes;
 }
 
@@ -702,6 +718,54 @@ Routes::Reply Routes::duelGetAward(const FormParams& params, int64_t now, Sessio
     Reply reply = DuelRoutes::getAward(c, params);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
+}
+
+Routes::~Routes() = default;
+
+// The daily stage climb: a route saves the state only when it changed it.
+Routes::Reply Routes::climbRoute(Session& session, int64_t now,
+                                 const std::function<Reply(bool&)>& route) {
+    PlayerState::recover(session.state, now);
+    bool changed = false;
+    Reply reply = route(changed);
+    if (reply.errnoValue == 0 && changed) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::climbInfo(const FormParams&, int64_t now, Session& session) {
+    return climbRoute(session, now, [&](bool& changed) {
+        return _climb->info(session.userId, session.state, now, changed);
+    });
+}
+
+Routes::Reply Routes::climbStart(const FormParams&, int64_t now, Session& session) {
+    return climbRoute(session, now, [&](bool& changed) {
+        return _climb->start(session.userId, session.state, now, changed);
+    });
+}
+
+Routes::Reply Routes::climbSaveBuff(const FormParams& params, int64_t now, Session& session) {
+    return climbRoute(session, now, [&](bool& changed) {
+        return _climb->saveBuff(params, session.userId, session.state, now, changed);
+    });
+}
+
+Routes::Reply Routes::climbBattle(const FormParams& params, int64_t now, Session& session) {
+    return climbRoute(session, now, [&](bool& changed) {
+        return _climb->battle(params, session.userId, session.state, now, changed);
+    });
+}
+
+Routes::Reply Routes::climbSaveReward(const FormParams&, int64_t now, Session& session) {
+    return climbRoute(session, now, [&](bool& changed) {
+        return _climb->saveReward(session.userId, session.state, now, changed);
+    });
+}
+
+Routes::Reply Routes::climbDayRank(const FormParams&, int64_t now, Session& session) {
+    return climbRoute(session, now, [&](bool& changed) {
+        return _climb->dayRank(session.userId, session.state, now, changed);
+    });
 }
 
 }  // namespace tools::server

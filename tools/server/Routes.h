@@ -8,12 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tools::server {
+
+class ClimbRoutes;
 
 // The game routes the server answers ("/controller/method"). Each handler reads the request's
 // parameters, reads and changes the player's stored state and gives the reply's data, or an
@@ -27,6 +31,7 @@ public:
     };
 
     Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed);
+    ~Routes();
 
     // Handles one request; the caller runs it inside one transaction and commits when the
     // reply's errno is 0. player receives the player's id for the log (empty when unknown).
@@ -106,6 +111,14 @@ private:
     Reply duelRefreshScore(const FormParams& params, int64_t now, Session& session);
     Reply duelExchange(const FormParams& params, int64_t now, Session& session);
     Reply duelGetAward(const FormParams& params, int64_t now, Session& session);
+    // The daily stage climb (ClimbRoutes).
+    Reply climbInfo(const FormParams& params, int64_t now, Session& session);
+    Reply climbStart(const FormParams& params, int64_t now, Session& session);
+    Reply climbSaveBuff(const FormParams& params, int64_t now, Session& session);
+    Reply climbBattle(const FormParams& params, int64_t now, Session& session);
+    Reply climbSaveReward(const FormParams& params, int64_t now, Session& session);
+    Reply climbDayRank(const FormParams& params, int64_t now, Session& session);
+    Reply climbRoute(Session& session, int64_t now, const std::function<Reply(bool&)>& route);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
@@ -123,6 +136,8 @@ private:
         _handlers;  // route -> (handler, needs a player)
     // The rival players (made at start by makeRivals).
     RivalPlayers _rivals{_store, _config};
+    // The daily stage climb.
+    std::unique_ptr<ClimbRoutes> _climb;
 };
 
 }  // namespace tools::server

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs "--home" in a window against the local game server and climbs once with xdotool: the
+# footer's activity entry opens the hub, the strip's fourth icon the daily climb; its start
+# button starts a climb, the defence attribute takes the opening buff, the bottom row's fight
+# button fights, the battle is replayed and its result screens are closed back to the hub,
+# whose climb page has reloaded itself. The screens follow by their trace lines, and a
+# screenshot of each is not blank.
+# usage: climb_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
+# Exits 77 (skipped) where there is no display, no xdotool or no xwd.
+set -u
+game=$1
+gameserver=$2
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/window_lib.sh"
+needs xwd python3
+start_server "$gameserver"
+
+export XDG_DATA_HOME="$workdir/xdg"
+start "$game" --window --server "http://$address" --home
+count() { grep -c -- "$1" "$log"; }
+has() { [ "$(count "$1")" -ge "$2" ]; }
+# Closes the result screen and the popups after it (by their traced places) until the hub is
+# shown again.
+close_to_hub() {
+    local pattern='^target \(result\|award\|gifts\)\.close ' clicked=0 idle=0 n point
+    for _ in $(seq 120); do
+        [ "$(count "^scene activity$")" -ge 2 ] && return 0
+        n=$(grep -c -- "$pattern" "$log")
+        if [ "$n" -gt 0 ] && { [ "$n" -gt "$clicked" ] || [ "$idle" -ge 10 ]; }; then
+            pause 1
+            [ "$(grep -c -- "$pattern" "$log")" = "$n" ] || continue
+            point=$(grep -- "$pattern" "$log" | tail -n 1 | awk '{ print $3, $4 }')
+            xdotool mousemove --window "$window" $point click 1
+            clicked=$n
+            idle=0
+        fi
+        idle=$((idle + 1))
+        pause 0.5
+    done
+    [ "$(count "^scene activity$")" -ge 2 ]
+}
+
+await_seconds=90
+await find_window || fail "no window"
+await has "home ready" 1 || fail "the main page was not shown"
+
+tap 582 892                                  # the footer's activity entry
+await logged "^scene activity$" || fail "the footer's activity entry did not open the hub"
+pause 1
+tap 430 100                                  # the strip's fourth icon: the daily climb
+await logged "^climb: phase 0 view 0$" || fail "the climb page did not show the start"
+pause 1
+not_blank "the climb's start page"
+
+tap 320 623                                  # the start button
+await logged "^climb: started, phase 1$" || fail "the start button started no climb"
+pause 1
+not_blank "the opening buff"
+tap 384 640                                  # the defence attribute
+await logged "^climb: phase 2 view 1$" || fail "the opening buff did not show the rivals"
+pause 1
+not_blank "the rival choice"
+
+tap 515 642                                  # the bottom row's fight button
+await logged "^climb: battle handed to the battle scene$" || fail "no climb battle was fought"
+await logged "^scene battle$" || fail "the battle scene was not shown"
+pause 4
+not_blank "the climb's replay"
+close_to_hub || fail "the hub did not come back after the battle"
+await has "^climb: phase [02] view [0-3]$" 2 || fail "the climb page was not reloaded"
+pause 1
+not_blank "the reloaded climb page"
+grep -q "/bloodwar/battle" "$workdir/server.log" || fail "the server saw no /bloodwar/battle"
+exit 0

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "game/gameScene/activity/dash/DashFixture.h"
+#include "game/gameScene/battle/IBattleResultScreen.h"
+#include "game/gameScene/battle/result/BattleAward.h"
+#include "game/gameScene/battle/result/BattleGifts.h"
+#include "game/gameScene/battle/result/BattleResult.h"
+#include "game/gameScene/battle/result/BattleResultScreen.h"
+
+namespace game_test {
+namespace {
+
+class DashFlowTest : public DashFixture {};
+
+TEST_F(DashFlowTest, AClimbIsStartedBuffedFoughtReplayedAndThePageIsReloadedBehindIt) {
+    using game::gameScene::battle::result::BattleResultScreen;
+    auto* pan = openClimb("climbflow");
+    ASSERT_NE(pan, nullptr);
+    expectLayoutOk(game::Global::gameLayer.get(), "the climb's start page");
+
+    tapOn(pan->firstPan()->dashBtn());
+    settle();
+    EXPECT_EQ(asked("/bloodwar/start_bloodwar"), 1u);
+    EXPECT_EQ(pan->battlePlan(), 1);
+    ASSERT_TRUE(pan->firstPan()->spr2()->visible()) << "the opening buff choice";
+    expectLayoutOk(game::Global::gameLayer.get(), "the climb's opening buff");
+
+    tapOn(pan->firstPan()->defBtn());
+    settle();
+    EXPECT_EQ(asked("/bloodwar/save_buff"), 1u);
+    EXPECT_EQ(pan->battlePlan(), 2);
+    ASSERT_TRUE(pan->dashBattle()->visible());
+    EXPECT_EQ(pan->dashData()["current_buff"]["def_rate"], 5);
+    EXPECT_EQ(pan->bottom()->defItem()->textTf()->text(), "5%");
+    expectLayoutOk(game::Global::gameLayer.get(), "the climb's rival choice");
+
+    auto* wired =
+        dynamic_cast<BattleResultScreen*>(game::gameScene::battle::IBattleResultScreen::current());
+    ASSERT_NE(wired, nullptr);
+    auto* controller = game::gameScene::SceneController::gi();
+    tapOn(pan->dashBattle()->rowButton(2));
+    waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
+    EXPECT_EQ(asked("/bloodwar/battle"), 1u);
+    const Json& handed = game::managers::DuplicateManager::battleData;
+    EXPECT_EQ(game::managers::DuplicateManager::battleType, 3);
+    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_TRUE(handed.contains("battle"));
+    EXPECT_TRUE(handed.contains("bloodwar_result"));
+    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
+    for (int t = 0; t < 200000 && !shown(); t += 16) {
+        loop().advance(16);
+        if (t % 1600 == 0) waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
+    }
+    ASSERT_TRUE(shown()) << "no result screen after the replay";
+    EXPECT_EQ(asked("/bloodwar/get_bloodwar_info"), 2u) << "reloaded once the battle was set up";
+    loop().advance(2000);
+    expectLayoutOk(wired->screen(), "the climb battle's result");
+
+    tapOn(wired->screen()->closeBtn());
+    for (int i = 0; i < 4; ++i) {
+        loop().advance(1000);
+        game::ui::windows::BasePopUp* popup =
+            game::gameScene::battle::result::BattleAward::current();
+        if (!popup || !popup->parent())
+            popup = game::gameScene::battle::result::BattleGifts::current();
+        if (!popup || !popup->parent()) continue;
+        tapOn(popup->closeBtnb() && popup->closeBtnb()->visible()
+                  ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
+                  : popup->closeBtn());
+    }
+    loop().advance(2000);
+    settle();
+    EXPECT_EQ(controller->currentSnece, hub()) << "back to the hub";
+    const int32_t phase = pan->battlePlan();
+    EXPECT_TRUE(phase == 0 || phase == 2) << phase;
+    if (phase == 2)
+        EXPECT_EQ(pan->dashData()["current_stage"], 2) << "the won stage moved the climb on";
+    else
+        EXPECT_TRUE(pan->firstPan()->spr1()->visible()) << "the lost climb shows the start";
+    expectLayoutOk(game::Global::gameLayer.get(), "the reloaded climb page");
+}
+
+}  // namespace
+}  // namespace game_test
