@@ -45,6 +45,8 @@ protected:
         game::Global::stageWidth = 640;
         game::Global::stageHeight = 960;
         game::Global::serverTime = 1000;
+        // The shared one-second timer starts anew on this test's loop, whatever ran before.
+        game::tools::AppTimer::reset();
         game::tools::TimerUtil::addCallback(serverClock);
         windowLayer = platform::make<engine::display::Sprite>();
         root()->addChild(windowLayer.get());
