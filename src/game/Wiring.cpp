@@ -14,6 +14,7 @@
 #include "game/gameScene/cardOffice/CardOfficeScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/duplication/DuplicationScene.h"
+#include "game/gameScene/grudge/GrudgeScene.h"
 #include "game/gameScene/practice/PracticeInfoScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -88,6 +89,8 @@ void Wiring::connect() {
     // The card office and inheritance.
     gameScene::cardOffice::CardOfficeScene::registerScene();
     gameScene::cardOffice::CardInheritanceScene::registerScene();
+    // Friends and enemies.
+    gameScene::grudge::GrudgeScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
@@ -123,6 +126,8 @@ void Wiring::resetForTesting() {
     // The card office and inheritance.
     gameScene::skillScene::list::CardList::resetForTesting();
     gameScene::cardOffice::CardInheritanceScene::resetForTesting();
+    // Friends and enemies: the control popup and the message panel.
+    gameScene::grudge::GrudgeScene::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -69,6 +71,9 @@ public:
     std::optional<Json> player(int64_t userId);
     void insertPlayer(int64_t userId, const std::string& name, const Json& state);
     void savePlayer(int64_t userId, const Json& state);
+
+    // Every player's id and nickname, in id order.
+    std::vector<std::pair<int64_t, std::string>> playerNames();
 
     // Rewrites a player's stored text as it stands (for tests of damaged data).
     void replacePlayerTextForTesting(int64_t userId, const std::string& text);

@@ -135,6 +135,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/card/shadow_recruit"] = {&Routes::cardShadowRecruit, true};
     _handlers["/card/checkLevel"] = {&Routes::cardCheckLevel, true};
     _handlers["/card/inherit"] = {&Routes::cardInherit, true};
+    // Friends, enemies and messages.
+    addGrudgeRoutes();
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -188,7 +190,20 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  // The card office.
                                                  "/card/shadow_recruit",
                                                  "/card/checkLevel",
-                                                 "/card/inherit"};
+                                                 "/card/inherit",
+                                                 // Friends, enemies and messages.
+                                                 "/grudge/get_user_friends",
+                                                 "/grudge/get_user_enemies",
+                                                 "/grudge/get_messages_list",
+                                                 "/grudge/get_recommand_users",
+                                                 "/grudge/search_user",
+                                                 "/grudge/request_friend",
+                                                 "/grudge/accept_friend",
+                                                 "/grudge/refuse_friend",
+                                                 "/grudge/send_message",
+                                                 "/grudge/delete_friend",
+                                                 "/grudge/add_enemy",
+                                                 "/grudge/delete_enemy"};
     return routes;
 }
 
