@@ -37,7 +37,8 @@ Json& part(Json& state, const char* key) {
     return list;
 }
 
-// The words of the server's own messages.
+// The words of the server's own messages; the texts table holds them too ("grudgegreeting",
+// "grudgeaccepted"), so that the game's fonts draw them.
 constexpr const char* kGreeting = "你好，我们交个朋友吧！";
 constexpr const char* kAccepted = "我已同意你的好友请求，一起加油！";
 

@@ -94,6 +94,13 @@ GrudgeItem::GrudgeItem(platform::Function clickFun) : _clickFun(std::move(clickF
 
     _nameItem->setVisible(false);
     _levelItem->setVisible(false);
+    // Texts and plates let taps through to the row's background.
+    for (engine::display::DisplayObject* part :
+         {static_cast<engine::display::DisplayObject*>(_nameItem.get()),
+          static_cast<engine::display::DisplayObject*>(_levelItem.get()),
+          static_cast<engine::display::DisplayObject*>(_nameTf.get()),
+          static_cast<engine::display::DisplayObject*>(_msgTf.get())})
+        part->setTouchable(false);
 }
 
 std::optional<std::string> GrudgeItem::userIdOf(const Json& record) {
@@ -195,6 +202,7 @@ void GrudgeItem::setAlrAgree() {
         _agrTf->setHAlign("center");
         _agrTf->setX(_refuseBtn->x());
         _agrTf->setY(_refuseBtn->y());
+        _agrTf->setTouchable(false);
         addChild(_agrTf.get());
     }
     _agrTf->setText(Lang::gi().getSentence("alragree"));

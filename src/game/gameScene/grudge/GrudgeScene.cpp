@@ -58,6 +58,9 @@ Json GrudgeScene::listOf(const Json& data, const char* key) {
 void GrudgeScene::initialize() {
     _winBg = ui::windows::WindowsBgB::gi();
     setMainBg(false, true);
+    // A frame that has not shown the window background yet (a test's) gets it here: its line
+    // is the reference of the layout.
+    if (!_winBg->commLine()) _winBg->setWindowsBg();
     if (!_isInit) {
         _laber = platform::make<tools::ButtonGroup>(
             nullptr, nullptr,
@@ -65,7 +68,8 @@ void GrudgeScene::initialize() {
                                Value(Lang::gi().getBtn("enemies")),
                                Value(Lang::gi().getBtn("message"))});
         addChild(_laber.get());
-        _winBg->setLaberPos(_laber.get(), _winBg->winBgY(), 1);
+        // The tab row stands on the window background's line.
+        _winBg->setLaberPos(_laber.get(), static_cast<int32_t>(_winBg->y()), 1);
         _laber->addEventListener(tools::ButtonGroup::CLICK_BTN_GROUP,
                                  platform::Function::weak(this, &GrudgeScene::onLaberClick));
         _laber->setScale();
@@ -74,7 +78,8 @@ void GrudgeScene::initialize() {
             platform::Function::weak(this, &GrudgeScene::onAddFriend),
             Lang::gi().getBtn("addfriend"));
         _addBtn->setName("add");
-        _addBtn->setBackSize(0, 60);
+        // Narrow enough to leave the three tabs free.
+        _addBtn->setBackSize(160, 60);
         _addBtn->setX(grudgeStageWidth() - 10 - _addBtn->width());
         _addBtn->setY(_laber->y() - 10);
         addChild(_addBtn.get());
@@ -110,6 +115,12 @@ void GrudgeScene::initialize() {
 }
 
 void GrudgeScene::onSelaber() {}
+
+void GrudgeScene::dispose() {
+    // Rows of the pool that no list shows are outside the display tree.
+    for (const auto& row : _rows) row->dispose();
+    Scene::dispose();
+}
 
 double GrudgeScene::listY() const {
     const double top = _winBg ? _winBg->winBgY() : 0;
@@ -247,6 +258,7 @@ void GrudgeScene::setItem(const Json& list, int32_t kind, platform::Function act
         makeList();
     else
         _listConllection->setData(Value(platform::make<platform::Array>(_friends)));
+    platform::trace("grudge rows " + std::to_string(n) + " kind " + std::to_string(kind));
 }
 
 GrudgeItem* GrudgeScene::row(size_t i) const {
@@ -294,7 +306,7 @@ void GrudgeScene::sendMsg() {
 }
 
 void GrudgeScene::onLeaveMsgSucc() {
-    platform::trace("[GrudgeScene] message sent to " + _userId);
+    platform::trace("grudge message sent");
     if (auto* pan = LeaveMsgPan::current()) pan->sendDone(true);
 }
 
@@ -311,6 +323,7 @@ void GrudgeScene::inviteFriend(const Json& record, int32_t index) {
 }
 
 void GrudgeScene::onInviteSucc() {
+    platform::trace("grudge request sent");
     if (auto* r = row(static_cast<size_t>(_selectIdx))) r->setBtnVisible(false);
 }
 
@@ -327,7 +340,7 @@ void GrudgeScene::onAgreeSucc() {
     // panel instead of accepting again.
     if (auto* r = row(static_cast<size_t>(_selectIdx))) r->markAgreed();
     _hasFri = false;
-    platform::trace("[GrudgeScene] friend request accepted");
+    platform::trace("grudge request accepted");
 }
 
 void GrudgeScene::refuseCallBack(const Json& record, int32_t index) {

@@ -43,6 +43,8 @@ public:
     static void resetForTesting();
 
     void initialize() override;
+    // Disposes every row of the pool as well.
+    void dispose() override;
     void onSelaber();
     void onAddFriend();
     void friendsURL();

@@ -13,7 +13,7 @@ SearchPan::SearchPan(platform::Function searchFun) : _searchFun(std::move(search
     const double stageWidth = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
     if (auto textures = ui::WidgetAssets::getScale9BgUI("u_inputmsg")) {
         _bg = platform::make<toolkit::display::Scale9Image>(textures.get(), 1.0);
-        _bg->setWidth(stageWidth - 200);
+        _bg->setWidth(stageWidth - PLATE_MARGIN);
         _bg->setHeight(60);
         addChild(_bg.get());
     }
@@ -21,7 +21,7 @@ SearchPan::SearchPan(platform::Function searchFun) : _searchFun(std::move(search
         platform::Function::weak(this, &SearchPan::onSearchClick),
         tools::Lang::gi().getBtn("sure"));
     _sureBtn->setName("sure");
-    _sureBtn->setBackSize(0, 60);
+    _sureBtn->setBackSize(120, 60);
     // The scene shows the panel at x PANEL_X: the button's right edge 60 from the stage's.
     _sureBtn->setX(stageWidth - 60 - PANEL_X - _sureBtn->width());
     addChild(_sureBtn.get());
@@ -32,7 +32,7 @@ SearchPan::SearchPan(platform::Function searchFun) : _searchFun(std::move(search
     editor->setProperty("autoCorrect", platform::Value(false));
     editor->setProperty("color", platform::Value(0xFFFFFF));
     editor->setProperty("fontFamily", platform::Value(std::string()));
-    _name->setWidth(stageWidth - 200 - 20);
+    _name->setWidth(stageWidth - PLATE_MARGIN - 20);
     _name->setHeight(60 - 16);
     _name->setX(10);
     _name->setY(8);

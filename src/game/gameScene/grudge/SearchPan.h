@@ -15,6 +15,8 @@ namespace game::gameScene::grudge {
 class SearchPan : public engine::display::Sprite {
 public:
     static constexpr double PANEL_X = 30;
+    // The keyword plate is the stage's width less this, leaving the button beside it.
+    static constexpr double PLATE_MARGIN = 240;
 
     explicit SearchPan(platform::Function searchFun);
     PLATFORM_CLASS_NAME("game.gameScene.grudge::SearchPan")
