@@ -22,6 +22,7 @@
 #include "game/gameScene/equipmentScene/EquipExchangeScene.h"
 #include "game/gameScene/equipmentScene/EquipOfficeScene.h"
 #include "game/gameScene/equipmentScene/EquipmentStrengthScene.h"
+#include "game/gameScene/grudge/GrudgeScene.h"
 #include "game/gameScene/practice/PracticeInfoScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -115,6 +116,8 @@ void Wiring::connect() {
     gameScene::duel::DuelInfoScene::registerScene();
     // The daily stage climb's page of the activity hub.
     gameScene::activity::dash::DashActivityPan::install();
+    // Friends and enemies.
+    gameScene::grudge::GrudgeScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
@@ -159,6 +162,8 @@ void Wiring::resetForTesting() {
     // The daily stage climb.
     gameScene::activity::dash::DashActivityPan::uninstall();
     gameScene::activity::dash::DashRankPan::resetForTesting();
+    // Friends and enemies: the control popup and the message panel.
+    gameScene::grudge::GrudgeScene::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -258,6 +258,13 @@ void PlayerStore::saveDocument(const std::string& key, const std::string& text) 
     s.step();
 }
 
+std::vector<std::pair<int64_t, std::string>> PlayerStore::playerNames() {
+    Statement s(_db, "SELECT user_id, name FROM players ORDER BY user_id");
+    std::vector<std::pair<int64_t, std::string>> names;
+    while (s.step()) names.emplace_back(s.integer(0), s.text(1));
+    return names;
+}
+
 void PlayerStore::replacePlayerTextForTesting(int64_t userId, const std::string& text) {
     Statement s(_db, "UPDATE players SET state = ?2 WHERE user_id = ?1");
     s.bind(1, userId).bind(2, text);

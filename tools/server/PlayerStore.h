@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -74,6 +76,8 @@ public:
     // text under a key; nothing when the key was never saved.
     std::optional<std::string> document(const std::string& key);
     void saveDocument(const std::string& key, const std::string& text);
+    // Every player's id and nickname, in id order.
+    std::vector<std::pair<int64_t, std::string>> playerNames();
 
     // Rewrites a player's stored text as it stands (for tests of damaged data).
     void replacePlayerTextForTesting(int64_t userId, const std::string& text);

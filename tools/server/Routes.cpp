@@ -163,6 +163,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/bloodwar/battle"] = {&Routes::climbBattle, true};
     _handlers["/bloodwar/save_reward"] = {&Routes::climbSaveReward, true};
     _handlers["/bloodwar/get_day_rank"] = {&Routes::climbDayRank, true};
+    // Friends, enemies and messages.
+    addGrudgeRoutes();
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -238,7 +240,20 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/bloodwar/save_buff",
                                                  "/bloodwar/battle",
                                                  "/bloodwar/save_reward",
-                                                 "/bloodwar/get_day_rank"};
+                                                 "/bloodwar/get_day_rank",
+                                                 // Friends, enemies and messages.
+                                                 "/grudge/get_user_friends",
+                                                 "/grudge/get_user_enemies",
+                                                 "/grudge/get_messages_list",
+                                                 "/grudge/get_recommand_users",
+                                                 "/grudge/search_user",
+                                                 "/grudge/request_friend",
+                                                 "/grudge/accept_friend",
+                                                 "/grudge/refuse_friend",
+                                                 "/grudge/send_message",
+                                                 "/grudge/delete_friend",
+                                                 "/grudge/add_enemy",
+                                                 "/grudge/delete_enemy"};
     return routes;
 }
 

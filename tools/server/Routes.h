@@ -119,6 +119,13 @@ private:
     Reply climbSaveReward(const FormParams& params, int64_t now, Session& session);
     Reply climbDayRank(const FormParams& params, int64_t now, Session& session);
     Reply climbRoute(Session& session, int64_t now, const std::function<Reply(bool&)>& route);
+    // Friends, enemies and messages (GrudgeRoutes): route I of GrudgeRoutes::routes().
+    template <size_t I>
+    Reply grudgeRoute(const FormParams& params, int64_t now, Session& session) {
+        return grudge(I, params, now, session);
+    }
+    Reply grudge(size_t route, const FormParams& params, int64_t now, Session& session);
+    void addGrudgeRoutes();
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

@@ -1,0 +1,91 @@
+#include "game/gameScene/grudge/ControlPopUp.h"
+
+#include <cmath>
+
+#include "game/Global.h"
+#include "game/tools/Lang.h"
+
+namespace game::gameScene::grudge {
+
+using tools::Lang;
+
+ControlPopUp::ControlPopUp() : BasePopUp("", SMALL) {}
+
+ControlPopUp* ControlPopUp::gi() {
+    if (!instance) instance = create<ControlPopUp>();
+    return instance.get();
+}
+
+void ControlPopUp::resetForTesting() {
+    if (instance) instance->destory(true);
+    instance = nullptr;
+}
+
+void ControlPopUp::initPopUpUI() {
+    BasePopUp::initPopUpUI();
+    const double stageWidth = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
+    // The popup's content layer stands at the window's corner: the buttons are centred in it
+    // as the stage's middle column.
+    const double x = (stageWidth - 200) / 2 - contentX;
+    auto make = [this, x](platform::Ref<ui::button::GreenBigButton>& button, const char* name,
+                          void (ControlPopUp::*handler)(), double y) {
+        if (!button) {
+            button = platform::make<ui::button::GreenBigButton>(
+                platform::Function::weak(this, handler), Lang::gi().getBtn(name));
+            button->setName(name);
+            button->setBackSize(200, 0);
+            _popUp->addChild(button.get());
+        }
+        button->setX(x);
+        button->setY(y);
+    };
+    make(_leaveBtn, "levelmessage", &ControlPopUp::onLeaveClick, 140);
+    make(_lineupBtn, "lineup", &ControlPopUp::onLineupClick, 240);
+    make(_deleteBtn, "deletefriend", &ControlPopUp::onDeleteClick, 340);
+    _deleteBtn->setText(Lang::gi().getBtn(_type == ENE ? "deleteenemies" : "deletefriend"));
+    _closeBtnb->setBackSize(200, 0);
+    setClosePos(static_cast<int32_t>(_leaveBtn->x()), 440);
+}
+
+void ControlPopUp::openWindow(const std::string& title, platform::Function leaveFun,
+                              platform::Function lineUpFun, platform::Function deleteFun,
+                              int32_t type) {
+    _leaveFun = std::move(leaveFun);
+    _lineUpFun = std::move(lineUpFun);
+    _deleteFun = std::move(deleteFun);
+    _type = type;
+    setPopUpType(title, SMALL);
+    initPopUpUI();
+}
+
+void ControlPopUp::closeThen(const platform::Function& action, bool withKind) {
+    platform::Ref<ControlPopUp> self(this);
+    auto fun = action;
+    const int32_t kind = _type;
+    onClose(false);
+    if (!fun) return;
+    if (withKind)
+        fun(platform::Value(kind));
+    else
+        fun();
+}
+
+void ControlPopUp::onLeaveClick() {
+    closeThen(_leaveFun, false);
+}
+
+void ControlPopUp::onLineupClick() {
+    closeThen(_lineUpFun, false);
+}
+
+void ControlPopUp::onDeleteClick() {
+    closeThen(_deleteFun, true);
+}
+
+void ControlPopUp::destory(bool) {
+    platform::Ref<ControlPopUp> self(this);
+    BasePopUp::destory(true);
+    if (instance == this) instance = nullptr;
+}
+
+}  // namespace game::gameScene::grudge
