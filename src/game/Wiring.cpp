@@ -2,7 +2,11 @@
 
 #include "game/IMainPageEntry.h"
 #include "game/gameScene/activity/ActivityScene.h"
+#include "game/gameScene/activity/forge/ForgeActivityPan.h"
+#include "game/gameScene/activity/forge/ForgeEMapScene.h"
 #include "game/gameScene/activity/gow/GodOfWealthActivityPan.h"
+#include "game/gameScene/activity/r_chapter/RChapterActivityPan.h"
+#include "game/gameScene/activity/r_chapter/RChapterBattlePan.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/allcard/AllCardShowScene.h"
@@ -88,6 +92,10 @@ void Wiring::connect() {
     // The card office and inheritance.
     gameScene::cardOffice::CardOfficeScene::registerScene();
     gameScene::cardOffice::CardInheritanceScene::registerScene();
+    // The skill chapters' pages, the forge's page and its map chooser for the slot "equipMap".
+    gameScene::activity::r_chapter::RChapterActivityPan::install();
+    gameScene::activity::forge::ForgeActivityPan::install();
+    gameScene::activity::forge::ForgeEMapScene::install();
 }
 
 void Wiring::resetForTesting() {
@@ -123,6 +131,10 @@ void Wiring::resetForTesting() {
     // The card office and inheritance.
     gameScene::skillScene::list::CardList::resetForTesting();
     gameScene::cardOffice::CardInheritanceScene::resetForTesting();
+    // The skill chapters and the forge.
+    gameScene::activity::r_chapter::RChapterActivityPan::uninstall();
+    gameScene::activity::r_chapter::RChapterBattlePan::resetForTesting();
+    gameScene::activity::forge::ForgeActivityPan::uninstall();
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -4,6 +4,8 @@
 #include "AnnexRoutes.h"
 #include "CardTrainRoutes.h"
 #include "CardRoutes.h"
+#include "ChapterRoutes.h"
+#include "ForgeRoutes.h"
 #include "DailyActivityRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
@@ -135,6 +137,11 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/card/shadow_recruit"] = {&Routes::cardShadowRecruit, true};
     _handlers["/card/checkLevel"] = {&Routes::cardCheckLevel, true};
     _handlers["/card/inherit"] = {&Routes::cardInherit, true};
+    // The skill chapters and the equipment forge.
+    _handlers["/skill/getOtherHasBlock"] = {&Routes::chapterHolders, true};
+    _handlers["/block/attack"] = {&Routes::chapterAttack, true};
+    _handlers["/block/mergeSkill"] = {&Routes::chapterMerge, true};
+    _handlers["/equipment/mergeEquipment"] = {&Routes::forgeEquipment, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -188,7 +195,12 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  // The card office.
                                                  "/card/shadow_recruit",
                                                  "/card/checkLevel",
-                                                 "/card/inherit"};
+                                                 "/card/inherit",
+                                                 // The skill chapters and the forge.
+                                                 "/skill/getOtherHasBlock",
+                                                 "/block/attack",
+                                                 "/block/mergeSkill",
+                                                 "/equipment/mergeEquipment"};
     return routes;
 }
 
@@ -577,6 +589,36 @@ Routes::Reply Routes::cardCheckLevel(const FormParams& params, int64_t now, Sess
 Routes::Reply Routes::cardInherit(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = CardRoutes::inherit(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// The skill chapters and the forge change the state only on success (a look at the holders
+// moves their counter).
+Routes::Reply Routes::chapterHolders(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = ChapterRoutes::holdersOf(_rivals, _seed, _config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::chapterAttack(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = ChapterRoutes::attack(_rivals, _seed, _config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::chapterMerge(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = ChapterRoutes::merge(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::forgeEquipment(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = ForgeRoutes::forge(_config, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

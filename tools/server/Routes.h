@@ -91,6 +91,11 @@ private:
     Reply cardShadowRecruit(const FormParams& params, int64_t now, Session& session);
     Reply cardCheckLevel(const FormParams& params, int64_t now, Session& session);
     Reply cardInherit(const FormParams& params, int64_t now, Session& session);
+    // The skill chapters and the equipment forge.
+    Reply chapterHolders(const FormParams& params, int64_t now, Session& session);
+    Reply chapterAttack(const FormParams& params, int64_t now, Session& session);
+    Reply chapterMerge(const FormParams& params, int64_t now, Session& session);
+    Reply forgeEquipment(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
