@@ -48,7 +48,7 @@ public:
         const std::string rarity = equipment ? equipment->rarity.value_or("") : std::string();
         const auto& lang = tools::Lang::gi();
         addText(200, name + lang.getActivity("forgemap"), 140, 20, 0x000000);
-        addText(300,
+        addText(400,
                 lang.getActivity("forgebaginfo1", {platform::Value(rarity), platform::Value(name)}),
                 140, 60, 0x492100);
         addText(200, lang.getSentence("num") + std::to_string(vo.num), 500, 10, 0xFFFF00);
