@@ -237,16 +237,22 @@ void RChapterBattlePan::onAttackResult(const platform::Value& result) {
     platform::Ref<RChapterBattlePan> self(this);
     const platform::Json reply = platform::toJson(result);
     auto battleInitOver = [self, reply] {
-        const platform::Json* battle = tools::Record::member(reply, "battle");
-        const bool won = battle && platform::toBoolean(battle->value("result", platform::Json()));
-        const platform::Json* got = tools::Record::member(reply, "result");
-        const bool isGet = got && platform::toBoolean(*got);
+        const auto outcome = attackOutcome(reply);
+        const bool isGet = outcome.first;
+        const bool won = outcome.second;
         platform::trace(std::string("snatch: fragment ") + (isGet ? "won" : "not won") +
                         ", battle " + (won ? "won" : "lost"));
         if (auto callback = self->attackResultFun) callback(isGet, won);
     };
     SceneController::gi()->gotoBattleScene(result, managers::DuplicateManager::CHAP,
                                            platform::Function(battleInitOver));
+}
+
+std::pair<bool, bool> RChapterBattlePan::attackOutcome(const platform::Json& reply) {
+    const platform::Json* battle = tools::Record::member(reply, "battle");
+    const platform::Json* won = battle ? tools::Record::member(*battle, "result") : nullptr;
+    const platform::Json* got = tools::Record::member(reply, "result");
+    return {got && platform::toBoolean(*got), won && platform::toBoolean(*won)};
 }
 
 void RChapterBattlePan::onCloseClick() {

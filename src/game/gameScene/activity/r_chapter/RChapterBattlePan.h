@@ -47,6 +47,8 @@ public:
     void onListResult(const platform::Value& result);
     void onAttackResult(const platform::Value& result);
     void loadOverFun();
+    // What an attack reply says: (fragment obtained, battle won).
+    static std::pair<bool, bool> attackOutcome(const platform::Json& reply);
     void makeList();
     toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>
     tileListItemRendererFactory();
