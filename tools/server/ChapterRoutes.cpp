@@ -113,9 +113,9 @@ void ChapterRoutes::addPiece(Json& state, int64_t skillId, int64_t part, int64_t
     for (auto& entry : items) {
         if (entry.is_object() && JsonFields::integer(entry, "skillId") == skillId &&
             JsonFields::integer(entry, "blockType") == part) {
-            entry["num"] = std::clamp<int64_t>(
-                JsonFields::addClamped(JsonFields::integer(entry, "num"), num), 0,
-                BattleFighters::maxValue);
+            entry["num"] =
+                std::clamp<int64_t>(JsonFields::addClamped(JsonFields::integer(entry, "num"), num),
+                                    0, BattleFighters::maxValue);
             return;
         }
     }
@@ -145,8 +145,8 @@ Routes::Reply ChapterRoutes::holdersOf(const RivalPlayers& rivals, uint64_t seed
     // A partial shuffle: the first three of the rivals in a drawn order.
     const size_t shown = std::min<size_t>(holders, all.size());
     for (size_t i = 0; i < shown; ++i) {
-        const auto j = static_cast<size_t>(rng.range(static_cast<int32_t>(i),
-                                                     static_cast<int32_t>(all.size()) - 1));
+        const auto j = static_cast<size_t>(
+            rng.range(static_cast<int32_t>(i), static_cast<int32_t>(all.size()) - 1));
         std::swap(all[i], all[j]);
     }
     Json list = Json::array();
@@ -182,11 +182,11 @@ Routes::Reply ChapterRoutes::attack(const RivalPlayers& rivals, uint64_t seed,
     if (!target) return chapterFail("no rival is named");
     const Json& looks = JsonFields::member(state, "chapter_holders");
     const Json& offered = JsonFields::member(looks, "offered");
-    const bool isOffered =
-        JsonFields::integer(looks, "skillId") == skillId &&
-        JsonFields::integer(looks, "blockType") == part && offered.is_array() &&
-        std::any_of(offered.begin(), offered.end(),
-                    [&](const Json& id) { return JsonFields::toInteger(id) == *target; });
+    const bool isOffered = JsonFields::integer(looks, "skillId") == skillId &&
+                           JsonFields::integer(looks, "blockType") == part && offered.is_array() &&
+                           std::any_of(offered.begin(), offered.end(), [&](const Json& id) {
+                               return JsonFields::toInteger(id) == *target;
+                           });
     if (!isOffered) return chapterFail("that player was not offered as a holder of the fragment");
     const auto rival = rivals.rival(*target);
     if (!rival) return chapterFail("no such rival");
@@ -202,7 +202,8 @@ Routes::Reply ChapterRoutes::attack(const RivalPlayers& rivals, uint64_t seed,
     state["battle_count"] = JsonFields::addClamped(fight, 1);
     const int64_t userId = JsonFields::integer(JsonFields::member(state, "user_info"), "userid");
     const uint64_t battleSeed = BattleResolver::seedOf(seed, userId, fight);
-    const BattleResolver::Outcome outcome = BattleResolver::resolve(attackSide, defense, battleSeed);
+    const BattleResolver::Outcome outcome =
+        BattleResolver::resolve(attackSide, defense, battleSeed);
     Routes::Reply reply;
     reply.data["result"] = 0;
     reply.data["battle"] = outcome.battle;

@@ -29,8 +29,8 @@ public:
     // "/skill/getOtherHasBlock" ("itemId", "blockType"): "user_list" of three holders
     // {"userid", "name", "level", "cardsType"}.
     static Routes::Reply holdersOf(const RivalPlayers& rivals, uint64_t seed,
-                                   const ConfigFiles& config, const FormParams& params,
-                                   Json& state, int64_t now);
+                                   const ConfigFiles& config, const FormParams& params, Json& state,
+                                   int64_t now);
     // "/block/attack" ("userid", "itemId", "blockType"): a battle against an offered holder of
     // a fragment the player lacks, for one power; the battle reply with "result" (1 when the
     // fragment came) and, then, "block".

@@ -44,7 +44,7 @@ void forgeTake(Json& state, int64_t itemId, int64_t num, int64_t now) {
 }  // namespace
 
 std::optional<std::pair<int64_t, int64_t>> ForgeRoutes::recipeOf(const ConfigFiles& config,
-                                                                  int64_t equipmentId) {
+                                                                 int64_t equipmentId) {
     const Json& row =
         JsonFields::member(config.table("equipments"), std::to_string(equipmentId).c_str());
     if (!row.is_object()) return std::nullopt;

@@ -88,7 +88,8 @@ TEST_F(ChapterRoutesTest, HoldersAreThreeRivalsOfTheSeedAndEveryLookMovesTheDraw
     store(before);
     EXPECT_EQ(call("skill", "getOtherHasBlock", look(skill, 2))["data"]["user_list"], list);
     std::set<Json> seen{list};
-    for (int i = 0; i < 4; ++i) seen.insert(call("skill", "getOtherHasBlock", look(skill, 2))["data"]["user_list"]);
+    for (int i = 0; i < 4; ++i)
+        seen.insert(call("skill", "getOtherHasBlock", look(skill, 2))["data"]["user_list"]);
     EXPECT_GT(seen.size(), 1u) << "other rivals come";
     EXPECT_EQ(stored()["chapter_holders"]["counter"], 5);
 
@@ -96,9 +97,9 @@ TEST_F(ChapterRoutesTest, HoldersAreThreeRivalsOfTheSeedAndEveryLookMovesTheDraw
     // parameters that are no integers.
     const Json kept = stored();
     for (const std::string& pairs :
-         {look(skillOf("A"), 1), look(skill, 0), look(skill, 5), std::string("&itemId=") +
-          std::to_string(skill) + "&blockType=1.5", std::string("&itemId=x&blockType=1"),
-          std::string("&blockType=1")}) {
+         {look(skillOf("A"), 1), look(skill, 0), look(skill, 5),
+          std::string("&itemId=") + std::to_string(skill) + "&blockType=1.5",
+          std::string("&itemId=x&blockType=1"), std::string("&blockType=1")}) {
         const Json refused = call("skill", "getOtherHasBlock", pairs);
         EXPECT_EQ(refused["errno"], -1) << pairs;
         EXPECT_FALSE(refused["error"].get<std::string>().empty());
@@ -149,8 +150,8 @@ TEST_F(ChapterRoutesTest, AnAttackCostsPowerFightsAnOfferedHolderAndMayBringTheF
         got = data["result"] == 1;
         trail += data["battle"]["result"].dump() + "/" + data["result"].dump() + " ";
         if (got) {
-            EXPECT_EQ(data["block"], (Json{{"type", 1}, {"item_id", skill}, {"num", 1},
-                                           {"blockType", 2}}));
+            EXPECT_EQ(data["block"],
+                      (Json{{"type", 1}, {"item_id", skill}, {"num", 1}, {"blockType", 2}}));
             EXPECT_EQ(data["battle"]["result"], true) << "only a won battle brings it";
             EXPECT_TRUE(data.contains("deck_info"));
             EXPECT_TRUE(data.contains("add_exp"));
@@ -171,8 +172,7 @@ TEST_F(ChapterRoutesTest, AnAttackCostsPowerFightsAnOfferedHolderAndMayBringTheF
     call("skill", "getOtherHasBlock", look(skill, 3));
     const Json noPower = stored();
     const Json offered = noPower["chapter_holders"]["offered"];
-    const Json refused = call("block", "attack",
-                              "&userid=" + offered[0].dump() + look(skill, 3));
+    const Json refused = call("block", "attack", "&userid=" + offered[0].dump() + look(skill, 3));
     EXPECT_EQ(refused["errno"], -1);
     EXPECT_EQ(stored()["battle_count"], noPower["battle_count"]);
 }

@@ -55,7 +55,8 @@ platform::Ref<engine::display::QuadBatch> forgeBackground(double mirrorX) {
 }
 
 platform::Ref<items::TextBgItem> forgePlate() {
-    auto plate = platform::make<items::TextBgItem>("", items::TextBgItem::MIDDLE, 25, 0xFFFFFF, true);
+    auto plate =
+        platform::make<items::TextBgItem>("", items::TextBgItem::MIDDLE, 25, 0xFFFFFF, true);
     plate->setBgSize(150, 0);
     return plate;
 }
@@ -79,10 +80,10 @@ std::optional<int32_t> forgeOwned(int32_t id) {
 }  // namespace
 
 void ForgeActivityPan::install() {
-    ActivityUI::registerPanel(ActivityManager::FORGE,
-                              [](const platform::Function&, const platform::Function&) {
-                                  return platform::Ref<Activity>(platform::make<ForgeActivityPan>());
-                              });
+    ActivityUI::registerPanel(
+        ActivityManager::FORGE, [](const platform::Function&, const platform::Function&) {
+            return platform::Ref<Activity>(platform::make<ForgeActivityPan>());
+        });
 }
 
 void ForgeActivityPan::uninstall() {
@@ -242,7 +243,8 @@ void ForgeActivityPan::onClick() {
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::EQUIPFORGE, params,
         platform::Function::weak(this, &ForgeActivityPan::onResult),
-        platform::Function([self = platform::Ref<ForgeActivityPan>(this)] { self->_forging = false; }),
+        platform::Function(
+            [self = platform::Ref<ForgeActivityPan>(this)] { self->_forging = false; }),
         true);
 }
 

@@ -165,7 +165,8 @@ void ForgeEMapScene::makeList() {
         return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
             renderer.get());
     });
-    _cardList->onClickItemFunction = platform::Function::weak(this, &ForgeEMapScene::onListItemClick);
+    _cardList->onClickItemFunction =
+        platform::Function::weak(this, &ForgeEMapScene::onListItemClick);
     _cardList->setWidth(std::isnan(Global::stageWidth) ? 640 : Global::stageWidth);
     _cardList->setHeight(655);
     _cardList->setY(170);

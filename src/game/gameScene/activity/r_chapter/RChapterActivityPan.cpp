@@ -44,8 +44,9 @@ using ui::windows::skillInfo::SkillInfoWindow;
 // The chapter list mixes texts and numbers: ids compare as integers.
 bool chapterListHas(const platform::Json& list, int32_t skillId) {
     if (!list.is_array()) return false;
-    return std::any_of(list.begin(), list.end(),
-                       [&](const platform::Json& entry) { return Record::intValue(entry) == skillId; });
+    return std::any_of(list.begin(), list.end(), [&](const platform::Json& entry) {
+        return Record::intValue(entry) == skillId;
+    });
 }
 
 void chapterListDrop(platform::Json& list, int32_t skillId) {
@@ -79,11 +80,10 @@ const std::vector<int32_t> RChapterActivityPan::FOS{1, 2, 4, 5};
 const std::vector<int32_t> RChapterActivityPan::THS{0, 2, 4};
 
 void RChapterActivityPan::install() {
-    ActivityUI::registerPanel(ActivityManager::RCHAPTER,
-                              [](const platform::Function&, const platform::Function& merge) {
-                                  return platform::Ref<Activity>(
-                                      platform::make<RChapterActivityPan>(merge));
-                              });
+    ActivityUI::registerPanel(
+        ActivityManager::RCHAPTER, [](const platform::Function&, const platform::Function& merge) {
+            return platform::Ref<Activity>(platform::make<RChapterActivityPan>(merge));
+        });
 }
 
 void RChapterActivityPan::uninstall() {
@@ -96,7 +96,8 @@ RChapterActivityPan::RChapterActivityPan(platform::Function mergeCallBack)
     auto layer = platform::make<engine::display::Sprite>();
     if (auto line = ui::WidgetAssets::getBgUI("u_buttonline"))
         layer->addChild(platform::make<engine::display::Image>(line.get()).get());
-    if (auto bg = ActivityManager::getActivityTexture("act_chapter_bg", ActivityManager::RCHAPTER)) {
+    if (auto bg =
+            ActivityManager::getActivityTexture("act_chapter_bg", ActivityManager::RCHAPTER)) {
         _bgImg = platform::make<engine::display::Image>(bg.get());
         _bgImg->setBlendMode(engine::display::BlendMode::NONE);
         _bgImg->setY(36);
@@ -115,7 +116,8 @@ RChapterActivityPan::RChapterActivityPan(platform::Function mergeCallBack)
     _skillItem->setX((stageWidth() - 104) / 2 + 5);
     _skillItem->setY(285);
     addChild(_skillItem.get());
-    _nameItem = platform::make<items::TextBgItem>("", items::TextBgItem::MIDDLE, 25, 0xFFFFFF, true);
+    _nameItem =
+        platform::make<items::TextBgItem>("", items::TextBgItem::MIDDLE, 25, 0xFFFFFF, true);
     _nameItem->setBgSize(130, 0);
     _nameItem->setX(_skillItem->x() - 10);
     _nameItem->setY(_skillItem->y() + 110);
@@ -184,7 +186,8 @@ void RChapterActivityPan::setChapeterIdx(int32_t idx) {
     const std::string rarity = _skillVO->rarity.value_or("");
     const auto& used = slotsOf(rarity);
     const std::string letter(1, letterOf(_skillVO->type));
-    const platform::Json* counts = Record::member(ActivityManager::chapterData, std::to_string(skillId));
+    const platform::Json* counts =
+        Record::member(ActivityManager::chapterData, std::to_string(skillId));
     int32_t k = 0;
     for (size_t i = 0; i < SLOTS; ++i) {
         auto& item = _itemArr[i];
@@ -249,10 +252,10 @@ void RChapterActivityPan::onMergeResult(const platform::Value& value) {
         _newVO = skills.getSkillVo(Record::intField(*skill, "id"));
         if (_newVO) {
             auto* window = SkillInfoWindow::gi();
-            window->makeAWindow(platform::Value(_newVO), 1, "ponderskill",
-                                platform::Function::weak(this, &RChapterActivityPan::onPonderSkill),
-                                "cancel",
-                                platform::Function::weak(this, &RChapterActivityPan::onWindowClose));
+            window->makeAWindow(
+                platform::Value(_newVO), 1, "ponderskill",
+                platform::Function::weak(this, &RChapterActivityPan::onPonderSkill), "cancel",
+                platform::Function::weak(this, &RChapterActivityPan::onWindowClose));
             window->addPopUp();
         }
     }
@@ -326,8 +329,8 @@ std::string RChapterActivityPan::getZhNum(int32_t num) {
         size_t start = 0;
         while (start <= all.size()) {
             const size_t comma = all.find(',', start);
-            _zharr.push_back(all.substr(start, comma == std::string::npos ? std::string::npos
-                                                                           : comma - start));
+            _zharr.push_back(
+                all.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
             if (comma == std::string::npos) break;
             start = comma + 1;
         }

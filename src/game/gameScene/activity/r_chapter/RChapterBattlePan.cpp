@@ -93,8 +93,8 @@ RChapterBattlePan::RChapterBattlePan() {
     tabLabel->setHAlign("center");
     tabLabel->setX(32);
     addChild(tabLabel.get());
-    _titleTf = platform::make<engine::text::TextField>(200, 35, "", Global::BASEFONT, 25,
-                                                       0xFFFFFF, true);
+    _titleTf =
+        platform::make<engine::text::TextField>(200, 35, "", Global::BASEFONT, 25, 0xFFFFFF, true);
     _titleTf->setHAlign("left");
     _titleTf->setX(240);
     _titleTf->setY(26);

@@ -27,7 +27,8 @@ protected:
         std::vector<int32_t> ids;
         game::tools::Record::forEachRow(
             game::tools::Config::gi().equipments, [&](const std::string& key, const Json& row) {
-                if (game::tools::Record::textField(row, "rarity") == "C") ids.push_back(std::stoi(key));
+                if (game::tools::Record::textField(row, "rarity") == "C")
+                    ids.push_back(std::stoi(key));
             });
         return ids.size() >= 2 ? std::make_pair(ids[0], ids[1]) : std::make_pair(0, 0);
     }
@@ -37,9 +38,8 @@ protected:
             state["user_items"]["1027"] = Json{{"itemId", 1027}, {"num", n1027}, {"type", 2}};
             state["user_items"]["1028"] = Json{{"itemId", 1028}, {"num", n1028}, {"type", 2}};
             for (int32_t equipment : {first, second})
-                state["user_items"][std::to_string(equipment * 100)] =
-                    Json{{"itemId", equipment * 100}, {"num", 1}, {"type", 10},
-                         {"equipId", equipment}};
+                state["user_items"][std::to_string(equipment * 100)] = Json{
+                    {"itemId", equipment * 100}, {"num", 1}, {"type", 10}, {"equipId", equipment}};
         });
         relogin();
     }

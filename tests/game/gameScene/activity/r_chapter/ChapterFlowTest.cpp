@@ -56,8 +56,8 @@ TEST_F(ChapterFlowTest, FromTheFooterASnatchIsReplayedAndTheHubShowsItsOutcome) 
     ASSERT_NE(hub(), nullptr);
     hub()->clickIconFun(ActivityManager::defaultIconNum);
     settle();
-    auto* page = dynamic_cast<RChapterActivityPan*>(
-        hub()->panelAt(size_t(ActivityManager::defaultIconNum)));
+    auto* page =
+        dynamic_cast<RChapterActivityPan*>(hub()->panelAt(size_t(ActivityManager::defaultIconNum)));
     ASSERT_NE(page, nullptr);
     expectLayoutOk(Global::gameLayer.get(), "the chapter page from the footer");
 
@@ -86,16 +86,18 @@ TEST_F(ChapterFlowTest, FromTheFooterASnatchIsReplayedAndTheHubShowsItsOutcome) 
     }
     ASSERT_TRUE(checked);
     ASSERT_TRUE(shown()) << "no result screen after the replay";
-    const bool got = RChapterBattlePan::attackOutcome(game::managers::DuplicateManager::battleData)
-                         .first;
+    const bool got =
+        RChapterBattlePan::attackOutcome(game::managers::DuplicateManager::battleData).first;
     EXPECT_EQ(list->parent() == nullptr, got) << "a won fragment closes the list";
     EXPECT_EQ(RChapterActivityPan::showDialog, !got);
     loop().advance(2000);
     tapOn(wired->screen()->closeBtn());
     for (int i = 0; i < 4; ++i) {
         loop().advance(1000);
-        game::ui::windows::BasePopUp* popup = game::gameScene::battle::result::BattleAward::current();
-        if (!popup || !popup->parent()) popup = game::gameScene::battle::result::BattleGifts::current();
+        game::ui::windows::BasePopUp* popup =
+            game::gameScene::battle::result::BattleAward::current();
+        if (!popup || !popup->parent())
+            popup = game::gameScene::battle::result::BattleGifts::current();
         if (!popup || !popup->parent()) continue;
         tapOn(popup->closeBtnb() && popup->closeBtnb()->visible()
                   ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
@@ -168,8 +170,7 @@ TEST_F(ChapterFlowTest, DamagedChapterRepliesAreReadSafely) {
         page->onMergeResult(platform::Value::fromJson(reply));
         page->onFailResult(platform::Value::fromJson(reply));
         game::ui::windows::skillInfo::SkillInfoWindow::gi()->closePopUp();
-        for (size_t i = 0; i < RChapterActivityPan::SLOTS; ++i)
-            ASSERT_GE(page->slot(i)->num(), 0);
+        for (size_t i = 0; i < RChapterActivityPan::SLOTS; ++i) ASSERT_GE(page->slot(i)->num(), 0);
     }
     EXPECT_GE(merges, 0);
 

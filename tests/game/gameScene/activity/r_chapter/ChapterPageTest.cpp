@@ -67,7 +67,8 @@ protected:
 
 TEST_F(ChapterPageTest, SlotsAndPicturesFollowTheChaptersFragmentCountAndKind) {
     playOnTheMainPage("SlotsAndPicturesFollowTh");
-    const int32_t a = skillOf("A", 1), b = skillOf("B", 3), c = skillOf("C", 2), d = skillOf("D", 1);
+    const int32_t a = skillOf("A", 1), b = skillOf("B", 3), c = skillOf("C", 2),
+                  d = skillOf("D", 1);
     withChapters({{a, {1, 0, 2, 0, 0, 1}}, {b, {0, 3, 0, 1}}, {c, {1, 0, 1}}, {d, {0, 0, 4}}});
     ASSERT_EQ(hub()->pageCount(), size_t(ActivityManager::defaultIconNum + 4));
     struct Case {
@@ -142,8 +143,8 @@ TEST_F(ChapterPageTest, OnlyAMissingFragmentOpensItsHoldersAndBackReturnsToThePa
     EXPECT_EQ(list->skillId(), b);
     EXPECT_EQ(list->chapId(), 2);
     EXPECT_EQ(list->shownRows(), 4u) << "three rivals and the refresh row";
-    EXPECT_EQ(list->titleTf()->text(), pan->nameItem()->textTf()->text() +
-                                           Lang::gi().getBtn("chapter") + pan->getZhNum(2));
+    EXPECT_EQ(list->titleTf()->text(),
+              pan->nameItem()->textTf()->text() + Lang::gi().getBtn("chapter") + pan->getZhNum(2));
     EXPECT_FALSE(pan->visible());
     EXPECT_FALSE(ActivityScene::activityHead->visible());
     for (size_t i = 0; i < 3; ++i) {
