@@ -188,6 +188,11 @@ TEST_F(ChapterFlowTest, DamagedChapterRepliesAreReadSafely) {
         ASSERT_EQ(forge->numTf1()->textTf()->text().find('-'), std::string::npos);
         forge->equip()->setVisible(false);
     }
+    // The pictures asked for arrive before the pages go.
+    play(2000);
+    settle();
+    page->dispose();
+    forge->dispose();
 }
 
 }  // namespace
