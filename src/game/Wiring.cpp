@@ -2,11 +2,15 @@
 
 #include "game/IMainPageEntry.h"
 #include "game/gameScene/activity/ActivityScene.h"
+#include "game/gameScene/activity/forge/ForgeActivityPan.h"
+#include "game/gameScene/activity/forge/ForgeEMapScene.h"
 #include "game/gameScene/activity/gow/GodOfWealthActivityPan.h"
 #include "game/gameScene/activity/lottery/LotteryActivityPan.h"
 #include "game/gameScene/activity/lottery/LotterySelfGiftsPan.h"
 #include "game/gameScene/activity/dash/DashActivityPan.h"
 #include "game/gameScene/activity/dash/DashRankPan.h"
+#include "game/gameScene/activity/r_chapter/RChapterActivityPan.h"
+#include "game/gameScene/activity/r_chapter/RChapterBattlePan.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/allcard/AllCardShowScene.h"
@@ -118,6 +122,10 @@ void Wiring::connect() {
     gameScene::activity::dash::DashActivityPan::install();
     // Friends and enemies.
     gameScene::grudge::GrudgeScene::registerScene();
+    // The skill chapters' pages, the forge's page and its map chooser for the slot "equipMap".
+    gameScene::activity::r_chapter::RChapterActivityPan::install();
+    gameScene::activity::forge::ForgeActivityPan::install();
+    gameScene::activity::forge::ForgeEMapScene::install();
 }
 
 void Wiring::resetForTesting() {
@@ -164,6 +172,10 @@ void Wiring::resetForTesting() {
     gameScene::activity::dash::DashRankPan::resetForTesting();
     // Friends and enemies: the control popup and the message panel.
     gameScene::grudge::GrudgeScene::resetForTesting();
+    // The skill chapters and the forge.
+    gameScene::activity::r_chapter::RChapterActivityPan::uninstall();
+    gameScene::activity::r_chapter::RChapterBattlePan::resetForTesting();
+    gameScene::activity::forge::ForgeActivityPan::uninstall();
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -102,7 +102,15 @@ struct GameServer::Impl {
         Json reply = Json::object();
         reply["errno"] = errnoValue;
         reply["error"] = error;
-        reply["data"] = data;
+        // A refusal's detail for the client ("error_data") stands beside "data".
+        if (errnoValue != 0 && data.is_object() && data.contains("error_data")) {
+            Json rest = data;
+            reply["error_data"] = rest["error_data"];
+            rest.erase("error_data");
+            reply["data"] = std::move(rest);
+        } else {
+            reply["data"] = data;
+        }
         reply["servertime"] = unixNow();
         return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
     }

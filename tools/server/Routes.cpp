@@ -1,5 +1,7 @@
+#include "ChapterRoutes.h"
 #include "ClimbRoutes.h"
 #include "DuelRoutes.h"
+#include "ForgeRoutes.h"
 #include "LotteryRoutes.h"
 #include "Routes.h"
 
@@ -163,6 +165,11 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/bloodwar/battle"] = {&Routes::climbBattle, true};
     _handlers["/bloodwar/save_reward"] = {&Routes::climbSaveReward, true};
     _handlers["/bloodwar/get_day_rank"] = {&Routes::climbDayRank, true};
+    // The skill chapters and the equipment forge.
+    _handlers["/skill/getOtherHasBlock"] = {&Routes::chapterHolders, true};
+    _handlers["/block/attack"] = {&Routes::chapterAttack, true};
+    _handlers["/block/mergeSkill"] = {&Routes::chapterMerge, true};
+    _handlers["/equipment/mergeEquipment"] = {&Routes::forgeEquipment, true};
     // Friends, enemies and messages.
     addGrudgeRoutes();
 }
@@ -253,7 +260,12 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/grudge/send_message",
                                                  "/grudge/delete_friend",
                                                  "/grudge/add_enemy",
-                                                 "/grudge/delete_enemy"};
+                                                 "/grudge/delete_enemy",
+                                                 // The skill chapters and the forge.
+                                                 "/skill/getOtherHasBlock",
+                                                 "/block/attack",
+                                                 "/block/mergeSkill",
+                                                 "/equipment/mergeEquipment"};
     return routes;
 }
 
@@ -781,6 +793,36 @@ Routes::Reply Routes::climbDayRank(const FormParams&, int64_t now, Session& sess
     return climbRoute(session, now, [&](bool& changed) {
         return _climb->dayRank(session.userId, session.state, now, changed);
     });
+}
+
+// The skill chapters and the forge change the state only on success (a look at the holders
+// moves their counter).
+Routes::Reply Routes::chapterHolders(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = ChapterRoutes::holdersOf(_rivals, _seed, _config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::chapterAttack(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = ChapterRoutes::attack(_rivals, _seed, _config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::chapterMerge(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = ChapterRoutes::merge(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::forgeEquipment(const FormParams& params, int64_t now, Session& session) {
+    PlayerState::recover(session.state, now);
+    Reply reply = ForgeRoutes::forge(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
 }
 
 }  // namespace tools::server

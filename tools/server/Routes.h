@@ -126,6 +126,11 @@ private:
     }
     Reply grudge(size_t route, const FormParams& params, int64_t now, Session& session);
     void addGrudgeRoutes();
+    // The skill chapters and the equipment forge.
+    Reply chapterHolders(const FormParams& params, int64_t now, Session& session);
+    Reply chapterAttack(const FormParams& params, int64_t now, Session& session);
+    Reply chapterMerge(const FormParams& params, int64_t now, Session& session);
+    Reply forgeEquipment(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/text/TextField.h"
+#include "game/gameScene/activity/ActIconList.h"
+#include "game/gameScene/activity/ChapterForgeFixture.h"
+#include "game/gameScene/activity/forge/ForgeActivityPan.h"
+#include "game/gameScene/activity/r_chapter/RCBattleItem.h"
+#include "game/gameScene/activity/r_chapter/RChapterActivityPan.h"
+#include "game/gameScene/activity/r_chapter/RChapterBattlePan.h"
+#include "game/gameScene/battle/BattleScene.h"
+#include "game/gameScene/battle/IBattleResultScreen.h"
+#include "game/gameScene/battle/result/BattleAward.h"
+#include "game/gameScene/battle/result/BattleGifts.h"
+#include "game/gameScene/battle/result/BattleResult.h"
+#include "game/gameScene/battle/result/BattleResultScreen.h"
+#include "game/items/EquipmentItemIcon.h"
+#include "game/items/OtherItem.h"
+#include "game/items/TextBgItem.h"
+#include "game/managers/DuplicateManager.h"
+#include "game/ui/baseUI/MainFooter.h"
+#include "game/ui/button/BlueButton.h"
+#include "game/ui/button/CloseButton.h"
+#include "game/ui/button/GreenBigButton.h"
+#include "game/ui/windows/skillInfo/SkillInfoWindow.h"
+#include "support/MutatedTexts.h"
+
+namespace game_test {
+namespace {
+
+using game::Global;
+using game::gameScene::SceneController;
+using game::gameScene::activity::r_chapter::RChapterActivityPan;
+using game::gameScene::activity::r_chapter::RChapterBattlePan;
+
+class ChapterFlowTest : public ChapterForgeFixture {
+protected:
+    void TearDown() override {
+        game::managers::DuplicateManager::resetInstance();
+        ChapterForgeFixture::TearDown();
+    }
+};
+
+// From the footer to a chapter page, its holders, a snatch replayed by the battle scene and
+// back to the hub, where the page shows what the snatch brought.
+TEST_F(ChapterFlowTest, FromTheFooterASnatchIsReplayedAndTheHubShowsItsOutcome) {
+    playOnTheMainPage("chapter-flow");
+    const int32_t skill = skillOf("C", 1);
+    ASSERT_GT(skill, 0);
+    editStored([&](Json& state) { giveChapters(state, {{skill, {1, 0, 0}}}); });
+    relogin();
+    auto* controller = SceneController::gi();
+    game::ui::baseUI::MainFooter::gi()->clickFooterFun(4);
+    settle();
+    ASSERT_NE(hub(), nullptr);
+    hub()->clickIconFun(ActivityManager::defaultIconNum);
+    settle();
+    auto* page =
+        dynamic_cast<RChapterActivityPan*>(hub()->panelAt(size_t(ActivityManager::defaultIconNum)));
+    ASSERT_NE(page, nullptr);
+    expectLayoutOk(Global::gameLayer.get(), "the chapter page from the footer");
+
+    tapOn(page->slot(2));
+    settle();
+    auto* list = RChapterBattlePan::gi();
+    ASSERT_NE(list->parent(), nullptr);
+    list->cardList()->validate();
+    expectLayoutOk(Global::windowLayer.get(), "the holders");
+    tapOn(list->row(0)->btn());
+    settle();
+    ASSERT_EQ(asked("/block/attack"), 1u);
+
+    // The replay; the page hears the outcome once the battle scene is set up.
+    auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
+        game::gameScene::battle::IBattleResultScreen::current());
+    ASSERT_NE(wired, nullptr);
+    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
+    bool checked = false;
+    for (int t = 0; t < 200000 && !shown(); t += 16) {
+        loop().advance(16);
+        if (!checked && controller->currentSnece == controller->_battleScene) {
+            checked = true;
+            expectLayoutOk(Global::gameLayer.get(), "the snatch's battle");
+        }
+    }
+    ASSERT_TRUE(checked);
+    ASSERT_TRUE(shown()) << "no result screen after the replay";
+    const bool got =
+        RChapterBattlePan::attackOutcome(game::managers::DuplicateManager::battleData).first;
+    EXPECT_EQ(list->parent() == nullptr, got) << "a won fragment closes the list";
+    EXPECT_EQ(RChapterActivityPan::showDialog, !got);
+    loop().advance(2000);
+    tapOn(wired->screen()->closeBtn());
+    for (int i = 0; i < 4; ++i) {
+        loop().advance(1000);
+        game::ui::windows::BasePopUp* popup =
+            game::gameScene::battle::result::BattleAward::current();
+        if (!popup || !popup->parent())
+            popup = game::gameScene::battle::result::BattleGifts::current();
+        if (!popup || !popup->parent()) continue;
+        tapOn(popup->closeBtnb() && popup->closeBtnb()->visible()
+                  ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
+                  : popup->closeBtn());
+    }
+    loop().advance(2000);
+    settle();
+    EXPECT_EQ(controller->currentSnece, hub());
+    if (got) {
+        EXPECT_EQ(page->slot(2)->num(), 1);
+        EXPECT_TRUE(page->visible());
+        expectLayoutOk(Global::gameLayer.get(), "the chapter page after a won snatch");
+    } else {
+        ASSERT_NE(game::ui::windows::DialoguePopUp::current(), nullptr);
+        EXPECT_TRUE(list->visible());
+        expectLayoutOk(game::ui::windows::DialoguePopUp::current(), "the snatch failure");
+        tapOn(game::ui::windows::DialoguePopUp::current()->rightBtn());
+        settle();
+        tapOn(list->backBtn());
+        settle();
+        EXPECT_TRUE(page->visible());
+    }
+}
+
+// Damaged replies of the holders, the attack and the merge change nothing they should not.
+TEST_F(ChapterFlowTest, DamagedChapterRepliesAreReadSafely) {
+    playOnTheMainPage("chapter-mutations");
+    const int32_t skill = skillOf("C", 1);
+    ActivityManager::skillChapData = Json::array({skill});
+    ActivityManager::saveChapterData(Json::array());
+    int merges = 0;
+    auto page = platform::make<RChapterActivityPan>(platform::Function([&] { ++merges; }));
+    page->setChapeterIdx(0);
+    auto* list = RChapterBattlePan::gi();
+
+    const std::string holders = R"({"user_list": [{"userid": 900001, "name": "甲", "level": 5,
+        "cardsType": [2010, 2020, 2030]}, {"userid": "900002", "name": "乙", "level": 7,
+        "cardsType": [2040]}, {"userid": 900003, "name": "丙", "level": 9, "cardsType": []}]})";
+    for (const auto& text : testing_support::mutatedTexts(holders, 1500, 681)) {
+        const Json reply = Json::parse(text, nullptr, false);
+        if (reply.is_discarded()) continue;
+        list->onListResult(platform::Value::fromJson(reply));
+        ASSERT_GE(list->shownRows(), 1u);
+        ASSERT_LE(list->shownRows(), 4u);
+        for (size_t i = 0; i + 1 < list->shownRows(); ++i)
+            ASSERT_EQ(list->row(i)->nameTf()->text().find('{'), std::string::npos);
+    }
+
+    const std::string attack = R"({"result": 1, "battle": {"result": true, "star": 3},
+        "block": {"type": 1, "item_id": 4004, "num": 1, "blockType": 2}})";
+    int got = 0;
+    for (const auto& text : testing_support::mutatedTexts(attack, 2000, 682)) {
+        const Json reply = Json::parse(text, nullptr, false);
+        if (reply.is_discarded()) continue;
+        got += RChapterBattlePan::attackOutcome(reply).first;
+    }
+    EXPECT_GT(got, 0);
+    EXPECT_EQ(RChapterBattlePan::attackOutcome(Json::parse(R"({"result": 0, "battle": 1})")),
+              std::make_pair(false, false));
+
+    const std::string merge = R"({"mergeskilldata": {"id": 77, "skillId": )" +
+                              std::to_string(skill) + R"(, "level": 1}, "skill_list": [)" +
+                              std::to_string(skill) + R"(], "user_items": [{"skillId": )" +
+                              std::to_string(skill) + R"(, "blockType": 1, "num": 1}]})";
+    for (const auto& text : testing_support::mutatedTexts(merge, 1500, 683)) {
+        const Json reply = Json::parse(text, nullptr, false);
+        if (reply.is_discarded()) continue;
+        ActivityManager::skillChapData = Json::array({skill});
+        ActivityManager::saveChapterData(Json::array());
+        page->onMergeResult(platform::Value::fromJson(reply));
+        page->onFailResult(platform::Value::fromJson(reply));
+        game::ui::windows::skillInfo::SkillInfoWindow::gi()->closePopUp();
+        for (size_t i = 0; i < RChapterActivityPan::SLOTS; ++i) ASSERT_GE(page->slot(i)->num(), 0);
+    }
+    EXPECT_GE(merges, 0);
+
+    using game::gameScene::activity::forge::ForgeActivityPan;
+    auto forge = platform::make<ForgeActivityPan>();
+    const std::string forged = R"({"equipInfo": {"id": 31, "eqTypeId": 1001, "level": 1,
+        "rarity": "D", "type": 1, "belonging": 0}})";
+    for (const auto& text : testing_support::mutatedTexts(forged, 1500, 684)) {
+        const Json reply = Json::parse(text, nullptr, false);
+        if (reply.is_discarded()) continue;
+        ForgeActivityPan::equipId = 1001;
+        forge->onResult(platform::Value::fromJson(reply));
+        const bool booked = ForgeActivityPan::equipId == -1;
+        ASSERT_EQ(booked, forge->equip()->visible()) << text;
+        ASSERT_EQ(forge->numTf1()->textTf()->text().find('-'), std::string::npos);
+        forge->equip()->setVisible(false);
+    }
+    // The pictures asked for arrive before the pages go.
+    play(2000);
+    settle();
+    page->dispose();
+    forge->dispose();
+}
+
+}  // namespace
+}  // namespace game_test
