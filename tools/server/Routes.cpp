@@ -15,6 +15,7 @@
 #include "StageBatchRoutes.h"
 #include "StageRoutes.h"
 #include "TokenDigest.h"
+#include "TourneyRoutes.h"
 
 #include <charconv>
 #include <optional>
@@ -135,6 +136,14 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/card/shadow_recruit"] = {&Routes::cardShadowRecruit, true};
     _handlers["/card/checkLevel"] = {&Routes::cardCheckLevel, true};
     _handlers["/card/inherit"] = {&Routes::cardInherit, true};
+    // The camp tourney.
+    _tourney = std::make_shared<TourneyRoutes>(_store, _config, _rivals, _seed);
+    _handlers["/tourney/getList"] = {&Routes::tourneyGetList, true};
+    _handlers["/tourney/sign"] = {&Routes::tourneySign, true};
+    _handlers["/tourney/getAward"] = {&Routes::tourneyGetAward, true};
+    _handlers["/tourney/battle"] = {&Routes::tourneyBattle, true};
+    _handlers["/tourney/buyBuff"] = {&Routes::tourneyBuyBuff, true};
+    _handlers["/tourney/buyCampBuff"] = {&Routes::tourneyBuyCampBuff, true};
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -188,7 +197,14 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  // The card office.
                                                  "/card/shadow_recruit",
                                                  "/card/checkLevel",
-                                                 "/card/inherit"};
+                                                 "/card/inherit",
+                                                 // The camp tourney.
+                                                 "/tourney/getList",
+                                                 "/tourney/sign",
+                                                 "/tourney/getAward",
+                                                 "/tourney/battle",
+                                                 "/tourney/buyBuff",
+                                                 "/tourney/buyCampBuff"};
     return routes;
 }
 
@@ -577,6 +593,44 @@ Routes::Reply Routes::cardCheckLevel(const FormParams& params, int64_t now, Sess
 Routes::Reply Routes::cardInherit(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = CardRoutes::inherit(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// The camp tourney.
+void Routes::pinTourneyPhase(const std::string& phase) {
+    _tourney->pinPhase(TourneyRoutes::parsePhase(phase).value_or(TourneyRoutes::Phase::Clock));
+}
+
+Routes::Reply Routes::tourneyGetList(const FormParams&, int64_t now, Session& session) {
+    return _tourney->getList(session.userId, session.state, now);
+}
+
+Routes::Reply Routes::tourneySign(const FormParams&, int64_t now, Session& session) {
+    return _tourney->sign(session.userId, session.state, now);
+}
+
+Routes::Reply Routes::tourneyGetAward(const FormParams&, int64_t now, Session& session) {
+    Reply reply = _tourney->getAward(session.userId, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::tourneyBattle(const FormParams&, int64_t now, Session& session) {
+    Reply reply = _tourney->battle(session.userId, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::tourneyBuyBuff(const FormParams& params, int64_t now, Session& session) {
+    Reply reply = _tourney->buyBuff(params, session.userId, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::tourneyBuyCampBuff(const FormParams& params, int64_t now,
+                                         Session& session) {
+    Reply reply = _tourney->buyCampBuff(params, session.userId, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

@@ -9,11 +9,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tools::server {
+
+class TourneyRoutes;
 
 // The game routes the server answers ("/controller/method"). Each handler reads the request's
 // parameters, reads and changes the player's stored state and gives the reply's data, or an
@@ -41,6 +44,8 @@ public:
     const RivalPlayers& rivals() const { return _rivals; }
     // The route is one of the player routes handled here.
     bool serves(const std::string& route) const { return _handlers.count(route) != 0; }
+    // Development: pins the camp tourney's phase ("signup" or "battle"; another text unpins).
+    void pinTourneyPhase(const std::string& phase);
 
 private:
     struct Session {
@@ -91,6 +96,13 @@ private:
     Reply cardShadowRecruit(const FormParams& params, int64_t now, Session& session);
     Reply cardCheckLevel(const FormParams& params, int64_t now, Session& session);
     Reply cardInherit(const FormParams& params, int64_t now, Session& session);
+    // The camp tourney.
+    Reply tourneyGetList(const FormParams& params, int64_t now, Session& session);
+    Reply tourneySign(const FormParams& params, int64_t now, Session& session);
+    Reply tourneyGetAward(const FormParams& params, int64_t now, Session& session);
+    Reply tourneyBattle(const FormParams& params, int64_t now, Session& session);
+    Reply tourneyBuyBuff(const FormParams& params, int64_t now, Session& session);
+    Reply tourneyBuyCampBuff(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
@@ -108,6 +120,8 @@ private:
         _handlers;  // route -> (handler, needs a player)
     // The rival players (made at start by makeRivals).
     RivalPlayers _rivals{_store, _config};
+    // The camp tourney (its ledger lives in the store).
+    std::shared_ptr<TourneyRoutes> _tourney;
 };
 
 }  // namespace tools::server
