@@ -12,6 +12,7 @@
 #include "game/gameScene/cardOffice/CardTrainScene.h"
 #include "game/gameScene/cardOffice/CardInheritanceScene.h"
 #include "game/gameScene/cardOffice/CardOfficeScene.h"
+#include "game/gameScene/campbattle/CampBattleScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/duplication/DuplicationScene.h"
 #include "game/gameScene/practice/PracticeInfoScene.h"
@@ -88,6 +89,8 @@ void Wiring::connect() {
     // The card office and inheritance.
     gameScene::cardOffice::CardOfficeScene::registerScene();
     gameScene::cardOffice::CardInheritanceScene::registerScene();
+    // The camp tourney.
+    gameScene::campbattle::CampBattleScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
@@ -123,6 +126,8 @@ void Wiring::resetForTesting() {
     // The card office and inheritance.
     gameScene::skillScene::list::CardList::resetForTesting();
     gameScene::cardOffice::CardInheritanceScene::resetForTesting();
+    // The camp tourney's atlas and awards window.
+    gameScene::campbattle::CampBattleScene::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {
