@@ -53,13 +53,13 @@ visit battle
 await has "tourney battle period" 1 || fail "the battle panel was not shown"
 pause 2
 not_blank "the battle panel"
-tap 466 90                                   # the award button
+tap 466 160                                  # the award button
 await logged "^target awards.close " || fail "the awards window was not shown"
 pause 2
 not_blank "the awards window"
 point=$(grep -- "^target awards.close " "$log" | tail -n 1 | awk '{ print $3, $4 }')
 xdotool mousemove --window "$window" $point click 1
 pause 1
-tap 570 90                                   # the exit button
+tap 570 160                                  # the exit button
 await has "scene home" 2 || fail "the exit button did not go home"
 exit 0

@@ -230,7 +230,7 @@ Json ConfigBuilder::baseConfig() const {
     t["tourney"] = Json{{"rank_reward", {{"1", rewards({{1001, 1}, {1005, 1}, {1009, 3}})},
                                          {"2-3", rewards({{1002, 1}, {1006, 1}, {1009, 2}})},
                                          {"4-10", rewards({{1003, 1}, {1009, 1}})}}},
-                        {"camp_reward", rewards({{1009, 1}, {1011, 2}})}};
+                        {"camp_reward", rewards({{1009, 1}, {1008, 2}})}};
     return t;
 }
 

@@ -53,10 +53,9 @@ int32_t campScore(const Json* camps, const char* key) {
     return camp ? Record::idField(*camp, "score").value_or(0) : 0;
 }
 
-// The top row stands above the top band, the band below the header's line.
-constexpr double TOP_Y = 125;
+// The donation row stands below the header (125 high), the top band below it.
+constexpr double TOP_Y = 195;
 constexpr double BAND_HEIGHT = 150;
-constexpr double LIST_HEIGHT = 530;
 constexpr double BOTTOM_HEIGHT = 128;
 
 }  // namespace
@@ -156,7 +155,7 @@ void CampBattlePan::initUI() {
     if (!_timeInfo) {
         _timeInfo = panText(200, 40, Lang::gi().getSentence("campendtime"), 0xFFFF00, true, "left");
         _timeInfo->setX(160);
-        _timeInfo->setY(TOP_Y + 5);
+        _timeInfo->setY(TOP_Y + 2);
         addChild(_timeInfo.get());
     }
     if (!_timeTf) {
@@ -168,7 +167,7 @@ void CampBattlePan::initUI() {
     if (!_leftBg) {
         _leftBg = items::ItemArt::image(campTexture("camp_leftbg"), "camp_leftbg");
         _leftBg->setX(5);
-        _leftBg->setY(_timeInfo->y() + 40);
+        _leftBg->setY(TOP_Y + 38);
         addChild(_leftBg.get());
         _leftLogo =
             items::ItemArt::image(ui::WidgetAssets::getIconUI("camp_renzhe"), "camp_renzhe");
@@ -203,7 +202,7 @@ void CampBattlePan::initUI() {
     if (!_lnumTf) {
         _lnumTf = panText(205, 30, "0", 0xFFFFFF, false, "left");
         _lnumTf->setX(_barSpr->x());
-        _lnumTf->setY(_barSpr->y() + 48);
+        _lnumTf->setY(_barSpr->y() + 44);
         addChild(_lnumTf.get());
     }
     if (!_rnumTf) {
@@ -213,9 +212,9 @@ void CampBattlePan::initUI() {
         addChild(_rnumTf.get());
     }
     if (!_scTf) {
-        _scTf = panText(static_cast<int32_t>(width), 35, Lang::gi().getSentence("currentscore"),
+        _scTf = panText(static_cast<int32_t>(width), 30, Lang::gi().getSentence("currentscore"),
                         0xFFFF00, true, "center");
-        _scTf->setY(_lnumTf->y() + 32);
+        _scTf->setY(_lnumTf->y() + 28);
         addChild(_scTf.get());
     }
 }
@@ -455,26 +454,28 @@ void CampBattlePan::onAllResult(const Json&) {
     tools::AlertManager::gi()->alertFlySentence("捐献成功");
 }
 
-void CampBattlePan::openBuffDialogue(const char* title, const char* sentence,
+void CampBattlePan::openBuffDialogue(const std::string& title, const std::string& sentence,
                                      void (CampBattlePan::*sure)()) {
     tools::AlertManager::gi()->dialogue(
-        Lang::gi().getBtn(title),
-        Lang::gi().getSentence("campaddbuff", {Value(Lang::gi().getSentence(sentence))}),
-        Lang::gi().getBtn("sure"), platform::Function::weak(this, sure), "", nullptr, true, nullptr,
-        3);
+        title, Lang::gi().getSentence("campaddbuff", {Value(sentence)}), Lang::gi().getBtn("sure"),
+        platform::Function::weak(this, sure), "", nullptr, true, nullptr, 3);
 }
 
 void CampBattlePan::onHpClick() {
-    openBuffDialogue("addhp", "campaddhp", &CampBattlePan::powerSureHp);
+    openBuffDialogue(Lang::gi().getBtn("addhp"), Lang::gi().getSentence("campaddhp"),
+                     &CampBattlePan::powerSureHp);
 }
 void CampBattlePan::onAttackClick() {
-    openBuffDialogue("addattack", "campaddatt", &CampBattlePan::attSure);
+    openBuffDialogue(Lang::gi().getBtn("addattack"), Lang::gi().getSentence("campaddatt"),
+                     &CampBattlePan::attSure);
 }
 void CampBattlePan::onDefClick() {
-    openBuffDialogue("adddef", "campadddef", &CampBattlePan::powerSureDef);
+    openBuffDialogue(Lang::gi().getBtn("adddef"), Lang::gi().getSentence("campadddef"),
+                     &CampBattlePan::powerSureDef);
 }
 void CampBattlePan::onWillClick() {
-    openBuffDialogue("addwill", "campaddwill", &CampBattlePan::powerSureWill);
+    openBuffDialogue(Lang::gi().getBtn("addwill"), Lang::gi().getSentence("campaddwill"),
+                     &CampBattlePan::powerSureWill);
 }
 void CampBattlePan::powerSureHp() {
     sendURL("hp");

@@ -110,7 +110,8 @@ private:
     void setButtonUI();
     void setRoll();
     void updateButtons();
-    void openBuffDialogue(const char* title, const char* sentence, void (CampBattlePan::*sure)());
+    void openBuffDialogue(const std::string& title, const std::string& sentence,
+                          void (CampBattlePan::*sure)());
     void powerSureHp();
     void attSure();
     void powerSureDef();

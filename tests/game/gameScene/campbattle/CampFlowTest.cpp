@@ -13,8 +13,10 @@
 #include "game/gameScene/campbattle/CampAwardPan.h"
 #include "game/gameScene/campbattle/CampBattleScene.h"
 #include "game/gameScene/main/HomeScene.h"
+#include "game/gameScene/setting/ActivityPan.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/TextureCache.h"
+#include "game/ui/windows/DialoguePopUp.h"
 #include "tools/server/GameServer.h"
 
 namespace game_test {
@@ -83,6 +85,11 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     serverAt(6);
     startServer();
     enterAsNewPlayer("camp-flow", {{"name", "Camper"}}, true);
+    // A player past the tutorial is greeted with the activity list: closed as a player would.
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(1000);
+    if (auto* list = game::gameScene::setting::ActivityPan::current()) list->closePopUp(true);
+    loop().advance(1000);
     openCamp();
     auto* scene = camp();
     ASSERT_NE(scene->signPan(), nullptr);
@@ -91,6 +98,13 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     loop().advance(600);
     EXPECT_EQ(scene->signPan()->type(), 1);
+    auto* done = game::ui::windows::DialoguePopUp::current();
+    ASSERT_NE(done, nullptr) << "the sign-up is confirmed";
+    loop().advance(1000);
+    expectLayoutOk(done, "the sign-up confirmation");
+    tapOn(done->leftBtn());
+    loop().advance(1000);
+    EXPECT_EQ(game::ui::windows::DialoguePopUp::current(), nullptr);
     game::gameScene::SceneController::gi()->backHome();
     loop().advance(1000);
 
@@ -146,6 +160,8 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     EXPECT_NE(pan->scTf()->text().find_first_of("0123456789"), std::string::npos);
     checkLayout("the camp tourney after a battle");
     EXPECT_FALSE(pan->cdTf()->text().empty());
+    // Pictures the replay asked the server for arrive before the server stops.
+    runUntil([] { return false; }, 3000);
 }
 
 }  // namespace
