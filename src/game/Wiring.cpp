@@ -21,6 +21,7 @@
 #include "game/gameScene/cardOffice/CardInheritanceScene.h"
 #include "game/gameScene/cardOffice/CardOfficeScene.h"
 #include "game/gameScene/duel/DuelInfoScene.h"
+#include "game/gameScene/campbattle/CampBattleScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/duplication/DuplicationScene.h"
 #include "game/gameScene/equipmentScene/EquipExchangeScene.h"
@@ -126,6 +127,8 @@ void Wiring::connect() {
     gameScene::activity::r_chapter::RChapterActivityPan::install();
     gameScene::activity::forge::ForgeActivityPan::install();
     gameScene::activity::forge::ForgeEMapScene::install();
+    // The camp tourney.
+    gameScene::campbattle::CampBattleScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
@@ -176,6 +179,8 @@ void Wiring::resetForTesting() {
     gameScene::activity::r_chapter::RChapterActivityPan::uninstall();
     gameScene::activity::r_chapter::RChapterBattlePan::resetForTesting();
     gameScene::activity::forge::ForgeActivityPan::uninstall();
+    // The camp tourney's atlas and awards window.
+    gameScene::campbattle::CampBattleScene::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

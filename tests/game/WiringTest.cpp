@@ -8,6 +8,7 @@
 
 #include "game/StartUpFixture.h"
 #include "game/gameScene/PlaceholderScene.h"
+#include "game/gameScene/campbattle/CampBattleScene.h"
 #include "game/gameScene/main/HomeScene.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/GiftsManager.h"
@@ -112,9 +113,10 @@ TEST_F(WiringTest, ALevel12Vip7PlayerOpensTheCampAndSavesALineUp) {
     ASSERT_NE(campButton, nullptr);
     tapOn(campButton);
     auto* controller = game::gameScene::SceneController::gi();
-    auto* camp = dynamic_cast<game::gameScene::PlaceholderScene*>(controller->currentSnece);
+    auto* camp =
+        dynamic_cast<game::gameScene::campbattle::CampBattleScene*>(controller->currentSnece);
     ASSERT_NE(camp, nullptr) << flying();
-    EXPECT_EQ(camp->slot(), "campBattle");
+    EXPECT_EQ(controller->scene("campBattle"), camp);
     EXPECT_EQ(flying(), "");
 
     // Rewards are shown from and booked into the game's own managers.

@@ -221,6 +221,16 @@ Json ConfigBuilder::baseConfig() const {
         vip[key(level)] = lines;
     }
     t["user_vip"] = vip;
+    // The camp tourney's rewards: rank groups by final top-ten place, and the winning camp's.
+    const auto rewards = [](std::initializer_list<std::pair<int32_t, int32_t>> list) {
+        Json a = Json::array();
+        for (const auto& [id, num] : list) a.push_back(Json{{"id", id}, {"num", num}});
+        return a;
+    };
+    t["tourney"] = Json{{"rank_reward", {{"1", rewards({{1001, 1}, {1005, 1}, {1009, 3}})},
+                                         {"2-3", rewards({{1002, 1}, {1006, 1}, {1009, 2}})},
+                                         {"4-10", rewards({{1003, 1}, {1009, 1}})}}},
+                        {"camp_reward", rewards({{1009, 1}, {1008, 2}})}};
     return t;
 }
 

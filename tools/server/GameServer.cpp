@@ -73,6 +73,7 @@ struct GameServer::Impl {
         store = std::make_unique<PlayerStore>(options.dataDir / "players.sqlite");
         routes = std::make_unique<Routes>(*store, config, options.seed);
         routes->shapeNewPlayers(options.newPlayerLevel, options.newPlayerVip);
+        if (!options.tourneyPhase.empty()) routes->pinTourneyPhase(options.tourneyPhase);
         // Content without cards or leader cards makes no rivals: noted like its other problems.
         try {
             PlayerStore::Transaction transaction(*store);

@@ -22,6 +22,7 @@
 #include "StageBatchRoutes.h"
 #include "StageRoutes.h"
 #include "TokenDigest.h"
+#include "TourneyRoutes.h"
 
 #include <charconv>
 #include <optional>
@@ -170,6 +171,14 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/block/attack"] = {&Routes::chapterAttack, true};
     _handlers["/block/mergeSkill"] = {&Routes::chapterMerge, true};
     _handlers["/equipment/mergeEquipment"] = {&Routes::forgeEquipment, true};
+    // The camp tourney.
+    _tourney = std::make_shared<TourneyRoutes>(_store, _config, _rivals, _seed);
+    _handlers["/tourney/getList"] = {&Routes::tourneyGetList, true};
+    _handlers["/tourney/sign"] = {&Routes::tourneySign, true};
+    _handlers["/tourney/getAward"] = {&Routes::tourneyGetAward, true};
+    _handlers["/tourney/battle"] = {&Routes::tourneyBattle, true};
+    _handlers["/tourney/buyBuff"] = {&Routes::tourneyBuyBuff, true};
+    _handlers["/tourney/buyCampBuff"] = {&Routes::tourneyBuyCampBuff, true};
     // Friends, enemies and messages.
     addGrudgeRoutes();
 }
@@ -265,7 +274,14 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/skill/getOtherHasBlock",
                                                  "/block/attack",
                                                  "/block/mergeSkill",
-                                                 "/equipment/mergeEquipment"};
+                                                 "/equipment/mergeEquipment",
+                                                 // The camp tourney.
+                                                 "/tourney/getList",
+                                                 "/tourney/sign",
+                                                 "/tourney/getAward",
+                                                 "/tourney/battle",
+                                                 "/tourney/buyBuff",
+                                                 "/tourney/buyCampBuff"};
     return routes;
 }
 
@@ -821,6 +837,44 @@ Routes::Reply Routes::chapterMerge(const FormParams& params, int64_t now, Sessio
 Routes::Reply Routes::forgeEquipment(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = ForgeRoutes::forge(_config, params, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+// The camp tourney.
+void Routes::pinTourneyPhase(const std::string& phase) {
+    _tourney->pinPhase(TourneyRoutes::parsePhase(phase).value_or(TourneyRoutes::Phase::Clock));
+}
+
+Routes::Reply Routes::tourneyGetList(const FormParams&, int64_t now, Session& session) {
+    return _tourney->getList(session.userId, session.state, now);
+}
+
+Routes::Reply Routes::tourneySign(const FormParams&, int64_t now, Session& session) {
+    return _tourney->sign(session.userId, session.state, now);
+}
+
+Routes::Reply Routes::tourneyGetAward(const FormParams&, int64_t now, Session& session) {
+    Reply reply = _tourney->getAward(session.userId, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::tourneyBattle(const FormParams&, int64_t now, Session& session) {
+    Reply reply = _tourney->battle(session.userId, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::tourneyBuyBuff(const FormParams& params, int64_t now, Session& session) {
+    Reply reply = _tourney->buyBuff(params, session.userId, session.state, now);
+    if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
+    return reply;
+}
+
+Routes::Reply Routes::tourneyBuyCampBuff(const FormParams& params, int64_t now,
+                                         Session& session) {
+    Reply reply = _tourney->buyCampBuff(params, session.userId, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

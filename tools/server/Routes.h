@@ -18,6 +18,7 @@
 namespace tools::server {
 
 class ClimbRoutes;
+class TourneyRoutes;
 
 // The game routes the server answers ("/controller/method"). Each handler reads the request's
 // parameters, reads and changes the player's stored state and gives the reply's data, or an
@@ -46,6 +47,8 @@ public:
     const RivalPlayers& rivals() const { return _rivals; }
     // The route is one of the player routes handled here.
     bool serves(const std::string& route) const { return _handlers.count(route) != 0; }
+    // Development: pins the camp tourney's phase ("signup" or "battle"; another text unpins).
+    void pinTourneyPhase(const std::string& phase);
 
 private:
     struct Session {
@@ -131,6 +134,13 @@ private:
     Reply chapterAttack(const FormParams& params, int64_t now, Session& session);
     Reply chapterMerge(const FormParams& params, int64_t now, Session& session);
     Reply forgeEquipment(const FormParams& params, int64_t now, Session& session);
+    // The camp tourney.
+    Reply tourneyGetList(const FormParams& params, int64_t now, Session& session);
+    Reply tourneySign(const FormParams& params, int64_t now, Session& session);
+    Reply tourneyGetAward(const FormParams& params, int64_t now, Session& session);
+    Reply tourneyBattle(const FormParams& params, int64_t now, Session& session);
+    Reply tourneyBuyBuff(const FormParams& params, int64_t now, Session& session);
+    Reply tourneyBuyCampBuff(const FormParams& params, int64_t now, Session& session);
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);
@@ -150,6 +160,8 @@ private:
     RivalPlayers _rivals{_store, _config};
     // The daily stage climb.
     std::unique_ptr<ClimbRoutes> _climb;
+    // The camp tourney (its ledger lives in the store).
+    std::shared_ptr<TourneyRoutes> _tourney;
 };
 
 }  // namespace tools::server

@@ -38,7 +38,8 @@ std::string ServerOptions::usage() {
            "             the system clock)\n"
            "  --new-player-level N  (development) new players start at level N (1 to 1000)\n"
            "  --new-player-vip N    (development) new players start at VIP level N (0 to 15)\n"
-           "  --rivals N  the rival players made once with the data (0 to 500, default 40)\n";
+           "  --rivals N  the rival players made once with the data (0 to 500, default 40)\n"
+           "  --tourney-phase signup|battle  (development) pins the camp tourney's phase\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args,
@@ -108,6 +109,12 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.rivals = rivals;
+        } else if (name == "--tourney-phase") {
+            if (value != "signup" && value != "battle") {
+                error = "bad tourney phase " + value + " (signup or battle)";
+                return std::nullopt;
+            }
+            options.tourneyPhase = value;
         } else {
             error = "unknown option " + name + "\n" + usage();
             return std::nullopt;

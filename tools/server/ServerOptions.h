@@ -35,6 +35,9 @@ struct ServerOptions {
     std::optional<int64_t> newPlayerVip;
     // The rival players the server makes once with its store ("--rivals", 0 to 500).
     int rivals = 40;
+    // Development: the camp tourney's phase pinned ("--tourney-phase signup|battle"); empty,
+    // the server's clock decides.
+    std::string tourneyPhase;
 
     // The clock's time now.
     int64_t now() const;

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "game/LayoutCheck.h"
+#include "game/StartUpFixture.h"
+#include "game/gameScene/SceneController.h"
+#include "game/gameScene/battle/IBattleResultScreen.h"
+#include "game/gameScene/battle/result/BattleAward.h"
+#include "game/gameScene/battle/result/BattleGifts.h"
+#include "game/gameScene/battle/result/BattleResult.h"
+#include "game/gameScene/battle/result/BattleResultScreen.h"
+#include "game/gameScene/campbattle/CampAwardPan.h"
+#include "game/gameScene/campbattle/CampBattleScene.h"
+#include "game/gameScene/main/HomeScene.h"
+#include "game/gameScene/setting/ActivityPan.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/TextureCache.h"
+#include "game/ui/windows/DialoguePopUp.h"
+#include "tools/server/GameServer.h"
+#include "tools/server/PlayerStore.h"
+
+namespace game_test {
+namespace {
+
+using game::Global;
+using game::gameScene::campbattle::CampAwardPan;
+using game::gameScene::campbattle::CampBattleScene;
+using game::net::ApiLoader;
+
+// The game as the program starts it, through its own wiring, on the generated art and against
+// the local server on a clock of the test's own, for a new level-5 player.
+class CampFlowTest : public StartUpFixture {
+protected:
+    void TearDown() override {
+        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
+        game::tools::AlertManager::resetForTesting();
+        game::ui::windows::BasePopUp::resetForTesting();
+        resetMainPage();
+        game::tools::TextureCache::resetForTesting();
+        StartUpFixture::TearDown();
+    }
+
+    void serverAt(int64_t hour) { clock = kDay + hour * 3600; }
+    void startServer() {
+        tools::server::ServerOptions options;
+        options.dataDir = storage.path() + "/server-data";
+        options.contentDir = std::string(GAMEDATA_DIR) + "/server";
+        options.logFile = storage.path() + "/server.log";
+        options.seed = 7;
+        options.keepAliveSeconds = 1;
+        options.newPlayerLevel = 5;
+        options.clock = [this] { return clock.load(); };
+        gameServer = std::make_unique<tools::server::GameServer>(options);
+        ApiLoader::setServerUrl("http://127.0.0.1:" + std::to_string(gameServer->start()));
+    }
+    // Raises the player's cards in the store, with the server stopped and started again on
+    // the same data.
+    void strengthen() {
+        gameServer.reset();
+        {
+            tools::server::PlayerStore players(storage.path() + "/server-data/players.sqlite");
+            const int64_t id = std::stoll(*ApiLoader::openId);
+            auto state = *players.player(id);
+            for (auto& card : state["user_cards"])
+                for (const char* key : {"hp", "atk", "def", "wis"}) card[key] = 90000;
+            players.savePlayer(id, state);
+        }
+        startServer();
+    }
+    CampBattleScene* camp() const {
+        return dynamic_cast<CampBattleScene*>(
+            game::gameScene::SceneController::gi()->scene("campBattle"));
+    }
+    void openCamp() {
+        auto* controller = game::gameScene::SceneController::gi();
+        auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(controller->currentSnece);
+        ASSERT_NE(home, nullptr);
+        home->onCampClick();
+        waitFor([this, controller] {
+            return camp() && controller->currentSnece == camp() && camp()->type() != 0 &&
+                   ApiLoader::pendingCount() == 0;
+        });
+        checkLayout("the camp tourney");
+    }
+    void checkLayout(const std::string& where) {
+        engineObject->start();
+        loop().advance(2000);
+        engineObject->stop(true);
+        if (auto* pan = camp()->battlePan(); pan && pan->visible() && pan->cardList())
+            pan->cardList()->validate();
+        expectLayoutOk(Global::gameLayer.get(), where);
+    }
+
+    static constexpr int64_t kDay = 20000 * 86400;
+    std::atomic<int64_t> clock{kDay};
+};
+
+TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
+    serverAt(6);
+    startServer();
+    enterAsNewPlayer("camp-flow", {{"name", "Camper"}}, true);
+    // A strong line-up ends the replay in its first round.
+    strengthen();
+    // A player past the tutorial is greeted with the activity list: closed as a player would.
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(1000);
+    if (auto* list = game::gameScene::setting::ActivityPan::current()) list->closePopUp(true);
+    loop().advance(1000);
+    openCamp();
+    auto* scene = camp();
+    ASSERT_NE(scene->signPan(), nullptr);
+    EXPECT_EQ(scene->signPan()->type(), 0);
+    tapOn(scene->signPan()->bottomBtn());
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(600);
+    EXPECT_EQ(scene->signPan()->type(), 1);
+    auto* done = game::ui::windows::DialoguePopUp::current();
+    ASSERT_NE(done, nullptr) << "the sign-up is confirmed";
+    loop().advance(1000);
+    expectLayoutOk(done, "the sign-up confirmation");
+    tapOn(done->leftBtn());
+    loop().advance(1000);
+    EXPECT_EQ(game::ui::windows::DialoguePopUp::current(), nullptr);
+    game::gameScene::SceneController::gi()->backHome();
+    loop().advance(1000);
+
+    // The afternoon: the battle period.
+    serverAt(13);
+    openCamp();
+    auto* pan = scene->battlePan();
+    ASSERT_NE(pan, nullptr);
+    EXPECT_EQ(scene->signPan(), nullptr);
+    EXPECT_EQ(pan->shownRows().size(), 10u);
+    EXPECT_TRUE(pan->battleBtn()->enabled());
+
+    // The awards window over the panel.
+    tapOn(pan->awardBtn());
+    ASSERT_NE(CampAwardPan::current(), nullptr);
+    loop().advance(1000);
+    EXPECT_EQ(CampAwardPan::current()->shownLines().size(), 3u);
+    expectLayoutOk(CampAwardPan::current(), "the tourney awards");
+    tapOn(CampAwardPan::current()->closeBtn());
+    EXPECT_EQ(CampAwardPan::current(), nullptr);
+
+    auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
+        game::gameScene::battle::IBattleResultScreen::current());
+    ASSERT_NE(wired, nullptr);
+    tapOn(pan->battleBtn());
+    auto* controller = game::gameScene::SceneController::gi();
+    waitFor([controller] { return controller->_battleScene && ApiLoader::pendingCount() == 0; });
+    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
+    for (int t = 0; t < 200000 && !shown(); t += 16) loop().advance(16);
+    ASSERT_TRUE(shown()) << "no result screen after the replay";
+    loop().advance(2000);
+    expectLayoutOk(wired->screen(), "the result screen");
+    tapOn(wired->screen()->closeBtn());
+    for (int i = 0; i < 4; ++i) {
+        loop().advance(1000);
+        game::ui::windows::BasePopUp* popup =
+            game::gameScene::battle::result::BattleAward::current();
+        if (!popup || !popup->parent())
+            popup = game::gameScene::battle::result::BattleGifts::current();
+        if (!popup || !popup->parent()) continue;
+        auto* button = popup->closeBtnb() && popup->closeBtnb()->visible()
+                           ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
+                           : popup->closeBtn();
+        tapOn(button);
+    }
+    waitFor([controller, this] {
+        return controller->currentSnece == camp() && ApiLoader::pendingCount() == 0;
+    });
+    // Back in the tourney: the cool-down still runs, the score counts the battle.
+    EXPECT_EQ(scene->battlePan(), pan);
+    EXPECT_FALSE(pan->battleBtn()->enabled());
+    EXPECT_GT(pan->cdTime(), 0);
+    EXPECT_NE(pan->scTf()->text().find_first_of("0123456789"), std::string::npos);
+    checkLayout("the camp tourney after a battle");
+    EXPECT_FALSE(pan->cdTf()->text().empty());
+    // Pictures the replay asked the server for arrive before the server stops.
+    runUntil([] { return false; }, 3000);
+}
+
+}  // namespace
+}  // namespace game_test
