@@ -10,6 +10,7 @@
 #include "game/model/CardVo.h"
 #include "game/model/EquipmentVo.h"
 #include "game/model/SkillVo.h"
+#include "platform/Convert.h"
 #include "game/tools/Lang.h"
 
 namespace game::items {
@@ -188,7 +189,7 @@ void PropsSelectItem::addItemData(int32_t listType, int32_t bgType) {
     _cardName = (equipment ? equipment->name : skill->name).value_or("");
     _levelItem->setText(std::to_string(equipment ? equipment->level : skill->level));
     _priItem->setText(std::to_string(equipment ? equipment->money : skill->money));
-    const int32_t strength = equipment ? equipment->improve : static_cast<int32_t>(skill->property);
+    const int32_t strength = equipment ? equipment->improve : platform::toInt32(skill->property);
     _belTxt->setText(ownerLine(equipment ? equipment->belonging : skill->belonging, listType));
     if (equipment) {
         _stenItem->setText(std::to_string(strength));
