@@ -122,10 +122,11 @@ RChapterActivityPan::RChapterActivityPan(platform::Function mergeCallBack)
     _nameItem->setX(_skillItem->x() - 10);
     _nameItem->setY(_skillItem->y() + 110);
     addChild(_nameItem.get());
-    _numTf = platform::make<engine::text::TextField>(50, 50, "", "NUMBER", 50, 0xFFFF00, true);
+    // Tall enough for the number font's line at size 50; its right edge and middle stay put.
+    _numTf = platform::make<engine::text::TextField>(60, 64, "", "NUMBER", 50, 0xFFFF00, true);
     _numTf->setHAlign("right");
-    _numTf->setX(_skillItem->x() + 55);
-    _numTf->setY(_skillItem->y() - 15);
+    _numTf->setX(_skillItem->x() + 45);
+    _numTf->setY(_skillItem->y() - 22);
     addChild(_numTf.get());
     for (size_t i = 0; i < SLOTS; ++i) {
         auto item = platform::make<items::OtherItem>(nullptr, 0);
