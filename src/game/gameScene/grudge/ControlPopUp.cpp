@@ -28,10 +28,10 @@ void ControlPopUp::initPopUpUI() {
     // as the stage's middle column.
     const double x = (stageWidth - 200) / 2 - contentX;
     auto make = [this, x](platform::Ref<ui::button::GreenBigButton>& button, const char* name,
-                          void (ControlPopUp::*handler)(), double y) {
+                          const std::string& caption, void (ControlPopUp::*handler)(), double y) {
         if (!button) {
             button = platform::make<ui::button::GreenBigButton>(
-                platform::Function::weak(this, handler), Lang::gi().getBtn(name));
+                platform::Function::weak(this, handler), caption);
             button->setName(name);
             button->setBackSize(200, 0);
             _popUp->addChild(button.get());
@@ -39,9 +39,11 @@ void ControlPopUp::initPopUpUI() {
         button->setX(x);
         button->setY(y);
     };
-    make(_leaveBtn, "levelmessage", &ControlPopUp::onLeaveClick, 140);
-    make(_lineupBtn, "lineup", &ControlPopUp::onLineupClick, 240);
-    make(_deleteBtn, "deletefriend", &ControlPopUp::onDeleteClick, 340);
+    auto& lang = Lang::gi();
+    make(_leaveBtn, "levelmessage", lang.getBtn("levelmessage"), &ControlPopUp::onLeaveClick, 140);
+    make(_lineupBtn, "lineup", lang.getBtn("lineup"), &ControlPopUp::onLineupClick, 240);
+    make(_deleteBtn, "deletefriend", lang.getBtn("deletefriend"), &ControlPopUp::onDeleteClick,
+         340);
     _deleteBtn->setText(Lang::gi().getBtn(_type == ENE ? "deleteenemies" : "deletefriend"));
     _closeBtnb->setBackSize(200, 0);
     setClosePos(static_cast<int32_t>(_leaveBtn->x()), 440);

@@ -41,6 +41,12 @@ using game::ui::windows::equipmentInfo::EquipmentInfoWindow;
 class EquipmentFlowTest : public StartUpFixture {
 protected:
     void TearDown() override {
+        // The equipment icons' touch registrations live as long as their targets: the scenes
+        // this flow visited are disposed, so that their display trees go with the test.
+        auto* controller = game::gameScene::SceneController::gi();
+        for (const char* slot : {"equipExchange", "equipOffice", "equipStrength", "cardInfo"})
+            if (auto* scene = dynamic_cast<engine::display::DisplayObject*>(controller->scene(slot)))
+                scene->dispose();
         if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
         game::tools::AlertManager::resetForTesting();
         game::ui::windows::DialoguePopUp::resetForTesting();
