@@ -44,7 +44,7 @@ void ControlPopUp::initPopUpUI() {
     make(_lineupBtn, "lineup", lang.getBtn("lineup"), &ControlPopUp::onLineupClick, 240);
     make(_deleteBtn, "deletefriend", lang.getBtn("deletefriend"), &ControlPopUp::onDeleteClick,
          340);
-    _deleteBtn->setText(Lang::gi().getBtn(_type == ENE ? "deleteenemies" : "deletefriend"));
+    _deleteBtn->setText(_type == ENE ? lang.getBtn("deleteenemies") : lang.getBtn("deletefriend"));
     _closeBtnb->setBackSize(200, 0);
     setClosePos(static_cast<int32_t>(_leaveBtn->x()), 440);
 }
