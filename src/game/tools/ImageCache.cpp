@@ -5,6 +5,8 @@
 #include <map>
 
 #include "engine/textures/RenderTexture.h"
+#include "game/ui/WidgetAssets.h"
+#include "toolkit/display/Scale9Image.h"
 
 namespace game::tools {
 namespace {
@@ -53,6 +55,19 @@ platform::Ref<engine::display::Image> ImageCache::getImage(std::string_view key)
 void ImageCache::resetForTesting() {
     auto old = std::move(table());
     table().clear();
+}
+
+platform::Ref<engine::display::DisplayObject> ImageCache::highlineSkin(const char* key,
+                                                                   double width, double height) {
+    if (!hasImage(key)) {
+        auto frame = ui::WidgetAssets::getScale9BgUI("u_highline");
+        if (!frame) return nullptr;
+        auto skin = platform::make<toolkit::display::Scale9Image>(frame.get(), 1.0);
+        skin->setWidth(width);
+        skin->setHeight(height);
+        cacheImage(key, skin.get());
+    }
+    return getImage(key);
 }
 
 }  // namespace game::tools

@@ -31,6 +31,10 @@ public:
     // A new image of a new render texture of the stored copy's size with the copy drawn in it,
     // or null when nothing is stored under key.
     static platform::Ref<engine::display::Image> getImage(std::string_view key);
+    // The highlight row skin: the "u_highline" frame stretched to width x height, made once under
+    // key and shared from then on; nothing when the frame's picture is missing.
+    static platform::Ref<engine::display::DisplayObject> highlineSkin(const char* key, double width,
+                                                                      double height);
     // Forgets everything (tests).
     static void resetForTesting();
 };

@@ -421,15 +421,7 @@ GrudgeScene::contentListItemRendererFactory() {
 }
 
 platform::Ref<engine::display::DisplayObject> GrudgeScene::getDefaultSkin() {
-    if (!tools::ImageCache::hasImage(tools::ImageCache::highline_1)) {
-        auto frame = ui::WidgetAssets::getScale9BgUI("u_highline");
-        if (!frame) return nullptr;
-        auto skin = platform::make<toolkit::display::Scale9Image>(frame.get(), 1.0);
-        skin->setWidth(635);
-        skin->setHeight(200);
-        tools::ImageCache::cacheImage(tools::ImageCache::highline_1, skin.get());
-    }
-    return tools::ImageCache::getImage(tools::ImageCache::highline_1);
+    return tools::ImageCache::highlineSkin(tools::ImageCache::highline_1, 635, 200);
 }
 
 }  // namespace game::gameScene::grudge

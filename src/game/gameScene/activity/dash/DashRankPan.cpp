@@ -208,15 +208,7 @@ DashRankPan::tileListItemRendererFactory() {
 }
 
 platform::Ref<engine::display::DisplayObject> DashRankPan::getDefaultSkin() {
-    if (!tools::ImageCache::hasImage(tools::ImageCache::highline_2)) {
-        auto frame = ui::WidgetAssets::getScale9BgUI("u_highline");
-        if (!frame) return nullptr;
-        auto skin = platform::make<toolkit::display::Scale9Image>(frame.get(), 1.0);
-        skin->setHeight(120);
-        skin->setWidth(550);
-        tools::ImageCache::cacheImage(tools::ImageCache::highline_2, skin.get());
-    }
-    return tools::ImageCache::getImage(tools::ImageCache::highline_2);
+    return tools::ImageCache::highlineSkin(tools::ImageCache::highline_2, 550, 120);
 }
 
 void DashRankPan::destory(bool) {
