@@ -37,6 +37,19 @@ if(GAME_FAST_LINKER)
   endif()
 endif()
 
+# The sanitizer build's executables are linked at fixed addresses. A position-independent test
+# program of this size carries millions of relocations that the loader applies at every start
+# (about two seconds of processor time for the game's tests, paid by each test process and each
+# program a window test starts); at fixed addresses the linker resolves them once. Released
+# programs stay position-independent.
+if(GAME_SANITIZE)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-no-pie" GAME_HAVE_NO_PIE)
+  if(GAME_HAVE_NO_PIE)
+    add_link_options(-no-pie)
+  endif()
+endif()
+
 # The test sources are the larger part of the build. Without debug information they compile
 # about a seventh faster; the sanitizers' reports still name the test's functions, and the
 # game's own frames keep their lines. ./test turns it off; a developer's build keeps it.
