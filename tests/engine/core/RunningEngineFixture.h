@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -68,8 +69,15 @@ protected:
     TestRoot* root() const { return static_cast<TestRoot*>(engineObject->root()); }
     platform::gpu::GpuContext* context() const { return engineObject->context(); }
 
-    // The back buffer as the last frame left it.
+    // The back buffer as the last frame left it. A test that reads it runs where the driver
+    // draws: on the driver that only checks the calls (tests/CMakeLists.txt) there is nothing to
+    // read, and a colour compared with whatever came back could pass by chance.
     platform::Ref<platform::display::BitmapData> backBuffer() const {
+        if (context()->driverInfo().find("(NOOP)") != std::string::npos) {
+            throw std::logic_error(
+                "this test reads pixels: list its suite among the drawn ones in "
+                "tests/CMakeLists.txt");
+        }
         auto bitmap = platform::make<platform::display::BitmapData>(
             engineObject->backBufferWidth(), engineObject->backBufferHeight(), false);
         context()->drawToBitmapData(bitmap.get());

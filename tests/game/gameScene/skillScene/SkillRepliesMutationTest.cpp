@@ -23,9 +23,11 @@ TEST_F(SkillSceneFixture, TheStrengtheningReplyReadsWhateverComes) {
             Json parsed = Json::parse(text, nullptr, false);
             if (!parsed.is_discarded()) replies.push_back(std::move(parsed));
         }
+    // Far deeper than a reply can be (the reader refuses nesting past 64 levels), and still
+    // within what the sanitizer build's stack holds while a reply is copied.
     std::string deep;
-    for (int i = 0; i < 3000; ++i) deep += "[";
-    for (int i = 0; i < 3000; ++i) deep += "]";
+    for (int i = 0; i < 1000; ++i) deep += "[";
+    for (int i = 0; i < 1000; ++i) deep += "]";
     replies.push_back(Json{{"result", 1}, {"skill_info", Json::parse(deep)}});
     replies.push_back(Json{{"result", 1}, {"skill_info", {{"property", Json::parse(deep)}}}});
     replies.push_back(Json{
