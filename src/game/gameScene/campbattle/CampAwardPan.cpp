@@ -10,6 +10,7 @@
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
+#include "platform/Trace.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
 #include "toolkit/core/PropertyProxy.h"
 #include "toolkit/layout/VerticalLayout.h"
@@ -163,6 +164,7 @@ std::vector<std::string> CampAwardPan::shownLines() const {
 
 void CampAwardPan::destory(bool) {
     platform::Ref<CampAwardPan> self(this);
+    if (stage()) platform::trace("tourney awards closed");
     BasePopUp::destory(true);
     _itemArr.clear();
     _shown.clear();

@@ -6,6 +6,7 @@
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/campbattle/CampAwardPan.h"
+#include "game/gameScene/campbattle/CampTarget.h"
 #include "game/items/ItemArt.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/UserInfo.h"
@@ -17,6 +18,8 @@
 #include "game/tools/TimeCountDown.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/windows/DialoguePopUp.h"
+#include "game/ui/windows/SelectNumWindow.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
@@ -295,6 +298,8 @@ void CampBattlePan::setCampData(const Json& list, const Json& data) {
     _totalNum->setText(std::to_string(_totalN) + "/" + std::to_string(TOTAL));
     setScoreBar(campScore(camps, "1"), campScore(camps, "2"));
     _hasRecord = record != nullptr;
+    platform::trace("tourney scores " + _lnumTf->text() + " " + _rnumTf->text() + ", own " +
+                    (record ? Record::textField(*record, "score").value_or("0") : "none"));
     if (record) {
         _scTf->setText(Lang::gi().getSentence("currentscore") +
                        Record::textField(*record, "score").value_or("0"));
@@ -425,13 +430,7 @@ void CampBattlePan::onAwardClick() {
     pan->openAward(_rankAward, _campAward);
     pan->addPopUp();
     platform::trace("tourney awards");
-    // Where the window's close cross stands, for the window test.
-    if (auto* close = pan->closeBtn(); close && close->stage()) {
-        const auto bounds = close->getBounds(close->stage());
-        platform::trace("target awards.close " +
-                        std::to_string(std::lround(bounds.x + bounds.width / 2)) + " " +
-                        std::to_string(std::lround(bounds.y + bounds.height / 2)));
-    }
+    traceCampTarget("awards.close", pan->closeBtn());
 }
 
 void CampBattlePan::onAllClick() {
@@ -439,6 +438,8 @@ void CampBattlePan::onAllClick() {
         Lang::gi().getUI("allinsp"), platform::Function::weak(this, &CampBattlePan::allSure),
         Lang::gi().getBtn("offer"), 0, 2, managers::UserInfo::gi().money,
         Lang::gi().getSentence("campaddall"));
+    if (auto* chooser = ui::windows::SelectNumWindow::current())
+        traceCampTarget("donate.sure", chooser->sureBtn());
 }
 
 void CampBattlePan::allSure(const Value& n) {
@@ -451,6 +452,8 @@ void CampBattlePan::allSure(const Value& n) {
 void CampBattlePan::onAllResult(const Json&) {
     _totalN = Record::clampedSum(_totalN, _addNum);
     _totalNum->setText(std::to_string(_totalN) + "/" + std::to_string(TOTAL));
+    platform::trace("tourney donated " + std::to_string(_addNum) + ", camp " +
+                    std::to_string(_totalN));
     tools::AlertManager::gi()->alertFlySentence("捐献成功");
 }
 
@@ -459,6 +462,8 @@ void CampBattlePan::openBuffDialogue(const std::string& title, const std::string
     tools::AlertManager::gi()->dialogue(
         title, Lang::gi().getSentence("campaddbuff", {Value(sentence)}), Lang::gi().getBtn("sure"),
         platform::Function::weak(this, sure), "", nullptr, true, nullptr, 3);
+    if (auto* dialogue = ui::windows::DialoguePopUp::current())
+        traceCampTarget("buff.sure", dialogue->leftBtn());
 }
 
 void CampBattlePan::onHpClick() {
@@ -504,6 +509,11 @@ void CampBattlePan::onAddResult(const Json& reply) {
             return Record::hasOwn(*info, key) ? Record::intField(*info, key) : -1;
         };
         updataProperty(value("hpBuff"), value("atkBuff"), value("defBuff"), value("wisBuff"));
+        const char* key = _type == "atk"   ? "atkBuff"
+                          : _type == "def" ? "defBuff"
+                          : _type == "wis" ? "wisBuff"
+                                           : "hpBuff";
+        platform::trace("tourney buff " + _type + " " + std::to_string(value(key)));
     }
     const char* text = _type == "atk"   ? "攻击鼓舞成功"
                        : _type == "def" ? "防御鼓舞成功"

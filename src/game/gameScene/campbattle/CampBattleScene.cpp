@@ -125,7 +125,9 @@ void CampBattleScene::switchOut() {
 }
 
 void CampBattleScene::switchIn() {
-    if (_battlePan) _battlePan->goonCDTime();
+    if (!_battlePan) return;
+    platform::trace("tourney back");
+    _battlePan->goonCDTime();
 }
 
 }  // namespace game::gameScene::campbattle

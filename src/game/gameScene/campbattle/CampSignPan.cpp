@@ -5,11 +5,13 @@
 
 #include "game/Global.h"
 #include "game/gameScene/campbattle/CampRewards.h"
+#include "game/gameScene/campbattle/CampTarget.h"
 #include "game/managers/GiftsManager.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/ui/windows/DialoguePopUp.h"
 #include "platform/Trace.h"
 
 namespace game::gameScene::campbattle {
@@ -134,8 +136,15 @@ void CampSignPan::onReceiveClick() {
 void CampSignPan::onSignResult(const Json&) {
     tools::AlertManager::gi()->dialogue(
         Lang::gi().getUI("signsucc"), Lang::gi().getSentence("campsignsucc"),
-        Lang::gi().getBtn("sure"), nullptr, "", nullptr, true, nullptr, 3);
+        Lang::gi().getBtn("sure"), platform::Function::weak(this, &CampSignPan::onSignClosed), "",
+        nullptr, true, nullptr, 3);
     setButton(1);
+    if (auto* dialogue = ui::windows::DialoguePopUp::current())
+        traceCampTarget("signed.close", dialogue->leftBtn());
+}
+
+void CampSignPan::onSignClosed() {
+    platform::trace("tourney sign-up confirmed");
 }
 
 void CampSignPan::onAwardResult(const Json& result) {

@@ -24,6 +24,7 @@ public:
     void onReceiveClick();
     void onSignResult(const platform::Json& result);
     void onAwardResult(const platform::Json& result);
+    void onSignClosed();
     void dispose() override;
 
     const std::vector<int32_t>& awardType() const { return _awardType; }

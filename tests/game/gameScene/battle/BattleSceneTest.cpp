@@ -89,6 +89,34 @@ TEST_F(BattleSceneTest, AFighterDownInRoundOneSitsOutRoundTwo) {
     EXPECT_EQ(rivals[0]->blood(), 100);
 }
 
+// The player's first fighter is hit just before the round 2 marker, so its hit text's tween is
+// still running when the fighter's own entry tween of round 2 starts after it; it is not hit
+// again. Once the closed scene is let go, no fighter may be kept alive through its own finished
+// tween (the sanitizer's leak check finds such a ring at exit; the weak references find it here).
+TEST_F(BattleSceneTest, FightersOfAReplayPastRoundOneGoWithTheScene) {
+    constexpr const char* kHitBeforeTheMarker =
+        R"([[1], [0, ["defense", 0, 0], [0, 10]], [1], [0, ["attack", 1, 0], [1, 10]]])";
+    play(reply(kHitBeforeTheMarker));
+    std::vector<platform::WeakRef<game::gameScene::battle::item::BattleCardItem>> fighters;
+    for (auto* layer : {scene()->selfLayer(), scene()->rivalLayer()})
+        for (const auto& f : layer->pool()) fighters.emplace_back(f.get());
+    ASSERT_EQ(fighters.size(), 6u);
+    ASSERT_TRUE(runUntil([&] { return resultShown(); }));
+    EXPECT_EQ(results.shown[0].rounds, 2);
+    EXPECT_EQ(scene()->selfLayer()->pool()[0]->blood(), 90);
+    results.close();
+    EXPECT_EQ(Controller::gi()->currentSnece, stages);
+    run(2000);
+    // The scene, its controller and the shared effects let go; the tween engine sweeps.
+    results.repeat = results.close = results.awardClose = nullptr;
+    Controller::resetForTesting();
+    game::gameScene::battle::manager::EffectControl::resetForTesting();
+    game::gameScene::battle::manager::BattleLayout::destroy();
+    run(2000);
+    for (size_t i = 0; i < fighters.size(); ++i)
+        EXPECT_FALSE(fighters[i].alive()) << "fighter " << i << " outlives its scene";
+}
+
 TEST_F(BattleSceneTest, TheBattleBeginsOnlyWhenBothSidesHaveLoaded) {
     // The player's last picture never answers; the rival's side loads in full.
     never.insert("card_3");

@@ -18,7 +18,6 @@
 #include "game/tools/TextureCache.h"
 #include "game/ui/windows/DialoguePopUp.h"
 #include "tools/server/GameServer.h"
-#include "tools/server/PlayerStore.h"
 
 namespace game_test {
 namespace {
@@ -54,20 +53,6 @@ protected:
         gameServer = std::make_unique<tools::server::GameServer>(options);
         ApiLoader::setServerUrl("http://127.0.0.1:" + std::to_string(gameServer->start()));
     }
-    // Raises the player's cards in the store, with the server stopped and started again on
-    // the same data.
-    void strengthen() {
-        gameServer.reset();
-        {
-            tools::server::PlayerStore players(storage.path() + "/server-data/players.sqlite");
-            const int64_t id = std::stoll(*ApiLoader::openId);
-            auto state = *players.player(id);
-            for (auto& card : state["user_cards"])
-                for (const char* key : {"hp", "atk", "def", "wis"}) card[key] = 90000;
-            players.savePlayer(id, state);
-        }
-        startServer();
-    }
     CampBattleScene* camp() const {
         return dynamic_cast<CampBattleScene*>(
             game::gameScene::SceneController::gi()->scene("campBattle"));
@@ -100,8 +85,6 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     serverAt(6);
     startServer();
     enterAsNewPlayer("camp-flow", {{"name", "Camper"}}, true);
-    // A strong line-up ends the replay in its first round.
-    strengthen();
     // A player past the tutorial is greeted with the activity list: closed as a player would.
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     loop().advance(1000);

@@ -62,7 +62,7 @@ void CardEffect::cutHpEffect(int32_t hurt, int32_t newBlood, platform::Function)
     _cutHpTf->setText("-" + std::to_string(hurt));
     _cutHpTf->setY(30);
     _content->addChild(_cutHpTf.get());
-    if (_cutTw) _cutTw->kill();
+    if (auto running = _cutTw.lock()) running->kill();
     platform::Ref<engine::text::TextField> text = _cutHpTf;
     _cutTw = motion::MotionTween::to(
         _cutHpTf.get(), 1,
@@ -96,7 +96,7 @@ void CardEffect::dispose() {
     if (_defInter) platform::utils::clearInterval(_defInter);
     _defInter = 0;
     _hurtDone = nullptr;
-    if (_cutTw) _cutTw->kill();
+    if (auto running = _cutTw.lock()) running->kill();
     Sprite::dispose();
 }
 

@@ -61,7 +61,9 @@ private:
 
     platform::Function _hurtDone;
     double _contentHomeY = 0;
-    platform::Ref<motion::MotionTween> _cutTw;
+    // Held weakly: a finished tween stays linked to the tweens started after it, some of them
+    // on this fighter, so a strong hold here would keep the fighter alive through them.
+    platform::WeakRef<motion::MotionTween> _cutTw;
 };
 
 }  // namespace game::gameScene::battle::item
