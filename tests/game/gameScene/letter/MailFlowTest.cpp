@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "game/LayoutCheck.h"
 #include "game/StartUpFixture.h"
@@ -110,6 +112,14 @@ TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail)
     EXPECT_TRUE(mail->row(0)->collectShown());
     checkLayout(Global::gameLayer.get(), "mail, system notices");
 
+    // The window test taps the collect button and the tabs at these points.
+    auto centre = [](engine::display::DisplayObject* o) {
+        const auto b = o->getBounds(o->stage());
+        return std::make_pair(std::lround(b.x + b.width / 2), std::lround(b.y + b.height / 2));
+    };
+    EXPECT_EQ(centre(mail->row(0)->batBtn()), std::make_pair(572L, 343L));
+    EXPECT_EQ(centre(mail->laber()->btns()[1].get()), std::make_pair(276L, 172L));
+    EXPECT_EQ(centre(mail->laber()->btns()[2].get()), std::make_pair(442L, 172L));
     const int32_t before = held(1009);
     tapShown(mail->row(0)->batBtn(), __LINE__);
     settle();
@@ -121,6 +131,7 @@ TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail)
     EXPECT_EQ(rewards->shownRows(), 3);
     ASSERT_NE(rewards->stage(), nullptr);
     checkLayout(Global::windowLayer.get(), "the collected rewards");
+    EXPECT_EQ(centre(rewards->closeBtnb()), std::make_pair(320L, 832L));
     rewards->closePopUp(false);
 
     // The other tabs; the server keeps the notice collected.
