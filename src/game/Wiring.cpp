@@ -28,6 +28,8 @@
 #include "game/gameScene/equipmentScene/EquipOfficeScene.h"
 #include "game/gameScene/equipmentScene/EquipmentStrengthScene.h"
 #include "game/gameScene/grudge/GrudgeScene.h"
+#include "game/gameScene/letter/TransferLetterScene.h"
+#include "game/gameScene/store/ViewVIPRightPan.h"
 #include "game/gameScene/practice/PracticeInfoScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -129,6 +131,8 @@ void Wiring::connect() {
     gameScene::activity::forge::ForgeEMapScene::install();
     // The camp tourney.
     gameScene::campbattle::CampBattleScene::registerScene();
+    // The mail for the slot "sendMsg".
+    gameScene::letter::TransferLetterScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
@@ -181,6 +185,8 @@ void Wiring::resetForTesting() {
     gameScene::activity::forge::ForgeActivityPan::uninstall();
     // The camp tourney's atlas and awards window.
     gameScene::campbattle::CampBattleScene::resetForTesting();
+    // The VIP privileges view.
+    gameScene::store::ViewVIPRightPan::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -141,6 +141,10 @@ private:
     Reply tourneyBattle(const FormParams& params, int64_t now, Session& session);
     Reply tourneyBuyBuff(const FormParams& params, int64_t now, Session& session);
     Reply tourneyBuyCampBuff(const FormParams& params, int64_t now, Session& session);
+    // The mail (NoticeRoutes).
+    Reply noticeList(const FormParams& params, int64_t now, Session& session);
+    Reply noticeReward(const FormParams& params, int64_t now, Session& session);
+    void addNoticeRoutes();
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

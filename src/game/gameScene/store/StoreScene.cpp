@@ -6,6 +6,8 @@
 #include "game/Global.h"
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/SceneController.h"
+#include "game/gameScene/store/ViewVIPRightPan.h"
+#include "game/managers/UserInfo.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/Lang.h"
 #include "platform/Convert.h"
@@ -52,6 +54,11 @@ void StoreScene::initialize() {
                                       platform::Function::weak(this, &StoreScene::onLaberClick));
             _recLab->defaultSelectBtn(0);
         }
+        // The player's VIP badge, right of the tabs, opens the VIP privileges.
+        auto vip = ViewVIPRightPan::makeOpener(managers::UserInfo::gi().vipLevel);
+        vip->setX((std::isnan(Global::stageWidth) ? 640 : Global::stageWidth) - 160);
+        vip->setY(_recLab->y() + (_recLab->height() - vip->height()) / 2);
+        addChild(vip.get());
         _isInit = true;
         recruitURL();
     } else if (!_hasProps) {

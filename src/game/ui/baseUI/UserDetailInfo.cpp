@@ -7,6 +7,7 @@
 
 #include "game/Const.h"
 #include "game/Global.h"
+#include "game/gameScene/store/ViewVIPRightPan.h"
 #include "game/managers/BaseManager.h"
 #include "game/managers/FightingTeamManager.h"
 #include "game/managers/UserInfo.h"
@@ -146,6 +147,12 @@ void UserDetailInfo::addPopUpUI() {
         _lvTxt->setX(_lvImg->x() + 48);
         _lvTxt->setY(_lvImg->y() - 10);
     }
+    // The VIP line's link to the VIP privileges, below the badge.
+    if (!_vipLink) {
+        _vipLink = gameScene::store::ViewVIPRightPan::makeOpener(0);
+        _vipLink->setX(_vipImg->x() - 20);
+        _vipLink->setY(_lvTxt->y());
+    }
     if (!_zhenUI) _zhenUI = row("u_pzhen", lang.getSentence("userteam"), 2);
     if (!_roleNumTxt) {
         _roleNumTxt = value(100, int32_t(_zhenUI->height()));
@@ -216,7 +223,7 @@ void UserDetailInfo::addPopUp() {
     platform::trace("player detail shown");
     using engine::display::DisplayObject;
     for (DisplayObject* child : std::initializer_list<DisplayObject*>{
-             _nmTxt.get(),      _nameTxt.get(), _vipImg.get(),     _lvImg.get(),
+             _nmTxt.get(),      _nameTxt.get(), _vipImg.get(),     _vipLink.get(),     _lvImg.get(),
              _lvTxt.get(),      _zhenUI.get(),  _roleNumTxt.get(), _daiUI.get(),
              _moneyTxt.get(),   _coinUI.get(),  _coinTxt.get(),    _enUI.get(),
              _energyTxt.get(),  _txt1.get(),    _enTmTxt.get(),    _enAllTmTxt.get(),

@@ -61,6 +61,7 @@ public:
     engine::text::TextField* energyTxt() const { return _energyTxt.get(); }
     engine::text::TextField* batTxt() const { return _batTxt.get(); }
     engine::display::Image* vipImg() const { return _vipImg.get(); }
+    engine::display::Sprite* vipLink() const { return _vipLink.get(); }
 
 protected:
     // Nothing is built at construction: setDetailData builds the popup.
@@ -94,6 +95,7 @@ private:
     platform::Ref<engine::text::TextField> _batTmTxt;
     platform::Ref<engine::text::TextField> _batAllTmTxt;
     platform::Ref<engine::display::Image> _vipImg;
+    platform::Ref<engine::display::Sprite> _vipLink;
     platform::Ref<engine::display::Image> _lvImg;
     platform::Ref<engine::text::TextField> _txt1;
     platform::Ref<engine::text::TextField> _txt2;

@@ -207,7 +207,8 @@ void ReceiveAwardPopUp::makeList() {
         return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
             renderer.get());
     });
-    _cardList->setWidth(Global::stageWidth);
+    // As wide as the window: a list as wide as the stage, inside the window, runs off its right.
+    _cardList->setWidth(contentWidth);
     _cardList->setHeight(contentHight - 240);
     _cardList->setY(140);
     _popUp->addChild(_cardList.get());
