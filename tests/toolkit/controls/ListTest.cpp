@@ -548,10 +548,9 @@ protected:
 
 TEST_F(PooledIconListTest, ARowShownBeforeTheListWasEmptiedIsShownAgainWhenItComesBack) {
     const std::vector<std::vector<size_t>> sequences = {
-        {2, 0, 2}, {2, 0, 3}, {3, 0, 1}, {2, 1, 0, 2}, {1, 0, 0, 3}, {3, 0, 2, 0, 3},
+        {2, 0, 2}, {2, 0, 3}, {3, 0, 1}, {2, 1, 0, 2}, {1, 0, 0, 3}, {3, 0, 2, 0, 4},
     };
-    for (const bool byFrame : {true, false}) {
-    for (const auto& sequence : sequences) {
+    auto check = [&](const std::vector<size_t>& sequence, bool byFrame) {
         std::string name = byFrame ? "by frame: " : "validated alone: ";
         for (size_t count : sequence) {
             name += std::to_string(count) + " ";
@@ -561,11 +560,16 @@ TEST_F(PooledIconListTest, ARowShownBeforeTheListWasEmptiedIsShownAgainWhenItCom
                 Renderer* renderer = rendererAt(static_cast<int32_t>(i));
                 ASSERT_NE(renderer, nullptr) << name << "row " << i;
                 EXPECT_EQ(icons[i]->parent(), renderer) << name << "row " << i;
-                EXPECT_TRUE(onStageAndVisible(icons[i].get())) << name << "row " << i;
+                // The fourth row stands below the view: laid out, not shown.
+                if (i < 3) EXPECT_TRUE(onStageAndVisible(icons[i].get())) << name << "row " << i;
                 EXPECT_EQ(renderer->y(), 20 * static_cast<double>(i)) << name << "row " << i;
             }
+            // Rows of 20 in a list 60 high: the scroll range follows the content at once.
+            EXPECT_EQ(list->maxVerticalScrollPosition(), count > 3 ? 20 * (count - 3.0) : 0)
+                << name;
         }
         showPooled(0, byFrame);
-    }
-    }
+    };
+    for (const bool byFrame : {true, false})
+        for (const auto& sequence : sequences) check(sequence, byFrame);
 }
