@@ -528,6 +528,11 @@ void Scroller::draw() {
     const bool stylesInvalid = isInvalid(INVALIDATION_FLAG_STYLES);
     const bool stateInvalid = isInvalid(INVALIDATION_FLAG_STATE);
     const bool scrollBarInvalid = isInvalid(INVALIDATION_FLAG_SCROLL_BAR_RENDERER);
+    // New content (a list's data) is measured and placed in the same pass: a scroller validated
+    // on its own, outside the frame's queue, shows its content as it stands and scrolls over it.
+    const bool dataInvalid = isInvalid(INVALIDATION_FLAG_DATA);
+    const bool boundsInvalid =
+        scrollInvalid || sizeInvalid || stylesInvalid || scrollBarInvalid || dataInvalid;
 
     if (scrollBarInvalid) createScrollBars();
     if (sizeInvalid || stylesInvalid || stateInvalid) refreshBackgroundSkin();
@@ -545,23 +550,21 @@ void Scroller::draw() {
     int32_t passes = 0;
     do {
         mHasViewPortBoundsChanged = false;
-        if (scrollInvalid || sizeInvalid || stylesInvalid || scrollBarInvalid) {
+        if (boundsInvalid) {
             calculateViewPortOffsets(true, false);
             refreshViewPortBoundsWithoutFixedScrollBars();
             calculateViewPortOffsets(false, false);
         }
         sizeInvalid = autoSizeIfNeeded() || sizeInvalid;
         calculateViewPortOffsets(false, true);
-        if (scrollInvalid || sizeInvalid || stylesInvalid || scrollBarInvalid) {
-            refreshViewPortBoundsWithFixedScrollBars();
-        }
+        if (boundsInvalid || sizeInvalid) refreshViewPortBoundsWithFixedScrollBars();
         ++passes;
     } while (mHasViewPortBoundsChanged && passes < 10);
     mLastViewPortWidth = mViewPort->asDisplayObject()->width();
     mLastViewPortHeight = mViewPort->asDisplayObject()->height();
 
     showOrHideScrollBars();
-    const bool layoutInvalid = scrollInvalid || sizeInvalid || stylesInvalid || scrollBarInvalid;
+    const bool layoutInvalid = boundsInvalid || sizeInvalid;
     if (layoutInvalid) {
         layoutChildren();
         refreshScrollValues(scrollInvalid);

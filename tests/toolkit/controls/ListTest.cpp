@@ -505,3 +505,71 @@ TEST_F(ListTest, EqualItemsEachGetTheirOwnRow) {
         list->removeFromParent();
     }
 }
+
+namespace {
+
+// Rows whose records hold a widget of their own under "icon", reused as a screen keeps a pool
+// of rows: the same records come back after the list was empty or shorter.
+class PooledIconListTest : public toolkit_test::ListFixture {
+protected:
+    void SetUp() override {
+        ListFixture::SetUp();
+        for (int i = 0; i < 4; ++i) {
+            icons.push_back(platform::make<engine::display::Quad>(50, 10));
+            records.emplace_back(platform::make<DynamicObject>(
+                std::initializer_list<std::pair<std::string, Value>>{{"icon", icons.back()}}));
+        }
+        show(0);
+    }
+    // The first records as the list's rows, drawn by the next frame or by validating the list
+    // alone, as a screen does that lays its list out at once.
+    void showPooled(size_t count, bool byFrame) {
+        data->setData(platform::arrayValue(
+            std::vector<Value>(records.begin(), records.begin() + static_cast<long>(count))));
+        if (byFrame)
+            frame();
+        else
+            list->validate();
+    }
+    // True when the object and every container up to the stage are visible.
+    static bool onStageAndVisible(engine::display::DisplayObject* object) {
+        for (; object; object = object->parent()) {
+            if (!object->visible()) return false;
+            if (!object->parent()) return object->stage() != nullptr;
+        }
+        return false;
+    }
+
+    std::vector<platform::Ref<engine::display::Quad>> icons;
+    std::vector<Value> records;
+};
+
+}  // namespace
+
+TEST_F(PooledIconListTest, ARowShownBeforeTheListWasEmptiedIsShownAgainWhenItComesBack) {
+    const std::vector<std::vector<size_t>> sequences = {
+        {2, 0, 2}, {2, 0, 3}, {3, 0, 1}, {2, 1, 0, 2}, {1, 0, 0, 3}, {3, 0, 2, 0, 4},
+    };
+    auto check = [&](const std::vector<size_t>& sequence, bool byFrame) {
+        std::string name = byFrame ? "by frame: " : "validated alone: ";
+        for (size_t count : sequence) {
+            name += std::to_string(count) + " ";
+            showPooled(count, byFrame);
+            ASSERT_EQ(viewPort().activeRenderers().size(), count) << name;
+            for (size_t i = 0; i < count; ++i) {
+                Renderer* renderer = rendererAt(static_cast<int32_t>(i));
+                ASSERT_NE(renderer, nullptr) << name << "row " << i;
+                EXPECT_EQ(icons[i]->parent(), renderer) << name << "row " << i;
+                // The fourth row stands below the view: laid out, not shown.
+                if (i < 3) EXPECT_TRUE(onStageAndVisible(icons[i].get())) << name << "row " << i;
+                EXPECT_EQ(renderer->y(), 20 * static_cast<double>(i)) << name << "row " << i;
+            }
+            // Rows of 20 in a list 60 high: the scroll range follows the content at once.
+            EXPECT_EQ(list->maxVerticalScrollPosition(), count > 3 ? 20 * (count - 3.0) : 0)
+                << name;
+        }
+        showPooled(0, byFrame);
+    };
+    for (const bool byFrame : {true, false})
+        for (const auto& sequence : sequences) check(sequence, byFrame);
+}

@@ -294,6 +294,7 @@ void GrudgeScene::leaveMsg(const Json& record, int32_t) {
     _userId = *id;
     LeaveMsgPan::gi()->openWindow(platform::Function::weak(this, &GrudgeScene::sendMsg));
     LeaveMsgPan::gi()->addPopUp();
+    platform::trace("grudge message panel open");
 }
 
 void GrudgeScene::sendMsg() {

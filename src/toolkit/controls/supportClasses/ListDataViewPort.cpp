@@ -419,6 +419,9 @@ void ListDataViewPort::draw() {
         setSizeInternal(mLayoutResult.contentWidth, mLayoutResult.contentHeight, false);
         actualVisibleWidth = mLayoutResult.viewPortWidth;
         actualVisibleHeight = mLayoutResult.viewPortHeight;
+        // The rows the layout sized without measuring them draw their records now: the content
+        // is whole once it is validated, whether by the frame's queue or by its list directly.
+        for (size_t i = 0; i < mActiveRenderers.size(); ++i) mActiveRenderers[i]->validate();
     }
 }
 

@@ -194,9 +194,8 @@ TEST_F(GrudgeFlowTest, OnePlayerFindsAsksAndWritesToAnother) {
     ASSERT_EQ(scene->shownRows(), 1u);
     EXPECT_EQ(scene->index(), 1);
     EXPECT_TRUE(scene->cardList()->visible());
-    // The list's item renderer does not take back a row that it showed before an empty list
-    // (a fault of the shared renderer, left open): the row's button is pressed by its handler.
-    scene->row(0)->clickItem();
+    // The row was shown before the enemies list was empty: it is shown again.
+    tapShown(scene->row(0)->greenBtn(), __LINE__);
     settle();
     ASSERT_EQ(scene->shownRows(), 1u) << "the enemies list replaces the results";
     tapShown(scene->addBtn(), __LINE__);

@@ -158,10 +158,13 @@ ForgeActivityPan::ForgeActivityPan() {
 ForgeActivityPan::~ForgeActivityPan() = default;
 
 void ForgeActivityPan::sendURL() {
-    if (!refresh) return;
-    if (auto owned = forgeOwned(MATERIAL1)) _total1 = *owned;
-    if (auto owned = forgeOwned(MATERIAL2)) _total2 = *owned;
-    refreshNum();
+    if (refresh) {
+        if (auto owned = forgeOwned(MATERIAL1)) _total1 = *owned;
+        if (auto owned = forgeOwned(MATERIAL2)) _total2 = *owned;
+        refreshNum();
+    }
+    platform::trace("forge page: materials " + std::to_string(_total1) + " " +
+                    std::to_string(_total2));
 }
 
 void ForgeActivityPan::hubSwitchIn(bool current) {
