@@ -234,6 +234,20 @@ TEST_F(GuideRoutesTest, TheDrawIsABCardOfTheCampNotOwnedTheSameForTheSamePlayer)
     EXPECT_EQ(GuideRoutes::recruitCardId(config, 7, state), cardId);
 }
 
+TEST_F(GuideRoutesTest, TheStartingWeaponWaitsInStoreUntilTheTutorialEnds) {
+    Json data = login();
+    EXPECT_EQ(data["equipments_list"]["1"]["belonging"], 0);
+    for (const Json& c : data["user_cards"]) EXPECT_EQ(c["weapon"], 0);
+    ASSERT_EQ(post("user", "guide", body("", id))["errno"], 0);
+    data = login();
+    const Json& leader = data["user_cards"][0];
+    ASSERT_EQ(leader["cardId"], data["user_info"]["myCardId"]);
+    EXPECT_EQ(leader["weapon"], 1);
+    EXPECT_EQ(leader["weaponLevel"], 1);
+    EXPECT_EQ(leader["weaponTypeId"], data["equipments_list"]["1"]["eqTypeId"]);
+    EXPECT_EQ(data["equipments_list"]["1"]["belonging"], leader["cid"]);
+}
+
 // The resolver's tutorial rule: whatever the sides, the player's side wins.
 TEST(GuideBattleTest, ATutorialFightIsWonAgainstAStrongerSide) {
     const BattleFighter weak{1, 50, 5, 5, 5, 1, {}};
