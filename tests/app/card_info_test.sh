@@ -12,8 +12,21 @@ game=$1
 gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
-needs xwd python3
+needs xwd python3 curl
 start_server "$gameserver"
+
+# The program's own account, made and taken past the tutorial before the program signs in (the
+# leader takes up the starting weapon then).
+endpoint="http://$address/qz/index.php?"
+jar="$workdir/cookies"
+reply=$(curl -s -c "$jar" -d "tokenkey=developer&serverId=1&openId=null" \
+    "${endpoint}c=gamecenter&m=QzUserLogin")
+id=$(printf '%s' "$reply" | python3 -c 'import json, sys; print(json.load(sys.stdin)["data"]["userid"])') ||
+    { echo "FAIL: no sign-in: $reply"; exit 1; }
+curl -s -b "$jar" -d "openId=$id&name=hana&serverId=1&openId=$id" \
+    "${endpoint}c=user&m=createuser" | grep -q '"errno":0' || { echo "FAIL: no player"; exit 1; }
+curl -s -b "$jar" -d "serverId=1&openId=$id" "${endpoint}c=user&m=guide" | grep -q '"errno":0' ||
+    { echo "FAIL: the tutorial did not end"; exit 1; }
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
@@ -21,6 +34,10 @@ start "$game" --window --server "http://$address" --home
 await_seconds=60
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
+await logged "^activity list shown: " || fail "the activity list did not greet the player"
+pause 1
+tap 561 95                                   # the activity list's cross
+pause 1
 
 tap 80 320                                   # the home line-up's first head
 await has "scene cardInfo" 1 || fail "the first home head did not open the card detail"

@@ -48,7 +48,7 @@ status_of() {
 
 run_game
 # A new player: the leader and two cards, all in the line-up, and two spare cards; two fragment
-# entries; a weapon worn by the leader, an armour, a spare weapon and an adornment; a drawn skill
+# entries; a weapon, an armour, a spare weapon and an adornment, all in store; a drawn skill
 # and three free ones.
 [ "$(value "cards:")" = 5 ] || fail "cards: $(cat "$dir/out")"
 [ "$(grep -c "onDeck yes" "$dir/out")" = 3 ] || fail "line-up flags: $(grep cid "$dir/out")"
@@ -64,7 +64,8 @@ awk '/ owned, breakthrough needs / {
      END { exit !ok }' "$dir/out" || fail "the leader's fragments"
 grep -q "amount 10 not owned, recruit needs" "$dir/out" || fail "the unowned card's fragments"
 [ "$(value "equipment:")" = 4 ] || fail "equipment: $(cat "$dir/out")"
-grep -q "^  id .* equipment .* type 1 .* worn by [1-9]" "$dir/out" || fail "the worn weapon"
+grep -q "^  id .* equipment .* type 1 .* worn by [1-9]" "$dir/out" && fail "a worn weapon"
+grep -q "^  id .* equipment .* type 1 .* worn by 0$" "$dir/out" || fail "the weapon in store"
 grep -q "^  id .* equipment .* type 2 .* worn by 0$" "$dir/out" || fail "the armour in store"
 [ "$(value "skills:")" = 4 ] || fail "skills: $(cat "$dir/out")"
 grep -q "^skill counts:" "$dir/out" || fail "no skill counts"

@@ -272,14 +272,9 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
     const int32_t weapon = firstOfType(equipments, 1);
     const int32_t armour = firstOfType(equipments, 2);
     Json equipmentList = Json::object();
-    if (weapon != 0) {
-        equipmentList["1"] = equipmentOf(equipments, 1, userId, weapon, 1, now);
-        Json& leaderCard = userCards[0];
-        leaderCard["weapon"] = 1;
-        leaderCard["weaponTypeId"] = weapon;
-        leaderCard["weaponLevel"] = 1;
-        leaderCard["weaponMoney"] = integer(equipmentList["1"], "money");
-    }
+    // The starting weapon is kept in store, not worn: the tutorial's equipment choice puts on
+    // the weapon its second fight drops.
+    if (weapon != 0) equipmentList["1"] = equipmentOf(equipments, 1, userId, weapon, 0, now);
     if (armour != 0) equipmentList["2"] = equipmentOf(equipments, 2, userId, armour, 0, now);
     // The equipment office: a second weapon (a common one, to sell or to swap in) and an
     // adornment, both in store.
@@ -417,6 +412,25 @@ void NewPlayer::grantAfterTutorial(const ConfigFiles& config, Json& state, int64
         const int64_t need = CardRoutes::recruitNeed(config, integer(entry, "cardId"));
         if (integer(entry, "amount") < need) entry["amount"] = need;
     }
+    // The leader takes up the starting weapon, kept in store through the tutorial, when its
+    // weapon slot is empty and no card wears the piece.
+    auto pieces = state.find("equipments_list");
+    if (pieces == state.end() || !pieces->is_object() || !pieces->contains("1")) return;
+    Json& weapon = (*pieces)["1"];
+    if (!weapon.is_object() || integer(weapon, "type") != 1 || integer(weapon, "belonging") != 0)
+        return;
+    Json* leader = nullptr;
+    for (auto& card : cards) {
+        if (!card.is_object()) continue;
+        if (integer(card, "weapon") == 1) return;
+        if (!leader && integer(card, "cardId") == integer(info, "myCardId")) leader = &card;
+    }
+    if (!leader || integer(*leader, "weapon") != 0) return;
+    (*leader)["weapon"] = 1;
+    (*leader)["weaponTypeId"] = integer(weapon, "eqTypeId");
+    (*leader)["weaponLevel"] = integer(weapon, "level");
+    (*leader)["weaponMoney"] = integer(weapon, "money");
+    weapon["belonging"] = integer(*leader, "cid");
 }
 
 }  // namespace tools::server

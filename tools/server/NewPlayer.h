@@ -12,8 +12,8 @@ namespace tools::server {
 
 // The starting state of a new player, the same for the same seed, player id and choice: the
 // chosen leader card (or one drawn from the leader list), two more cards of its camp, the
-// line-up, a weapon worn by the leader, an armour, a second common weapon, an adornment and a
-// skill in store, a few items, full energy and power.
+// line-up, a weapon, an armour, a second common weapon, an adornment and a skill in store (none
+// worn), a few items, full energy and power.
 class NewPlayer {
 public:
     struct Leader {
@@ -43,7 +43,8 @@ public:
     // more cards of the player's camp outside the line-up (the second at level 5), the
     // inheritance medicines 1010 x 1 and 1011 x 2, and fragments of the cards the player does not
     // own raised to their summoning need. Given after the tutorial, so that the tutorial's card
-    // choices find the starting cards first.
+    // choices find the starting cards first. The leader then takes up the starting weapon when
+    // its slot is empty and no card wears the piece.
     static void grantAfterTutorial(const ConfigFiles& config, nlohmann::ordered_json& state,
                                    int64_t now);
 };

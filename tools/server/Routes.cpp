@@ -183,6 +183,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     addGrudgeRoutes();
     // The mail.
     addNoticeRoutes();
+    // The new-player tutorial.
+    addGuideRoutes();
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -286,7 +288,13 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/tourney/buyCampBuff",
                                                  // The mail.
                                                  "/notice/get_notice_list",
-                                                 "/notice/get_reward"};
+                                                 "/notice/get_reward",
+                                                 // The new-player tutorial.
+                                                 "/guide/duplicateStart",
+                                                 "/guide/cardRecruit",
+                                                 "/guide/deckSave",
+                                                 "/guide/cardSave",
+                                                 "/guide/equipmentUpLevel"};
     return routes;
 }
 

@@ -145,6 +145,13 @@ private:
     Reply noticeList(const FormParams& params, int64_t now, Session& session);
     Reply noticeReward(const FormParams& params, int64_t now, Session& session);
     void addNoticeRoutes();
+    // The new-player tutorial's routes (GuideRoutes): route I of GuideRoutes::routes().
+    template <size_t I>
+    Reply guideRoute(const FormParams& params, int64_t now, Session& session) {
+        return guideStep(I, params, now, session);
+    }
+    Reply guideStep(size_t route, const FormParams& params, int64_t now, Session& session);
+    void addGuideRoutes();
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

@@ -163,6 +163,9 @@ TEST_F(ServerRepliesTest, AWonStageMakesTheNextMissionCurrentAsTheServerSees) {
 }
 
 TEST_F(ServerRepliesTest, LineUpAndSlotSavesTakeTheRepliesOver) {
+    // The new player's starting weapon (equipment 1) is kept in store: the leader puts it on.
+    request("/card/save", {{"cid", "1"}, {"bskill1", "0"}, {"bskill2", "0"}, {"weapon", "1"},
+                           {"armor", "0"}, {"adorn", "0"}});
     const Json login = request("/user/login");
     std::vector<int32_t> deck;
     for (int place = 1; place <= 8; ++place)

@@ -185,7 +185,9 @@ TEST(BattleFighters, TheLineUpTakesWornEquipmentAndSkillsAndLeavesBadValuesOut) 
     Json state = tools::server::NewPlayer::create(config, 1, 1, "p", 2010, 0, error);
     Json& leader = state["user_cards"][0];
     const auto before = BattleFighters::ofLineUp(config, state)[0];
-    // The leader wears a weapon (piece 1); give the piece known and unknown properties.
+    // The leader wears the weapon (piece 1); give the piece known and unknown properties.
+    leader["weapon"] = 1;
+    state["equipments_list"]["1"]["belonging"] = leader["cid"];
     state["equipments_list"]["1"]["property"] =
         Json::parse(R"({"atk": 40, "hp": -5, "def": "x", "luck": 9, "wis": 1.5})");
     state["skills_list"][0]["skillId"] = 0;

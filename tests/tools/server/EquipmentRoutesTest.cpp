@@ -12,8 +12,9 @@ namespace {
 
 using tools::server::PlayerStore;
 
-// A new player: the weapon 1 worn by the leader (card 1), the armour 2, the spare weapon 3 and
-// the adornment 4 in store, 5000 gold and 20000 silver at level 1.
+// A new player: the weapon 1, the armour 2, the spare weapon 3 and the adornment 4 in store
+// (none worn; wearLeaderWeapon puts the weapon on the leader, card 1), 5000 gold and 20000
+// silver at level 1.
 class EquipmentRoutesTest : public ServerFixture {
 protected:
     void SetUp() override {
@@ -36,13 +37,17 @@ protected:
         return post("equipment", method, body(pairs, id));
     }
     static int64_t num(const Json& object, const char* key) { return object[key].get<int64_t>(); }
+    static void wearLeaderWeapon(Json& state) {
+        state["user_cards"][0]["weapon"] = 1;
+        state["equipments_list"]["1"]["belonging"] = state["user_cards"][0]["cid"];
+    }
     std::string id;
 };
 
 TEST_F(EquipmentRoutesTest, ANewPlayerHasASpareCommonWeaponAndAnAdornmentInStore) {
     const Json pieces = login()["equipments_list"];
     ASSERT_EQ(pieces.size(), 4u);
-    EXPECT_EQ(pieces["1"]["belonging"], 1);
+    EXPECT_EQ(pieces["1"]["belonging"], 0);
     const Json& spare = pieces["3"];
     EXPECT_EQ(spare["type"], 1);
     EXPECT_TRUE(spare["rarity"] == "C" || spare["rarity"] == "D") << spare["rarity"];
@@ -71,8 +76,11 @@ TEST_F(EquipmentRoutesTest, ASaleAddsThePricesToSilverAndRemovesThePieces) {
 }
 
 TEST_F(EquipmentRoutesTest, AWornForeignDoubledOrMalformedIdRefusesTheWholeSale) {
-    // The adornment worn by the second card through its slot alone.
-    edit([](Json& state) { state["user_cards"][1]["adorn"] = 4; });
+    // The adornment worn by the second card through its slot alone, the weapon by the leader.
+    edit([](Json& state) {
+        state["user_cards"][1]["adorn"] = 4;
+        wearLeaderWeapon(state);
+    });
     const Json before = login();
     std::string many;
     for (int i = 0; i < 201; ++i) many += (i ? "%2C" : "") + std::to_string(1000 + i);
@@ -135,6 +143,7 @@ TEST_F(EquipmentRoutesTest, QuickTakesUpToTenStepsWhileGoldAndTheCapAllow) {
 }
 
 TEST_F(EquipmentRoutesTest, TheWearersLevelAndWorthFollowThePiece) {
+    edit(wearLeaderWeapon);
     const Json reply = call("upLevel", "&id=1");
     ASSERT_EQ(reply["errno"], 0) << reply["error"];
     const Json& piece = reply["data"]["equipment_info"];

@@ -127,10 +127,10 @@ TEST_F(GameServerTest, ANewPlayerIsCheckedCreatedAndLoggedInWithEveryFieldTheGam
                                 "wis", "skillId", "weapon", "armor", "adorn", "breach"})
             EXPECT_TRUE(card[key].is_number_integer()) << key;
 
-    // The leader wears the weapon of the equipment list.
+    // The weapon of the equipment list is kept in store: nobody wears it.
     const Json& weapon = data["equipments_list"]["1"];
-    EXPECT_EQ(weapon["belonging"], data["user_cards"][0]["cid"]);
-    EXPECT_EQ(weapon["eqTypeId"], data["user_cards"][0]["weaponTypeId"]);
+    EXPECT_EQ(weapon["belonging"], 0);
+    for (const Json& card : data["user_cards"]) EXPECT_EQ(card["weapon"], 0);
     // The drawn skill and three free ones to strengthen it with.
     ASSERT_EQ(data["skills_list"].size(), 4u);
     EXPECT_EQ(data["skills_list"][0]["belonging"], 0);

@@ -5,8 +5,8 @@
 namespace tools_testing {
 namespace {
 
-// A new player has three cards in the line-up (cid 1 the leader, wearing weapon 1), armour 2
-// and skill 1 in store.
+// A new player has three cards in the line-up (cid 1 the leader), weapon 1, armour 2 and skill 1
+// in store; wearLeaderWeapon puts the weapon on the leader.
 class LineUpRoutesTest : public ServerFixture {
 protected:
     void SetUp() override {
@@ -23,6 +23,9 @@ protected:
         return post(controller, "save", body(pairs, id));
     }
     std::string card(size_t i) const { return std::to_string(cardIds[i]); }
+    void wearLeaderWeapon() {
+        ASSERT_EQ(save("card", "&cid=1&bskill1=0&bskill2=0&weapon=1&armor=0&adorn=0")["errno"], 0);
+    }
 
     std::string id;
     std::vector<int64_t> cardIds;
@@ -58,6 +61,7 @@ TEST_F(LineUpRoutesTest, RefusedLineUpsChangeNothing) {
 }
 
 TEST_F(LineUpRoutesTest, SlotSaveMovesAPieceAndReportsTheCardThatLostIt) {
+    wearLeaderWeapon();
     // Card 2 takes the leader's weapon, the stored armour and the skill.
     const Json reply = save("card", "&cid=2&bskill1=1&bskill2=0&weapon=1&armor=2&adorn=0");
     ASSERT_EQ(reply["errno"], 0) << reply.dump();
@@ -108,11 +112,14 @@ void expectMirrors(const Json& card, const Json& data) {
 
 TEST_F(LineUpRoutesTest, SlotSavesKeepTheCardsMirrorsAlsoAfterARestart) {
     Json data = login();
-    // New cards wear nothing but the leader's weapon.
+    // New cards wear nothing.
     for (const auto& card : data["user_cards"]) {
         EXPECT_EQ(card["skillId2"], 0);
+        EXPECT_EQ(card["weapon"], 0);
         expectMirrors(card, data);
     }
+    wearLeaderWeapon();
+    data = login();
     EXPECT_GT(data["user_cards"][0]["weaponMoney"].get<int64_t>(), 0);
 
     const Json reply = save("card", "&cid=2&bskill1=0&bskill2=1&weapon=1&armor=2&adorn=0");

@@ -5,11 +5,13 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "game/LayoutCheck.h"
 #include "game/StartUpFixture.h"
+#include "game/gameScene/SceneController.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
 #include "game/gameScene/main/HomeScene.h"
 #include "game/gameScene/main/MainCard.h"
 #include "game/gameScene/main/MainRolePan.h"
+#include "game/gameScene/setting/ActivityPan.h"
 #include "game/items/Card.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/TextureCache.h"
@@ -30,6 +32,12 @@ using game::ui::windows::equipmentInfo::EquipmentInfoWindow;
 class CardInfoFlowTest : public StartUpFixture {
 protected:
     void TearDown() override {
+        game::gameScene::setting::ActivityPan::resetForTesting();
+        // The card detail's touch registrations live as long as their targets: the scene is
+        // disposed, so that its display tree goes with the test.
+        if (auto* scene = dynamic_cast<engine::display::DisplayObject*>(
+                game::gameScene::SceneController::gi()->scene("cardInfo")))
+            scene->dispose();
         if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
         game::tools::AlertManager::resetForTesting();
         game::ui::windows::DialoguePopUp::resetForTesting();
@@ -43,7 +51,12 @@ protected:
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        enterAsNewPlayer(account, {{"name", "Hana"}});
+        enterAsNewPlayer(account, {{"name", "Hana"}}, true);
+        // Past the tutorial the activity list opens after login: closed as a player would.
+        waitFor([] { return ApiLoader::pendingCount() == 0; });
+        loop().advance(1000);
+        if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
+        loop().advance(1000);
     }
     // A tap on an object the player sees.
     void tapShown(engine::display::DisplayObject* object, const char* what) {
