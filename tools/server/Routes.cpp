@@ -181,6 +181,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/tourney/buyCampBuff"] = {&Routes::tourneyBuyCampBuff, true};
     // Friends, enemies and messages.
     addGrudgeRoutes();
+    // The shop, the bag and renaming.
+    addItemRoutes();
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -281,7 +283,12 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/tourney/getAward",
                                                  "/tourney/battle",
                                                  "/tourney/buyBuff",
-                                                 "/tourney/buyCampBuff"};
+                                                 "/tourney/buyCampBuff",
+                                                 // The shop, the bag and renaming.
+                                                 "/item/getShopItems",
+                                                 "/item/buyItem",
+                                                 "/item/useItem",
+                                                 "/user/changeName"};
     return routes;
 }
 
