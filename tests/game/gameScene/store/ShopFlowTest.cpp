@@ -203,6 +203,21 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     EXPECT_NE(SelectNumWindow::current()->parent(), nullptr);
     EXPECT_EQ(dynamic_cast<StorePropsPanel*>(store()->props())->selectId(), 1008);
     EXPECT_EQ(count(serverLog(), "/item/getShopItems"), 1u);
+    SelectNumWindow::current()->closePopUp();
+
+    // And back in the bag (its side button), a use tap reaches the bag: the inheritance
+    // medicine leads to the card office, unused.
+    game::ui::baseUI::MainSetting::gi()->onPackageClick();
+    settle();
+    awaitList();
+    EXPECT_EQ(StoreList::gi()->parent(), bag()->propPanel());
+    const int32_t medicines = held(1010);
+    ASSERT_GE(medicines, 1);
+    tapRow(rowOf(1010));
+    settle();
+    EXPECT_EQ(SceneController::gi()->currentSnece, SceneController::gi()->_cardOfficeScene);
+    EXPECT_EQ(held(1010), medicines);
+    EXPECT_EQ(count(serverLog(), "/item/useItem"), 1u);
 }
 
 }  // namespace
