@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "game/gameScene/store/ShopFixture.h"
+#include "game/gameScene/store/StorePropsPanel.h"
 #include "game/managers/VipManager.h"
+#include "game/tools/AlertManager.h"
 
 namespace game_test {
 namespace {
@@ -172,7 +174,9 @@ TEST_F(StoreListTest, TheOpenCountFollowsTheVipLevelAndThePairedItem) {
         EXPECT_EQ(row->buyBtn()->text(), "Open");
         EXPECT_EQ(row->openNum(), c.open);
         EXPECT_EQ(row->openBtn()->visible(), c.button);
-        if (c.button) EXPECT_EQ(row->openBtn()->text(), "Open " + std::to_string(c.open));
+        if (c.button) {
+            EXPECT_EQ(row->openBtn()->text(), "Open " + std::to_string(c.open));
+        }
     }
 }
 
@@ -222,6 +226,37 @@ TEST_F(StoreListTest, TapsGoToTheBuyCallbackInTheShopAndTheUseCallbackInTheBag) 
     tap(list->icon(0));
     EXPECT_EQ(preview->parent(), nullptr);
     list->removeFromParent(false);
+}
+
+TEST_F(StoreListTest, TheShopPanelShowsNoRowsBeforeItsListsAndKeepsTheCountOfAReplyWithout) {
+    hold({{1008, 2}});
+    cacheProps({1008, 1101});
+    StoreList::gi()->initListData({shopVo(1008, 4)}, StorePropsItem::STORE);
+    auto panel = platform::make<game::gameScene::store::StorePropsPanel>();
+    for (int32_t tab : {0, 1, 2}) {
+        panel->setStoreLaber(tab);
+        EXPECT_TRUE(listShown()) << tab;
+        EXPECT_EQ(StoreList::gi()->itemLen(), 0) << "no rows before the shop's lists, tab " << tab;
+    }
+    // Records without an integer id are left out.
+    panel->onStoreData({platform::Value::fromJson(row(1008, 4)),
+                        platform::Value::fromJson(Json{{"id", "1009"}, {"name", "Text id"}}),
+                        platform::Value::fromJson(Json{{"name", "No id"}}), platform::Value(7)},
+                       {platform::Value::fromJson(row(1101, 12))});
+    ASSERT_EQ(panel->propsData().size(), 1u);
+    panel->setStoreLaber(0);
+    EXPECT_EQ(StoreList::gi()->itemType(), StorePropsItem::GIFT) << "tab 0 gives the packs";
+    panel->setStoreLaber(1);
+    EXPECT_EQ(StoreList::gi()->itemType(), StorePropsItem::STORE);
+    EXPECT_EQ(StoreList::gi()->icon(0)->numTf()->text(), "2");
+    panel->onBuyClick(panel->propsData()[0], 0, 1);
+    panel->onResult(Json::object());
+    EXPECT_EQ(StoreList::gi()->icon(0)->numTf()->text(), "2") << "a reply without the count";
+    EXPECT_EQ(ItemManager::gi().getAItemVo(1008)->num, 2);
+    panel->onResult(Json{{"itemInfo", Json{{"itemId", 1008}, {"num", 5}}}});
+    EXPECT_EQ(StoreList::gi()->icon(0)->numTf()->text(), "5");
+    EXPECT_EQ(ItemManager::gi().getAItemVo(1008)->num, 5);
+    game::tools::AlertManager::resetForTesting();
 }
 
 }  // namespace
