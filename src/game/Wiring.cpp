@@ -11,6 +11,8 @@
 #include "game/gameScene/activity/dash/DashRankPan.h"
 #include "game/gameScene/activity/r_chapter/RChapterActivityPan.h"
 #include "game/gameScene/activity/r_chapter/RChapterBattlePan.h"
+#include "game/gameScene/bag/GetAwardPopUp.h"
+#include "game/gameScene/bag/PackageScene.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/allcard/AllCardShowScene.h"
@@ -40,7 +42,8 @@
 #include "game/gameScene/skillScene/SkillUpgradeScene.h"
 #include "game/gameScene/skillScene/list/CardList.h"
 #include "game/gameScene/store/IStorePropsPanel.h"
-#include "game/gameScene/store/StorePropsStandIn.h"
+#include "game/gameScene/store/StoreList.h"
+#include "game/gameScene/store/StorePropsPanel.h"
 #include "game/gameScene/store/StoreScene.h"
 #include "game/gameScene/store/recruit/RecruitCard.h"
 #include "game/gameScene/store/recruit/ShadowGiftPan.h"
@@ -91,9 +94,9 @@ void Wiring::connect() {
     gameScene::battle::result::BattleResultScreen::install();
     // The card detail and line-up scene.
     gameScene::cardInfo::CardInfoScene::install();
-    // The store: its scene, and the shop panel's stand-in until the shop is built.
+    // The store: its scene and its shop panel.
     gameScene::store::StoreScene::registerScene();
-    gameScene::store::StorePropsStandIn::install();
+    gameScene::store::StorePropsPanel::install();
     // The money roller's page of the activity hub.
     gameScene::activity::gow::GodOfWealthActivityPan::install();
     // The story stages for the slot "duplication".
@@ -133,6 +136,8 @@ void Wiring::connect() {
     gameScene::campbattle::CampBattleScene::registerScene();
     // The mail for the slot "sendMsg".
     gameScene::letter::TransferLetterScene::registerScene();
+    // The bag for the slot "package".
+    gameScene::bag::PackageScene::registerScene();
 }
 
 void Wiring::resetForTesting() {
@@ -187,6 +192,9 @@ void Wiring::resetForTesting() {
     gameScene::campbattle::CampBattleScene::resetForTesting();
     // The VIP privileges view.
     gameScene::store::ViewVIPRightPan::resetForTesting();
+    // The shop's and the bag's shared item list and the bag's award popup.
+    gameScene::store::StoreList::resetForTesting();
+    gameScene::bag::GetAwardPopUp::resetForTesting();
 }
 
 std::vector<std::string> Wiring::unfilled() {

@@ -4,6 +4,8 @@
 #include "Rng.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tools::gamedata {
 namespace {
@@ -30,7 +32,29 @@ int itemType(int32_t id) {
     if (id >= 1001 && id <= 1004) return 3;  // treasure boxes
     if (id >= 1005 && id <= 1008) return 4;  // their openers
     if (id == 1030 || id == 1031) return 1;  // silver and gold as listed in rewards
+    if (id == 1027 || id == 1028) return 9;  // equipment chapters: the bag leads to the forge
+    // The bag's "other" consumables: books, medicines, the renaming card, the mystery pack.
+    if ((id >= 1009 && id <= 1013) || id == 1025 || id == 1026 || id == 1029) return 11;
     return 5;
+}
+
+// The shop's gift packs (type 12): id, name, special price ("money"), regular price ("price")
+// and contents ("data", reward entries the client previews and the server grants).
+struct GiftPack {
+    int32_t id;
+    const char* name;
+    int32_t money;
+    int32_t price;
+    std::vector<std::pair<int32_t, int32_t>> items;
+    int32_t equipment;
+};
+
+const std::vector<GiftPack>& giftPacks() {
+    static const std::vector<GiftPack> packs{
+        {1101, "新手礼包", 100, 300, {{1009, 2}, {1025, 2}, {1008, 1}}, 0},
+        {1102, "勇士礼包", 500, 1200, {{1007, 2}, {1003, 2}, {1026, 2}}, 1001},
+        {1103, "豪华礼包", 2000, 5000, {{1005, 1}, {1001, 1}, {1029, 5}}, 2001}};
+    return packs;
 }
 
 const char* itemName(int32_t id) {
@@ -221,6 +245,9 @@ Json ConfigBuilder::baseConfig() const {
         vip[key(level)] = lines;
     }
     t["user_vip"] = vip;
+    // The items the shop sells (1012 is listed but not sold yet).
+    t["shop"] = Json::array({1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1012, 1013,
+                             1025, 1026, 1029});
     // The camp tourney's rewards: rank groups by final top-ten place, and the winning camp's.
     const auto rewards = [](std::initializer_list<std::pair<int32_t, int32_t>> list) {
         Json a = Json::array();
@@ -384,6 +411,23 @@ Json ConfigBuilder::items() const {
         row["money"] = 10 * (id % 17 + 1);
         row["price"] = 10 * (id % 17 + 1);
         t[key(id)] = row;
+    }
+    for (const GiftPack& pack : giftPacks()) {
+        Json row;
+        row["id"] = pack.id;
+        row["itemId"] = pack.id;
+        row["name"] = pack.name;
+        row["comment"] = std::string(pack.name) + "，物超所值";
+        row["type"] = 12;
+        row["money"] = pack.money;
+        row["price"] = pack.price;
+        Json data = Json::array();
+        for (const auto& [id, num] : pack.items)
+            data.push_back(Json{{"type", "item"}, {"id", id}, {"num", num}});
+        if (pack.equipment > 0)
+            data.push_back(Json{{"type", "equipment"}, {"id", pack.equipment}, {"num", 1}});
+        row["data"] = data;
+        t[key(pack.id)] = row;
     }
     // A forge map of each piece of equipment: the item id is the equipment's id times 100.
     for (int32_t equipId : GameIds::allEquips()) {

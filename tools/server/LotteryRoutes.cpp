@@ -66,7 +66,7 @@ LotteryPools lotteryPools(const ConfigFiles& config) {
         // Currencies (type 1) stay out of the rings.
         if (type == 10)
             pools.forgeMaps.push_back(id);
-        else if (type == 3 || type == 4 || type == 5)
+        else if (type == 3 || type == 4 || type == 5 || type == 9 || type == 11)
             pools.materials.push_back(id);
     });
     rows(config.table("skill"), [&](int64_t id, const Json& row) {

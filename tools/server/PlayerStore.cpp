@@ -243,6 +243,12 @@ void PlayerStore::savePlayer(int64_t userId, const Json& state) {
     s.step();
 }
 
+void PlayerStore::renamePlayer(int64_t userId, const std::string& name) {
+    Statement s(_db, "UPDATE players SET name = ?2 WHERE user_id = ?1");
+    s.bind(1, userId).bind(2, name);
+    s.step();
+}
+
 std::optional<std::string> PlayerStore::document(const std::string& key) {
     Statement s(_db, "SELECT value FROM documents WHERE key = ?1");
     s.bind(1, key);

@@ -71,6 +71,8 @@ public:
     std::optional<Json> player(int64_t userId);
     void insertPlayer(int64_t userId, const std::string& name, const Json& state);
     void savePlayer(int64_t userId, const Json& state);
+    // A new nickname for the player (the caller checked that no one holds it).
+    void renamePlayer(int64_t userId, const std::string& name);
 
     // Shared records of the server that belong to no one player (the duel ranking), stored as
     // text under a key; nothing when the key was never saved.

@@ -185,6 +185,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     addNoticeRoutes();
     // The new-player tutorial.
     addGuideRoutes();
+    // The shop, the bag and renaming.
+    addItemRoutes();
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -294,7 +296,12 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/guide/cardRecruit",
                                                  "/guide/deckSave",
                                                  "/guide/cardSave",
-                                                 "/guide/equipmentUpLevel"};
+                                                 "/guide/equipmentUpLevel",
+                                                 // The shop, the bag and renaming.
+                                                 "/item/getShopItems",
+                                                 "/item/buyItem",
+                                                 "/item/useItem",
+                                                 "/user/changeName"};
     return routes;
 }
 

@@ -152,6 +152,13 @@ private:
     }
     Reply guideStep(size_t route, const FormParams& params, int64_t now, Session& session);
     void addGuideRoutes();
+    // The shop, the bag and renaming (ItemRoutes): route I of ItemRoutes::routes().
+    template <size_t I>
+    Reply itemRoute(const FormParams& params, int64_t now, Session& session) {
+        return item(I, params, now, session);
+    }
+    Reply item(size_t route, const FormParams& params, int64_t now, Session& session);
+    void addItemRoutes();
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

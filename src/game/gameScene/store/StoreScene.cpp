@@ -122,7 +122,12 @@ void StoreScene::propsURL() {
     _hasProps = false;
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::STOREPROPS, {}, platform::Function::weak(this, &StoreScene::onPropsData),
-        {}, true);
+        platform::Function::weak(this, &StoreScene::onPropsFailed), true);
+}
+
+void StoreScene::onPropsFailed() {
+    // Asked again at the next visit of a shop tab.
+    _hasProps = true;
 }
 
 void StoreScene::onPropsData(const Json& data) {

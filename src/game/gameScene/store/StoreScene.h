@@ -34,6 +34,7 @@ public:
     void onRcruitData(const platform::Json& data);
     void propsURL();
     void onPropsData(const platform::Json& data);
+    void onPropsFailed();
     void onLaberClick(engine::events::Event* e);
     void updataStoreProps();
     // The values of a reply object, ascending by their "id".

@@ -1,0 +1,310 @@
+#include "game/gameScene/bag/GetAwardPopUp.h"
+
+#include <functional>
+#include <string>
+
+#include "game/Global.h"
+#include "game/items/TextBgItem.h"
+#include "game/managers/CardManager.h"
+#include "game/model/CardVo.h"
+#include "game/model/EquipmentVo.h"
+#include "game/model/ItemVo.h"
+#include "game/model/SkillVo.h"
+#include "game/tools/Lang.h"
+#include "game/tools/TextureLoader.h"
+#include "platform/Array.h"
+#include "platform/Convert.h"
+#include "platform/DynamicObject.h"
+#include "platform/ownProperty.h"
+#include "platform/Trace.h"
+#include "toolkit/controls/renderers/DefaultListItemRenderer.h"
+
+namespace game::gameScene::bag {
+namespace {
+
+std::string ownText(const platform::Value& record, std::string_view key) {
+    const platform::Value value = platform::ownProperty(record, key);
+    return value.isNullish() ? std::string() : platform::toString(value);
+}
+
+platform::Ref<engine::text::TextField> awardText(int32_t width, const std::string& text,
+                                                 uint32_t color) {
+    auto field = platform::make<engine::text::TextField>(width, 35, text, Global::BASEFONT, 25,
+                                                         color, true);
+    field->setHAlign("left");
+    return field;
+}
+
+}  // namespace
+
+// One row: the reward's icon in its rarity frame, its name and its count on a long plate.
+class GetAwardPopUp::AwardItem : public engine::display::Sprite {
+public:
+    explicit AwardItem(std::function<void(AwardItem&)> loadOver) : _loadOver(std::move(loadOver)) {
+        _propItem = platform::make<items::OtherItem>(nullptr, 0);
+        // A picture that cannot be loaded counts as placed: the lists never wait for it.
+        _propItem->loadOverFun = platform::Function::weak(this, &AwardItem::iconPlaced);
+        _propItem->loadFaultFun = platform::Function::weak(this, &AwardItem::iconPlaced);
+        addChild(_propItem.get());
+        _nameTf = awardText(200, "", 0x492100);
+        _nameTf->setX(120);
+        _nameTf->setY(10);
+        addChild(_nameTf.get());
+        _numItem = platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 25, 0xFFFFFF, true);
+        _numItem->setBgSize(220);
+        _numItem->setX(_nameTf->x());
+        _numItem->setY(_nameTf->y() + 40);
+        addChild(_numItem.get());
+        _numInfo = awardText(120, tools::Lang::gi().getSentence("num"), 0xFFFFFF);
+        _numInfo->setX(_numItem->x() + 10);
+        _numInfo->setY(_numItem->y());
+        addChild(_numInfo.get());
+        _numTf = awardText(100, "", 0xFFFF00);
+        _numTf->setX(_numInfo->x() + 56);
+        _numTf->setY(_numItem->y());
+        addChild(_numTf.get());
+    }
+    PLATFORM_CLASS_NAME("game.gameScene.bag::GetAwardPopUp::AwardItem")
+
+    void setItemData(const platform::Value& vo) {
+        int32_t id = platform::hasOwnProperty(vo, "id")
+                         ? platform::toInt32(platform::ownProperty(vo, "id"))
+                         : 0;
+        std::string name = ownText(vo, "name");
+        std::string rarity = ownText(vo, "rarity");
+        std::string num = platform::hasOwnProperty(vo, "num")
+                              ? std::to_string(platform::toInt32(platform::ownProperty(vo, "num")))
+                              : "1";
+        std::string key;
+        // The picture's kind is set at every fill: a row reused for another kind of reward
+        // loads the new reward's picture from the right place.
+        if (auto* item = vo.as<model::ItemVo>()) {
+            key = "props_" + std::to_string(item->id > 0 ? item->id : item->itemId);
+            _propItem->setItemType(tools::TextureLoader::PROPS);
+            name = item->name;
+            num = std::to_string(item->num);
+        } else if (auto* skill = vo.as<model::SkillVo>()) {
+            key = "skill_" + std::to_string(skill->skillId != 0 ? skill->skillId : skill->id);
+            _propItem->setItemType(tools::TextureLoader::SKILLEQUIPMENT);
+            name = skill->name.value_or("");
+            rarity = skill->rarity.value_or("");
+            num = std::to_string(skill->num);
+        } else if (auto* equipment = vo.as<model::EquipmentVo>()) {
+            key = "equipment_" +
+                  std::to_string(equipment->eqTypeId != 0 ? equipment->eqTypeId : equipment->id);
+            _propItem->setItemType(tools::TextureLoader::EQUIPMENT);
+            name = equipment->name.value_or("");
+            rarity = equipment->rarity.value_or("");
+            num = std::to_string(equipment->num);
+        } else if (auto* card = vo.as<model::CardVo>()) {
+            key = "cardHead_" + std::to_string(card->cardId);
+            _propItem->setItemType(tools::TextureLoader::CARDHEAD);
+            if (const platform::Json* row =
+                    managers::CardManager::gi().getCardConfigData(card->cardId)) {
+                if (row->contains("name") && !(*row)["name"].is_null())
+                    name = platform::toString((*row)["name"]);
+                if (row->contains("rarity") && !(*row)["rarity"].is_null())
+                    rarity = platform::toString((*row)["rarity"]);
+            }
+        } else {
+            key = std::to_string(id);
+            _propItem->setItemType(tools::TextureLoader::PROPS);
+        }
+        if (rarity.empty()) rarity = "D";
+        _propItem->setImgKey(key);
+        _propItem->setRarity(rarity);
+        _nameTf->setText(name);
+        _numTf->setText(num);
+    }
+
+    void dispose() override {
+        while (numChildren() > 0) removeChildAt(0, true);
+        Sprite::dispose();
+    }
+
+    items::OtherItem* icon() const { return _propItem.get(); }
+    engine::text::TextField* nameTf() const { return _nameTf.get(); }
+    engine::text::TextField* numTf() const { return _numTf.get(); }
+
+    // The opening that filled the row, and whether its picture was reported for it.
+    int32_t opening = 0;
+    bool reported = false;
+
+private:
+    void iconPlaced() {
+        platform::Ref<AwardItem> self(this);
+        if (_loadOver) _loadOver(*this);
+    }
+
+    platform::Ref<engine::text::TextField> _nameTf;
+    platform::Ref<engine::text::TextField> _numInfo;
+    platform::Ref<engine::text::TextField> _numTf;
+    platform::Ref<items::TextBgItem> _numItem;
+    platform::Ref<items::OtherItem> _propItem;
+    std::function<void(AwardItem&)> _loadOver;
+};
+
+GetAwardPopUp::GetAwardPopUp() : BasePopUp("", BIG) {}
+
+GetAwardPopUp::~GetAwardPopUp() = default;
+
+GetAwardPopUp* GetAwardPopUp::gi() {
+    if (!instance) instance = create<GetAwardPopUp>();
+    return instance.get();
+}
+
+void GetAwardPopUp::resetForTesting() {
+    if (instance) {
+        for (auto& row : instance->_commItems) row->dispose();
+        for (auto& row : instance->_awardItems) row->dispose();
+        instance->destory(true);
+    }
+    instance = nullptr;
+}
+
+void GetAwardPopUp::initPopUpUI() {
+    BasePopUp::initPopUpUI();
+    _nameInfo = platform::make<engine::text::TextField>(int32_t(contentWidth), 35, "",
+                                                        Global::BASEFONT, 25, 0x492100, true);
+    _nameInfo->setHAlign("center");
+    _nameInfo->setY(80);
+    _popUp->addChild(_nameInfo.get());
+    _info1 = awardText(300, tools::Lang::gi().getSentence("conteamreceive"), 0x492100);
+    _info1->setX(30);
+    _info1->setY(120);
+    _popUp->addChild(_info1.get());
+    _info2 = awardText(300, tools::Lang::gi().getSentence("teamaddreceive"), 0x492100);
+    _info2->setX(30);
+    _info2->setY(300);
+    _popUp->addChild(_info2.get());
+    setLayout();
+    _closeBtnb->setText(tools::Lang::gi().getBtn("sure"));
+    setClosePos(int32_t((contentWidth - _closeBtnb->width()) / 2), int32_t(contentHight - 100));
+}
+
+void GetAwardPopUp::constructed() {
+    makeAddList();
+    makeList();
+}
+
+void GetAwardPopUp::setLayout() {
+    _layout = platform::make<toolkit::layout::VerticalLayout>();
+    _layout->setGap(10);
+    _layout->setPaddingTop(10);
+    _layout->setPaddingLeft(100);
+}
+
+platform::Ref<toolkit::controls::List> GetAwardPopUp::makeOne(double height, double y) {
+    auto list = platform::make<toolkit::controls::List>();
+    list->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
+    list->setVerticalScrollPolicy("on");
+    list->setHorizontalScrollPolicy("off");
+    list->setItemRendererFactory([] {
+        auto renderer = platform::make<toolkit::controls::renderers::DefaultListItemRenderer>();
+        renderer->setAccessoryField("content");
+        return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
+            renderer.get());
+    });
+    list->setWidth(Global::stageWidth);
+    list->setHeight(height);
+    list->setY(y);
+    _popUp->addChild(list.get());
+    return list;
+}
+
+void GetAwardPopUp::makeAddList() {
+    _addList = makeOne(150, _info1->y() + 30);
+    _addConllection = platform::make<toolkit::data::ListCollection>(
+        platform::Value(platform::make<platform::Array>()));
+    _addList->setDataProvider(_addConllection.get());
+}
+
+void GetAwardPopUp::makeList() {
+    _cardList = makeOne(360, _info2->y() + 30);
+    _listConllection = platform::make<toolkit::data::ListCollection>(
+        platform::Value(platform::make<platform::Array>()));
+    _cardList->setDataProvider(_listConllection.get());
+}
+
+void GetAwardPopUp::openWindow(const std::vector<platform::Value>& awards,
+                               const std::vector<platform::Value>& comms, int32_t num) {
+    platform::Ref<GetAwardPopUp> self(this);
+    _nameInfo->setText(tools::Lang::gi().getSentence("opennum", {platform::Value(num)}));
+    setPopUpType(tools::Lang::gi().getUI("receivereward"), BIG);
+    const int32_t opening = ++_opening;
+
+    // The upper list: its rows report nothing.
+    _addlistArr.clear();
+    _citemLen = static_cast<int32_t>(_commItems.size());
+    while (_commItems.size() < awards.size()) {
+        auto row = platform::make<AwardItem>(nullptr);
+        auto wrapper = platform::make<platform::DynamicObject>();
+        wrapper->set("content", platform::Value(row));
+        _commItems.push_back(row);
+        _commWrappers.emplace_back(wrapper);
+    }
+    for (size_t i = 0; i < awards.size(); ++i) {
+        _addlistArr.push_back(_commWrappers[i]);
+        _commItems[i]->setItemData(awards[i]);
+    }
+    _cardList->setVisible(false);
+    _addList->setVisible(false);
+    _addConllection->setData(platform::Value(platform::make<platform::Array>(_addlistArr)));
+
+    // The lower list: every row belongs to this opening before any picture can report, so that
+    // rows whose pictures are cached count within this call.
+    _listArr.clear();
+    _itemIdx = 0;
+    _len = static_cast<int32_t>(comms.size());
+    _aitemLen = static_cast<int32_t>(_awardItems.size());
+    while (_awardItems.size() < comms.size()) {
+        auto row = platform::make<AwardItem>([this](AwardItem& r) { onLoaderOver(r); });
+        auto wrapper = platform::make<platform::DynamicObject>();
+        wrapper->set("content", platform::Value(row));
+        _awardItems.push_back(row);
+        _awardWrappers.emplace_back(wrapper);
+    }
+    for (size_t i = 0; i < comms.size(); ++i) {
+        _awardItems[i]->opening = opening;
+        _awardItems[i]->reported = false;
+        _listArr.push_back(_awardWrappers[i]);
+    }
+    if (_len == 0) showLists();
+    for (size_t i = 0; i < comms.size() && opening == _opening; ++i)
+        _awardItems[i]->setItemData(comms[i]);
+}
+
+void GetAwardPopUp::onLoaderOver(AwardItem& row) {
+    if (row.opening != _opening || row.reported) return;
+    row.reported = true;
+    if (++_itemIdx == _len) showLists();
+}
+
+void GetAwardPopUp::showLists() {
+    _listConllection->setData(platform::Value(platform::make<platform::Array>(_listArr)));
+    _cardList->setVisible(true);
+    _addList->setVisible(true);
+    platform::trace("award popup shown " + std::to_string(_listArr.size()));
+}
+
+GetAwardPopUp::AwardItem* GetAwardPopUp::rowOf(bool upper, size_t i) const {
+    const auto& pool = upper ? _commItems : _awardItems;
+    return i < pool.size() ? pool[i].get() : nullptr;
+}
+
+items::OtherItem* GetAwardPopUp::rowIcon(bool upper, size_t i) const {
+    auto* row = rowOf(upper, i);
+    return row ? row->icon() : nullptr;
+}
+
+engine::text::TextField* GetAwardPopUp::rowName(bool upper, size_t i) const {
+    auto* row = rowOf(upper, i);
+    return row ? row->nameTf() : nullptr;
+}
+
+engine::text::TextField* GetAwardPopUp::rowNum(bool upper, size_t i) const {
+    auto* row = rowOf(upper, i);
+    return row ? row->numTf() : nullptr;
+}
+
+}  // namespace game::gameScene::bag
