@@ -57,6 +57,7 @@
 #include "game/ui/login/NewPlayerScreens.h"
 #include "game/ui/windows/ReceiveAwardPopUp.h"
 #include "game/ui/windows/SelectNumWindow.h"
+#include "game/gameScene/novice/NoviceControl.h"
 #include "game/ui/windows/cardInfo/CardInfoWindow.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 #include "game/ui/windows/lineup/LayLineUpWindow.h"
@@ -129,6 +130,8 @@ void Wiring::connect() {
     gameScene::activity::forge::ForgeEMapScene::install();
     // The camp tourney.
     gameScene::campbattle::CampBattleScene::registerScene();
+    // The new player's tutorial, put up by the main page.
+    gameScene::novice::NoviceControl::install();
 }
 
 void Wiring::resetForTesting() {
@@ -181,6 +184,9 @@ void Wiring::resetForTesting() {
     gameScene::activity::forge::ForgeActivityPan::uninstall();
     // The camp tourney's atlas and awards window.
     gameScene::campbattle::CampBattleScene::resetForTesting();
+    // The tutorial: the main page's stand-in again, the overlay and its atlas gone.
+    gameScene::novice::NoviceControl::resetForTesting();
+    gameScene::novice::INoviceControl::install(nullptr);
 }
 
 std::vector<std::string> Wiring::unfilled() {
@@ -193,6 +199,7 @@ std::vector<std::string> Wiring::unfilled() {
     if (!gameScene::battle::IBattleResultScreen::current())
         names.emplace_back("IBattleResultScreen");
     if (!gameScene::store::IStorePropsPanel::installed()) names.emplace_back("IStorePropsPanel");
+    if (!gameScene::novice::INoviceControl::installed()) names.emplace_back("INoviceControl");
     for (const std::string& name : managers::StandIns::unset())
         names.push_back("StandIns::" + name);
     return names;

@@ -58,7 +58,7 @@ TEST_F(WiringTest, TheStartUpFillsEverySlotAndDropsWhatWasLeftInIt) {
     EXPECT_EQ(Wiring::unfilled(),
               (Strings{"IAlertManager", "IMainPageEntry", "INewPlayerFlow", "ISelectNumWindow",
                        "IReceiveAwardPopUp", "IBattleResultScreen", "IStorePropsPanel",
-                       "StandIns::send"}));
+                       "INoviceControl", "StandIns::send"}));
     game::tools::IAlertManager::install(&alerts);
 
     startGame(640, 960);

@@ -384,6 +384,7 @@ Routes::Reply Routes::createUser(const FormParams& params, int64_t now, Session&
     if (!error.empty()) return fail(error);
     if (_newPlayerLevel) state["user_info"]["level"] = *_newPlayerLevel;
     if (_newPlayerVip) state["user_info"]["vipLevel"] = *_newPlayerVip;
+    if (_newPlayerGuide) state["user_info"]["guide"] = *_newPlayerGuide;
     _store.insertPlayer(session.userId, name, state);
     Reply reply;
     PlayerState::addCommonPart(reply.data, state, now);
