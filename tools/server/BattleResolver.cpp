@@ -33,8 +33,8 @@ int64_t sumOf(const Side& side, int64_t (*value)(const Unit&)) {
 class Battle {
 public:
     Battle(const std::vector<BattleFighter>& attack, const std::vector<BattleFighter>& defense,
-           uint64_t seed)
-        : _rng(seed) {
+           uint64_t seed, BattleResolver::Rule rule)
+        : _rng(seed), _tutorial(rule == BattleResolver::Rule::tutorial) {
         for (size_t i = 0; i < attack.size() && i < BattleFighters::maxFighters; ++i)
             _self.push_back(Unit{&attack[i], attack[i].hp});
         for (size_t i = 0; i < defense.size() && i < BattleFighters::maxFighters; ++i)
@@ -73,7 +73,7 @@ public:
             // goes to the rival, as the client's finale shows it.
             mark();
             const auto standing = [](const Unit& u) { return u.hp + u.fighter->wis; };
-            win = sumOf(_self, standing) > sumOf(_rival, standing);
+            win = _tutorial || sumOf(_self, standing) > sumOf(_rival, standing);
             if (!win)
                 for (const Unit& u : _self) fell(u, 3);
         }
@@ -137,8 +137,10 @@ private:
         return std::max<int64_t>(1, static_cast<int64_t>(value));
     }
 
-    // The hit points as the client counts them: never below 0.
-    void hit(Unit& target, int64_t amount, bool targetIsSelf) {
+    // The hit points as the client counts them: never below 0. A tutorial blow of the player
+    // fells its target.
+    void hit(Unit& target, int64_t& amount, bool targetIsSelf) {
+        if (_tutorial && !targetIsSelf) amount = std::max(amount, target.hp);
         target.hp = std::max<int64_t>(0, target.hp - amount);
         if (!target.alive() && targetIsSelf) fell(target, _round);
     }
@@ -161,7 +163,7 @@ private:
             const double factor = 1.0 + static_cast<double>(skill.baseProperty) / 100.0;
             const Json head = Json::array({sideName, index, 2, skill.skillId});
             if (skill.type == 1) {
-                const int64_t amount = damage(attacker, facing, factor);
+                int64_t amount = damage(attacker, facing, factor);
                 hit(facing, amount, !self);
                 _actions.push_back(Json::array({0, head, Json::array({index, amount})}));
                 return;
@@ -169,7 +171,7 @@ private:
             Json hurts = Json::array();
             for (size_t t = 0; t < to.size(); ++t) {
                 if (!to[t].alive()) continue;
-                const int64_t amount = damage(attacker, to[t], 0.6 * factor);
+                int64_t amount = damage(attacker, to[t], 0.6 * factor);
                 hit(to[t], amount, !self);
                 hurts.push_back(Json::array({static_cast<int64_t>(t), amount}));
             }
@@ -178,13 +180,14 @@ private:
         }
         if (!facing.alive()) return;  // nothing to strike: it waits
         const bool crit = roll(BattleResolver::critRate);
-        const int64_t amount = damage(attacker, facing, crit ? 1.5 : 1.0);
+        int64_t amount = damage(attacker, facing, crit ? 1.5 : 1.0);
         hit(facing, amount, !self);
         _actions.push_back(Json::array(
             {0, Json::array({sideName, index, crit ? 1 : 0}), Json::array({index, amount})}));
     }
 
     Rng _rng;
+    bool _tutorial = false;
     Side _self;
     Side _rival;
     Json _actions = Json::array();
@@ -196,8 +199,8 @@ private:
 
 BattleResolver::Outcome BattleResolver::resolve(const std::vector<BattleFighter>& attack,
                                                 const std::vector<BattleFighter>& defense,
-                                                uint64_t seed) {
-    return Battle(attack, defense, seed).run();
+                                                uint64_t seed, Rule rule) {
+    return Battle(attack, defense, seed, rule).run();
 }
 
 uint64_t BattleResolver::seedOf(uint64_t serverSeed, int64_t userId, int64_t fight) {

@@ -29,9 +29,16 @@ public:
         std::vector<std::pair<int64_t, int64_t>> dead;
     };
 
+    // normal: the rules as told. tutorial: the tutorial's fights are always won: every blow of
+    // the player's fighters fells its target at once (the damage is at least the target's hit
+    // points), so a rival facing a fighter falls before it acts, and a finale (a rival side
+    // more than twice the player's) goes to the player.
+    enum class Rule { normal, tutorial };
+
     // Both sides hold 1 to BattleFighters::maxFighters fighters (more are left out).
     static Outcome resolve(const std::vector<BattleFighter>& attack,
-                           const std::vector<BattleFighter>& defense, uint64_t seed);
+                           const std::vector<BattleFighter>& defense, uint64_t seed,
+                           Rule rule = Rule::normal);
     // The seed of one fight: the server's seed, the player and the player's fight counter.
     static uint64_t seedOf(uint64_t serverSeed, int64_t userId, int64_t fight);
 };

@@ -181,6 +181,8 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/tourney/buyCampBuff"] = {&Routes::tourneyBuyCampBuff, true};
     // Friends, enemies and messages.
     addGrudgeRoutes();
+    // The new-player tutorial.
+    addGuideRoutes();
 }
 
 void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip) {
@@ -281,7 +283,13 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/tourney/getAward",
                                                  "/tourney/battle",
                                                  "/tourney/buyBuff",
-                                                 "/tourney/buyCampBuff"};
+                                                 "/tourney/buyCampBuff",
+                                                 // The new-player tutorial.
+                                                 "/guide/duplicateStart",
+                                                 "/guide/cardRecruit",
+                                                 "/guide/deckSave",
+                                                 "/guide/cardSave",
+                                                 "/guide/equipmentUpLevel"};
     return routes;
 }
 

@@ -143,6 +143,13 @@ private:
     Reply tourneyBattle(const FormParams& params, int64_t now, Session& session);
     Reply tourneyBuyBuff(const FormParams& params, int64_t now, Session& session);
     Reply tourneyBuyCampBuff(const FormParams& params, int64_t now, Session& session);
+    // The new-player tutorial's routes (GuideRoutes): route I of GuideRoutes::routes().
+    template <size_t I>
+    Reply guideRoute(const FormParams& params, int64_t now, Session& session) {
+        return guideStep(I, params, now, session);
+    }
+    Reply guideStep(size_t route, const FormParams& params, int64_t now, Session& session);
+    void addGuideRoutes();
 
     // Finds the account (and, when player is true, the player) named by "openId".
     bool open(const FormParams& params, bool player, Session& session, Reply& failure);

@@ -143,6 +143,18 @@ Routes::Reply StageRoutes::getData(const ConfigFiles& config, Json& state, int64
 
 Routes::Reply StageRoutes::start(const ConfigFiles& config, uint64_t seed, const FormParams& params,
                                  Json& state, int64_t now) {
+    return fight(config, seed, params, state, now, nullptr);
+}
+
+Routes::Reply StageRoutes::startTutorial(const ConfigFiles& config, uint64_t seed,
+                                         const FormParams& params, Json& state, int64_t now,
+                                         int64_t weaponTypeId) {
+    const Tutorial tutorial{weaponTypeId};
+    return fight(config, seed, params, state, now, &tutorial);
+}
+
+Routes::Reply StageRoutes::fight(const ConfigFiles& config, uint64_t seed, const FormParams& params,
+                                 Json& state, int64_t now, const Tutorial* tutorial) {
     const auto id = parseId(params.getOr("id", ""));
     const auto area = parseId(params.getOr("copyId", ""));
     if (!id || !area) return fail("the mission is not named");
@@ -151,9 +163,15 @@ Routes::Reply StageRoutes::start(const ConfigFiles& config, uint64_t seed, const
     if (it == list.end()) return fail("no such mission");
     if (it->area != *area) return fail("the mission is not in that area");
     Json& p = progress(state, now);
-    const size_t index = static_cast<size_t>(it - list.begin());
-    if (index > currentIndex(list, p["missions"])) return fail("the mission is not open yet");
-    const std::string key = std::to_string(*id);
+    size_t index = static_cast<size_t>(it - list.begin());
+    const size_t current = currentIndex(list, p["missions"]);
+    if (index > current) {
+        if (!tutorial || current >= list.size()) return fail("the mission is not open yet");
+        // The tutorial presses the row after the current mission: it fights the current one.
+        index = current;
+        it = list.begin() + static_cast<std::ptrdiff_t>(index);
+    }
+    const std::string key = std::to_string(it->id);
     if (integer(JsonFields::member(p["missions"], key.c_str()), "times") >= it->limit)
         return fail("no more fights of this mission today");
     const std::vector<BattleFighter> attack = BattleFighters::ofLineUp(config, state);
@@ -169,7 +187,9 @@ Routes::Reply StageRoutes::start(const ConfigFiles& config, uint64_t seed, const
     state["battle_count"] = JsonFields::addClamped(fight, 1);
     const int64_t userId = integer(JsonFields::member(state, "user_info"), "userid");
     const uint64_t battleSeed = BattleResolver::seedOf(seed, userId, fight);
-    const BattleResolver::Outcome outcome = BattleResolver::resolve(attack, defense, battleSeed);
+    const BattleResolver::Outcome outcome =
+        BattleResolver::resolve(attack, defense, battleSeed,
+                                tutorial ? BattleResolver::Rule::tutorial : BattleResolver::Rule::normal);
     // Taken after spending, which may add members to the state.
     Json& own = state["duplicate"]["missions"][key];
     if (!own.is_object()) own = Json{{"star", 0}, {"times", 0}};
@@ -197,8 +217,14 @@ Routes::Reply StageRoutes::start(const ConfigFiles& config, uint64_t seed, const
             deck.push_back(*card);
         }
         tools::gamedata::Rng rng(battleSeed ^ 0x5DEECE66Dull);
-        const Json award =
-            BattleRewards::dropAward(config, state, JsonFields::member(row, "award"), rng, now);
+        // The tutorial's second fight drops the weapon its next step shows.
+        const Json weaponAward =
+            tutorial && tutorial->weaponTypeId > 0
+                ? Json::array({Json{{"type", 1}, {"id", tutorial->weaponTypeId}, {"rate", 100}}})
+                : Json();
+        const Json award = BattleRewards::dropAward(
+            config, state, weaponAward.is_array() ? weaponAward : JsonFields::member(row, "award"),
+            rng, now);
         const Json block = BattleRewards::dropBlock(config, state, defense, rng, now);
         if (!award.is_null()) reply.data["award"] = award;
         if (!block.is_null()) reply.data["block"] = block;

@@ -37,6 +37,19 @@ public:
     static Routes::Reply getData(const ConfigFiles& config, Json& state, int64_t now);
     static Routes::Reply start(const ConfigFiles& config, uint64_t seed, const FormParams& params,
                                Json& state, int64_t now);
+    // The tutorial's stage fight: as start, but a mission not open yet (the tutorial presses
+    // the row after the current one) is replaced by the current mission, the fight is won by
+    // the resolver's tutorial rule, and weaponTypeId (when above 0) is the won fight's award.
+    static Routes::Reply startTutorial(const ConfigFiles& config, uint64_t seed,
+                                       const FormParams& params, Json& state, int64_t now,
+                                       int64_t weaponTypeId);
+
+private:
+    struct Tutorial {
+        int64_t weaponTypeId = 0;
+    };
+    static Routes::Reply fight(const ConfigFiles& config, uint64_t seed, const FormParams& params,
+                               Json& state, int64_t now, const Tutorial* tutorial);
 };
 
 }  // namespace tools::server

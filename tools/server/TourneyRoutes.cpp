@@ -1,5 +1,7 @@
 #include "TourneyRoutes.h"
 
+#include "BoundedJson.h"
+
 #include "BattleFighters.h"
 #include "BattleResolver.h"
 #include "JsonFields.h"
@@ -103,25 +105,17 @@ int64_t TourneyRoutes::rivalScore(int64_t rivalId, int64_t day, int64_t seconds)
 }
 
 Json TourneyRoutes::loadLedger() {
-    std::optional<Json> stored;
-    try {
-        stored = _store.player(ledgerId);
-    } catch (const std::exception&) {
-        stored = Json::object();  // a damaged ledger starts again
+    Json ledger = Json::object();
+    if (auto text = _store.document(ledgerKey)) {
+        Json stored = BoundedJson::parse(*text);
+        if (stored.is_object()) ledger = std::move(stored);  // a damaged ledger starts again
     }
-    if (!stored) {
-        _store.createReservedAccount(ledgerId, "tourney ledger");
-        // No player name can be longer than 7 units: this one is never a player's.
-        _store.insertPlayer(ledgerId, "tourney ledger", Json::object());
-        stored = Json::object();
-    }
-    Json ledger = stored->is_object() ? *stored : Json::object();
     if (!ledger["days"].is_object()) ledger["days"] = Json::object();
     return ledger;
 }
 
 void TourneyRoutes::saveLedger(const Json& ledger) {
-    _store.savePlayer(ledgerId, ledger);
+    _store.saveDocument(ledgerKey, ledger.dump());
 }
 
 Json& TourneyRoutes::dayOfLedger(Json& ledger, int64_t day) {

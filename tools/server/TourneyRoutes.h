@@ -19,8 +19,8 @@ namespace tools::server {
 // from 12:00 to 24:00 (a development option may pin the phase). Every rival signs up each day;
 // a rival's score grows through the battle period at a rate drawn from the seed, so it is known
 // at any moment without being stored. The players' records of each day, the camps' donations
-// and whether a camp reached its donation target are kept in the tourney's ledger, a stored
-// state of the reserved account `ledgerId`, so they survive a restart.
+// and whether a camp reached its donation target are kept in the tourney's ledger, the store's
+// document `ledgerKey`, so they survive a restart.
 class TourneyRoutes {
 public:
     using Json = nlohmann::ordered_json;
@@ -28,7 +28,7 @@ public:
 
     enum class Phase { Clock, SignUp, Battle };
 
-    static constexpr int64_t ledgerId = PlayerStore::lastReservedId;
+    static constexpr const char* ledgerKey = "tourney_ledger";
     static constexpr int64_t daySeconds = 86400;
     static constexpr int64_t battleStart = 43200;
     static constexpr int64_t battleGap = 60;

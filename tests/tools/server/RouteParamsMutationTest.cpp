@@ -69,5 +69,71 @@ TEST(RouteParamsMutationTest, StageAndLineUpRoutesAnswerOrRefuse) {
     EXPECT_EQ(call("/duplicate/getData", "openId=" + id), 0);
 }
 
+// The tutorial's routes on mutated parameters, each at the checkpoint it serves next: every
+// request is answered or refused, and the player's state stays readable.
+TEST(RouteParamsMutationTest, TutorialRoutesAnswerOrRefuse) {
+    TempFolder folder;
+    ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" / "config");
+    PlayerStore store(folder.path() / "players.sqlite");
+    Routes routes(store, config, 5);
+    auto call = [&](const std::string& route, const std::string& body) {
+        FormParams params;
+        if (!params.addEncoded(body)) return -2;
+        std::string player;
+        PlayerStore::Transaction transaction(store);
+        Routes::Reply reply = routes.handle(route, params, 1000, player);
+        if (reply.errnoValue == 0) transaction.commit();
+        return reply.errnoValue;
+    };
+    FormParams signIn;
+    ASSERT_TRUE(signIn.addEncoded("tokenkey=g"));
+    std::string player;
+    const auto id = std::to_string(routes.handle("/gamecenter/QzUserLogin", signIn, 1000, player)
+                                       .data["userid"]
+                                       .get<int64_t>());
+    ASSERT_EQ(call("/user/createuser", "name=g&cardId=2010&openId=" + id), 0);
+    const auto userId = std::stoll(id);
+
+    struct Valid {
+        const char* route;
+        int step;
+        std::string body;
+    };
+    const Valid valid[] = {
+        {"/guide/duplicateStart", 2, "step=2&id=2&copyId=1"},
+        {"/guide/cardRecruit", 3, "step=3&type=1"},
+        {"/guide/deckSave", 4, "step=4&card1=2010&card2=2&card3=3"},
+        {"/guide/duplicateStart", 5, "step=5&id=3&copyId=1"},
+        {"/guide/cardSave", 6, "step=6&cid=2&bskill1=0&bskill2=0&weapon=1&armor=0&adorn=0"},
+        {"/guide/equipmentUpLevel", 7, "step=7&id=1"}};
+    std::mt19937 rng(71);
+    const std::string alphabet = "&=%0123456789-+ abcdx";
+    int served = 0;
+    for (int i = 0; i < 600; ++i) {
+        const Valid& v = valid[static_cast<size_t>(i) % std::size(valid)];
+        // The stored checkpoint just before the route's (or the route's own: answered again).
+        auto state = *store.player(userId);
+        state["user_info"]["guide"] = v.step == 2 ? 0 : v.step - 1 + (i % 7 == 0 ? 1 : 0);
+        state["user_info"]["energy"] = 30;
+        store.savePlayer(userId, state);
+        std::string text = v.body;
+        const int edits = static_cast<int>(rng() % 5);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = text.empty() ? 0 : rng() % text.size();
+            if (!text.empty() && rng() % 2 == 0)
+                text.erase(at, 1 + rng() % 4);
+            else
+                text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+        }
+        const int result = call(v.route, text + "&openId=" + id);
+        EXPECT_TRUE(result == 0 || result == -1 || result == -2) << v.route << " " << text;
+        if (result == 0) ++served;
+    }
+    // Unchanged requests among them are served.
+    EXPECT_GT(served, 0);
+    EXPECT_EQ(call("/user/login", "openId=" + id), 0);
+    EXPECT_EQ(call("/duplicate/getData", "openId=" + id), 0);
+}
+
 }  // namespace
 }  // namespace tools_testing

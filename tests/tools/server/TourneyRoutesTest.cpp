@@ -62,6 +62,17 @@ protected:
         }
         start();
     }
+    // Changes the tourney's ledger (the store's document) with the server stopped.
+    void editLedger(const std::function<void(Json&)>& change) {
+        stopServer();
+        {
+            tools::server::PlayerStore players(_folder.path() / "data" / "players.sqlite");
+            Json ledger = Json::parse(players.document(TourneyRoutes::ledgerKey).value_or("{}"));
+            change(ledger);
+            players.saveDocument(TourneyRoutes::ledgerKey, ledger.dump());
+        }
+        start();
+    }
     static int64_t userInfo(const Json& data, const char* key) {
         return data["user_info"][key].get<int64_t>();
     }
@@ -221,7 +232,7 @@ TEST_F(TourneyRoutesTest, TheRewardIsCollectedOnceWithTheRankGroupAndTheWinningC
     ASSERT_EQ(call(second, "sign")["errno"], 0);
     EXPECT_EQ(call(first, "getAward")["errno"], -1) << "nothing is waiting yet";
     // The first player tops the day with a score far beyond the rivals'.
-    edit(TourneyRoutes::ledgerId, [this](Json& ledger) {
+    editLedger([this](Json& ledger) {
         for (auto& [day, entry] : ledger["days"].items()) entry["players"][first]["score"] = 100000;
     });
     at(1, 6);
@@ -274,6 +285,44 @@ TEST_F(TourneyRoutesTest, TheTourneyStateSurvivesARestart) {
     EXPECT_EQ(after["camp"], before["camp"]);
     EXPECT_EQ(after["top_list"], before["top_list"]);
     EXPECT_EQ(call(first, "battle")["errno"], -1) << "the gap is kept too";
+}
+
+TEST_F(TourneyRoutesTest, TheLedgerIsADocumentOfTheStoreAndNoAccount) {
+    at(0, 6);
+    ASSERT_EQ(call(first, "sign")["errno"], 0);
+    ASSERT_EQ(call(first, "buyCampBuff", "&num=50")["errno"], 0);
+    stopServer();
+    {
+        tools::server::PlayerStore players(_folder.path() / "data" / "players.sqlite");
+        const auto text = players.document(TourneyRoutes::ledgerKey);
+        ASSERT_TRUE(text);
+        const Json ledger = Json::parse(*text);
+        ASSERT_EQ(ledger["days"].size(), 1u) << *text;
+        EXPECT_TRUE(ledger["days"].front()["players"].contains(first)) << *text;
+        // The reserved account that once held it is an account like any other id of the range:
+        // none exists, and no player but the two has a name.
+        EXPECT_FALSE(players.account(tools::server::PlayerStore::lastReservedId));
+        EXPECT_FALSE(players.hasPlayer(tools::server::PlayerStore::lastReservedId));
+        for (const auto& [id, name] : players.playerNames()) EXPECT_NE(name, "tourney ledger");
+    }
+    start();
+    // Kept across the restart: signed up today, the camp's donation counted.
+    const Json data = list(first);
+    EXPECT_EQ(data["status"], 1);
+    EXPECT_EQ(data["camp"][std::to_string(campOf(first))]["rise"], 50);
+    const Json found = post("grudge", "search_user", body("&keyword=tourney", first));
+    EXPECT_TRUE(found["data"]["user_list"].empty()) << found.dump();
+
+    // A damaged ledger starts again: the day's sign-up is open anew.
+    stopServer();
+    {
+        tools::server::PlayerStore players(_folder.path() / "data" / "players.sqlite");
+        players.saveDocument(TourneyRoutes::ledgerKey, "{\"days\": [[[");
+    }
+    start();
+    EXPECT_EQ(list(first)["status"], 0);
+    EXPECT_EQ(call(first, "sign")["errno"], 0);
+    EXPECT_EQ(list(first)["status"], 1);
 }
 
 TEST(TourneyPhaseOptionTest, ThePhaseIsSignupOrBattle) {
