@@ -48,7 +48,8 @@ protected:
     // Signs in, creates the player and logs in; the main page is shown.
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        enterAsNewPlayer(account, {{"name", "Hana"}});
+        enterAsNewPlayer(account, {{"name", "Hana"}}, true);
+        closeGreeting();
     }
 
     // Sets the stored player's experience (the server reads its store at every request).

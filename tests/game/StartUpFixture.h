@@ -19,6 +19,7 @@
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/BattleMainUI.h"
+#include "game/gameScene/setting/ActivityPan.h"
 #include "game/items/Card.h"
 #include "game/tools/ImageCache.h"
 #include "game/ui/windows/BasePopUp.h"
@@ -201,6 +202,13 @@ protected:
         waitLong([this] { return game()->handedOver(); });
         loop().advance(2000);  // the spinner fades out, the home scene is shown
         ASSERT_NE(game::ui::MainPage::current(), nullptr);
+    }
+    // A player past the tutorial is greeted with the activity list: closed as a player would.
+    void closeGreeting() {
+        waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
+        loop().advance(1000);
+        if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
+        loop().advance(1000);
     }
     std::string serverLog() const {
         std::ifstream in(storage.path() + "/server.log");

@@ -43,7 +43,8 @@ protected:
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        enterAsNewPlayer(account, {{"name", "Hana"}});
+        enterAsNewPlayer(account, {{"name", "Hana"}}, true);
+        closeGreeting();
     }
     // A tap on an object the player sees.
     void tapShown(engine::display::DisplayObject* object, const char* what) {

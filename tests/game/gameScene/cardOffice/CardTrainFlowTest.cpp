@@ -52,7 +52,8 @@ protected:
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        enterAsNewPlayer(account, {{"name", "Hana"}});
+        enterAsNewPlayer(account, {{"name", "Hana"}}, true);
+        closeGreeting();
     }
     void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });

@@ -54,7 +54,8 @@ protected:
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        enterAsNewPlayer(account, {{"name", "Lian"}});
+        enterAsNewPlayer(account, {{"name", "Lian"}}, true);
+        closeGreeting();
     }
     void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });

@@ -42,7 +42,8 @@ protected:
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        enterAsNewPlayer(account, {{"name", "Shop"}});
+        enterAsNewPlayer(account, {{"name", "Shop"}}, true);
+        closeGreeting();
     }
     void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
