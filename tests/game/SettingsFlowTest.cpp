@@ -48,8 +48,7 @@ protected:
     // Signs in, creates the player and logs in; the main page is shown.
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        enterAsNewPlayer(account, {{"name", "Hana"}}, true);
-        closeGreeting();
+        enterAsNewPlayer(account, {{"name", "Hana"}});
     }
 
     // Sets the stored player's experience (the server reads its store at every request).

@@ -19,7 +19,7 @@
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/BattleMainUI.h"
-#include "game/gameScene/setting/ActivityPan.h"
+#include "game/gameScene/novice/INoviceControl.h"
 #include "game/items/Card.h"
 #include "game/tools/ImageCache.h"
 #include "game/ui/windows/BasePopUp.h"
@@ -79,6 +79,9 @@ protected:
         nativeStage = platform::make<platform::display::Stage>(screenWidth, screenHeight);
         mainClass = platform::make<game::MainClass>(
             nativeStage.get(), engine::core::Engine::RootClass::of<game::NewGame>("NewGame"));
+        // A test that is not about the new player's tutorial runs without it: the main page's
+        // stand-in traces and puts nothing up (a test about it sets withTutorial).
+        if (!withTutorial) game::gameScene::novice::INoviceControl::install(nullptr);
         engineObject = mainClass->engine();
         loop().runPosted();
         // The tests read the display tree, not pixels: no frame is drawn (the engine's own
@@ -203,13 +206,6 @@ protected:
         loop().advance(2000);  // the spinner fades out, the home scene is shown
         ASSERT_NE(game::ui::MainPage::current(), nullptr);
     }
-    // A player past the tutorial is greeted with the activity list: closed as a player would.
-    void closeGreeting() {
-        waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
-        loop().advance(1000);
-        if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
-        loop().advance(1000);
-    }
     std::string serverLog() const {
         std::ifstream in(storage.path() + "/server.log");
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -223,6 +219,8 @@ protected:
 
     platform::Ref<platform::store::DevelopmentStore> store;
     platform::Ref<game::MainClass> mainClass;
+    // Whether the wiring's tutorial stays installed (tests of the tutorial and of the wiring).
+    bool withTutorial = false;
 };
 
 }  // namespace game_test

@@ -61,6 +61,7 @@ TEST_F(WiringTest, TheStartUpFillsEverySlotAndDropsWhatWasLeftInIt) {
                        "INoviceControl", "StandIns::send"}));
     game::tools::IAlertManager::install(&alerts);
 
+    withTutorial = true;
     startGame(640, 960);
     EXPECT_EQ(Wiring::unfilled(), Strings{});
     EXPECT_EQ(game::tools::IAlertManager::installed(), AlertManager::gi());

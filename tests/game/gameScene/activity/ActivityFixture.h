@@ -79,8 +79,7 @@ protected:
     // Signs in, creates the player (leader card cardId) and logs in; the main page is shown.
     void playOnTheMainPage(const std::string& account, const std::string& cardId = "2040") {
         serverOnClock();
-        enterAsNewPlayer(account, {{"name", "Hana"}, {"cardId", cardId}}, true);
-        closeGreeting();
+        enterAsNewPlayer(account, {{"name", "Hana"}, {"cardId", cardId}});
     }
 
     // Every page of these types records instead of showing its activity.

@@ -43,8 +43,7 @@ protected:
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        enterAsNewPlayer(account, {{"name", "Hana"}}, true);
-        closeGreeting();
+        enterAsNewPlayer(account, {{"name", "Hana"}});
     }
     // A tap on an object the player sees.
     void tapShown(engine::display::DisplayObject* object, const char* what) {

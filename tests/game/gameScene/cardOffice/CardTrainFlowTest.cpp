@@ -52,8 +52,7 @@ protected:
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        enterAsNewPlayer(account, {{"name", "Hana"}}, true);
-        closeGreeting();
+        enterAsNewPlayer(account, {{"name", "Hana"}});
     }
     void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });

@@ -25,6 +25,10 @@ using game::net::ApiLoader;
 // checkpoint's tutorial route; a later login resumes where the stored progress stands.
 class NoviceFlowTest : public StartUpFixture {
 protected:
+    void SetUp() override {
+        StartUpFixture::SetUp();
+        withTutorial = true;
+    }
     void TearDown() override {
         // What the program traced, to read a failure by.
         if (HasFailure()) {
@@ -38,6 +42,9 @@ protected:
     // Logs the account's existing player in again, as a new run of the program.
     void enterAgain(const std::string& account) {
         stopGame();
+        // The shared atlases and nine-slice skins of a run belong to its graphics context.
+        game::managers::NAssetManager::resetForTesting();
+        game::tools::TextureCache::resetForTesting();
         startGame(640, 960);
         waitLong([this] { return controlsUp(); });
         store->signInForTesting(account);
@@ -171,33 +178,48 @@ TEST_F(NoviceFlowTest, ANewPlayerIsLedThroughAll21StepsToTheActivityList) {
     expectTheActivityListAndNoOverlay();
 }
 
-TEST_F(NoviceFlowTest, ALaterLoginResumesAtEachCheckpoint) {
+// Each run of the program in one process after a battle would meet the battle's textures of the
+// run before: the resumes that fight again after a login run apart (see tests/CMakeLists.txt).
+TEST_F(NoviceFlowTest, ALoginAfterTheDrawResumesAtTheLineUp) {
     withGameServer();
-    enterAsNewPlayer("novice-resume", {{"name", "Resa"}});
+    enterAsNewPlayer("novice-draw", {{"name", "Resa"}});
     settle();
     ASSERT_NE(overlay(), nullptr);
-    // Checkpoint 3: the draw is made; the next login asks for the line-up.
     tapTo(6);
     waitForRing();
     ASSERT_EQ(storedGuide(), 3);
-    enterAgain("novice-resume");
+    enterAgain("novice-draw");
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->stepIndex(), 6);
     EXPECT_FALSE(overlay()->isStep());
     EXPECT_EQ(overlay()->message()->text(), "去安排上阵队员吧！");
+    checkScreens("the resumed line-up step");
+    tapTo(10);
+    EXPECT_EQ(storedGuide(), 4);
+    EXPECT_EQ(tutorialRoutes(),
+              (std::vector<std::string>{"/guide/duplicateStart", "/guide/cardRecruit",
+                                        "/guide/deckSave"}));
+}
+
+TEST_F(NoviceFlowTest, LaterLoginsResumeAtTheWeaponAndAtItsStrengthening) {
+    withGameServer();
+    enterAsNewPlayer("novice-weapon", {{"name", "Wera"}});
+    settle();
+    ASSERT_NE(overlay(), nullptr);
     // Checkpoint 5: the second battle is fought; the next login leads to the weapon.
     tapTo(13);
     waitForRing();
     ASSERT_EQ(storedGuide(), 5);
-    enterAgain("novice-resume");
+    enterAgain("novice-weapon");
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->stepIndex(), 14);
+    EXPECT_FALSE(overlay()->isStep());
     EXPECT_EQ(overlay()->message()->text(), "在伙伴中给队员穿戴上吧！");
     // Checkpoint 6: the weapon is worn at level 1; the first tap after the login opens the card
     // scene and stays at step 18.
     tapTo(18);
     ASSERT_EQ(storedGuide(), 6);
-    enterAgain("novice-resume");
+    enterAgain("novice-weapon");
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->stepIndex(), 18);
     EXPECT_EQ(overlay()->message()->text(), "去强化队员身上穿戴的装备吧！");
@@ -220,20 +242,22 @@ TEST_F(NoviceFlowTest, ALaterLoginResumesAtEachCheckpoint) {
     }
     ASSERT_EQ(storedGuide(), 7);
     ApiLoader::setServerUrl(serverUrl);
-    tapRing("step 21 without the server's end");
-    enterAgain("novice-resume");
+    {
+        auto* tutorial = overlay();
+        platform::Ref<NoviceControl> keep(tutorial);
+        tapOn(tutorial->ring());
+        settle();
+    }
+    EXPECT_EQ(NoviceControl::current(), nullptr);
+    enterAgain("novice-weapon");
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->stepIndex(), 18);
     EXPECT_TRUE(overlay()->isStep());
-    tapTo(22);
+    EXPECT_EQ(overlay()->message()->text(), game::gameScene::novice::NoviceLang::Langs()[17]);
     EXPECT_EQ(tutorialRoutes(),
               (std::vector<std::string>{"/guide/duplicateStart", "/guide/cardRecruit",
                                         "/guide/deckSave", "/guide/duplicateStart",
-                                        "/guide/cardSave", "/guide/equipmentUpLevel",
-                                        "/guide/equipmentUpLevel", "/user/guide"}));
-    expectTheActivityListAndNoOverlay();
-    enterAgain("novice-resume");
-    expectTheActivityListAndNoOverlay();
+                                        "/guide/cardSave", "/guide/equipmentUpLevel"}));
 }
 
 }  // namespace

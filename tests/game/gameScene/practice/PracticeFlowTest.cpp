@@ -54,8 +54,7 @@ protected:
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        enterAsNewPlayer(account, {{"name", "Lian"}}, true);
-        closeGreeting();
+        enterAsNewPlayer(account, {{"name", "Lian"}});
     }
     void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });

@@ -42,8 +42,7 @@ protected:
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
-        enterAsNewPlayer(account, {{"name", "Shop"}}, true);
-        closeGreeting();
+        enterAsNewPlayer(account, {{"name", "Shop"}});
     }
     void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
