@@ -62,6 +62,7 @@
 #include "game/ui/login/NewPlayerScreens.h"
 #include "game/ui/windows/ReceiveAwardPopUp.h"
 #include "game/ui/windows/SelectNumWindow.h"
+#include "game/gameScene/novice/NoviceControl.h"
 #include "game/ui/windows/cardInfo/CardInfoWindow.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 #include "game/ui/windows/lineup/LayLineUpWindow.h"
@@ -138,6 +139,8 @@ void Wiring::connect() {
     gameScene::letter::TransferLetterScene::registerScene();
     // The bag for the slot "package".
     gameScene::bag::PackageScene::registerScene();
+    // The new player's tutorial, put up by the main page.
+    gameScene::novice::NoviceControl::install();
 }
 
 void Wiring::resetForTesting() {
@@ -195,6 +198,9 @@ void Wiring::resetForTesting() {
     // The shop's and the bag's shared item list and the bag's award popup.
     gameScene::store::StoreList::resetForTesting();
     gameScene::bag::GetAwardPopUp::resetForTesting();
+    // The tutorial: the main page's stand-in again, the overlay and its atlas gone.
+    gameScene::novice::NoviceControl::resetForTesting();
+    gameScene::novice::INoviceControl::install(nullptr);
 }
 
 std::vector<std::string> Wiring::unfilled() {
@@ -207,6 +213,7 @@ std::vector<std::string> Wiring::unfilled() {
     if (!gameScene::battle::IBattleResultScreen::current())
         names.emplace_back("IBattleResultScreen");
     if (!gameScene::store::IStorePropsPanel::installed()) names.emplace_back("IStorePropsPanel");
+    if (!gameScene::novice::INoviceControl::installed()) names.emplace_back("INoviceControl");
     for (const std::string& name : managers::StandIns::unset())
         names.push_back("StandIns::" + name);
     return names;

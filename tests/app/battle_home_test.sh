@@ -12,7 +12,7 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3
-start_server "$gameserver"
+start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home --win
@@ -27,6 +27,7 @@ not_blank() {
 await_seconds=90
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
+close_greeting
 await has "battle handed over" 1 || fail "no battle: $(grep '^home: ' "$log")"
 grep -q "/duplicate/start" "$workdir/server.log" || fail "the server saw no /duplicate/start"
 await has "battle begins" 1 || fail "the replay did not begin"

@@ -22,11 +22,11 @@ await_seconds=60
 
 # visit PHASE: a server pinned to the phase and the program against it, up to the tourney.
 visit() {
-    start_server "$gameserver" --new-player-level 5 --tourney-phase "$1"
+    start_server "$gameserver" --new-player-guide 1 --new-player-level 5 --tourney-phase "$1"
     start "$game" --window --server "http://$address" --home
     await find_window || fail "no window ($1)"
     await has "home ready" 1 || fail "the main page was not shown ($1)"
-    pause 1
+    close_greeting
     tap 320 580                              # the home page's camp button
     await has "scene campBattle" 1 || fail "the camp button did not show the tourney ($1)"
 }

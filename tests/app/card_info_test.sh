@@ -13,7 +13,7 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3 curl
-start_server "$gameserver"
+start_server "$gameserver" --new-player-guide 1
 
 # The program's own account, made and taken past the tutorial before the program signs in (the
 # leader takes up the starting weapon then).
@@ -34,10 +34,7 @@ start "$game" --window --server "http://$address" --home
 await_seconds=60
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
-await logged "^activity list shown: " || fail "the activity list did not greet the player"
-pause 1
-tap 561 95                                   # the activity list's cross
-pause 1
+close_greeting
 
 tap 80 320                                   # the home line-up's first head
 await has "scene cardInfo" 1 || fail "the first home head did not open the card detail"

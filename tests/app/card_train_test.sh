@@ -16,7 +16,7 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3
-start_server "$gameserver"
+start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home --view-rival
@@ -24,6 +24,7 @@ start "$game" --window --server "http://$address" --home --view-rival
 await_seconds=60
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
+close_greeting
 await logged "^rival line-up shown: [1-9]" || fail "the line-up view did not show the line-up"
 await logged "^target rival.close " || fail "the view's cross was not traced"
 pause 2

@@ -13,7 +13,7 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3
-start_server "$gameserver"
+start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
@@ -43,6 +43,7 @@ close_to_hub() {
 await_seconds=90
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
+close_greeting
 
 tap 582 892                                  # the footer's activity entry
 await logged "^scene activity$" || fail "the footer's activity entry did not open the hub"

@@ -11,7 +11,7 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3
-start_server "$gameserver" --new-player-level 5
+start_server "$gameserver" --new-player-guide 1 --new-player-level 5
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
@@ -19,6 +19,7 @@ start "$game" --window --server "http://$address" --home
 await_seconds=60
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
+close_greeting
 
 tap 540 570                                  # the home page's duel button
 await has "scene duelInfo" 1 || fail "the duel button did not show the duel"

@@ -14,7 +14,7 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3
-start_server "$gameserver" --clock-start "$(($(date +%s) / 86400 * 86400 + 12 * 3600))"
+start_server "$gameserver" --new-player-guide 1 --clock-start "$(($(date +%s) / 86400 * 86400 + 12 * 3600))"
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
@@ -35,6 +35,7 @@ swipe() {
 await_seconds=60
 await find_window || fail "no window"
 await logged "home ready" || fail "the main page was not shown"
+close_greeting
 
 tap 582 892                                  # the footer's activity entry
 await logged "^scene activity$" || fail "the footer's activity entry did not open the hub"

@@ -14,7 +14,7 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3
-start_server "$gameserver"
+start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
@@ -22,6 +22,7 @@ start "$game" --window --server "http://$address" --home
 await_seconds=60
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
+close_greeting
 
 tap 320 90                                   # the header
 await logged "^player detail shown$" || fail "the header did not open the detail popup"
@@ -53,7 +54,7 @@ await has "scene setting" 3 || fail "the about screen's back button did not come
 pause 1
 
 tap 150 496                                  # the activity row
-await logged "^activity list shown: 6 entries$" || fail "the activity row opened no list"
+await has "activity list shown: 6 entries" 2 || fail "the activity row opened no list"
 pause 1
 not_blank "the activity list"
 tap 335 525                                  # the first entry's button: the store

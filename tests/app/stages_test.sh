@@ -12,7 +12,7 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3
-start_server "$gameserver"
+start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
@@ -39,6 +39,7 @@ close_to_stages() {
 await_seconds=90
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
+close_greeting
 pause 2
 tap 110 580                                  # the home page's stages button
 await has "scene duplication" 1 || fail "the stages button did not show the stages"

@@ -8,6 +8,7 @@
 #   count, has, tap   output lines that read exactly a text; a click at a point of the window
 #   not_blank NAME    fails unless a screenshot of the window shows several colours
 #   start_server PROG runs the local game server (its log in $workdir/server.log), sets $address
+#   close_greeting    closes the activity list that greets a player past the tutorial
 # Every wait and pause is scaled (wait_tenths): GAME_WAIT_SCALE (the sanitizer build's tests set
 # it) times the load per processor (1 to 4), so a slow build on a busy machine gets the time it
 # needs while a quiet one fails fast. A wait ends as soon as its condition holds.
@@ -118,4 +119,13 @@ close_battle_screens() {
     pause 0.5
   done
   [ "$(grep -c -- "^scene home\$" "$log")" -ge "$homes" ]
+}
+
+# A test that is not about the tutorial starts its server with "--new-player-guide 1": its new
+# player is past the tutorial and is greeted with the activity list, closed here with its cross.
+close_greeting() {
+    await logged "^activity list shown: " || fail "the activity list did not greet the player"
+    pause 1
+    tap 561 95
+    pause 1
 }

@@ -19,6 +19,7 @@
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/BattleMainUI.h"
+#include "game/gameScene/novice/INoviceControl.h"
 #include "game/items/Card.h"
 #include "game/tools/ImageCache.h"
 #include "game/ui/windows/BasePopUp.h"
@@ -78,6 +79,9 @@ protected:
         nativeStage = platform::make<platform::display::Stage>(screenWidth, screenHeight);
         mainClass = platform::make<game::MainClass>(
             nativeStage.get(), engine::core::Engine::RootClass::of<game::NewGame>("NewGame"));
+        // A test that is not about the new player's tutorial runs without it: the main page's
+        // stand-in traces and puts nothing up (a test about it sets withTutorial).
+        if (!withTutorial) game::gameScene::novice::INoviceControl::install(nullptr);
         engineObject = mainClass->engine();
         loop().runPosted();
         // The tests read the display tree, not pixels: no frame is drawn (the engine's own
@@ -215,6 +219,8 @@ protected:
 
     platform::Ref<platform::store::DevelopmentStore> store;
     platform::Ref<game::MainClass> mainClass;
+    // Whether the wiring's tutorial stays installed (tests of the tutorial and of the wiring).
+    bool withTutorial = false;
 };
 
 }  // namespace game_test

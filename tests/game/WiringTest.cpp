@@ -58,9 +58,10 @@ TEST_F(WiringTest, TheStartUpFillsEverySlotAndDropsWhatWasLeftInIt) {
     EXPECT_EQ(Wiring::unfilled(),
               (Strings{"IAlertManager", "IMainPageEntry", "INewPlayerFlow", "ISelectNumWindow",
                        "IReceiveAwardPopUp", "IBattleResultScreen", "IStorePropsPanel",
-                       "StandIns::send"}));
+                       "INoviceControl", "StandIns::send"}));
     game::tools::IAlertManager::install(&alerts);
 
+    withTutorial = true;
     startGame(640, 960);
     EXPECT_EQ(Wiring::unfilled(), Strings{});
     EXPECT_EQ(game::tools::IAlertManager::installed(), AlertManager::gi());

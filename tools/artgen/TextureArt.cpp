@@ -58,6 +58,10 @@ Canvas TextureArt::draw(const Manifest::Texture& t, Rgba family, GlyphRenderer& 
         icon(c, t, family, glyphs);
     else if (t.look == "border")
         border(c, t, family, glyphs);
+    else if (t.look == "figure")
+        figure(c, t, t.name.find("hz") != std::string::npos ? Rgba::hex(0xC0392B) : family);
+    else if (t.look == "ring")
+        ring(c, t, family);
     else
         panel(c, t, family, glyphs);
     return c;
@@ -154,6 +158,37 @@ void TextureArt::nine(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRen
         c.roundRect(x, y, cs, cs, cs / 4, base.shade(0.45), base.shade(-0.35));
         c.disc(x + cs / 2.0, y + cs / 2.0, cs / 5.0, Rgba::hex(0xFFF2A8), base.shade(-0.5));
     }
+}
+
+void TextureArt::figure(Canvas& c, const Manifest::Texture& t, Rgba base) {
+    const double w = t.width, h = t.height, cx = w / 2;
+    // Robe, shoulders and head, bottom to top, all within the texture's bounds.
+    c.polygon({cx - w * 0.36, h - 2, cx + w * 0.36, h - 2, cx + w * 0.26, h * 0.42, cx - w * 0.26,
+               h * 0.42},
+              base.shade(-0.25));
+    c.polygon({cx - w * 0.42, h * 0.52, cx + w * 0.42, h * 0.52, cx + w * 0.3, h * 0.36,
+               cx - w * 0.3, h * 0.36},
+              base.shade(0.15));
+    c.fillRect(int(cx - w * 0.05), int(h * 0.36), int(w * 0.1), int(h * 0.6), Rgba::hex(0xFFE9A0));
+    const double r = std::min(w * 0.2, h * 0.14);
+    c.disc(cx, h * 0.36 - r * 0.9, r, Rgba::hex(0xF5D6B4), Rgba::hex(0xB98E6A));
+    c.disc(cx, h * 0.36 - r * 1.5, r * 0.75, base.shade(-0.5), base.shade(-0.5));
+}
+
+void TextureArt::ring(Canvas& c, const Manifest::Texture& t, Rgba base) {
+    const double cx = t.width / 2.0, cy = t.height / 2.0;
+    const double outer = std::min(cx, cy) - 2, inner = outer * 0.72;
+    // A band of segments around the centre, a gap at the top right; the middle stays clear.
+    constexpr int kSegments = 36;
+    for (int k = 0; k < kSegments - 4; ++k) {
+        const double a0 = 2 * std::numbers::pi * k / kSegments;
+        const double a1 = 2 * std::numbers::pi * (k + 1.05) / kSegments;
+        c.polygon({cx + outer * std::cos(a0), cy + outer * std::sin(a0), cx + outer * std::cos(a1),
+                   cy + outer * std::sin(a1), cx + inner * std::cos(a1), cy + inner * std::sin(a1),
+                   cx + inner * std::cos(a0), cy + inner * std::sin(a0)},
+                  k % 2 ? Rgba::hex(0xFFE9A0) : base.shade(0.5));
+    }
+    c.disc(cx, cy, inner * 0.3, Rgba{255, 255, 255, 120}, Rgba{255, 255, 255, 0});
 }
 
 Canvas TextureArt::picture(const std::string& text, int width, int height, Rgba family,

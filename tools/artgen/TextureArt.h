@@ -38,6 +38,10 @@ private:
     static void icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
     static void border(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
     static void nine(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
+    // The tutorial's guide figure (standing, camp-tinted) and its tap ring (an open circle
+    // with a gap, so that its spin shows).
+    static void figure(Canvas& c, const Manifest::Texture& t, Rgba base);
+    static void ring(Canvas& c, const Manifest::Texture& t, Rgba base);
 };
 
 }  // namespace tools::artgen

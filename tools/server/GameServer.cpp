@@ -74,6 +74,7 @@ struct GameServer::Impl {
         routes = std::make_unique<Routes>(*store, config, options.seed);
         routes->shapeNewPlayers(options.newPlayerLevel, options.newPlayerVip);
         if (!options.tourneyPhase.empty()) routes->pinTourneyPhase(options.tourneyPhase);
+        routes->startNewPlayersAtGuide(options.newPlayerGuide);
         // Content without cards or leader cards makes no rivals: noted like its other problems.
         try {
             PlayerStore::Transaction transaction(*store);

@@ -404,6 +404,11 @@ Routes::Reply Routes::createUser(const FormParams& params, int64_t now, Session&
     if (!error.empty()) return fail(error);
     if (_newPlayerLevel) state["user_info"]["level"] = *_newPlayerLevel;
     if (_newPlayerVip) state["user_info"]["vipLevel"] = *_newPlayerVip;
+    if (_newPlayerGuide) {
+        state["user_info"]["guide"] = *_newPlayerGuide;
+        // A player started past the tutorial holds what its end grants, as after "/user/guide".
+        if (*_newPlayerGuide == 1) NewPlayer::grantAfterTutorial(_config, state, now);
+    }
     _store.insertPlayer(session.userId, name, state);
     Reply reply;
     PlayerState::addCommonPart(reply.data, state, now);

@@ -45,6 +45,8 @@ public:
     // Makes the rival players the store lacks (inside a transaction of the caller).
     void makeRivals(int count, int64_t now) { _rivals.make(_seed, count, now); }
     const RivalPlayers& rivals() const { return _rivals; }
+    // Development and tests: new players start at this tutorial value (unset: 0).
+    void startNewPlayersAtGuide(std::optional<int64_t> guide) { _newPlayerGuide = guide; }
     // The route is one of the player routes handled here.
     bool serves(const std::string& route) const { return _handlers.count(route) != 0; }
     // Development: pins the camp tourney's phase ("signup" or "battle"; another text unpins).
@@ -172,6 +174,7 @@ private:
     uint64_t _seed;
     std::optional<int64_t> _newPlayerLevel;
     std::optional<int64_t> _newPlayerVip;
+    std::optional<int64_t> _newPlayerGuide;
     std::map<std::string, std::pair<Handler, bool>>
         _handlers;  // route -> (handler, needs a player)
     // The rival players (made at start by makeRivals).

@@ -39,7 +39,9 @@ std::string ServerOptions::usage() {
            "  --new-player-level N  (development) new players start at level N (1 to 1000)\n"
            "  --new-player-vip N    (development) new players start at VIP level N (0 to 15)\n"
            "  --rivals N  the rival players made once with the data (0 to 500, default 40)\n"
-           "  --tourney-phase signup|battle  (development) pins the camp tourney's phase\n";
+           "  --tourney-phase signup|battle  (development) pins the camp tourney's phase\n"
+           "  --new-player-guide N  (development) new players start at tutorial value N (0 to 7;\n"
+           "             1: the tutorial is over)\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args,
@@ -115,6 +117,13 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.tourneyPhase = value;
+        } else if (name == "--new-player-guide") {
+            int64_t guide = 0;
+            if (!number(value, guide) || guide < 0 || guide > 7) {
+                error = "bad new player tutorial value " + value;
+                return std::nullopt;
+            }
+            options.newPlayerGuide = guide;
         } else {
             error = "unknown option " + name + "\n" + usage();
             return std::nullopt;

@@ -38,6 +38,9 @@ struct ServerOptions {
     // Development: the camp tourney's phase pinned ("--tourney-phase signup|battle"); empty,
     // the server's clock decides.
     std::string tourneyPhase;
+    // Development and tests: the tutorial value new players start with ("--new-player-guide",
+    // 0 to 7; 1 is a tutorial already over); unset, they start at its beginning.
+    std::optional<int64_t> newPlayerGuide;
 
     // The clock's time now.
     int64_t now() const;

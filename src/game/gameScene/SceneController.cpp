@@ -85,6 +85,10 @@ SceneController::Factory SceneController::factoryOf(std::string_view slot) {
     return it == table.end() ? Factory() : it->second;
 }
 
+bool SceneController::hasFactory(std::string_view slot) {
+    return static_cast<bool>(factoryOf(slot));
+}
+
 void SceneController::clearFactories() {
     factories().clear();
 }

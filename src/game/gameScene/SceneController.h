@@ -29,6 +29,9 @@ public:
     static void registerFactory(std::string_view slot, Factory factory);
     // The factory registered for a slot, or an empty one.
     static Factory factoryOf(std::string_view slot);
+    // Whether the slot's scene is a screen of its own (a factory is registered), not a
+    // placeholder.
+    static bool hasFactory(std::string_view slot);
     static void clearFactories();
 
     // The slots' names, as the factories are registered.

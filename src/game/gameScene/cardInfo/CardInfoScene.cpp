@@ -324,7 +324,12 @@ void CardInfoScene::noviceCard(int32_t type, int32_t sty) {
         if (_equipPan) _equipPan->noviceCard(sty);
         return;
     }
-    onListItemClick(1);
+    const int32_t index = 1;
+    const bool taken = index < _cardNum && cardAt(index);
+    onListItemClick(index);
+    // A new player here starts with that place taken: the tutorial's pick replaces its card, as
+    // the card window's change button does, instead of leaving the player in the window.
+    if (taken) onChangeCard();
 }
 
 }  // namespace game::gameScene::cardInfo

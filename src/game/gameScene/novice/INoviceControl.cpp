@@ -14,7 +14,7 @@ public:
     }
 };
 
-INoviceControl*& installed() {
+INoviceControl*& installedTutorial() {
     static INoviceControl* tutorial = nullptr;
     return tutorial;
 }
@@ -23,11 +23,15 @@ INoviceControl*& installed() {
 
 INoviceControl& INoviceControl::gi() {
     static TracedNoviceControl standIn;
-    return installed() ? *installed() : standIn;
+    return installedTutorial() ? *installedTutorial() : standIn;
 }
 
 void INoviceControl::install(INoviceControl* tutorial) {
-    installed() = tutorial;
+    installedTutorial() = tutorial;
+}
+
+bool INoviceControl::installed() {
+    return installedTutorial() != nullptr;
 }
 
 }  // namespace game::gameScene::novice

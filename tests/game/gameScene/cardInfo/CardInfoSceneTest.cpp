@@ -286,11 +286,15 @@ TEST_F(CardInfoSceneTest, TutorialHooks) {
     // The equipment row's strengthening before any tap does nothing.
     controller()->noviceCard(1, 2);
     EXPECT_EQ(onLayer(), Strings{"cardInfo"});
+    // Place 1 holds a card: the tutorial's pick replaces it in the card office, as the card
+    // window's change button does, and leaves no window open.
     controller()->noviceCard(2, 7);
-    ASSERT_NE(CardInfoWindow::current(), nullptr);
-    EXPECT_EQ(CardInfoWindow::current()->cardVo()->cid, 120);
-    CardInfoWindow::current()->closeWindow();
-    EXPECT_TRUE(scene->cardList()->visible());
+    EXPECT_EQ(CardInfoWindow::current(), nullptr);
+    EXPECT_EQ(CardSendURL::selectIdx, 1);
+    EXPECT_FALSE(CardSendURL::isAddCard);
+    ASSERT_NE(controller()->scene("cardOffice"), nullptr);
+    EXPECT_EQ(controller()->currentSnece, controller()->scene("cardOffice"));
+    EXPECT_NE(scene, nullptr);
 }
 
 }  // namespace
