@@ -12,7 +12,7 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3
-start_server "$gameserver"
+start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
@@ -20,6 +20,7 @@ start "$game" --window --server "http://$address" --home
 await_seconds=60
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
+close_greeting
 
 tap 486 905                                  # the footer's fourth entry: the store
 await has "scene store" 1 || fail "the store entry did not show the store"

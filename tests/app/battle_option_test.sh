@@ -18,6 +18,7 @@ server_pid=""
 trap 'rm -rf "$workdir"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null' EXIT
 
 "$gameserver" --port 0 --data "$workdir/data" --content "$content" --log "$workdir/server.log" \
+  --new-player-guide 1 \
   2>"$workdir/status" &
 server_pid=$!
 within 60 grep -q "listening on" "$workdir/status"

@@ -13,7 +13,7 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3
-start_server "$gameserver"
+start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
@@ -21,6 +21,7 @@ start "$game" --window --server "http://$address" --home
 await_seconds=60
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
+close_greeting
 
 tap 476 824                                  # the side buttons' mail button
 await has "scene sendMsg" 1 || fail "the mail button did not show the mail"

@@ -28,7 +28,7 @@ await logged "^practice rows 4$" || fail "practice showed no attributes"
 pause 2
 not_blank "practice"
 tap 494 282                                  # blood's upgrade button
-await logged "^practice lists shown 2 [0-9]*$" || fail "the feeding panel showed no lists"
+await logged "^practice lists shown 4 [0-9]*$" || fail "the feeding panel showed no lists"
 pause 2
 not_blank "the feeding panel"
 tap 75 398                                   # the first card head
