@@ -48,7 +48,6 @@ public:
 
 private:
     void single(TouchEvent* e, Touch* t) {
-        mTouch = Ref<Touch>(t);
         const std::string& phase = t->phase();
         if (phase == TouchPhase::BEGAN) {
             mBx = t->globalX();
@@ -78,6 +77,9 @@ private:
             }
             if (up) up(e);
             mHoldTimer->stop();
+            // The copies hold the press's targets and their parents: kept past the press, they
+            // would keep the target (which holds this registration) alive for good.
+            mPressTouches = nullptr;
         } else if (phase == TouchPhase::HOVER) {
             if (over) over(e);
         }
@@ -131,7 +133,6 @@ private:
     double mPx;
     double mPy;
     Ref<platform::utils::Timer> mHoldTimer;
-    Ref<Touch> mTouch;
     Ref<TouchList> mPressTouches;
     platform::geom::Point mDelta;
     bool mCanClick = false;

@@ -46,27 +46,41 @@ void MotionTimeline::remove(MotionCore* tween, bool skipDisable) {
     } else if (_lastChild == tween) {
         _lastChild = tween->prevNode;
     }
+    for (Walk* walk = _walk; walk; walk = walk->outer) {
+        if (walk->next.get() == tween) walk->next = tween->nextNode;
+    }
     if (tween->prevNode) {
         tween->prevNode->nextNode = tween->nextNode;
     } else if (_firstChild == tween) {
         _firstChild = tween->nextNode;
     }
+    tween->nextNode = nullptr;
+    tween->prevNode = nullptr;
     tween->cachedOrphan = true;
 }
 
 void MotionTimeline::renderTime(double time, bool suppressEvents, bool) {
     cachedTotalTime = cachedTime = time;
+    Ref<MotionTimeline> keep(this);  // a child's render may drop the last other reference
+    struct Scope {  // leaves the walk's stack as it was, even when a render throws
+        MotionTimeline* timeline;
+        Walk walk;
+        ~Scope() { timeline->_walk = walk.outer; }
+    } scope{this, {nullptr, _walk}};
+    Walk& walk = scope.walk;
+    _walk = &walk;
     Ref<MotionCore> child = _firstChild;
     while (child) {
-        // Taken first: rendering may unlink the child (and the list may drop it).
-        Ref<MotionCore> next = child->nextNode;
+        // Taken first: rendering may unlink the child (and the list may drop it). A child
+        // unlinked meanwhile moves the walk on past itself.
+        walk.next = child->nextNode;
         if (child->active ||
             (time >= child->cachedStartTime && !child->cachedPaused && !child->gc)) {
             double local = (time - child->cachedStartTime) * child->cachedTimeScale;
             if (child->cachedReversed) local = child->cachedTotalDuration - local;
             child->renderTime(local, suppressEvents, false);
         }
-        child = std::move(next);
+        child = std::move(walk.next);
     }
 }
 

@@ -6,7 +6,8 @@ namespace motion::core {
 
 // A MotionCore that holds an ordered list of children and renders them from its own time.
 // The children form an intrusive doubly linked list in insertion order; a child re-inserted
-// moves to the end, and one taken out keeps its own links so that a walk in progress can go on.
+// moves to the end. A child taken out drops its links (a finished tween must not hold the
+// tweens started after it); a walk in progress that was about to reach it goes on after it.
 class MotionTimeline : public MotionCore {
 public:
     explicit MotionTimeline(platform::Ref<Vars> vars = nullptr);
@@ -28,6 +29,15 @@ public:
 protected:
     platform::Ref<MotionCore> _firstChild;
     MotionCore* _lastChild = nullptr;
+
+private:
+    // The child a render walk goes to next; walks of this timeline nested in a child's render
+    // stack up, innermost first.
+    struct Walk {
+        platform::Ref<MotionCore> next;
+        Walk* outer = nullptr;
+    };
+    Walk* _walk = nullptr;
 };
 
 }  // namespace motion::core

@@ -236,4 +236,21 @@ TEST_F(TouchManagerTest, ARegistrationLivesWithItsTargetNotWithTheManager) {
     EXPECT_EQ(alive.use_count(), 1);
 }
 
+TEST_F(TouchManagerTest, ATargetLetGoAfterAPressIsFreed) {
+    // The registration lives with its target; what it keeps of a press (the touches a hold
+    // reports) holds the target and its parents, so it must go when the press ends.
+    object = make<TouchObject>(target.get());
+    object->click = [this] { log.push_back("click"); };
+    object->hold = [this](TouchEvent*) { log.push_back("hold"); };
+    manager->add(object.get());
+    tap(150, 150);
+    EXPECT_EQ(log, (Log{"click"}));
+    platform::WeakRef<engine::display::Quad> weak(target);
+    target->removeFromParent();
+    manager = nullptr;
+    object = nullptr;
+    target = nullptr;
+    EXPECT_FALSE(weak.alive());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "motion/MotionFixture.h"
@@ -125,7 +126,7 @@ TEST_F(MotionCoreTest, AReEnabledChildMovesToTheEnd) {
     a->kill();
     EXPECT_TRUE(a->gc);
     EXPECT_TRUE(a->cachedOrphan);
-    EXPECT_EQ(a->nextNode.get(), b.get());  // its own links are left as they were
+    EXPECT_EQ(a->nextNode.get(), nullptr);  // it holds no tween of the list any more
     EXPECT_EQ(render(1), (Log{"b@1"}));
     a->setEnabled(true);
     EXPECT_EQ(render(1), (Log{"b@1", "a@1"}));
@@ -167,6 +168,45 @@ TEST_F(MotionCoreTest, AChildUnlinkedWhileRenderingDoesNotBreakTheWalk) {
     e->appended = f.get();
     EXPECT_EQ(render(2), (Log{"c@2", "k@2", "e@2"}));
     EXPECT_EQ(render(3), (Log{"c@3", "k@3", "e@3", "f@2"}));
+}
+
+TEST_F(MotionCoreTest, AFinishedTweenHeldElsewhereKeepsNoLaterTweenAlive) {
+    // A finished tween kept by its owner (a hit text's tween, say) must not keep the tweens
+    // started after it, and through them their targets.
+    auto done = probe("done", 1);
+    auto later = probe("later", 1);
+    platform::WeakRef<Probe> laterWeak(later);
+    done->kill();
+    later->kill();
+    later = nullptr;
+    EXPECT_FALSE(laterWeak.alive());
+    EXPECT_EQ(done->nextNode.get(), nullptr);
+    EXPECT_EQ(done->prevNode, nullptr);
+}
+
+TEST_F(MotionCoreTest, AWalkNestedInAChildsRenderLeavesTheOuterWalkOnCourse) {
+    // A child renders the timeline again and, inside that walk, kills the child both walks go
+    // to next: each walk goes on after it.
+    struct Nester : Probe {
+        using Probe::Probe;
+        void renderTime(double time, bool s, bool f) override {
+            Probe::renderTime(time, s, f);
+            if (MotionTimeline* timeline = std::exchange(outer, nullptr)) {
+                timeline->renderTime(time + 10, s, f);
+            } else if (MotionCore* v = std::exchange(victim, nullptr)) {
+                v->kill();
+            }
+        }
+        MotionTimeline* outer = nullptr;
+        MotionCore* victim = nullptr;
+    };
+    auto n = make<Nester>(&log, "n", 100, Vars::of({{"timeline", tl}}));
+    auto b = probe("b", 100);
+    auto c = probe("c", 100);
+    n->outer = tl.get();
+    n->victim = b.get();
+    EXPECT_EQ(render(1), (Log{"n@1", "n@11", "c@11", "c@1"}));
+    EXPECT_EQ(render(2), (Log{"n@2", "c@2"}));
 }
 
 TEST_F(MotionCoreTest, PauseAndResumeShiftTheStart) {
