@@ -88,13 +88,16 @@ endfunction()
 # the project's own headers) are then instantiated and compiled once per unit instead of once per
 # source. The units are written here rather than by CMake's own unity build, whose units name
 # each source by its absolute path: those would differ between clones and miss the shared cache.
-# A unit includes its sources by their path below the target's source folder (an include folder
-# of every target) and holds the sources of one folder only, so a new file changes the units of
-# its folder alone; names private to a source must not clash with those of the other sources of
-# its folder. A source that includes the HTTP library, itself or through a test header, is
-# compiled on its own: the system headers the library pulls in define short macros (HZ) that
-# would break the sources after it in a unit.
-set(GAME_UNITY_BATCH 8)
+# A unit includes its sources by their path below the target's source folder and holds up to 16
+# sources of one group: the folders below the target's folder that share their first two levels
+# (`game/gameScene/...`, `game/ui/...`, `platform/gpu/...`). Larger units cost less in all: four
+# units of the game's screens (practice, friends, duel, home page; 19 sources) took 39.7 CPU-s as
+# four and 18.3 CPU-s as one. A new file changes the units of its group alone. Names private to a
+# source must not clash with those of the other sources of its group. A source that includes the
+# HTTP library, itself or through a test header, is compiled on its own: the system headers the
+# library pulls in define short macros (HZ) that would break the sources after it in a unit.
+set(GAME_UNITY_BATCH 16)
+set(GAME_UNITY_DEPTH 2)
 function(game_unity_alone_pattern out)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.h)
   set(names "httplib")
@@ -131,6 +134,7 @@ function(game_unity target)
   foreach(source IN LISTS sources ITEMS "")
     set(next_folder "")
     if(source)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
       cmake_path(IS_PREFIX CMAKE_CURRENT_SOURCE_DIR "${source}" NORMALIZE below)
       set(alone "")
       if(below AND source MATCHES "\\.cpp$")
@@ -142,7 +146,10 @@ function(game_unity target)
       endif()
       cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
                  OUTPUT_VARIABLE relative)
-      cmake_path(GET relative PARENT_PATH next_folder)
+      cmake_path(GET relative PARENT_PATH parent)
+      string(REPLACE "/" ";" levels "${parent}")
+      list(SUBLIST levels 0 ${GAME_UNITY_DEPTH} levels)
+      list(JOIN levels "/" next_folder)
     endif()
     list(LENGTH batch size)
     if(size GREATER 0 AND (NOT source OR NOT next_folder STREQUAL folder
@@ -151,7 +158,7 @@ function(game_unity target)
       foreach(included IN LISTS batch)
         string(APPEND content "#include \"${included}\"\n")
       endforeach()
-      # Numbered per folder: the sorted list may come back to a folder after its subfolders.
+      # Numbered per group: the sorted list may come back to a group after its subfolders.
       string(REPLACE "/" "_" stem "${folder}")
       if(NOT DEFINED count_${stem})
         set(count_${stem} 0)
@@ -168,6 +175,7 @@ function(game_unity target)
     endif()
   endforeach()
   set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${units})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   # GCC takes the included sources for headers and warns of fixtures of an unnamed namespace as
   # bases: a header may be included by several units, a source is not.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

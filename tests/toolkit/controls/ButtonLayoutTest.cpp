@@ -10,7 +10,7 @@ using toolkit::controls::Button;
 
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+using toolkit_test::kInfinity;
 
 // A label of four characters (40 x 20), a 16 x 16 icon, gap 5 and paddings 10, as in the
 // measurements the layout is built for.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "toolkit/core/ToolkitControl.h"
 
 namespace toolkit_test {
+
+inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // A control that writes down its initialisation and each drawing (with what the flags said),
 // and runs an optional action while drawing.

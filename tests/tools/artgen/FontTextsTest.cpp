@@ -8,18 +8,15 @@
 #include "artgen/FontBuilder.h"
 #include "artgen/GlyphRenderer.h"
 #include "artgen/SourceTexts.h"
+#include "SharedGlyphs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tools::artgen::FontBuilder;
-using tools::artgen::GlyphRenderer;
 using tools::artgen::SourceTexts;
 
-GlyphRenderer& glyphs() {
-    static GlyphRenderer g;
-    return g;
-}
+using artgen_test::glyphs;
 
 TEST(SourceTextsTest, TakesTheInsidesOfLiteralsOnly) {
     const std::string source = R"src(

@@ -4,18 +4,16 @@
 
 #include <set>
 
+#include "SharedGlyphs.h"
+
 using tools::artgen::Canvas;
-using tools::artgen::GlyphRenderer;
 using tools::artgen::Manifest;
 using tools::artgen::Rgba;
 using tools::artgen::TextureArt;
 
 namespace {
 
-GlyphRenderer& glyphs() {
-    static GlyphRenderer g;
-    return g;
-}
+using artgen_test::glyphs;
 
 struct Stats {
     double luminance = 0, saturation = 0;

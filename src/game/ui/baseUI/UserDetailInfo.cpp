@@ -49,7 +49,7 @@ platform::Ref<Image> icon(const std::string& name) {
 }
 
 // The header's detail popup: each call reaches the popup of the moment.
-class HeaderForwarder : public IUserDetailInfo {
+class DetailHeaderForwarder : public IUserDetailInfo {
 public:
     void setDetailData(TextField* enTm, TextField* enAllTm, TextField* batTm, TextField* batAllTm,
                        const platform::Function& onClose) override {
@@ -72,7 +72,7 @@ void UserDetailInfo::resetForTesting() {
 }
 
 void UserDetailInfo::installAsHeaderPopUp() {
-    static HeaderForwarder forwarder;
+    static DetailHeaderForwarder forwarder;
     IUserDetailInfo::install(&forwarder);
 }
 

@@ -35,7 +35,7 @@ std::string amount(const platform::Json& data, const char* key) {
 }
 
 // The header's level-up popup: each call reaches the popup of the moment.
-class HeaderForwarder : public IUserUpgradePan {
+class UpgradeHeaderForwarder : public IUserUpgradePan {
 public:
     void openPopUp(const platform::Json& data) override { UserUpgradePan::gi()->openPopUp(data); }
     void setUpgradePan() override { UserUpgradePan::gi()->setUpgradePan(); }
@@ -56,7 +56,7 @@ void UserUpgradePan::resetForTesting() {
 }
 
 void UserUpgradePan::installAsHeaderPopUp() {
-    static HeaderForwarder forwarder;
+    static UpgradeHeaderForwarder forwarder;
     IUserUpgradePan::install(&forwarder);
 }
 

@@ -22,7 +22,7 @@ using platform::Ref;
 using platform::Value;
 using toolkit::controls::renderers::DefaultListItemRenderer;
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+using toolkit_test::kInfinity;
 
 // A renderer on the stage that belongs to a list (not shown), with labels drawn by the
 // fixed-metric text renderer (10 units a character, 20 a line).

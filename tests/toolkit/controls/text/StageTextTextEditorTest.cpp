@@ -12,7 +12,6 @@
 
 using platform::make;
 using platform::Ref;
-using platform::events::KeyboardEvent;
 using toolkit::controls::text::StageTextTextEditor;
 
 namespace {
@@ -83,11 +82,11 @@ TEST_F(StageTextTextEditorTest, TypingChangesTheTextOnceAndEnterConfirms) {
     settle();
     EXPECT_EQ(e->text(), "中文");
     EXPECT_EQ(count("change"), 1) << "the editor's own write into the field is not typing";
-    nativeStage->injectKey(KeyboardEvent::KEY_DOWN, 13, 13);
+    nativeStage->injectKey(platform::events::KeyboardEvent::KEY_DOWN, 13, 13);
     settle();
     EXPECT_EQ(count("enter"), 1);
     EXPECT_EQ(e->text(), "中文");
-    nativeStage->injectKey(KeyboardEvent::KEY_DOWN, 8, 8);
+    nativeStage->injectKey(platform::events::KeyboardEvent::KEY_DOWN, 8, 8);
     settle();
     EXPECT_EQ(e->text(), "中");
 }
