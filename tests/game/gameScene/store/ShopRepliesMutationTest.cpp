@@ -35,9 +35,11 @@ protected:
             Json parsed = Json::parse(text, nullptr, false);
             if (!parsed.is_discarded()) result.push_back(std::move(parsed));
         }
+        // Far deeper than a reply can be (the reader refuses nesting past 64 levels), and still
+        // within what the sanitizer build's stack holds while a reply is copied.
         std::string deep;
-        for (int i = 0; i < 3000; ++i) deep += "[";
-        for (int i = 0; i < 3000; ++i) deep += "]";
+        for (int i = 0; i < 1000; ++i) deep += "[";
+        for (int i = 0; i < 1000; ++i) deep += "]";
         for (const char* key : keys) {
             result.push_back(Json{{key, Json::parse(deep)}});
             result.push_back(Json{{key, Json{{"id", 1e300},
