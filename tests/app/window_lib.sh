@@ -9,9 +9,10 @@
 #   not_blank NAME    fails unless a screenshot of the window shows several colours
 #   start_server PROG runs the local game server (its log in $workdir/server.log), sets $address
 #   close_greeting    closes the activity list that greets a player past the tutorial
-# Every wait and pause is scaled (wait_tenths): GAME_WAIT_SCALE (the sanitizer build's tests set
-# it) times the load per processor (1 to 4), so a slow build on a busy machine gets the time it
-# needs while a quiet one fails fast. A wait ends as soon as its condition holds.
+# Every wait is scaled (wait_tenths): GAME_WAIT_SCALE (the sanitizer build's tests set it) times
+# the load per processor (1 to 4), so a slow build on a busy machine gets the time it needs while
+# a quiet one fails fast. A wait ends as soon as its condition holds. A pause scales with the load
+# alone.
 #   fail MESSAGE      shows the program's output and ends the test
 # $workdir is a temporary folder removed at exit, when the program is stopped too.
 needs() {
@@ -50,13 +51,13 @@ fail() {
     exit 1
 }
 
-# The scale, as a number of tenths.
+# The scale, as a number of tenths: GAME_WAIT_SCALE (or the scale given) times the load.
 wait_tenths() {
     local load
     read -r load _ </proc/loadavg
     # The load average counts the whole machine, so it is shared by all its processors, not
     # only by those this test may use.
-    awk -v s="${GAME_WAIT_SCALE:-1}" -v l="$load" -v c="$(getconf _NPROCESSORS_ONLN)" \
+    awk -v s="${1:-${GAME_WAIT_SCALE:-1}}" -v l="$load" -v c="$(getconf _NPROCESSORS_ONLN)" \
         'BEGIN { f = l / c; if (f < 1) f = 1; if (f > 4) f = 4; printf "%d\n", s * f * 10 + 0.5 }'
 }
 
@@ -77,7 +78,10 @@ within() {
 await_seconds=30
 await() { watch=$pid within "$await_seconds" "$@"; }
 
-pause() { sleep "$(awk -v t="$1" -v s="$(wait_tenths)" 'BEGIN { print t * s / 10 }')"; }
+# A pause lets the program's animations come to rest. They run on the clock, so a slower build
+# ends them as soon (drawing fewer frames meanwhile): a pause scales with the load alone. The
+# program keeps drawing while the test waits, so a longer pause costs processor time too.
+pause() { sleep "$(awk -v t="$1" -v s="$(wait_tenths 1)" 'BEGIN { print t * s / 10 }')"; }
 
 logged() { grep -q -- "$1" "$log"; }
 
