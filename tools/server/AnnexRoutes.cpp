@@ -13,20 +13,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* attributeKeys[] = {"hp", "wis", "def", "atk"};
 // A count above this is no count a player can hold.
-constexpr int64_t maxCount = 1000000000;
+constexpr int64_t maxAbsorbCount = 1000000000;
 // Levels stop climbing here, so that a table with a tiny step cannot make a feed loop for long.
 constexpr int64_t maxAttributeLevel = 100000;
-
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
-Routes::Reply fail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
 
 bool isAttribute(const std::string& key) {
     return std::any_of(std::begin(attributeKeys), std::end(attributeKeys),
@@ -61,7 +50,7 @@ int64_t expOf(const ConfigFiles& config, const char* kind, int64_t code) {
 }
 
 // The rarity code of a card template ("A" 4 ... "D" 1; the server's table holds the code).
-int64_t rarityCode(const ConfigFiles& config, int64_t cardId) {
+int64_t cardRarityCode(const ConfigFiles& config, int64_t cardId) {
     const Json& row = JsonFields::member(config.table("cards"), std::to_string(cardId).c_str());
     const Json& rarity = JsonFields::member(row, "rarity");
     if (rarity.is_string()) {
@@ -94,7 +83,7 @@ Json recordOf(const ConfigFiles& config, const Json& state, const std::string& k
     return Json{{"status", open ? 1 : 0}, {"level", level}, {"exp", exp}, {"val", val}};
 }
 
-bool inLineUp(const Json& state, int64_t cardId) {
+bool deckKeyHolds(const Json& state, int64_t cardId) {
     const Json& deck = JsonFields::member(state, "deck_info");
     if (!deck.is_object()) return false;
     for (const auto& [key, value] : deck.items())
@@ -170,7 +159,7 @@ std::optional<std::map<int64_t, int64_t>> AnnexRoutes::parseShadowList(const std
         const auto id = decimal(key, INT32_MAX);
         if (!id || !value.is_number_integer()) return std::nullopt;
         const int64_t count = JsonFields::toInteger(value);
-        if (count < 1 || count > maxCount || !counts.emplace(*id, count).second)
+        if (count < 1 || count > maxAbsorbCount || !counts.emplace(*id, count).second)
             return std::nullopt;
     }
     return counts;
@@ -216,16 +205,17 @@ Routes::Reply AnnexRoutes::absorb(const ConfigFiles& config, const FormParams& p
                 if (c.is_object() && integer(c, "cid") == cid) card = &c;
         if (!card) return fail("card " + std::to_string(cid) + " is not one of the player's");
         const int64_t cardId = integer(*card, "cardId");
-        if (inLineUp(state, cardId))
+        if (deckKeyHolds(state, cardId))
             return fail("card " + std::to_string(cid) + " stands in the line-up");
-        gained = JsonFields::addClamped(gained, expOf(config, "card", rarityCode(config, cardId)));
+        gained =
+            JsonFields::addClamped(gained, expOf(config, "card", cardRarityCode(config, cardId)));
     }
     for (const auto& [cardId, count] : fragments) {
         const Json* entry = fragmentEntry(state, cardId);
         if (!entry || integer(*entry, "amount") < count)
             return fail("not enough fragments of card " + std::to_string(cardId));
         int64_t worth = 0;
-        if (__builtin_mul_overflow(expOf(config, "shadow", rarityCode(config, cardId)), count,
+        if (__builtin_mul_overflow(expOf(config, "shadow", cardRarityCode(config, cardId)), count,
                                    &worth))
             worth = INT64_MAX;
         gained = JsonFields::addClamped(gained, worth);

@@ -10,16 +10,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
 const Json& rowOf(const Json& table, int64_t id) {
     return JsonFields::member(table, std::to_string(id).c_str());
 }
 
 // A rarity code 1 (D) to 4 (A) from a number or a letter; 1 when it is neither.
-int64_t rarityCode(const Json& value) {
+int64_t fighterRarityCode(const Json& value) {
     if (value.is_string()) {
         const std::string& letter = value.get_ref<const std::string&>();
         if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'D')
@@ -115,7 +111,7 @@ std::vector<BattleFighter> BattleFighters::ofLineUp(const ConfigFiles& config, c
         f.atk = bounded(integer(*card, "atk"));
         f.def = bounded(integer(*card, "def"));
         f.wis = bounded(integer(*card, "wis"));
-        f.rarity = rarityCode(JsonFields::member(row, "rarity"));
+        f.rarity = fighterRarityCode(JsonFields::member(row, "rarity"));
         for (const char* slot : {"weapon", "armor", "adorn"}) {
             const int64_t pieceId = integer(*card, slot);
             if (pieceId > 0)
@@ -151,7 +147,7 @@ std::vector<BattleFighter> BattleFighters::ofMission(const ConfigFiles& config,
         f.atk = atLevel(integer(base, "atk"), level);
         f.def = atLevel(integer(base, "def"), level);
         f.wis = atLevel(integer(base, "wis"), level);
-        f.rarity = rarityCode(JsonFields::member(row, "rarity"));
+        f.rarity = fighterRarityCode(JsonFields::member(row, "rarity"));
         addSkill(config, integer(row, "skillId1"), f);
         addSkill(config, integer(row, "skillId2"), f);
         list.push_back(std::move(f));

@@ -12,10 +12,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using tools::gamedata::Rng;
 
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
 const Json& rowOf(const ConfigFiles& config, const char* table, int64_t id) {
     return JsonFields::member(config.table(table), std::to_string(id).c_str());
 }
@@ -59,7 +55,7 @@ Json giveSkill(const ConfigFiles& config, Json& state, int64_t skillId) {
 }
 
 // Adds num fragments of a card to the fragment entries ({"cardId", "amount"}).
-void addFragments(Json& state, int64_t cardId, int64_t num) {
+void addWonFragments(Json& state, int64_t cardId, int64_t num) {
     Json& shadow = state["user_cards_shadow"];
     if (!shadow.is_array() && !shadow.is_object()) shadow = Json::array();
     for (auto& entry : shadow) {
@@ -173,7 +169,7 @@ BattleRewards::Json BattleRewards::dropBlock(const ConfigFiles& config, Json& st
         rivals[static_cast<size_t>(rng.range(0, static_cast<int32_t>(rivals.size()) - 1))];
     if (kind == 3 || rival.skills.empty()) {
         const int64_t num = rng.range(1, 3);
-        addFragments(state, rival.cardId, num);
+        addWonFragments(state, rival.cardId, num);
         return Json{{"type", 3}, {"item_id", rival.cardId}, {"num", num}};
     }
     const BattleSkill& skill = rival.skills[static_cast<size_t>(

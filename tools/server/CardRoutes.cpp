@@ -17,17 +17,6 @@ using Json = nlohmann::ordered_json;
 // The largest card number the ids may name: beyond it no card exists.
 constexpr size_t maxIdDigits = 15;
 
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
-Routes::Reply fail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
 const Json& cardRow(const ConfigFiles& config, int64_t cardId) {
     return JsonFields::member(config.table("cards"), std::to_string(cardId).c_str());
 }
@@ -63,7 +52,7 @@ bool ownsTemplate(const Json& state, int64_t cardId) {
     });
 }
 
-bool inLineUp(const Json& state, int64_t cardId) {
+bool placedInLineUp(const Json& state, int64_t cardId) {
     for (const Json& placed : PlayerState::deckCards(state))
         if (JsonFields::toInteger(placed) == cardId) return true;
     return false;
@@ -119,7 +108,7 @@ Pair pairOf(const FormParams& params, Json& state) {
         pair.error = "master_cid is not one of the player's cards";
     else if (!pair.slave)
         pair.error = "slave_cid is not one of the player's cards";
-    else if (inLineUp(state, integer(*pair.slave, "cardId")))
+    else if (placedInLineUp(state, integer(*pair.slave, "cardId")))
         pair.error = "a card in the line-up cannot be fed into another";
     return pair;
 }

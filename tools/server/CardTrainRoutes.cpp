@@ -19,20 +19,9 @@ using tools::gamedata::Rng;
 constexpr std::array<const char*, 4> trainKeys = {"hp", "atk", "def", "wis"};
 constexpr std::array<const char*, 4> trainBaseKeys = {"baseHp", "baseAtk", "baseDef", "baseWis"};
 // Base values are held within this bound, so sums of them cannot overflow the client's ints.
-constexpr int64_t maxValue = 1000000000;
+constexpr int64_t maxBaseValue = 1000000000;
 
-Routes::Reply fail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
-std::optional<int64_t> parseId(const std::string& text) {
+std::optional<int64_t> parseTrainId(const std::string& text) {
     int64_t value = 0;
     if (text.empty() || text.size() > 18) return std::nullopt;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -62,17 +51,6 @@ uint64_t trainSeed(uint64_t serverSeed, int64_t userId, int64_t cid, int64_t run
     return third.next() ^ (static_cast<uint64_t>(runs) * 0x9E3779B97F4A7C15ull);
 }
 
-// The rarity code of a card row: 1 (D) to 4 (A); letters are read too.
-int64_t rarityCode(const Json& row) {
-    const Json& rarity = JsonFields::member(row, "rarity");
-    if (rarity.is_string()) {
-        const std::string letter = rarity.get<std::string>();
-        if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'D') return 'D' - letter[0] + 1;
-        return 0;
-    }
-    return JsonFields::toInteger(rarity);
-}
-
 // Every template id of a kind the player holds: the list or map under key, the id under idKey.
 template <class F>
 void forEachHeld(const Json& state, const char* key, const char* idKey, F f) {
@@ -97,7 +75,7 @@ constexpr std::array<HeldKind, 3> heldKinds = {HeldKind{"1", "user_cards", "card
 
 Routes::Reply CardTrainRoutes::train(uint64_t seed, const FormParams& params, Json& state,
                                      int64_t now) {
-    const auto cid = parseId(params.getOr("cid", ""));
+    const auto cid = parseTrainId(params.getOr("cid", ""));
     Json* card = cid ? findCard(state, "cid", *cid) : nullptr;
     if (!card) return fail("no such card of yours");
     const std::string type = params.getOr("type", "");
@@ -131,8 +109,8 @@ Routes::Reply CardTrainRoutes::train(uint64_t seed, const FormParams& params, Js
             change[i] = std::min(change[i], potence);
             potence -= change[i];
         }
-        const int64_t base = std::clamp<int64_t>(integer(*card, trainBaseKeys[i]), 0, maxValue);
-        const int64_t after = std::clamp<int64_t>(base + change[i], 0, maxValue);
+        const int64_t base = std::clamp<int64_t>(integer(*card, trainBaseKeys[i]), 0, maxBaseValue);
+        const int64_t after = std::clamp<int64_t>(base + change[i], 0, maxBaseValue);
         changes[trainKeys[i]] = after - base;
         values[trainKeys[i]] = after;
     }
@@ -165,8 +143,8 @@ Routes::Reply CardTrainRoutes::confirm(Json& state, int64_t now) {
         const int64_t c = integer(changes, trainKeys[i]);
         if (c > 0) spent += c;
         for (const char* key : {trainBaseKeys[i], trainKeys[i]}) {
-            const int64_t before = std::clamp<int64_t>(integer(*card, key), 0, maxValue);
-            (*card)[key] = std::clamp<int64_t>(before + c, 0, maxValue);
+            const int64_t before = std::clamp<int64_t>(integer(*card, key), 0, maxBaseValue);
+            (*card)[key] = std::clamp<int64_t>(before + c, 0, maxBaseValue);
         }
     }
     (*card)["potence"] = std::max<int64_t>(0, integer(*card, "potence") - spent);
@@ -180,7 +158,7 @@ Routes::Reply CardTrainRoutes::confirm(Json& state, int64_t now) {
 
 Routes::Reply CardTrainRoutes::breach(const ConfigFiles& config, const FormParams& params,
                                       Json& state, int64_t now) {
-    const auto cardId = parseId(params.getOr("cardId", ""));
+    const auto cardId = parseTrainId(params.getOr("cardId", ""));
     Json* card = cardId ? findCard(state, "cardId", *cardId) : nullptr;
     if (!card) return fail("you own no card of this kind");
     const Json& row = JsonFields::member(config.table("cards"), std::to_string(*cardId).c_str());
@@ -206,8 +184,9 @@ Routes::Reply CardTrainRoutes::breach(const ConfigFiles& config, const FormParam
     const int64_t gain =
         std::max<int64_t>(0, JsonFields::toInteger(potences[static_cast<size_t>(stage + 1)]));
     (*card)["breach"] = stage + 1;
-    (*card)["potence"] = std::min(
-        JsonFields::addClamped(std::max<int64_t>(0, integer(*card, "potence")), gain), maxValue);
+    (*card)["potence"] =
+        std::min(JsonFields::addClamped(std::max<int64_t>(0, integer(*card, "potence")), gain),
+                 maxBaseValue);
     (*card)["updatedAt"] = now;
 
     Routes::Reply reply;

@@ -1,5 +1,7 @@
 #include "CdnFolder.h"
 
+#include "FormParams.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -10,13 +12,6 @@ namespace {
 // The largest file handed out.
 constexpr std::uintmax_t maxFileBytes = 32 * 1024 * 1024;
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Percent-decoding of a path ("+" stays itself); false on a broken escape.
 bool decodePath(const std::string& text, std::string& out) {
     out.clear();
@@ -26,8 +21,8 @@ bool decodePath(const std::string& text, std::string& out) {
             continue;
         }
         if (i + 2 >= text.size()) return false;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
+        const int high = FormParams::hexValue(text[i + 1]);
+        const int low = FormParams::hexValue(text[i + 2]);
         if (high < 0 || low < 0) return false;
         out.push_back(static_cast<char>(high * 16 + low));
         i += 2;

@@ -18,19 +18,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int64_t kChapterDay = 86400;
 constexpr int64_t kChapterMaxId = 2147483647;
-
-int64_t chapterDayOf(int64_t now) {
-    return now >= 0 ? now / kChapterDay : (now - kChapterDay + 1) / kChapterDay;
-}
-
-Routes::Reply chapterFail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
 
 bool chapterListHas(const Json& state, int64_t skillId) {
     const Json& list = JsonFields::member(state, "skill_block_list");
@@ -132,15 +120,15 @@ Routes::Reply ChapterRoutes::holdersOf(const RivalPlayers& rivals, uint64_t seed
                                        Json& state, int64_t now) {
     std::string error;
     const auto fragment = chapterFragment(config, params, state, error);
-    if (!fragment) return chapterFail(error);
+    if (!fragment) return fail(error);
     const auto [skillId, part] = *fragment;
     std::vector<RivalPlayers::Rival> all = rivals.list();
-    if (all.empty()) return chapterFail("nobody holds the fragment");
+    if (all.empty()) return fail("nobody holds the fragment");
     Json& looks = chapterLooks(state);
     const int64_t counter = std::max<int64_t>(0, JsonFields::integer(looks, "counter"));
     tools::gamedata::Rng rng(seed ^ (static_cast<uint64_t>(skillId) * 0x9E3779B97F4A7C15ull) ^
                              (static_cast<uint64_t>(part) << 40) ^
-                             (static_cast<uint64_t>(chapterDayOf(now)) << 20) ^
+                             (static_cast<uint64_t>(dayOf(now)) << 20) ^
                              (static_cast<uint64_t>(counter) * 0xD6E8FEB86659FD93ull));
     // A partial shuffle: the first three of the rivals in a drawn order.
     const size_t shown = std::min<size_t>(holders, all.size());
@@ -176,10 +164,10 @@ Routes::Reply ChapterRoutes::attack(const RivalPlayers& rivals, uint64_t seed,
                                     Json& state, int64_t now) {
     std::string error;
     const auto fragment = chapterFragment(config, params, state, error);
-    if (!fragment) return chapterFail(error);
+    if (!fragment) return fail(error);
     const auto [skillId, part] = *fragment;
     const auto target = integerParam(params, "userid");
-    if (!target) return chapterFail("no rival is named");
+    if (!target) return fail("no rival is named");
     const Json& looks = JsonFields::member(state, "chapter_holders");
     const Json& offered = JsonFields::member(looks, "offered");
     const bool isOffered = JsonFields::integer(looks, "skillId") == skillId &&
@@ -187,16 +175,16 @@ Routes::Reply ChapterRoutes::attack(const RivalPlayers& rivals, uint64_t seed,
                            std::any_of(offered.begin(), offered.end(), [&](const Json& id) {
                                return JsonFields::toInteger(id) == *target;
                            });
-    if (!isOffered) return chapterFail("that player was not offered as a holder of the fragment");
+    if (!isOffered) return fail("that player was not offered as a holder of the fragment");
     const auto rival = rivals.rival(*target);
-    if (!rival) return chapterFail("no such rival");
-    if (heldOf(state, skillId, part) > 0) return chapterFail("the player holds the fragment");
+    if (!rival) return fail("no such rival");
+    if (heldOf(state, skillId, part) > 0) return fail("the player holds the fragment");
     const std::vector<BattleFighter> attackSide = BattleFighters::ofLineUp(config, state);
-    if (attackSide.empty()) return chapterFail("the line-up is empty");
+    if (attackSide.empty()) return fail("the line-up is empty");
     const std::vector<BattleFighter> defense = rivals.fighters(*target);
-    if (defense.empty()) return chapterFail("the rival has no line-up");
+    if (defense.empty()) return fail("the rival has no line-up");
     if (!PlayerState::spend(state, "power", static_cast<int32_t>(attackPower), now))
-        return chapterFail("not enough power");
+        return fail("not enough power");
 
     const int64_t fight = std::max<int64_t>(0, JsonFields::integer(state, "battle_count"));
     state["battle_count"] = JsonFields::addClamped(fight, 1);
@@ -235,15 +223,15 @@ Routes::Reply ChapterRoutes::attack(const RivalPlayers& rivals, uint64_t seed,
 Routes::Reply ChapterRoutes::merge(const ConfigFiles& config, const FormParams& params, Json& state,
                                    int64_t now) {
     const auto skillId = integerParam(params, "skillId");
-    if (!skillId) return chapterFail("the skill is not named");
+    if (!skillId) return fail("the skill is not named");
     if (*skillId <= 0 || *skillId > kChapterMaxId || !chapterListHas(state, *skillId))
-        return chapterFail("the skill has no chapter of the player");
+        return fail("the skill has no chapter of the player");
     const Json& row = JsonFields::member(config.table("skill"), std::to_string(*skillId).c_str());
-    if (!row.is_object()) return chapterFail("no such skill");
+    if (!row.is_object()) return fail("no such skill");
     const int64_t parts = partsOf(config, *skillId);
     for (int64_t part = 1; part <= parts; ++part) {
         if (heldOf(state, *skillId, part) < 1) {
-            Routes::Reply refused = chapterFail("the chapter lacks fragments");
+            Routes::Reply refused = fail("the chapter lacks fragments");
             refused.data["error_data"] = Json{{"data", countsOf(config, state, *skillId)}};
             return refused;
         }

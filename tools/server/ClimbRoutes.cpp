@@ -19,20 +19,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int64_t kClimbDay = 86400;
 const std::array<const char*, 4> kBuffKinds{"hp", "atk", "def", "wis"};
 const std::array<const char*, 3> kBattleKinds{"dead_battle", "power_battle", "battle"};
-
-Routes::Reply climbFail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
-int64_t field(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
 
 // A prepared statement of the climb's own table; every value is bound.
 class ClimbStatement {
@@ -82,7 +70,7 @@ Json buffOf(const Json& climb) {
     Json out = Json::object();
     for (const char* kind : kBuffKinds) {
         const std::string key = std::string(kind) + "_rate";
-        out[key] = std::max<int64_t>(0, field(buff, key.c_str()));
+        out[key] = std::max<int64_t>(0, integer(buff, key.c_str()));
     }
     return out;
 }
@@ -94,10 +82,10 @@ std::vector<BattleFighter> buffed(const ConfigFiles& config, const Json& state, 
         return BattleFighters::bounded(value + value * std::clamp<int64_t>(rate, 0, 1000) / 100);
     };
     for (auto& f : fighters) {
-        f.hp = raise(f.hp, field(buff, "hp_rate"));
-        f.atk = raise(f.atk, field(buff, "atk_rate"));
-        f.def = raise(f.def, field(buff, "def_rate"));
-        f.wis = raise(f.wis, field(buff, "wis_rate"));
+        f.hp = raise(f.hp, integer(buff, "hp_rate"));
+        f.atk = raise(f.atk, integer(buff, "atk_rate"));
+        f.def = raise(f.def, integer(buff, "def_rate"));
+        f.wis = raise(f.wis, integer(buff, "wis_rate"));
     }
     return fighters;
 }
@@ -108,7 +96,7 @@ std::vector<int64_t> fightingCards(const ConfigFiles& config) {
     for (const auto& [key, row] : config.table("cards").items()) {
         if (!row.is_object()) continue;
         const Json& base = JsonFields::member(JsonFields::member(row, "attr"), "base");
-        if (base.is_object() && field(row, "id") > 0) ids.push_back(field(row, "id"));
+        if (base.is_object() && integer(row, "id") > 0) ids.push_back(integer(row, "id"));
     }
     return ids;
 }
@@ -132,7 +120,7 @@ ClimbRoutes::ClimbRoutes(PlayerStore& store, const ConfigFiles& config, const Ri
 }
 
 int64_t ClimbRoutes::dayOf(int64_t now) {
-    return now >= 0 ? now / kClimbDay : (now - kClimbDay + 1) / kClimbDay;
+    return tools::server::dayOf(now);
 }
 
 int64_t ClimbRoutes::groupOf(int64_t lineUpSize) {
@@ -159,8 +147,8 @@ Json& ClimbRoutes::today(Json& state, int64_t now, bool& changed) const {
                  {"last_max_star", 0}, {"climbs", 0}, {"phase", 0}};
         changed = true;
     }
-    if (field(climb, "day") != dayOf(now)) {
-        if (field(climb, "phase") != 0) climb["last_max_star"] = field(climb, "all_star");
+    if (integer(climb, "day") != dayOf(now)) {
+        if (integer(climb, "phase") != 0) climb["last_max_star"] = integer(climb, "all_star");
         climb["day"] = dayOf(now);
         climb["times"] = 0;
         climb["today_top_star"] = 0;
@@ -173,7 +161,7 @@ Json& ClimbRoutes::today(Json& state, int64_t now, bool& changed) const {
 
 Json ClimbRoutes::offer(int64_t userId, const Json& climb, int64_t now, int kind,
                         int64_t myCount) const {
-    const int64_t stage = std::max<int64_t>(1, field(climb, "stage"));
+    const int64_t stage = std::max<int64_t>(1, integer(climb, "stage"));
     static const std::vector<int64_t> none;
     const std::vector<int64_t> cards = fightingCards(_config);
     const int64_t enemies =
@@ -181,7 +169,7 @@ Json ClimbRoutes::offer(int64_t userId, const Json& climb, int64_t now, int kind
                                        : kind == 1 ? 0
                                                    : -1),
                             1, static_cast<int64_t>(BattleFighters::maxFighters));
-    tools::gamedata::Rng rng(seedOf(userId, dayOf(now), field(climb, "climbs"), stage, kind + 1));
+    tools::gamedata::Rng rng(seedOf(userId, dayOf(now), integer(climb, "climbs"), stage, kind + 1));
     Json enemy = Json::array();
     for (int64_t i = 0; i < enemies && !cards.empty(); ++i) {
         const int64_t cardId =
@@ -204,21 +192,21 @@ Json ClimbRoutes::offers(int64_t userId, const Json& climb, const Json& state, i
 
 Json ClimbRoutes::climbInfo(int64_t userId, const Json& climb, const Json& state,
                             int64_t now) const {
-    const int64_t phase = field(climb, "phase");
+    const int64_t phase = integer(climb, "phase");
     Json data = Json::object();
     data["is_in_battle"] = phase;
-    data["last_max_star"] = field(climb, "last_max_star");
+    data["last_max_star"] = integer(climb, "last_max_star");
     data["total_times"] = climbsADay;
-    data["today_times"] = field(climb, "times");
-    data["today_top_star"] = field(climb, "today_top_star");
-    data["today_top_stage"] = field(climb, "today_top_stage");
+    data["today_times"] = integer(climb, "times");
+    data["today_top_star"] = integer(climb, "today_top_star");
+    data["today_top_stage"] = integer(climb, "today_top_stage");
     data["today_rank_guess"] = rankGuess(userId, climb, state, now);
     data["is_have_buff"] = phase == 1 ? 1 : 0;
-    data["buff_rate"] = field(climb, "buff_rate");
+    data["buff_rate"] = integer(climb, "buff_rate");
     if (phase != 2) return data;
-    const int64_t stage = field(climb, "stage");
-    data["all_star"] = field(climb, "all_star");
-    data["left_star"] = field(climb, "left_star");
+    const int64_t stage = integer(climb, "stage");
+    data["all_star"] = integer(climb, "all_star");
+    data["left_star"] = integer(climb, "left_star");
     data["current_stage"] = stage;
     data["reward_stage_num"] = stagesToReward(stage - 1);
     const Json rivals = offers(userId, climb, state, now);
@@ -242,19 +230,19 @@ Routes::Reply ClimbRoutes::info(int64_t userId, Json& state, int64_t now, bool& 
 
 Routes::Reply ClimbRoutes::start(int64_t userId, Json& state, int64_t now, bool& changed) {
     Json& climb = today(state, now, changed);
-    if (field(climb, "phase") != 0) return climbFail("a climb is under way");
-    if (field(climb, "times") >= climbsADay) return climbFail("no climb is left today");
-    if (BattleFighters::ofLineUp(_config, state).empty()) return climbFail("the line-up is empty");
-    climb["times"] = field(climb, "times") + 1;
-    climb["climbs"] = JsonFields::addClamped(field(climb, "climbs"), 1);
+    if (integer(climb, "phase") != 0) return fail("a climb is under way");
+    if (integer(climb, "times") >= climbsADay) return fail("no climb is left today");
+    if (BattleFighters::ofLineUp(_config, state).empty()) return fail("the line-up is empty");
+    climb["times"] = integer(climb, "times") + 1;
+    climb["climbs"] = JsonFields::addClamped(integer(climb, "climbs"), 1);
     climb["phase"] = 1;
     climb["buff_rate"] = std::min<int64_t>(
-        maxBuffRate, 5 + std::max<int64_t>(0, field(climb, "last_max_star")) / 10);
+        maxBuffRate, 5 + std::max<int64_t>(0, integer(climb, "last_max_star")) / 10);
     climb["stage"] = 1;
     climb["all_star"] = 0;
     climb["left_star"] = 0;
     climb["span_star"] = 0;
-    climb["best_before"] = field(climb, "today_top_star");
+    climb["best_before"] = integer(climb, "today_top_star");
     climb["buff"] = Json{{"hp_rate", 0}, {"atk_rate", 0}, {"def_rate", 0}, {"wis_rate", 0}};
     climb["due"] = "";
     climb.erase("offer");
@@ -270,28 +258,29 @@ Routes::Reply ClimbRoutes::saveBuff(const FormParams& params, int64_t userId, Js
                                     int64_t now, bool& changed) {
     const std::string kind = params.getOr("buff_field", "");
     if (std::find(kBuffKinds.begin(), kBuffKinds.end(), kind) == kBuffKinds.end())
-        return climbFail("unknown buff kind");
+        return fail("unknown buff kind");
     Json& climb = today(state, now, changed);
     const std::string rateKey = kind + "_rate";
-    const int64_t phase = field(climb, "phase");
+    const int64_t phase = integer(climb, "phase");
     if (phase == 1) {
-        climb["buff"][rateKey] = field(climb["buff"], rateKey.c_str()) + field(climb, "buff_rate");
+        climb["buff"][rateKey] =
+            integer(climb["buff"], rateKey.c_str()) + integer(climb, "buff_rate");
         climb["phase"] = 2;
     } else if (phase == 2 && JsonFields::member(climb, "due") == "offer") {
         const Json& offer = JsonFields::member(climb, "offer");
         const Json& kinds = JsonFields::member(offer, "type");
         if (!kinds.is_array() || std::find(kinds.begin(), kinds.end(), Json(kind)) == kinds.end())
-            return climbFail("that buff is not offered");
+            return fail("that buff is not offered");
         const Json& prices = JsonFields::member(offer, "prop_buff");
-        const int64_t cost = field(prices, (kind + "_star_cost").c_str());
-        if (cost > field(climb, "left_star")) return climbFail("not enough stars for that buff");
-        climb["left_star"] = field(climb, "left_star") - cost;
+        const int64_t cost = integer(prices, (kind + "_star_cost").c_str());
+        if (cost > integer(climb, "left_star")) return fail("not enough stars for that buff");
+        climb["left_star"] = integer(climb, "left_star") - cost;
         climb["buff"][rateKey] =
-            field(climb["buff"], rateKey.c_str()) + field(prices, rateKey.c_str());
+            integer(climb["buff"], rateKey.c_str()) + integer(prices, rateKey.c_str());
         climb["due"] = "";
         climb.erase("offer");
     } else {
-        return climbFail("no buff can be chosen now");
+        return fail("no buff can be chosen now");
     }
     changed = true;
     Routes::Reply reply;
@@ -304,37 +293,38 @@ Routes::Reply ClimbRoutes::battle(const FormParams& params, int64_t userId, Json
                                   int64_t now, bool& changed) {
     const std::string type = params.getOr("battle_type", "");
     const auto it = std::find(kBattleKinds.begin(), kBattleKinds.end(), type);
-    if (it == kBattleKinds.end()) return climbFail("unknown battle kind");
+    if (it == kBattleKinds.end()) return fail("unknown battle kind");
     const int kind = static_cast<int>(it - kBattleKinds.begin());
     Json& climb = today(state, now, changed);
-    if (field(climb, "phase") != 2) return climbFail("no climb is under way");
-    if (JsonFields::member(climb, "due") != "") return climbFail("a reward or a buff is due first");
+    if (integer(climb, "phase") != 2) return fail("no climb is under way");
+    if (JsonFields::member(climb, "due") != "") return fail("a reward or a buff is due first");
     const std::vector<BattleFighter> attack = buffed(_config, state, buffOf(climb));
-    if (attack.empty()) return climbFail("the line-up is empty");
+    if (attack.empty()) return fail("the line-up is empty");
     const Json rival = offer(userId, climb, now, kind, static_cast<int64_t>(attack.size()));
     Json monsters = Json::array();
     for (const Json& card : rival["enemy"]) monsters.push_back(Json::array({card["cardId"], 1}));
     std::vector<BattleFighter> defense =
         BattleFighters::ofMission(_config, Json{{"monsters", monsters}});
-    const int64_t stage = field(climb, "stage");
+    const int64_t stage = integer(climb, "stage");
     // The rivals' cards at their base values in percent: weak at first, stronger each stage.
     const int64_t percent = std::min<int64_t>(100000, 40 + 12 * (stage - 1));
     for (auto& f : defense)
         for (int64_t* value : {&f.hp, &f.atk, &f.def, &f.wis})
             *value = BattleFighters::bounded(*value * percent / 100);
-    if (defense.empty()) return climbFail("no rival can be made");
+    if (defense.empty()) return fail("no rival can be made");
     const BattleResolver::Outcome outcome = BattleResolver::resolve(
-        attack, defense, seedOf(userId, dayOf(now), field(climb, "climbs"), stage, kind + 1));
-    const int64_t rate = field(rival, "star_rate");
+        attack, defense, seedOf(userId, dayOf(now), integer(climb, "climbs"), stage, kind + 1));
+    const int64_t rate = integer(rival, "star_rate");
     const int64_t gained = outcome.win ? outcome.star * rate : 0;
     if (outcome.win) {
-        climb["all_star"] = JsonFields::addClamped(field(climb, "all_star"), gained);
-        climb["left_star"] = JsonFields::addClamped(field(climb, "left_star"), gained);
+        climb["all_star"] = JsonFields::addClamped(integer(climb, "all_star"), gained);
+        climb["left_star"] = JsonFields::addClamped(integer(climb, "left_star"), gained);
         climb["stage"] = stage + 1;
         if (stage % rewardEvery == 0) {
-            const int64_t spanStars = field(climb, "all_star") - field(climb, "span_star");
-            climb["span_star"] = field(climb, "all_star");
-            tools::gamedata::Rng rng(seedOf(userId, dayOf(now), field(climb, "climbs"), stage, 20));
+            const int64_t spanStars = integer(climb, "all_star") - integer(climb, "span_star");
+            climb["span_star"] = integer(climb, "all_star");
+            tools::gamedata::Rng rng(
+                seedOf(userId, dayOf(now), integer(climb, "climbs"), stage, 20));
             Json items = Json::array();
             if (spanStars > 0)
                 items.push_back(Json{{"item_id", "money"}, {"num", spanStars * silverPerStar}});
@@ -343,8 +333,8 @@ Routes::Reply ClimbRoutes::battle(const FormParams& params, int64_t userId, Json
             if (rng.range(0, 2) == 0) {
                 std::vector<int64_t> maps;
                 for (const auto& [key, row] : _config.table("items").items())
-                    if (row.is_object() && field(row, "type") == 10)
-                        maps.push_back(field(row, "id"));
+                    if (row.is_object() && integer(row, "type") == 10)
+                        maps.push_back(integer(row, "id"));
                 if (!maps.empty())
                     items.push_back(
                         Json{{"item_id", maps[static_cast<size_t>(
@@ -355,13 +345,14 @@ Routes::Reply ClimbRoutes::battle(const FormParams& params, int64_t userId, Json
                 Json{{"start_stage", stage - rewardEvery + 1},
                      {"end_stage", stage},
                      {"pass_five_stage_get_stars", spanStars},
-                     {"today_ex_star", field(climb, "all_star") - field(climb, "best_before")},
+                     {"today_ex_star", integer(climb, "all_star") - integer(climb, "best_before")},
                      {"reward_introduce", "第" + std::to_string(stage - rewardEvery + 1) + "-" +
                                               std::to_string(stage) + "关闯关奖励"},
                      {"reward_item", items}};
             climb["due"] = "reward";
         } else if (stage % offerEvery == 0) {
-            tools::gamedata::Rng rng(seedOf(userId, dayOf(now), field(climb, "climbs"), stage, 10));
+            tools::gamedata::Rng rng(
+                seedOf(userId, dayOf(now), integer(climb, "climbs"), stage, 10));
             std::vector<std::string> kinds(kBuffKinds.begin(), kBuffKinds.end());
             for (size_t i = kinds.size() - 1; i > 0; --i)
                 std::swap(kinds[i],
@@ -376,17 +367,17 @@ Routes::Reply ClimbRoutes::battle(const FormParams& params, int64_t userId, Json
                 cheapest = std::min(cheapest, cost);
             }
             // An offer the player cannot pay would leave the climb stuck.
-            if (cheapest <= field(climb, "left_star")) {
+            if (cheapest <= integer(climb, "left_star")) {
                 climb["offer"] = Json{{"type", kinds}, {"prop_buff", prices}};
                 climb["due"] = "offer";
             }
         }
     } else {
         climb["phase"] = 0;
-        climb["last_max_star"] = field(climb, "all_star");
+        climb["last_max_star"] = integer(climb, "all_star");
         climb["today_top_star"] =
-            std::max(field(climb, "today_top_star"), field(climb, "all_star"));
-        climb["today_top_stage"] = std::max(field(climb, "today_top_stage"), stage);
+            std::max(integer(climb, "today_top_star"), integer(climb, "all_star"));
+        climb["today_top_stage"] = std::max(integer(climb, "today_top_stage"), stage);
         climb["due"] = "";
         climb.erase("offer");
         climb.erase("reward");
@@ -406,14 +397,14 @@ Routes::Reply ClimbRoutes::battle(const FormParams& params, int64_t userId, Json
 
 Routes::Reply ClimbRoutes::saveReward(int64_t userId, Json& state, int64_t now, bool& changed) {
     Json& climb = today(state, now, changed);
-    if (field(climb, "phase") != 2 || JsonFields::member(climb, "due") != "reward")
-        return climbFail("no reward is due");
+    if (integer(climb, "phase") != 2 || JsonFields::member(climb, "due") != "reward")
+        return fail("no reward is due");
     const Json reward = JsonFields::member(climb, "reward");
     for (const Json& entry : JsonFields::member(reward, "reward_item")) {
-        const int64_t num = field(entry, "num");
+        const int64_t num = integer(entry, "num");
         if (entry["item_id"] == "money") {
             Json& info = state["user_info"];
-            info["money"] = JsonFields::addClamped(field(info, "money"), num);
+            info["money"] = JsonFields::addClamped(integer(info, "money"), num);
         } else {
             RewardGrant::grant(_config, state, "item", JsonFields::toInteger(entry["item_id"]), num,
                                now);
@@ -442,10 +433,10 @@ void ClimbRoutes::record(int64_t userId, const Json& state, const Json& climb, i
     s.bind(1, dayOf(now));
     s.bind(2, userId);
     s.bind(3, name.is_string() ? name.get<std::string>() : std::string());
-    s.bind(4, field(info, "level"));
+    s.bind(4, integer(info, "level"));
     s.bind(5, group);
-    s.bind(6, field(climb, "today_top_stage"));
-    s.bind(7, field(climb, "today_top_star"));
+    s.bind(6, integer(climb, "today_top_stage"));
+    s.bind(7, integer(climb, "today_top_star"));
     s.step();
 }
 
@@ -478,7 +469,8 @@ std::vector<ClimbRoutes::Result> ClimbRoutes::ranking(int64_t group, int64_t now
 
 std::string ClimbRoutes::rankGuess(int64_t userId, const Json& climb, const Json& state,
                                    int64_t now) const {
-    if (field(climb, "today_top_star") <= 0 && field(climb, "today_top_stage") <= 0) return "20+";
+    if (integer(climb, "today_top_star") <= 0 && integer(climb, "today_top_stage") <= 0)
+        return "20+";
     const int64_t group =
         groupOf(static_cast<int64_t>(BattleFighters::ofLineUp(_config, state).size()));
     const std::vector<Result> list = ranking(group, now);

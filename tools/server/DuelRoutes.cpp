@@ -15,23 +15,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int64_t daySeconds = 86400;
 constexpr int64_t hourSeconds = 3600;
-
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
-int64_t dayOf(int64_t now) {
-    return now >= 0 ? now / daySeconds : (now - daySeconds + 1) / daySeconds;
-}
-
-Routes::Reply fail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
 
 // A player id of plain decimal digits, or nothing.
 std::optional<int64_t> idOf(const std::string& text) {

@@ -13,18 +13,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int64_t maxValue = std::numeric_limits<int32_t>::max();
-
-Routes::Reply fail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
+constexpr int64_t maxEquipmentValue = std::numeric_limits<int32_t>::max();
 
 // A stored number held to 0 .. 2^31 - 1.
 int64_t bounded(const Json& object, const char* key) {
-    return std::clamp<int64_t>(JsonFields::integer(object, key), 0, maxValue);
+    return std::clamp<int64_t>(JsonFields::integer(object, key), 0, maxEquipmentValue);
 }
 
 Json* pieceById(Json& state, int64_t id) {
@@ -119,18 +112,18 @@ Routes::Reply EquipmentRoutes::upLevel(const ConfigFiles& config, const FormPara
     const int64_t steps = type ? quickSteps : 1;
     for (int64_t done = 0; done < steps && level < cap && gold >= price; ++done) {
         gold -= price;
-        salePrice = std::min(maxValue, salePrice + price / 2);
+        salePrice = std::min(maxEquipmentValue, salePrice + price / 2);
         level += 1;
         improve = nextImprove;
-        nextImprove = std::min(maxValue, improve + step);
-        price = std::min(maxValue, rowPrice * level);
+        nextImprove = std::min(maxEquipmentValue, improve + step);
+        price = std::min(maxEquipmentValue, rowPrice * level);
     }
     Json& p = *piece;
     p["level"] = level;
     p["improve"] = improve;
     p["nextImprove"] = nextImprove;
     p["upgradePrice"] = price;
-    p["money"] = std::min(maxValue, rowMoney * level);
+    p["money"] = std::min(maxEquipmentValue, rowMoney * level);
     p["salePrice"] = salePrice;
     p["updatedAt"] = now;
     info["coin"] = gold;

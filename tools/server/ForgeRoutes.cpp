@@ -14,13 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Routes::Reply forgeFail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
 int64_t forgeHeld(const Json& state, int64_t itemId) {
     const Json& items = JsonFields::member(state, "user_items");
     const Json& entry = JsonFields::member(items, std::to_string(itemId).c_str());
@@ -64,15 +57,15 @@ std::optional<std::pair<int64_t, int64_t>> ForgeRoutes::recipeOf(const ConfigFil
 Routes::Reply ForgeRoutes::forge(const ConfigFiles& config, const FormParams& params, Json& state,
                                  int64_t now) {
     const auto equipmentId = ChapterRoutes::integerParam(params, "eqId");
-    if (!equipmentId) return forgeFail("the equipment is not named");
+    if (!equipmentId) return fail("the equipment is not named");
     if (*equipmentId <= 0 || *equipmentId > BattleFighters::maxValue / mapFactor)
-        return forgeFail("no such equipment");
+        return fail("no such equipment");
     const auto recipe = recipeOf(config, *equipmentId);
-    if (!recipe) return forgeFail("the equipment has no forge recipe");
+    if (!recipe) return fail("the equipment has no forge recipe");
     const int64_t mapId = *equipmentId * mapFactor;
-    if (forgeHeld(state, mapId) < 1) return forgeFail("the player has no forge map of it");
+    if (forgeHeld(state, mapId) < 1) return fail("the player has no forge map of it");
     if (forgeHeld(state, material1) < recipe->first || forgeHeld(state, material2) < recipe->second)
-        return forgeFail("not enough forge materials");
+        return fail("not enough forge materials");
     forgeTake(state, mapId, 1, now);
     forgeTake(state, material1, recipe->first, now);
     forgeTake(state, material2, recipe->second, now);

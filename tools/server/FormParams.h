@@ -24,6 +24,8 @@ public:
     const std::vector<std::pair<std::string, std::string>>& pairs() const { return _pairs; }
 
     static std::optional<std::string> decode(std::string_view text);
+    // The value of a hexadecimal digit, or -1.
+    static int hexValue(char c);
 
 private:
     std::vector<std::pair<std::string, std::string>> _pairs;

@@ -13,13 +13,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Routes::Reply grudgeFail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
 // A player id or message id of a request: plain decimal digits, nothing else.
 std::optional<int64_t> grudgeId(const std::optional<std::string>& text) {
     if (!text || text->empty() || text->size() > 18) return std::nullopt;
@@ -204,7 +197,7 @@ Json GrudgeRoutes::userList(const std::vector<int64_t>& ids) {
 
 Routes::Reply GrudgeRoutes::friends(int64_t self) {
     auto state = load(self);
-    if (!state) return grudgeFail("this account has no player yet");
+    if (!state) return fail("this account has no player yet");
     std::vector<int64_t> ids;
     for (const auto& v : (*state)["grudge"]["friends"])
         if (v.is_number_integer()) ids.push_back(v.get<int64_t>());
@@ -215,7 +208,7 @@ Routes::Reply GrudgeRoutes::friends(int64_t self) {
 
 Routes::Reply GrudgeRoutes::enemies(int64_t self) {
     auto state = load(self);
-    if (!state) return grudgeFail("this account has no player yet");
+    if (!state) return fail("this account has no player yet");
     std::vector<int64_t> ids;
     for (const auto& v : (*state)["grudge"]["enemies"])
         if (v.is_number_integer()) ids.push_back(v.get<int64_t>());
@@ -240,11 +233,11 @@ void GrudgeRoutes::greet(int64_t self, Json& state, int64_t now) {
 
 Routes::Reply GrudgeRoutes::messages(int64_t self) {
     const auto stored = _store.player(self);
-    if (!stored) return grudgeFail("this account has no player yet");
+    if (!stored) return fail("this account has no player yet");
     const auto kept = stored->find("grudge");
     const bool greeted = kept != stored->end() && kept->is_object() && kept->value("opened", false);
     auto state = load(self);
-    if (!state) return grudgeFail("this account has no player yet");
+    if (!state) return fail("this account has no player yet");
     if (!greeted) save(self, *state);
     const Json& list = (*state)["grudge"]["messages"];
     Json out = Json::array();
@@ -263,7 +256,7 @@ Routes::Reply GrudgeRoutes::messages(int64_t self) {
 
 Routes::Reply GrudgeRoutes::recommend(int64_t self) {
     auto state = load(self);
-    if (!state) return grudgeFail("this account has no player yet");
+    if (!state) return fail("this account has no player yet");
     const int64_t level = RivalPlayers::Rival::of(self, *state).level;
     const Json& friendsList = (*state)["grudge"]["friends"];
     std::vector<std::pair<int64_t, int64_t>> candidates;  // (level distance, id)
@@ -286,10 +279,10 @@ Routes::Reply GrudgeRoutes::recommend(int64_t self) {
 Routes::Reply GrudgeRoutes::search(const FormParams& params, int64_t self) {
     const std::string keyword = params.getOr("keyword", "");
     const auto units = plainTextUnits(keyword);
-    if (!units) return grudgeFail("the keyword holds characters that cannot be used");
+    if (!units) return fail("the keyword holds characters that cannot be used");
     if (*units > maxKeywordUnits)
-        return grudgeFail("the keyword is longer than " + std::to_string(maxKeywordUnits) +
-                          " characters");
+        return fail("the keyword is longer than " + std::to_string(maxKeywordUnits) +
+                    " characters");
     std::vector<int64_t> ids;
     if (!keyword.empty())
         for (const auto& [id, name] : _store.playerNames()) {
@@ -304,13 +297,13 @@ Routes::Reply GrudgeRoutes::search(const FormParams& params, int64_t self) {
 Routes::Reply GrudgeRoutes::requestFriend(const FormParams& params, int64_t self, int64_t now) {
     std::string error;
     const auto target = other(params, "receiver_userid", self, error);
-    if (!target) return grudgeFail(error);
+    if (!target) return fail(error);
     auto mine = load(self);
     auto theirs = load(*target);
-    if (!mine || !theirs) return grudgeFail("no such player");
-    if (holds((*mine)["grudge"]["friends"], *target)) return grudgeFail("already friends");
+    if (!mine || !theirs) return fail("no such player");
+    if (holds((*mine)["grudge"]["friends"], *target)) return fail("already friends");
     if (pendingFrom(*theirs, self) || pendingFrom(*mine, *target))
-        return grudgeFail("a friend request of the two is waiting already");
+        return fail("a friend request of the two is waiting already");
     if (RivalPlayers::inRange(*target) && _rivals.rival(*target)) {
         // A rival takes every request at once and says so.
         part(*mine, "friends").push_back(*target);
@@ -326,18 +319,18 @@ Routes::Reply GrudgeRoutes::requestFriend(const FormParams& params, int64_t self
 
 Routes::Reply GrudgeRoutes::acceptFriend(const FormParams& params, int64_t self, int64_t) {
     const auto id = grudgeId(params.get("msg_id"));
-    if (!id) return grudgeFail("\"msg_id\" must name a message by digits");
+    if (!id) return fail("\"msg_id\" must name a message by digits");
     auto mine = load(self);
-    if (!mine) return grudgeFail("this account has no player yet");
+    if (!mine) return fail("this account has no player yet");
     Json* message = nullptr;
     for (auto& m : part(*mine, "messages"))
         if (JsonFields::integer(m, "msg_id") == *id) message = &m;
-    if (!message) return grudgeFail("no such message");
+    if (!message) return fail("no such message");
     const int64_t kind = JsonFields::integer(*message, "mtype");
-    if (kind != 1 && kind != 3) return grudgeFail("the message is no waiting friend request");
+    if (kind != 1 && kind != 3) return fail("the message is no waiting friend request");
     const int64_t sender = JsonFields::integer(*message, "sender");
     auto theirs = sender == self ? std::nullopt : load(sender);
-    if (!theirs) return grudgeFail("the player who asked is gone");
+    if (!theirs) return fail("the player who asked is gone");
     (*message)["mtype"] = 2;
     if (!holds((*mine)["grudge"]["friends"], sender)) part(*mine, "friends").push_back(sender);
     if (!holds((*theirs)["grudge"]["friends"], self)) part(*theirs, "friends").push_back(self);
@@ -348,34 +341,34 @@ Routes::Reply GrudgeRoutes::acceptFriend(const FormParams& params, int64_t self,
 
 Routes::Reply GrudgeRoutes::refuseFriend(const FormParams& params, int64_t self) {
     const auto id = grudgeId(params.get("msg_id"));
-    if (!id) return grudgeFail("\"msg_id\" must name a message by digits");
+    if (!id) return fail("\"msg_id\" must name a message by digits");
     auto mine = load(self);
-    if (!mine) return grudgeFail("this account has no player yet");
+    if (!mine) return fail("this account has no player yet");
     Json& list = part(*mine, "messages");
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (JsonFields::integer(*it, "msg_id") != *id) continue;
         const int64_t kind = JsonFields::integer(*it, "mtype");
-        if (kind != 1 && kind != 3) return grudgeFail("the message is no waiting friend request");
+        if (kind != 1 && kind != 3) return fail("the message is no waiting friend request");
         list.erase(it);
         save(self, *mine);
         return Routes::Reply{};
     }
-    return grudgeFail("no such message");
+    return fail("no such message");
 }
 
 Routes::Reply GrudgeRoutes::sendMessage(const FormParams& params, int64_t self, int64_t now) {
     std::string error;
     const auto target = other(params, "receiver_userid", self, error);
-    if (!target) return grudgeFail(error);
+    if (!target) return fail(error);
     const std::string content = params.getOr("content", "");
     const auto units = plainTextUnits(content);
-    if (!units) return grudgeFail("the message holds characters that cannot be used");
-    if (*units == 0) return grudgeFail("the message is empty");
+    if (!units) return fail("the message holds characters that cannot be used");
+    if (*units == 0) return fail("the message is empty");
     if (*units > maxMessageUnits)
-        return grudgeFail("the message is longer than " + std::to_string(maxMessageUnits) +
-                          " characters");
+        return fail("the message is longer than " + std::to_string(maxMessageUnits) +
+                    " characters");
     auto theirs = load(*target);
-    if (!theirs) return grudgeFail("no such player");
+    if (!theirs) return fail("no such player");
     addMessage(*theirs, *target, self, 0, content, now);
     save(*target, *theirs);
     return Routes::Reply{};
@@ -384,11 +377,11 @@ Routes::Reply GrudgeRoutes::sendMessage(const FormParams& params, int64_t self, 
 Routes::Reply GrudgeRoutes::deleteFriend(const FormParams& params, int64_t self) {
     std::string error;
     const auto target = other(params, "f_userid", self, error);
-    if (!target) return grudgeFail(error);
+    if (!target) return fail(error);
     auto mine = load(self);
     auto theirs = load(*target);
-    if (!mine || !theirs) return grudgeFail("no such player");
-    if (!holds((*mine)["grudge"]["friends"], *target)) return grudgeFail("not friends");
+    if (!mine || !theirs) return fail("no such player");
+    if (!holds((*mine)["grudge"]["friends"], *target)) return fail("not friends");
     drop(part(*mine, "friends"), *target);
     drop(part(*theirs, "friends"), self);
     save(self, *mine);
@@ -399,14 +392,13 @@ Routes::Reply GrudgeRoutes::deleteFriend(const FormParams& params, int64_t self)
 Routes::Reply GrudgeRoutes::addEnemy(const FormParams& params, int64_t self) {
     std::string error;
     const auto target = other(params, "enemy_userid", self, error);
-    if (!target) return grudgeFail(error);
+    if (!target) return fail(error);
     auto mine = load(self);
-    if (!mine) return grudgeFail("this account has no player yet");
+    if (!mine) return fail("this account has no player yet");
     Json& list = part(*mine, "enemies");
-    if (holds(list, *target)) return grudgeFail("already an enemy");
+    if (holds(list, *target)) return fail("already an enemy");
     if (list.size() >= maxEnemies)
-        return grudgeFail("the enemies list holds " + std::to_string(maxEnemies) +
-                          " players already");
+        return fail("the enemies list holds " + std::to_string(maxEnemies) + " players already");
     list.push_back(*target);
     save(self, *mine);
     return Routes::Reply{};
@@ -414,12 +406,12 @@ Routes::Reply GrudgeRoutes::addEnemy(const FormParams& params, int64_t self) {
 
 Routes::Reply GrudgeRoutes::deleteEnemy(const FormParams& params, int64_t self) {
     const auto target = grudgeId(params.get("enemy_userid"));
-    if (!target) return grudgeFail("\"enemy_userid\" must name a player by digits");
-    if (*target == self) return grudgeFail("that is you");
+    if (!target) return fail("\"enemy_userid\" must name a player by digits");
+    if (*target == self) return fail("that is you");
     auto mine = load(self);
-    if (!mine) return grudgeFail("this account has no player yet");
+    if (!mine) return fail("this account has no player yet");
     Json& list = part(*mine, "enemies");
-    if (!holds(list, *target)) return grudgeFail("not an enemy");
+    if (!holds(list, *target)) return fail("not an enemy");
     drop(list, *target);
     save(self, *mine);
     return Routes::Reply{};

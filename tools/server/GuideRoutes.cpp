@@ -26,17 +26,6 @@ constexpr int64_t firstCheckpoint = 2;
 constexpr int64_t lastCheckpoint = 7;
 constexpr int64_t done = 1;
 
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
-Routes::Reply fail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
 std::optional<int64_t> parseStep(const std::string& text) {
     int64_t value = 0;
     if (text.empty() || text.size() > 2) return std::nullopt;
@@ -45,21 +34,9 @@ std::optional<int64_t> parseStep(const std::string& text) {
     return value;
 }
 
-// The rarity of a table row as a code, 1 (D) to 4 (A): the server's tables write numbers, a
-// copy with letters is read too; 0 for anything else.
-int64_t rarityCode(const Json& row) {
-    const Json& rarity = JsonFields::member(row, "rarity");
-    if (rarity.is_string()) {
-        const std::string letter = rarity.get<std::string>();
-        if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'D') return 'D' - letter[0] + 1;
-        return 0;
-    }
-    return JsonFields::toInteger(rarity);
-}
-
 constexpr int64_t rarityB = 3;
 
-bool owns(const Json& state, int64_t cardId) {
+bool ownsCard(const Json& state, int64_t cardId) {
     const Json& cards = JsonFields::member(state, "user_cards");
     if (!cards.is_array()) return false;
     return std::any_of(cards.begin(), cards.end(),
@@ -139,7 +116,8 @@ int64_t GuideRoutes::recruitCardId(const ConfigFiles& config, uint64_t seed, con
     std::vector<int64_t> other;
     for (const auto& [key, row] : config.table("cards").items()) {
         const int64_t id = integer(row, "id");
-        if (!row.is_object() || id <= 0 || rarityCode(row) != rarityB || owns(state, id)) continue;
+        if (!row.is_object() || id <= 0 || rarityCode(row) != rarityB || ownsCard(state, id))
+            continue;
         (integer(row, "camp") == camp ? own : other).push_back(id);
     }
     const std::vector<int64_t>& pool = own.empty() ? other : own;

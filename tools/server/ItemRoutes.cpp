@@ -18,13 +18,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Routes::Reply itemFail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
 std::optional<int64_t> itemInteger(const FormParams& params, const char* key) {
     const std::string text = params.getOr(key, "");
     int64_t value = 0;
@@ -164,20 +157,20 @@ Routes::Reply ItemRoutes::buyItem(const FormParams& params, int64_t userId, Json
                                   int64_t now) {
     const auto itemId = itemInteger(params, "itemId");
     const auto num = itemInteger(params, "num");
-    if (!itemId || !num) return itemFail("the item and the count are needed");
-    if (*itemId == notSold) return itemFail("this item is not sold");
+    if (!itemId || !num) return fail("the item and the count are needed");
+    if (*itemId == notSold) return fail("this item is not sold");
     const Json& row = itemRow(_config, *itemId);
     const bool pack = row.is_object() && JsonFields::integer(row, "type") == 12;
-    if (!pack && !sold(*itemId)) return itemFail("this item is not sold");
-    if (*num < 1 || *num > maxCount) return itemFail("the count is out of range");
-    if (pack && *num != 1) return itemFail("a gift pack is bought one at a time");
+    if (!pack && !sold(*itemId)) return fail("this item is not sold");
+    if (*num < 1 || *num > maxCount) return fail("the count is out of range");
+    if (pack && *num != 1) return fail("a gift pack is bought one at a time");
     Json& bought = ownList(state, "bought_packs");
-    if (pack && holdsNumber(bought, *itemId)) return itemFail("this gift pack was bought already");
+    if (pack && holdsNumber(bought, *itemId)) return fail("this gift pack was bought already");
     const int64_t price = std::max<int64_t>(0, JsonFields::integer(row, "money"));
     const int64_t cost = price * *num;
     Json& info = state["user_info"];
     const int64_t money = JsonFields::integer(info, "money");
-    if (money < cost) return itemFail("not enough silver");
+    if (money < cost) return fail("not enough silver");
     info["money"] = money - cost;
     Routes::Reply reply;
     if (pack) {
@@ -255,13 +248,13 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
                                   int64_t now) {
     const auto itemId = itemInteger(params, "itemId");
     const auto num = itemInteger(params, "num");
-    if (!itemId || !num) return itemFail("the item and the count are needed");
-    if (*num < 1 || *num > maxCount) return itemFail("the count is out of range");
-    if (heldCount(state, *itemId) < *num) return itemFail("not enough of this item");
+    if (!itemId || !num) return fail("the item and the count are needed");
+    if (*num < 1 || *num > maxCount) return fail("the count is out of range");
+    if (heldCount(state, *itemId) < *num) return fail("not enough of this item");
     const int64_t type = typeOf(_config, state, *itemId);
     if (*itemId == 1010 || *itemId == 1011 || *itemId == renameCard || *itemId == 1029 ||
         type == 9)
-        return itemFail("this item is used in another screen");
+        return fail("this item is used in another screen");
     PlayerState::recover(state, now);
     Json& info = state["user_info"];
     Routes::Reply reply;
@@ -274,7 +267,8 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
     } else if (type == 3 || type == 4) {
         const int64_t link = linkOf(*itemId);
         if (link == 0 || heldCount(state, link) < *num)
-            return itemFail(type == 3 ? "a key is needed for each box" : "a box is needed for each key");
+            return fail(type == 3 ? "a key is needed for each box"
+                                  : "a box is needed for each key");
         takeItem(state, *itemId, *num, now);
         takeItem(state, link, *num, now);
         reply.data["use_result"] = open(state, *itemId, *num, now);
@@ -298,7 +292,7 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
             reply.data["use_result"] = open(state, *itemId, *num, now);
         }
     } else {
-        return itemFail("this item cannot be used");
+        return fail("this item cannot be used");
     }
     _store.savePlayer(userId, state);
     PlayerState::addCommonPart(reply.data, state, now);
@@ -307,14 +301,14 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
 
 Routes::Reply ItemRoutes::changeName(const FormParams& params, int64_t userId, Json& state,
                                      int64_t now) {
-    if (heldCount(state, renameCard) < 1) return itemFail("a renaming card is needed");
+    if (heldCount(state, renameCard) < 1) return fail("a renaming card is needed");
     const std::string name = params.getOr("name", "");
     const auto units = GrudgeRoutes::plainTextUnits(name);
-    if (!units) return itemFail("the name holds characters that cannot be used");
-    if (*units == 0) return itemFail("the name is empty");
+    if (!units) return fail("the name holds characters that cannot be used");
+    if (*units == 0) return fail("the name is empty");
     if (*units > maxNameUnits)
-        return itemFail("the name is longer than " + std::to_string(maxNameUnits) + " characters");
-    if (_store.nameTaken(name)) return itemFail("the name is taken");
+        return fail("the name is longer than " + std::to_string(maxNameUnits) + " characters");
+    if (_store.nameTaken(name)) return fail("the name is taken");
     takeItem(state, renameCard, 1, now);
     state["user_info"]["name"] = name;
     _store.renamePlayer(userId, name);

@@ -39,6 +39,16 @@ int64_t JsonFields::toInteger(const Json& value) {
     return 0;
 }
 
+int64_t rarityCode(const JsonFields::Json& row) {
+    const JsonFields::Json& rarity = JsonFields::member(row, "rarity");
+    if (rarity.is_string()) {
+        const std::string& letter = rarity.get_ref<const std::string&>();
+        if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'D') return 'D' - letter[0] + 1;
+        return 0;
+    }
+    return JsonFields::toInteger(rarity);
+}
+
 int64_t JsonFields::addClamped(int64_t a, int64_t b) {
     int64_t sum = 0;
     return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;

@@ -22,4 +22,13 @@ public:
     static int64_t addClamped(int64_t a, int64_t b);
 };
 
+// JsonFields::integer, as the routes read their fields.
+inline int64_t integer(const JsonFields::Json& object, const char* key) {
+    return JsonFields::integer(object, key);
+}
+
+// The rarity of a table row as a code, 1 (D) to 4 (A): the server's tables write numbers, a copy
+// with letters is read too; 0 for another letter or text.
+int64_t rarityCode(const JsonFields::Json& row);
+
 }  // namespace tools::server

@@ -14,10 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
 // A whole number from 0 up, or nothing.
 std::optional<int64_t> parseCount(const std::string& text) {
     int64_t value = 0;
@@ -25,13 +21,6 @@ std::optional<int64_t> parseCount(const std::string& text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
     return value;
-}
-
-Routes::Reply fail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
 }
 
 Json* cardBy(Json& state, const char* key, int64_t value) {

@@ -13,19 +13,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int64_t kLotteryDay = 86400;
-
-int64_t lotteryDayOf(int64_t now) {
-    return now >= 0 ? now / kLotteryDay : (now - kLotteryDay + 1) / kLotteryDay;
-}
-
-Routes::Reply lotteryFail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
 int64_t lotteryPlayer(const Json& state) {
     return JsonFields::integer(JsonFields::member(state, "user_info"), "userid");
 }
@@ -140,7 +127,7 @@ int64_t cellWeight(const ConfigFiles& config, const Json& cell) {
 // Today's turntable record: a new day (or a damaged record) keeps only the won list.
 Json& lotteryToday(const ConfigFiles& config, uint64_t seed, Json& state, int64_t now) {
     Json& own = state["turntable"];
-    const int64_t day = lotteryDayOf(now);
+    const int64_t day = dayOf(now);
     if (own.is_object() && JsonFields::integer(own, "day") == day &&
         JsonFields::member(own, "lucky").is_array() && JsonFields::member(own, "luxury").is_array())
         return own;
@@ -179,7 +166,7 @@ void lotteryKeys(Json& state) {
 
 Json wonList(const Json& today, int64_t now) {
     return Json{
-        {"date", lotteryDayOf(now) * kLotteryDay},
+        {"date", dayOf(now) * secondsADay},
         {"award", JsonFields::member(today, "award").is_array() ? JsonFields::member(today, "award")
                                                                 : Json::array()}};
 }
@@ -212,20 +199,18 @@ Routes::Reply LotteryRoutes::info(const ConfigFiles& config, uint64_t seed, Json
 Routes::Reply LotteryRoutes::lottery(const ConfigFiles& config, uint64_t seed, Json& state,
                                      const std::string& type, const std::string& number,
                                      int64_t now) {
-    if (type != "lucky" && type != "luxury")
-        return lotteryFail("the turntable has no ring of that type");
-    if (number != "1" && number != "10")
-        return lotteryFail("a turntable draw is of 1 or 10 rewards");
+    if (type != "lucky" && type != "luxury") return fail("the turntable has no ring of that type");
+    if (number != "1" && number != "10") return fail("a turntable draw is of 1 or 10 rewards");
     const int64_t draws = number == "1" ? 1 : 10;
     lotteryKeys(state);
     // Copies: granting adds members to the state, which moves what references point into.
     const Json today = lotteryToday(config, seed, state, now);
     const Json cellsOf = JsonFields::member(today, type.c_str());
-    if (cellsOf.empty()) return lotteryFail("the turntable has no rewards");
+    if (cellsOf.empty()) return fail("the turntable has no rewards");
     const int64_t freeTaken = std::min(draws, freeDrawsLeft(today));
     const int64_t cost = (draws - freeTaken) * (type == "lucky" ? luckyPrice : luxuryPrice);
     const int64_t money = JsonFields::integer(state["user_info"], "money");
-    if (money < cost) return lotteryFail("not enough silver for the draw");
+    if (money < cost) return fail("not enough silver for the draw");
     state["user_info"]["money"] = money - cost;
 
     std::vector<int64_t> weights;
@@ -235,7 +220,7 @@ Routes::Reply LotteryRoutes::lottery(const ConfigFiles& config, uint64_t seed, J
         total += weights.back();
     }
     const int64_t player = lotteryPlayer(state);
-    const int64_t day = lotteryDayOf(now);
+    const int64_t day = dayOf(now);
     int64_t drawn = std::max<int64_t>(0, JsonFields::integer(today, "draws"));
     Json rewards = Json::array();
     Json won = Json::array();
@@ -249,7 +234,7 @@ Routes::Reply LotteryRoutes::lottery(const ConfigFiles& config, uint64_t seed, J
         Json given = RewardGrant::grant(
             config, state, kind.is_string() ? kind.get<std::string>() : "",
             JsonFields::integer(cell, "id"), JsonFields::integer(cell, "num"), now);
-        if (given.is_null()) return lotteryFail("a turntable reward is not in the tables");
+        if (given.is_null()) return fail("a turntable reward is not in the tables");
         won.push_back(Json{{"type", given["type"]}, {"id", given["id"]}, {"num", given["num"]}});
         rewards.push_back(std::move(given));
     }
@@ -277,15 +262,14 @@ Routes::Reply LotteryRoutes::refresh(const ConfigFiles& config, uint64_t seed, J
     const bool free = freeRefreshesLeft(today) > 0;
     Json& info = state["user_info"];
     const int64_t money = JsonFields::integer(info, "money");
-    if (!free && money < refreshPrice) return lotteryFail("not enough silver for the refresh");
+    if (!free && money < refreshPrice) return fail("not enough silver for the refresh");
     if (free)
         today["refresh_used"] = usedOf(today, "refresh_used", freeRefreshesADay) + 1;
     else
         info["money"] = money - refreshPrice;
     const int64_t refreshes = std::max<int64_t>(0, JsonFields::integer(today, "refreshes")) + 1;
     today["refreshes"] = refreshes;
-    Json rings =
-        LotteryRoutes::rings(config, seed, lotteryPlayer(state), lotteryDayOf(now), refreshes);
+    Json rings = LotteryRoutes::rings(config, seed, lotteryPlayer(state), dayOf(now), refreshes);
     today["lucky"] = std::move(rings["lucky"]);
     today["luxury"] = std::move(rings["luxury"]);
     Routes::Reply reply;

@@ -17,17 +17,13 @@ namespace {
 using Json = nlohmann::ordered_json;
 using tools::gamedata::Rng;
 
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
 const Json& row(const Json& table, int64_t id) {
     static const Json none = Json::object();
     auto it = table.find(std::to_string(id));
     return it == table.end() || !it->is_object() ? none : *it;
 }
 
-std::string letterOf(const Json& rarity) {
+std::string pieceLetterOf(const Json& rarity) {
     if (rarity.is_string()) return rarity.get<std::string>();
     const int64_t code = JsonFields::toInteger(rarity);
     return code >= 1 && code <= 4
@@ -96,7 +92,7 @@ Json equipmentOf(const Json& equipments, int64_t id, int64_t userId, int32_t typ
     e["name"] = r.value("name", "");
     e["description"] = r.value("description", "");
     e["level"] = 1;
-    e["rarity"] = letterOf(r.contains("rarity") ? r["rarity"] : Json());
+    e["rarity"] = pieceLetterOf(r.contains("rarity") ? r["rarity"] : Json());
     e["type"] = integer(r, "type");
     e["improve"] = integer(r, "improve");
     e["nextImprove"] = integer(r, "nextImprove");
@@ -123,7 +119,7 @@ int32_t firstCommonWeapon(const Json& equipments, int32_t other) {
     for (const auto& [key, r] : equipments.items()) {
         if (!r.is_object() || integer(r, "type") != 1) continue;
         const auto id = static_cast<int32_t>(integer(r, "id"));
-        const std::string letter = letterOf(r.contains("rarity") ? r["rarity"] : Json());
+        const std::string letter = pieceLetterOf(r.contains("rarity") ? r["rarity"] : Json());
         if (id != other && (letter == "C" || letter == "D")) return id;
     }
     return 0;
@@ -149,7 +145,7 @@ Json NewPlayer::skillPiece(const ConfigFiles& config, int64_t id, int32_t skillI
                 {"exp", 0},
                 {"baseProperty", integer(r, "baseProperty")},
                 {"attr", integer(r, "attr")},
-                {"rarity", letterOf(r.contains("rarity") ? r["rarity"] : Json())},
+                {"rarity", pieceLetterOf(r.contains("rarity") ? r["rarity"] : Json())},
                 {"type", integer(r, "type")},
                 {"name", r.value("name", "")},
                 {"comment", r.value("comment", "")},
@@ -216,7 +212,7 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
     std::vector<int32_t> pool;
     for (const auto& [key, r] : cards.items()) {
         if (!r.is_object() || integer(r, "camp") != leader.camp) continue;
-        const std::string letter = letterOf(r.contains("rarity") ? r["rarity"] : Json());
+        const std::string letter = pieceLetterOf(r.contains("rarity") ? r["rarity"] : Json());
         const auto id = static_cast<int32_t>(integer(r, "id"));
         if ((letter == "D" || letter == "C") && id != leader.cardId) pool.push_back(id);
     }
@@ -338,9 +334,9 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
     if (!pool.empty()) shadow.push_back(Json{{"cardId", pool.front()}, {"amount", 10}});
     // The leader's fragments reach its first breakthrough.
     {
-        const std::string letter = letterOf(row(cards, leader.cardId).contains("rarity")
-                                                ? row(cards, leader.cardId)["rarity"]
-                                                : Json());
+        const std::string letter = pieceLetterOf(row(cards, leader.cardId).contains("rarity")
+                                                     ? row(cards, leader.cardId)["rarity"]
+                                                     : Json());
         const int64_t code =
             letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'D' ? 'D' - letter[0] + 1 : 0;
         const Json& rule =
@@ -389,7 +385,7 @@ void NewPlayer::grantAfterTutorial(const ConfigFiles& config, Json& state, int64
     for (const auto& [key, r] : config.table("cards").items()) {
         if (picks.size() == 2) break;
         if (!r.is_object() || integer(r, "camp") != camp) continue;
-        const std::string letter = letterOf(r.contains("rarity") ? r["rarity"] : Json());
+        const std::string letter = pieceLetterOf(r.contains("rarity") ? r["rarity"] : Json());
         const auto id = static_cast<int32_t>(integer(r, "id"));
         if ((letter == "D" || letter == "C") && id > 0 && !owned(id) && !hasFragments(id))
             picks.push_back(id);

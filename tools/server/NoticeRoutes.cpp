@@ -26,13 +26,6 @@ constexpr const char* kTourney = "阵营战结束，你获得了第";
 constexpr const char* kTourneyCamp = "名，你的阵营赢得了胜利";
 constexpr const char* kMessage = "给你留言：";
 
-Routes::Reply noticeFail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
 // A number of a request: plain decimal digits, nothing else.
 std::optional<int64_t> noticeNumber(const std::optional<std::string>& text) {
     if (!text || text->empty() || text->size() > 18) return std::nullopt;
@@ -172,7 +165,7 @@ Json NoticeRoutes::messageList(PlayerStore& store, const Json& state) {
 Routes::Reply NoticeRoutes::list(PlayerStore& store, Json& state, const FormParams& params,
                                  int64_t now, bool& changed) {
     const auto type = noticeNumber(params.get("type"));
-    if (!type || *type > 2) return noticeFail("unknown notice type");
+    if (!type || *type > 2) return fail("unknown notice type");
     changed = JsonFields::member(JsonFields::member(state, "notices"), "welcomed") != Json(true);
     if (changed) welcome(state, now);
     Routes::Reply reply;
@@ -185,15 +178,15 @@ Routes::Reply NoticeRoutes::list(PlayerStore& store, Json& state, const FormPara
 Routes::Reply NoticeRoutes::reward(const ConfigFiles& config, Json& state, const FormParams& params,
                                    int64_t now) {
     const auto id = noticeNumber(params.get("id"));
-    if (!id) return noticeFail("no such notice");
+    if (!id) return fail("no such notice");
     Json* notice = nullptr;
     for (Json& n : notices(state)["list"])
         if (JsonFields::integer(n, "id") == *id) notice = &n;
-    if (!notice) return noticeFail("no such notice");
+    if (!notice) return fail("no such notice");
     const Json& grants = JsonFields::member(*notice, "reward");
-    if (!grants.is_array() || grants.empty()) return noticeFail("this notice has no reward");
+    if (!grants.is_array() || grants.empty()) return fail("this notice has no reward");
     if (JsonFields::integer(*notice, "is_read") != 0)
-        return noticeFail("this reward was collected already");
+        return fail("this reward was collected already");
     Json entries = Json::array();
     for (const Json& g : grants) {
         Json granted =

@@ -24,10 +24,6 @@ const Json& member(const Json& object, const char* key) {
     return JsonFields::member(object, key);
 }
 
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
 void recoverOne(Json& state, const Resource& r, int64_t now) {
     if (!state["user_info"].is_object()) state["user_info"] = Json::object();
     Json& info = state["user_info"];

@@ -10,19 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int64_t secondsADay = 86400;
-
-Routes::Reply fail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
-int64_t dayOf(int64_t now) {
-    return now / secondsADay;
-}
-
 // Today's purchases of the resource: 0 when the stored record is of another day.
 int64_t usedToday(const Json& state, const std::string& resource, int64_t now) {
     const Json& record = JsonFields::member(state, "recover");

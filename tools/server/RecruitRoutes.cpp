@@ -15,35 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using tools::gamedata::Rng;
 
-constexpr int64_t secondsADay = 86400;
-constexpr int64_t maxCount = (int64_t{1} << 62);
-
-Routes::Reply fail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
-int64_t dayOf(int64_t now) {
-    return now / secondsADay;
-}
-
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
-// The rarity code of a card row: 1 (D) to 4 (A); the server's table writes numbers, a copy
-// with letters is read too.
-int64_t rarityCode(const Json& row) {
-    const Json& rarity = JsonFields::member(row, "rarity");
-    if (rarity.is_string()) {
-        const std::string letter = rarity.get<std::string>();
-        if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'D') return 'D' - letter[0] + 1;
-        return 0;
-    }
-    return JsonFields::toInteger(rarity);
-}
+constexpr int64_t maxRecruitCount = (int64_t{1} << 62);
 
 // The card ids of a rarity code, in the table's order.
 std::vector<int64_t> cardsOf(const ConfigFiles& config, int64_t code) {
@@ -91,9 +63,9 @@ Json record(const Json& state, int64_t now) {
            {"used", 0},
            {"next", Json::object()},
            {"paid", Json::object()},
-           {"count", std::clamp<int64_t>(integer(stored, "count"), 0, maxCount)}};
+           {"count", std::clamp<int64_t>(integer(stored, "count"), 0, maxRecruitCount)}};
     if (integer(stored, "day") == dayOf(now))
-        r["used"] = std::clamp<int64_t>(integer(stored, "used"), 0, maxCount);
+        r["used"] = std::clamp<int64_t>(integer(stored, "used"), 0, maxRecruitCount);
     for (const char* tier : {"1", "2", "3"}) {
         r["next"][tier] = std::max<int64_t>(0, integer(JsonFields::member(stored, "next"), tier));
         r["paid"][tier] = integer(JsonFields::member(stored, "paid"), tier) != 0 ? 1 : 0;
@@ -115,7 +87,7 @@ int64_t cooldownOf(const Json& r, int32_t tier, int64_t now) {
     return std::max<int64_t>(0, integer(r["next"], std::to_string(tier).c_str()) - now);
 }
 
-void addFragments(Json& state, int64_t cardId, int64_t amount) {
+void addRecruitedFragments(Json& state, int64_t cardId, int64_t amount) {
     Json& shadow = state["user_cards_shadow"];
     if (!shadow.is_array() && !shadow.is_object()) shadow = Json::array();
     for (auto& entry : shadow) {
@@ -131,7 +103,7 @@ void addFragments(Json& state, int64_t cardId, int64_t amount) {
         shadow[std::to_string(cardId)] = std::move(entry);
 }
 
-bool owns(const Json& state, int64_t cardId) {
+bool alreadyOwns(const Json& state, int64_t cardId) {
     const Json& cards = JsonFields::member(state, "user_cards");
     if (!cards.is_array() && !cards.is_object()) return false;
     return std::any_of(cards.begin(), cards.end(),
@@ -230,17 +202,17 @@ Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
     }
 
     const int64_t count = integer(r, "count");
-    r["count"] = std::min(count + 1, maxCount);
+    r["count"] = std::min(count + 1, maxRecruitCount);
     Rng rng(seedOf(seed, integer(JsonFields::member(state, "user_info"), "userid"), count));
     const int64_t cardId = drawCard(config, tier, rng);
     if (cardId == 0) return fail("the server's configuration has no cards to recruit");
 
     Routes::Reply reply;
     Json& data = reply.data;
-    if (owns(state, cardId)) {
+    if (alreadyOwns(state, cardId)) {
         const int64_t amount = fragmentsOf(
             rarityCode(JsonFields::member(config.table("cards"), std::to_string(cardId).c_str())));
-        addFragments(state, cardId, amount);
+        addRecruitedFragments(state, cardId, amount);
         data["new_cards"] =
             Json::array({Json{{"cardId", cardId}, {"amount", amount}, {"type", "shadow"}}});
     } else {
@@ -249,7 +221,7 @@ Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
         int64_t cid = 0;
         for (const Json& c : cards) cid = std::max(cid, integer(c, "cid"));
         const int64_t userId = integer(JsonFields::member(state, "user_info"), "userid");
-        Json piece = NewPlayer::cardPiece(config, std::min(cid, maxCount) + 1, userId,
+        Json piece = NewPlayer::cardPiece(config, std::min(cid, maxRecruitCount) + 1, userId,
                                           static_cast<int32_t>(cardId), now);
         cards.push_back(piece);
         data["new_cards"] =
@@ -259,8 +231,8 @@ Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
     if (cost > 0 && tier != 1) {
         Json gift = giftOf(config, dayGift(config, seed, tier, now), rng);
         if (gift.is_object()) {
-            addFragments(state, integer(gift["shadow_gift"], "cardId"),
-                         integer(gift["shadow_gift"], "amount"));
+            addRecruitedFragments(state, integer(gift["shadow_gift"], "cardId"),
+                                  integer(gift["shadow_gift"], "amount"));
             data["shadow_gifts"] = gift["shadow_gifts"];
             data["shadow_gift"] = gift["shadow_gift"];
         }

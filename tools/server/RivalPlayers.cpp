@@ -15,10 +15,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using tools::gamedata::Rng;
 
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
 // Seeds of the name order and of each rival, apart from the new players' ones.
 constexpr uint64_t nameSalt = 0x52495641u;
 constexpr uint64_t rivalSalt = 0x4C494E45u;

@@ -12,24 +12,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int64_t kRollerDay = 86400;
-
-int64_t rollerDayOf(int64_t now) {
-    return now >= 0 ? now / kRollerDay : (now - kRollerDay + 1) / kRollerDay;
-}
-
-Routes::Reply rollerFail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
 // Today's record of the roller, emptied on a new day.
 Json& rollerToday(Json& state, int64_t now) {
     Json& own = state["rich_god"];
-    if (!own.is_object() || JsonFields::integer(own, "day") != rollerDayOf(now))
-        own = Json{{"day", rollerDayOf(now)}, {"rolls", 0}};
+    if (!own.is_object() || JsonFields::integer(own, "day") != dayOf(now))
+        own = Json{{"day", dayOf(now)}, {"rolls", 0}};
     return own;
 }
 
@@ -38,7 +25,7 @@ int64_t rollsMade(const Json& today) {
 }
 
 int64_t deadlineOf(int64_t now) {
-    return rollerDayOf(now) * kRollerDay + RollerRoutes::deadlineSecond;
+    return dayOf(now) * secondsADay + RollerRoutes::deadlineSecond;
 }
 
 }  // namespace
@@ -58,17 +45,17 @@ Routes::Reply RollerRoutes::info(Json& state, int64_t now) {
 }
 
 Routes::Reply RollerRoutes::roll(uint64_t seed, Json& state, int64_t now) {
-    if (now >= deadlineOf(now)) return rollerFail("the money roller has closed for today");
+    if (now >= deadlineOf(now)) return fail("the money roller has closed for today");
     Json& today = rollerToday(state, now);
     const int64_t made = rollsMade(today);
     const int64_t cost = costOf(made);
-    if (cost == 0) return rollerFail("no roll is left today");
+    if (cost == 0) return fail("no roll is left today");
     Json& info = state["user_info"];
     const int64_t money = JsonFields::integer(info, "money");
-    if (money < cost) return rollerFail("not enough silver for the roll");
+    if (money < cost) return fail("not enough silver for the roll");
     const int64_t player = JsonFields::integer(info, "userid");
     tools::gamedata::Rng rng(seed ^ (static_cast<uint64_t>(player) * 0x9E3779B97F4A7C15ull) ^
-                             (static_cast<uint64_t>(rollerDayOf(now)) << 24) ^
+                             (static_cast<uint64_t>(dayOf(now)) << 24) ^
                              static_cast<uint64_t>(made + 1) * 0xD6E8FEB86659FD93ull);
     const int64_t percent = rng.range(100, 300);
     const int64_t won = std::min<int64_t>(cost * percent / 100, winLimit - 1);

@@ -82,10 +82,6 @@ std::optional<size_t> utf16Length(const std::string& text) {
     return units;
 }
 
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
 // The highest level a player can have, whatever the level table says.
 constexpr int64_t maxLevel = 1000000;
 
@@ -305,11 +301,15 @@ const std::vector<std::string>& Routes::servedRoutes() {
     return routes;
 }
 
-Routes::Reply Routes::fail(std::string error) {
-    Reply reply;
+Routes::Reply fail(std::string error) {
+    Routes::Reply reply;
     reply.errnoValue = -1;
     reply.error = std::move(error);
     return reply;
+}
+
+int64_t dayOf(int64_t now) {
+    return now >= 0 ? now / secondsADay : (now - secondsADay + 1) / secondsADay;
 }
 
 Routes::Reply Routes::handle(const std::string& route, const FormParams& params, int64_t now,

@@ -167,7 +167,6 @@ private:
 
     // Applies the energy and power recovered by now, saving the state when it changed.
     void recoverAndSave(Session& session, int64_t now);
-    static Reply fail(std::string error);
 
     PlayerStore& _store;
     const ConfigFiles& _config;
@@ -184,5 +183,13 @@ private:
     // The camp tourney (its ledger lives in the store).
     std::shared_ptr<TourneyRoutes> _tourney;
 };
+
+// A failed reply: errno -1 and the error text, no data.
+Routes::Reply fail(std::string error);
+
+// The server's days are UTC days.
+constexpr int64_t secondsADay = 86400;
+// The day of a time: whole days since 1970-01-01, rounded down.
+int64_t dayOf(int64_t now);
 
 }  // namespace tools::server

@@ -18,17 +18,6 @@ using tools::gamedata::Rng;
 
 constexpr const char* kSacrificePrefix = "skillId_";
 
-int64_t skillInteger(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
-Routes::Reply skillFail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
 // A strict decimal id: digits only, no sign or spaces, from 1 to the 32-bit limit.
 std::optional<int64_t> strictId(const std::string& text) {
     if (text.empty() || text.size() > 10) return std::nullopt;
@@ -45,7 +34,7 @@ Json* skillOf(Json& state, int64_t id) {
     auto found = state.find("skills_list");
     if (found == state.end() || !found->is_array()) return nullptr;
     for (Json& skill : *found)
-        if (skill.is_object() && skillInteger(skill, "id") == id) return &skill;
+        if (skill.is_object() && integer(skill, "id") == id) return &skill;
     return nullptr;
 }
 
@@ -53,7 +42,7 @@ Json* cardOf(Json& state, int64_t cid) {
     auto found = state.find("user_cards");
     if (found == state.end() || !found->is_array()) return nullptr;
     for (Json& card : *found)
-        if (card.is_object() && skillInteger(card, "cid") == cid) return &card;
+        if (card.is_object() && integer(card, "cid") == cid) return &card;
     return nullptr;
 }
 
@@ -61,7 +50,7 @@ const Json& templateOf(const ConfigFiles& config, int64_t skillId) {
     return JsonFields::member(config.table("skill"), std::to_string(skillId).c_str());
 }
 
-std::string letterOf(const Json& rarity) {
+std::string skillLetterOf(const Json& rarity) {
     if (rarity.is_string()) {
         const std::string letter = rarity.get<std::string>();
         if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'D') return letter;
@@ -71,10 +60,10 @@ std::string letterOf(const Json& rarity) {
 
 // A skill's rarity letter: its own, else its template's.
 std::string rarityOf(const ConfigFiles& config, const Json& skill) {
-    std::string letter = letterOf(JsonFields::member(skill, "rarity"));
+    std::string letter = skillLetterOf(JsonFields::member(skill, "rarity"));
     if (letter.empty())
-        letter = letterOf(
-            JsonFields::member(templateOf(config, skillInteger(skill, "skillId")), "rarity"));
+        letter = skillLetterOf(
+            JsonFields::member(templateOf(config, integer(skill, "skillId")), "rarity"));
     return letter;
 }
 
@@ -149,8 +138,8 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
                                       const FormParams& params, Json& state, int64_t now) {
     std::string error;
     const auto request = readRequest(params, error);
-    if (!request) return skillFail(error);
-    if (request->sacrifices.empty()) return skillFail("feed at least one skill");
+    if (!request) return fail(error);
+    if (request->sacrifices.empty()) return fail("feed at least one skill");
 
     // The target: its rarity, level, value, base and kind.
     Json* card = nullptr;
@@ -158,24 +147,23 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
     Json talent;
     if (request->talentCid) {
         card = cardOf(state, *request->talentCid);
-        if (!card) return skillFail("cid is not one of the player's cards");
-        if (skillInteger(*card, "skillId") != request->id)
-            return skillFail("id is not the card's own skill");
+        if (!card) return fail("cid is not one of the player's cards");
+        if (integer(*card, "skillId") != request->id) return fail("id is not the card's own skill");
     } else {
         target = skillOf(state, request->id);
-        if (!target) return skillFail("id is not one of the player's skills");
+        if (!target) return fail("id is not one of the player's skills");
     }
     const Json& row = templateOf(config, request->id);
     const Json& source = target ? *target : row;
     const std::string rarity =
-        target ? rarityOf(config, *target) : letterOf(JsonFields::member(row, "rarity"));
-    const int64_t level = std::max<int64_t>(
-        1, card ? skillInteger(*card, "skillLevel") : skillInteger(*target, "level"));
-    if (level >= maxLevel) return skillFail("the skill is at its highest level");
-    const int64_t kind = target ? skillInteger(*target, "type") : skillInteger(row, "type");
+        target ? rarityOf(config, *target) : skillLetterOf(JsonFields::member(row, "rarity"));
+    const int64_t level =
+        std::max<int64_t>(1, card ? integer(*card, "skillLevel") : integer(*target, "level"));
+    if (level >= maxLevel) return fail("the skill is at its highest level");
+    const int64_t kind = target ? integer(*target, "type") : integer(row, "type");
     double base = valueOf(source, "baseProperty", 0);
     if (base <= 0)
-        base = valueOf(templateOf(config, skillInteger(source, "skillId")), "baseProperty", 0);
+        base = valueOf(templateOf(config, integer(source, "skillId")), "baseProperty", 0);
     const double before =
         card ? valueOf(*card, "property", base) : valueOf(source, "property", base);
 
@@ -185,9 +173,9 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
     int64_t chance = 0;
     for (int64_t id : request->sacrifices) {
         const Json* fed = skillOf(state, id);
-        if (!fed) return skillFail("a sacrifice is not one of the player's skills");
-        if (target && id == request->id) return skillFail("a skill cannot feed itself");
-        if (skillInteger(*fed, "belonging") > 0) return skillFail("a worn skill cannot be fed");
+        if (!fed) return fail("a sacrifice is not one of the player's skills");
+        if (target && id == request->id) return fail("a skill cannot feed itself");
+        if (integer(*fed, "belonging") > 0) return fail("a worn skill cannot be fed");
         const Json& rate = JsonFields::member(rates, rarityOf(config, *fed).c_str());
         chance += std::clamp<int64_t>(JsonFields::toInteger(rate), 0, 100);
     }
@@ -199,19 +187,19 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
                                rarity.c_str()),
             std::to_string(level).c_str()),
         "cost");
-    if (!price.is_number()) return skillFail("the skill cannot be strengthened at this level");
+    if (!price.is_number()) return fail("the skill cannot be strengthened at this level");
     const int64_t cost = std::max<int64_t>(0, JsonFields::toInteger(price));
     Json& info = state["user_info"];
-    const int64_t gold = std::max<int64_t>(0, skillInteger(info, "coin"));
-    if (gold < cost) return skillFail("not enough gold");
+    const int64_t gold = std::max<int64_t>(0, integer(info, "coin"));
+    if (gold < cost) return fail("not enough gold");
 
     // The draw, one per attempt at this target.
     const std::string key =
         card ? "card" + std::to_string(*request->talentCid) : "skill" + std::to_string(request->id);
     Json& attempts = state["skill_strengthen"];
     if (!attempts.is_object()) attempts = Json::object();
-    const int64_t tried = std::max<int64_t>(0, skillInteger(attempts, key.c_str()));
-    Rng rng(strengthenSeed(seed, skillInteger(info, "userid"), key, tried));
+    const int64_t tried = std::max<int64_t>(0, integer(attempts, key.c_str()));
+    Rng rng(strengthenSeed(seed, integer(info, "userid"), key, tried));
     const bool success = rng.range(1, 100) <= chance;
     attempts[key] = tried + 1;
     info["coin"] = gold - cost;
@@ -219,7 +207,7 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
     Json kept = Json::array();
     for (Json& skill : skills)
         if (std::find(request->sacrifices.begin(), request->sacrifices.end(),
-                      skillInteger(skill, "id")) == request->sacrifices.end())
+                      integer(skill, "id")) == request->sacrifices.end())
             kept.push_back(std::move(skill));
     skills = std::move(kept);
     // The pointers into the list are stale now.
@@ -246,7 +234,7 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
                          {"property", stored},
                          {"type", kind},
                          {"rarity", rarity},
-                         {"attr", skillInteger(row, "attr")},
+                         {"attr", integer(row, "attr")},
                          {"name", JsonFields::member(row, "name")},
                          {"belonging", *request->talentCid}};
     } else {
@@ -254,10 +242,10 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
             (*target)["level"] = after;
             (*target)["property"] = stored;
             // The card that wears it shows its level too.
-            const int64_t wearer = skillInteger(*target, "belonging");
+            const int64_t wearer = integer(*target, "belonging");
             if (Json* worn = wearer > 0 ? cardOf(state, wearer) : nullptr) {
-                if (skillInteger(*worn, "BSkillId1") == request->id) (*worn)["skillLevel2"] = after;
-                if (skillInteger(*worn, "BSkillId2") == request->id) (*worn)["skillLevel3"] = after;
+                if (integer(*worn, "BSkillId1") == request->id) (*worn)["skillLevel2"] = after;
+                if (integer(*worn, "BSkillId2") == request->id) (*worn)["skillLevel3"] = after;
             }
         }
         skillInfo = *target;
@@ -274,7 +262,7 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
 void SkillRoutes::addStarterSkills(const ConfigFiles& config, Json& skills) {
     if (!skills.is_array()) skills = Json::array();
     int64_t next = 1;
-    for (const Json& skill : skills) next = std::max(next, skillInteger(skill, "id") + 1);
+    for (const Json& skill : skills) next = std::max(next, integer(skill, "id") + 1);
     std::set<std::string> rarities;
     std::vector<int32_t> chosen;
     const Json& table = config.table("skill");
@@ -282,21 +270,21 @@ void SkillRoutes::addStarterSkills(const ConfigFiles& config, Json& skills) {
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& [key, r] : table.items()) {
             if (!r.is_object() || chosen.size() >= 3) continue;
-            const std::string letter = letterOf(JsonFields::member(r, "rarity"));
-            const bool percent = skillInteger(r, "type") == 3;
+            const std::string letter = skillLetterOf(JsonFields::member(r, "rarity"));
+            const bool percent = integer(r, "type") == 3;
             if (letter.empty() || rarities.count(letter) || (pass == 0) != percent) continue;
             if (pass == 0 && !chosen.empty()) continue;
             rarities.insert(letter);
-            chosen.push_back(static_cast<int32_t>(skillInteger(r, "id")));
+            chosen.push_back(static_cast<int32_t>(integer(r, "id")));
         }
     }
     for (int32_t skillId : chosen) {
         Json skill = NewPlayer::skillPiece(config, next++, skillId);
-        if (skillInteger(skill, "type") == 3)
-            skill["property"] = Json{
-                {"rate", std::max<int64_t>(1, skillInteger(templateOf(config, skillId), "rate"))}};
+        if (integer(skill, "type") == 3)
+            skill["property"] =
+                Json{{"rate", std::max<int64_t>(1, integer(templateOf(config, skillId), "rate"))}};
         else
-            skill["property"] = skillInteger(skill, "baseProperty");
+            skill["property"] = integer(skill, "baseProperty");
         skills.push_back(skill);
     }
 }

@@ -18,10 +18,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-int64_t batchInteger(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
 // A positive whole number of at most ten digits, else nothing.
 std::optional<int64_t> batchParam(const FormParams& params, const char* key) {
     const std::string text = params.getOr(key, "");
@@ -32,16 +28,8 @@ std::optional<int64_t> batchParam(const FormParams& params, const char* key) {
     return value;
 }
 
-Routes::Reply batchFail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
 bool vipEnough(const Json& state) {
-    return batchInteger(JsonFields::member(state, "user_info"), "vipLevel") >=
-           StageBatchRoutes::minVip;
+    return integer(JsonFields::member(state, "user_info"), "vipLevel") >= StageBatchRoutes::minVip;
 }
 
 const StageRoutes::Mission* findMission(const std::vector<StageRoutes::Mission>& list, int64_t id) {
@@ -51,8 +39,7 @@ const StageRoutes::Mission* findMission(const std::vector<StageRoutes::Mission>&
 }
 
 int64_t missionStars(const Json& progress, int64_t id) {
-    return batchInteger(JsonFields::member(progress["missions"], std::to_string(id).c_str()),
-                        "star");
+    return integer(JsonFields::member(progress["missions"], std::to_string(id).c_str()), "star");
 }
 
 }  // namespace
@@ -64,17 +51,17 @@ int64_t StageBatchRoutes::resetCost(int64_t type) {
 Routes::Reply StageBatchRoutes::clearTimes(const ConfigFiles& config, const FormParams& params,
                                            Json& state, int64_t now) {
     const auto id = batchParam(params, "id");
-    if (!id) return batchFail("the mission is not named");
-    if (!vipEnough(state)) return batchFail("resets need VIP level 3");
+    if (!id) return fail("the mission is not named");
+    if (!vipEnough(state)) return fail("resets need VIP level 3");
     const auto list = StageRoutes::missions(config);
     const StageRoutes::Mission* mission = findMission(list, *id);
-    if (!mission) return batchFail("no such mission");
+    if (!mission) return fail("no such mission");
     Json& p = StageRoutes::progress(state, now);
-    if (missionStars(p, *id) < 1) return batchFail("the mission is not passed yet");
-    const int64_t cost = resetCost(batchInteger(*mission->row, "type"));
+    if (missionStars(p, *id) < 1) return fail("the mission is not passed yet");
+    const int64_t cost = resetCost(integer(*mission->row, "type"));
     Json& info = state["user_info"];
-    const int64_t gold = std::max<int64_t>(0, batchInteger(info, "coin"));
-    if (gold < cost) return batchFail("not enough gold for the reset");
+    const int64_t gold = std::max<int64_t>(0, integer(info, "coin"));
+    if (gold < cost) return fail("not enough gold for the reset");
     info["coin"] = gold - cost;
     const std::string key = std::to_string(*id);
     Json& own = state["duplicate"]["missions"][key];
@@ -92,41 +79,39 @@ Routes::Reply StageBatchRoutes::startBatch(const ConfigFiles& config, uint64_t s
     const auto id = batchParam(params, "id");
     const auto area = batchParam(params, "copyId");
     const auto times = batchParam(params, "times");
-    if (!id || !area) return batchFail("the mission is not named");
-    if (!times) return batchFail("the number of battles is not valid");
-    if (!vipEnough(state)) return batchFail("batch battles need VIP level 3");
+    if (!id || !area) return fail("the mission is not named");
+    if (!times) return fail("the number of battles is not valid");
+    if (!vipEnough(state)) return fail("batch battles need VIP level 3");
     const auto list = StageRoutes::missions(config);
     const StageRoutes::Mission* mission = findMission(list, *id);
-    if (!mission) return batchFail("no such mission");
-    if (mission->area != *area) return batchFail("the mission is not in that area");
+    if (!mission) return fail("no such mission");
+    if (mission->area != *area) return fail("the mission is not in that area");
     Json& p = StageRoutes::progress(state, now);
-    if (missionStars(p, *id) < 1) return batchFail("the mission is not passed yet");
-    if (batchInteger(p, "batch_cooldown_end") > now)
-        return batchFail("the batch battles are cooling down");
+    if (missionStars(p, *id) < 1) return fail("the mission is not passed yet");
+    if (integer(p, "batch_cooldown_end") > now) return fail("the batch battles are cooling down");
     const std::string key = std::to_string(*id);
     const int64_t today =
-        std::max<int64_t>(0, batchInteger(JsonFields::member(p["missions"], key.c_str()), "times"));
+        std::max<int64_t>(0, integer(JsonFields::member(p["missions"], key.c_str()), "times"));
     const int64_t energy =
-        std::max<int64_t>(0, batchInteger(JsonFields::member(state, "user_info"), "energy"));
+        std::max<int64_t>(0, integer(JsonFields::member(state, "user_info"), "energy"));
     const int64_t allowed = std::min({maxBatch, mission->limit - today, energy});
-    if (*times > allowed) return batchFail("too many battles for today or for the energy left");
-    if (BattleFighters::ofLineUp(config, state).empty()) return batchFail("the line-up is empty");
+    if (*times > allowed) return fail("too many battles for today or for the energy left");
+    if (BattleFighters::ofLineUp(config, state).empty()) return fail("the line-up is empty");
     if (!PlayerState::spend(state, "energy", static_cast<int32_t>(*times), now))
-        return batchFail("not enough energy");
+        return fail("not enough energy");
 
     const Json& row = *mission->row;
-    const int64_t exp = std::clamp<int64_t>(batchInteger(row, "exp"), 0, BattleFighters::maxValue);
-    const int64_t coin =
-        std::clamp<int64_t>(batchInteger(row, "coin"), 0, BattleFighters::maxValue);
-    const int64_t userId = batchInteger(JsonFields::member(state, "user_info"), "userid");
+    const int64_t exp = std::clamp<int64_t>(integer(row, "exp"), 0, BattleFighters::maxValue);
+    const int64_t coin = std::clamp<int64_t>(integer(row, "coin"), 0, BattleFighters::maxValue);
+    const int64_t userId = integer(JsonFields::member(state, "user_info"), "userid");
     Json rewards = Json::array();
     for (int64_t n = 0; n < *times; ++n) {
         // Each battle counts as a won fight: its number seeds its drop.
-        const int64_t fight = std::max<int64_t>(0, batchInteger(state, "battle_count"));
+        const int64_t fight = std::max<int64_t>(0, integer(state, "battle_count"));
         state["battle_count"] = JsonFields::addClamped(fight, 1);
         Json& info = state["user_info"];
-        info["exp"] = JsonFields::addClamped(batchInteger(info, "exp"), exp);
-        info["coin"] = JsonFields::addClamped(batchInteger(info, "coin"), coin);
+        info["exp"] = JsonFields::addClamped(integer(info, "exp"), exp);
+        info["coin"] = JsonFields::addClamped(integer(info, "coin"), coin);
         for (Json* card : StageRoutes::lineUpCards(state))
             BattleRewards::addCardExp(config, *card, exp);
         tools::gamedata::Rng rng(BattleResolver::seedOf(seed, userId, fight) ^ 0x5DEECE66Dull);
@@ -141,7 +126,7 @@ Routes::Reply StageBatchRoutes::startBatch(const ConfigFiles& config, uint64_t s
     state["duplicate"]["batch_cooldown_end"] = now + cooldownSeconds;
     Json deck = Json::object();
     for (Json* card : StageRoutes::lineUpCards(state))
-        deck[std::to_string(batchInteger(*card, "cardId"))] = *card;
+        deck[std::to_string(integer(*card, "cardId"))] = *card;
 
     Routes::Reply reply;
     reply.data["batch_reward"] = rewards;
@@ -152,13 +137,13 @@ Routes::Reply StageBatchRoutes::startBatch(const ConfigFiles& config, uint64_t s
 }
 
 Routes::Reply StageBatchRoutes::clearBatchCooldown(Json& state, int64_t now) {
-    if (!vipEnough(state)) return batchFail("batch battles need VIP level 3");
+    if (!vipEnough(state)) return fail("batch battles need VIP level 3");
     Json& p = StageRoutes::progress(state, now);
-    if (batchInteger(p, "batch_cooldown_end") <= now)
-        return batchFail("the batch battles are not cooling down");
+    if (integer(p, "batch_cooldown_end") <= now)
+        return fail("the batch battles are not cooling down");
     Json& info = state["user_info"];
-    const int64_t silver = std::max<int64_t>(0, batchInteger(info, "money"));
-    if (silver < clearCooldownMoney) return batchFail("not enough silver to clear the cool-down");
+    const int64_t silver = std::max<int64_t>(0, integer(info, "money"));
+    if (silver < clearCooldownMoney) return fail("not enough silver to clear the cool-down");
     info["money"] = silver - clearCooldownMoney;
     p["batch_cooldown_end"] = 0;
     Routes::Reply reply;
@@ -169,22 +154,21 @@ Routes::Reply StageBatchRoutes::clearBatchCooldown(Json& state, int64_t now) {
 Routes::Reply StageBatchRoutes::getAreaEnergy(const ConfigFiles& config, const FormParams& params,
                                               Json& state, int64_t now) {
     const auto area = batchParam(params, "id");
-    if (!area) return batchFail("the area is not named");
+    if (!area) return fail("the area is not named");
     const auto list = StageRoutes::missions(config);
     Json& p = StageRoutes::progress(state, now);
     bool any = false;
     for (const auto& m : list) {
         if (m.area != *area) continue;
         any = true;
-        if (missionStars(p, m.id) < 3)
-            return batchFail("every mission of the area needs three stars");
+        if (missionStars(p, m.id) < 3) return fail("every mission of the area needs three stars");
     }
-    if (!any) return batchFail("no such area");
+    if (!any) return fail("no such area");
     const std::string key = std::to_string(*area);
-    if (batchInteger(p["energy"], key.c_str()) != 0) return batchFail("the area's meal is taken");
+    if (integer(p["energy"], key.c_str()) != 0) return fail("the area's meal is taken");
     p["energy"][key] = 1;
     Json& info = state["user_info"];
-    info["energy"] = JsonFields::addClamped(batchInteger(info, "energy"), mealEnergy);
+    info["energy"] = JsonFields::addClamped(integer(info, "energy"), mealEnergy);
     Routes::Reply reply;
     reply.data["add_energy"] = mealEnergy;
     PlayerState::addCommonPart(reply.data, state, now);

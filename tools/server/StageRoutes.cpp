@@ -17,23 +17,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
-std::optional<int64_t> parseId(const std::string& text) {
+std::optional<int64_t> parseStageId(const std::string& text) {
     int64_t value = 0;
     if (text.empty() || text.size() > 10) return std::nullopt;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
     return value;
-}
-
-Routes::Reply fail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
 }
 
 using Mission = StageRoutes::Mission;
@@ -155,8 +144,8 @@ Routes::Reply StageRoutes::startTutorial(const ConfigFiles& config, uint64_t see
 
 Routes::Reply StageRoutes::fight(const ConfigFiles& config, uint64_t seed, const FormParams& params,
                                  Json& state, int64_t now, const Tutorial* tutorial) {
-    const auto id = parseId(params.getOr("id", ""));
-    const auto area = parseId(params.getOr("copyId", ""));
+    const auto id = parseStageId(params.getOr("id", ""));
+    const auto area = parseStageId(params.getOr("copyId", ""));
     if (!id || !area) return fail("the mission is not named");
     const std::vector<Mission> list = missions(config);
     auto it = std::find_if(list.begin(), list.end(), [&](const Mission& m) { return m.id == *id; });

@@ -28,17 +28,6 @@ constexpr int64_t keptDays = 2;
 
 const char* const buffKeys[] = {"atkBuff", "hpBuff", "defBuff", "wisBuff"};
 
-int64_t integer(const Json& object, const char* key) {
-    return JsonFields::integer(object, key);
-}
-
-Routes::Reply fail(std::string error) {
-    Routes::Reply reply;
-    reply.errnoValue = -1;
-    reply.error = std::move(error);
-    return reply;
-}
-
 std::string key(int64_t value) {
     return std::to_string(value);
 }
@@ -82,7 +71,7 @@ std::optional<TourneyRoutes::Phase> TourneyRoutes::parsePhase(const std::string&
 }
 
 int64_t TourneyRoutes::dayOf(int64_t now) {
-    return now >= 0 ? now / daySeconds : -((-now + daySeconds - 1) / daySeconds);
+    return tools::server::dayOf(now);
 }
 
 bool TourneyRoutes::inBattle(int64_t now) const {
