@@ -83,6 +83,20 @@ function(game_build_paths target)
   target_compile_options(${target} PRIVATE "SHELL:-include ${target}.h")
 endfunction()
 
+# game_optimized(SOURCE...): in the sanitizer build these sources, named below the calling folder,
+# are compiled at -O2 (still instrumented), each on its own (game_unity keeps a source with
+# options of its own alone). They are the per-pixel loops every test that shows a picture runs:
+# at -O0 each pixel went through unoptimised calls and the fills and copies through loops of
+# single elements.
+function(game_optimized)
+  if(NOT GAME_SANITIZE)
+    return()
+  endif()
+  foreach(source IN LISTS ARGN)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${source} PROPERTIES COMPILE_OPTIONS -O2)
+  endforeach()
+endfunction()
+
 # game_unity(target): the sources of the target are compiled a few at a time, in one unit each:
 # the templates and inline code they share (the standard library's, JSON's, the test framework's,
 # the project's own headers) are then instantiated and compiled once per unit instead of once per
@@ -139,6 +153,10 @@ function(game_unity target)
       set(alone "")
       if(below AND source MATCHES "\\.cpp$")
         file(STRINGS ${source} alone REGEX "${GAME_UNITY_ALONE}")
+      endif()
+      get_source_file_property(own_options ${source} COMPILE_OPTIONS)
+      if(own_options)
+        set(alone TRUE)
       endif()
       if(NOT below OR NOT source MATCHES "\\.cpp$" OR alone)
         list(APPEND kept ${source})
