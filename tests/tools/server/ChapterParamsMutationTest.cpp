@@ -82,10 +82,12 @@ TEST(ChapterParamsMutationTest, TheChapterAndForgeRoutesAnswerOrRefuse) {
             else
                 text.insert(at, 1, alphabet[rng() % alphabet.size()]);
         }
-        const auto before = *store.player(std::stoll(id));
+        // The stored text: a refused request leaves it as it was, byte for byte.
+        const std::string before = store.playerTextForTesting(std::stoll(id));
         const int result = call(route, text + "&openId=" + id);
         ASSERT_TRUE(result == 0 || result == -1 || result == -2) << route << " " << text;
-        if (result != 0) ASSERT_EQ(*store.player(std::stoll(id)), before) << route << " " << text;
+        if (result != 0)
+            ASSERT_EQ(store.playerTextForTesting(std::stoll(id)), before) << route << " " << text;
     }
     const std::string huge(100000, '7');
     for (const auto& [route, body] : valid)
