@@ -47,26 +47,6 @@ click_target() {
     [ -n "$point" ] || fail "no point traced for $1"
     xdotool mousemove --window "$window" $point click 1
 }
-# close_battle: closes the result screen and the popups after it as a player does (the program
-# traces their controls' points), until the tourney shows again.
-close_battle() {
-    local pattern='^target \(result\|award\|gifts\)\.close ' clicked=0 idle=0 n
-    for _ in $(seq 240); do
-        has "tourney back" 1 && return 0
-        n=$(grep -c -- "$pattern" "$log")
-        if [ "$n" -gt 0 ] && { [ "$n" -gt "$clicked" ] || [ "$idle" -ge 10 ]; }; then
-            pause 1
-            [ "$(grep -c -- "$pattern" "$log")" = "$n" ] || continue
-            point=$(grep -- "$pattern" "$log" | tail -n 1 | awk '{ print $3, $4 }')
-            xdotool mousemove --window "$window" $point click 1
-            clicked=$n
-            idle=0
-        fi
-        idle=$((idle + 1))
-        pause 0.5
-    done
-    has "tourney back" 1
-}
 
 visit signup
 await has "tourney sign-up period" 1 || fail "the sign-up panel was not shown"
@@ -116,7 +96,7 @@ pause 1
 tap 320 914                                  # the battle button
 await logged "^tourney battle$" || fail "the battle button sent nothing"
 await has "scene battle" 1 || fail "the battle was not shown"
-close_battle || fail "the battle did not close back to the tourney"
+close_battle_screens 1 "tourney back" 240 || fail "the battle did not close back to the tourney"
 pause 2
 not_blank "the tourney after the battle"
 

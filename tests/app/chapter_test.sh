@@ -76,27 +76,6 @@ strip_to_end() {
     xdotool mouseup 1
     pause 3
 }
-# Closes the battle's result screen and the award and gifts popups after it (the control the
-# program traced last, "target result.close X Y" and the like) until the hub shows for the
-# COUNT-th time.
-close_until_hub() {
-  local hubs=$1 pattern='^target \(result\|award\|gifts\)\.close ' clicked=0 idle=0 n point
-  for _ in $(seq 120); do
-    [ "$(grep -c -- "^scene activity\$" "$log")" -ge "$hubs" ] && return 0
-    n=$(grep -c -- "$pattern" "$log")
-    if [ "$n" -gt 0 ] && { [ "$n" -gt "$clicked" ] || [ "$idle" -ge 10 ]; }; then
-      pause 1
-      [ "$(grep -c -- "$pattern" "$log")" = "$n" ] || continue
-      point=$(grep -- "$pattern" "$log" | tail -n 1 | awk '{ print $3, $4 }')
-      xdotool mousemove --window "$window" $point click 1
-      clicked=$n
-      idle=0
-    fi
-    idle=$((idle + 1))
-    pause 0.5
-  done
-  [ "$(grep -c -- "^scene activity\$" "$log")" -ge "$hubs" ]
-}
 
 await_seconds=60
 await find_window || fail "no window"
@@ -145,7 +124,7 @@ hubs=$(( $(count "scene activity") + 1 ))    # the hub shows once more after the
 tap 565 315                                  # the first holder's snatch button
 await logged "^snatch: attacking " || fail "no snatch was sent"
 await logged "^snatch: fragment " || fail "the snatch brought no outcome"
-close_until_hub "$hubs" || fail "the battle did not return to the hub"
+close_battle_screens "$hubs" "scene activity" || fail "the battle did not return to the hub"
 pause 2
 if logged "^snatch: fragment not won"; then
     await logged "^snatch failed: chapfailinfo[12]$" || fail "no failure dialogue"

@@ -19,26 +19,6 @@ export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
 count() { grep -c -- "$1" "$log"; }
 has() { [ "$(count "$1")" -ge "$2" ]; }
-# Closes the result screen and the popups after it (by their traced places) until the hub is
-# shown again.
-close_to_hub() {
-    local pattern='^target \(result\|award\|gifts\)\.close ' clicked=0 idle=0 n point
-    for _ in $(seq 120); do
-        [ "$(count "^scene activity$")" -ge 2 ] && return 0
-        n=$(grep -c -- "$pattern" "$log")
-        if [ "$n" -gt 0 ] && { [ "$n" -gt "$clicked" ] || [ "$idle" -ge 10 ]; }; then
-            pause 1
-            [ "$(grep -c -- "$pattern" "$log")" = "$n" ] || continue
-            point=$(grep -- "$pattern" "$log" | tail -n 1 | awk '{ print $3, $4 }')
-            xdotool mousemove --window "$window" $point click 1
-            clicked=$n
-            idle=0
-        fi
-        idle=$((idle + 1))
-        pause 0.5
-    done
-    [ "$(count "^scene activity$")" -ge 2 ]
-}
 
 await_seconds=90
 await find_window || fail "no window"
@@ -67,7 +47,7 @@ await logged "^climb: battle handed to the battle scene$" || fail "no climb batt
 await logged "^scene battle$" || fail "the battle scene was not shown"
 pause 4
 not_blank "the climb's replay"
-close_to_hub || fail "the hub did not come back after the battle"
+close_battle_screens 2 "scene activity" || fail "the hub did not come back after the battle"
 await has "^climb: phase [02] view [0-3]$" 2 || fail "the climb page was not reloaded"
 pause 1
 not_blank "the reloaded climb page"

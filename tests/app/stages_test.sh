@@ -16,25 +16,6 @@ start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
-# Clicks the result screen's and its popups' traced close controls until the stages show again.
-close_to_stages() {
-    local pattern='^target \(result\|award\|gifts\)\.close ' clicked=0 idle=0 n point
-    for _ in $(seq 120); do
-        [ "$(count "scene duplication")" -ge 2 ] && return 0
-        n=$(grep -c -- "$pattern" "$log")
-        if [ "$n" -gt 0 ] && { [ "$n" -gt "$clicked" ] || [ "$idle" -ge 10 ]; }; then
-            pause 1
-            [ "$(grep -c -- "$pattern" "$log")" = "$n" ] || continue
-            point=$(grep -- "$pattern" "$log" | tail -n 1 | awk '{ print $3, $4 }')
-            xdotool mousemove --window "$window" $point click 1
-            clicked=$n
-            idle=0
-        fi
-        idle=$((idle + 1))
-        pause 0.5
-    done
-    [ "$(count "scene duplication")" -ge 2 ]
-}
 
 await_seconds=90
 await find_window || fail "no window"
@@ -54,7 +35,7 @@ await logged "^stages battle [0-9]*$" || fail "the battle button sent no battle"
 await logged "^scene battle$" || fail "the battle scene was not shown"
 pause 4
 not_blank "the replay"
-close_to_stages || fail "the stages did not come back after the battle"
+close_battle_screens 2 "scene duplication" || fail "the stages did not come back after the battle"
 pause 1
 not_blank "the stages after the battle"
 grep -q "/duplicate/start" "$workdir/server.log" || fail "the server saw no /duplicate/start"

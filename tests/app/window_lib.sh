@@ -102,14 +102,16 @@ not_blank() {
 window=""
 find_window() { window=$(xdotool search --name '^Card Battle$' 2>/dev/null | head -1); [ -n "$window" ]; }
 
-# Closes a battle's result screen and the award and gifts popups after it as a player does: it
-# clicks the control the program traced last ("target result.close X Y", "target award.close X Y",
-# "target gifts.close X Y") once the trace has held still for a moment, again when nothing new was
-# traced for a while, and stops when the home page shows for the COUNT-th time.
+# close_battle_screens COUNT [TEXT [TRIES]]: closes a battle's result screen and the award and
+# gifts popups after it as a player does: it clicks the control the program traced last ("target
+# result.close X Y", "target award.close X Y", "target gifts.close X Y") once the trace has held
+# still for a moment, again when nothing new was traced for a while, and stops when the program
+# has printed the line TEXT ("scene home" unless given) COUNT times, or after TRIES rounds (120).
 close_battle_screens() {
-  local homes=$1 pattern='^target \(result\|award\|gifts\)\.close ' clicked=0 idle=0 n point
-  for _ in $(seq 120); do
-    [ "$(grep -c -- "^scene home\$" "$log")" -ge "$homes" ] && return 0
+  local count=$1 text=${2:-scene home} tries=${3:-120}
+  local pattern='^target \(result\|award\|gifts\)\.close ' clicked=0 idle=0 n point
+  for _ in $(seq "$tries"); do
+    has "$text" "$count" && return 0
     n=$(grep -c -- "$pattern" "$log")
     if [ "$n" -gt 0 ] && { [ "$n" -gt "$clicked" ] || [ "$idle" -ge 10 ]; }; then
       pause 1
@@ -122,7 +124,7 @@ close_battle_screens() {
     idle=$((idle + 1))
     pause 0.5
   done
-  [ "$(grep -c -- "^scene home\$" "$log")" -ge "$homes" ]
+  has "$text" "$count"
 }
 
 # A test that is not about the tutorial starts its server with "--new-player-guide 1": its new
