@@ -15,22 +15,19 @@ TOLERANCE = 40
 
 
 def grid(data, cols, rows):
-    width, height, at = read_xwd(data)
+    width, height, row = read_xwd(data)
     cells = []
     for r in range(rows):
-        line = []
+        y0, y1 = r * height // rows, (r + 1) * height // rows
+        # Every second pixel each way is enough for an average.
+        lines = [row(y) for y in range(y0, y1, 2)]
+        line_cells = []
         for c in range(cols):
             x0, x1 = c * width // cols, (c + 1) * width // cols
-            y0, y1 = r * height // rows, (r + 1) * height // rows
-            total, n = [0, 0, 0], 0
-            # Every second pixel each way is enough for an average.
-            for y in range(y0, y1, 2):
-                for x in range(x0, x1, 2):
-                    p = at(x, y)
-                    total = [a + b for a, b in zip(total, p)]
-                    n += 1
-            line.append(tuple(v // max(n, 1) for v in total))
-        cells.append(line)
+            n = len(lines) * len(range(x0, x1, 2))
+            total = [sum(sum(line[x0 * 3 + k:x1 * 3:6]) for line in lines) for k in range(3)]
+            line_cells.append(tuple(v // max(n, 1) for v in total))
+        cells.append(line_cells)
     return cells
 
 

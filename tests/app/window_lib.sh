@@ -22,6 +22,13 @@ needs() {
     xdotool getdisplaygeometry >/dev/null 2>&1 || exit 77
 }
 
+# Python scripts run on the interpreter itself: a version manager's shim in front of it costs
+# half a second a call, and a test calls it dozens of times.
+if python3_path=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) &&
+    [ -x "$python3_path" ]; then
+    python3() { "$python3_path" "$@"; }
+fi
+
 workdir=$(mktemp -d)
 log=$workdir/log
 pid=""

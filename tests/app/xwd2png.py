@@ -8,7 +8,7 @@ import zlib
 
 
 def read_xwd(data):
-    """The width, the height and a function giving the [r, g, b] of a pixel (x, y)."""
+    """The width, the height and a function giving a row y as bytes of r, g, b per pixel."""
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
@@ -18,34 +18,44 @@ def read_xwd(data):
         sys.exit("unsupported xwd: %d bits a pixel" % bits_per_pixel)
     step = bits_per_pixel // 8
     pixels = data[header_size + 12 * ncolors:]
-    endian = "little" if byte_order == 0 else "big"
+    # Each channel is one byte of the pixel: its place follows from its mask and the byte order.
     shifts = [(m & -m).bit_length() - 1 for m in masks]
+    if any(s % 8 or (m >> s) != 0xFF for s, m in zip(shifts, masks)):
+        sys.exit("unsupported xwd: channels of other than whole bytes")
+    places = [s // 8 if byte_order == 0 else step - 1 - s // 8 for s in shifts]
 
-    def at(x, y):
-        start = y * bytes_per_line + x * step
-        value = int.from_bytes(pixels[start:start + step], endian)
-        return [(value >> s) & 0xFF for s in shifts]
+    def row(y):
+        line = pixels[y * bytes_per_line:y * bytes_per_line + width * step]
+        rgb = bytearray(width * 3)
+        for channel, place in enumerate(places):
+            rgb[channel::3] = line[place::step]
+        return rgb
 
-    return width, height, at
+    return width, height, row
 
 
-def halved(width, height, at):
-    def mean(x, y):
-        block = [at(2 * x + i, 2 * y + j) for i in (0, 1) for j in (0, 1)]
-        return [sum(p[k] for p in block) // 4 for k in range(3)]
+def halved(width, height, row):
+    def mean(y):
+        top, bottom = row(2 * y), row(2 * y + 1)
+        out = bytearray(width // 2 * 3)
+        for channel in range(3):
+            # The sum of the 2 x 2 block: two pixels a row, two rows.
+            sums = [a + b + c + d for a, b, c, d in zip(top[channel::6], top[channel + 3::6],
+                                                        bottom[channel::6], bottom[channel + 3::6])]
+            out[channel::3] = bytes(v // 4 for v in sums[:width // 2])
+        return out
 
     return width // 2, height // 2, mean
 
 
 def main(out_path, not_black=False, half=False):
-    width, height, at = read_xwd(sys.stdin.buffer.read())
+    width, height, row = read_xwd(sys.stdin.buffer.read())
     if half:
-        width, height, at = halved(width, height, at)
+        width, height, row = halved(width, height, row)
     rows = bytearray()
     for y in range(height):
         rows.append(0)
-        for x in range(width):
-            rows.extend(at(x, y))
+        rows.extend(row(y))
 
     def chunk(kind, body):
         return (struct.pack(">I", len(body)) + kind + body +

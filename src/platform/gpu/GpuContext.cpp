@@ -201,9 +201,11 @@ void GpuContext::configureBackBuffer(int32_t width, int32_t height, int32_t anti
     }
     mBackWidth = width;
     mBackHeight = height;
-    // In a window the back buffer is the window's own framebuffer: presenting then copies
-    // nothing. It needs the clip origin turned to the top (the window's rows run bottom up).
-    mBackInWindow = mCore->clipControl && mCore->device().windowFramebufferHeight() >= 0;
+    // In a window a back buffer without depth and stencil is the window's own framebuffer
+    // (which has neither): presenting then copies nothing. It needs the clip origin turned to
+    // the top (the window's rows run bottom up).
+    mBackInWindow = !enableDepthAndStencil && mCore->clipControl &&
+                    mCore->device().windowFramebufferHeight() >= 0;
     if (mBackInWindow) {
         bindTarget();
         mCore->check("configureBackBuffer");
