@@ -29,6 +29,7 @@
 #include "game/tools/AppTimer.h"
 #include "game/tools/TextureLoader.h"
 #include "platform/Error.h"
+#include "platform/MainLoop.h"
 #include "platform/Trace.h"
 #include "platform/filesystem/File.h"
 
@@ -201,6 +202,10 @@ int main(int argc, char** argv) {
             std::filesystem::absolute(game::tools::AppFiles::applicationDirectory()).string());
         game::tools::TextureLoader::setPictureBaseUrl(
             pictureBase.empty() ? originOf(options.serverUrl) : pictureBase);
+        // GAME_FRAME_RATE_LIMIT: the highest frame rate the program runs at (the window tests
+        // set one; drawing in software, a frame costs them processor time).
+        if (const char* limit = std::getenv("GAME_FRAME_RATE_LIMIT"); limit && *limit)
+            platform::MainLoop::current().limitFrameRate(std::strtod(limit, nullptr));
         auto application = platform::make<app::Application>(std::move(options));
         app::QuitSignals::watch();
         application->run();

@@ -32,6 +32,7 @@ void MainLoop::reset(std::shared_ptr<Clock> clock) {
     mManual = dynamic_cast<ManualClock*>(mClock.get());
     mStart = mClock->now();
     mFrameRate = 60;
+    mFrameRateLimit = 0;
     mNextFrame = 1000.0 / mFrameRate;
     mQuit = false;
 }
@@ -66,8 +67,14 @@ bool MainLoop::isScheduled(uint32_t id) const {
 void MainLoop::setFrameRate(double fps) {
     if (!(fps > 0)) return;
     fps = std::min(fps, 1000.0);
+    if (mFrameRateLimit > 0) fps = std::min(fps, mFrameRateLimit);
     mFrameRate = fps;
     mNextFrame = now() + 1000.0 / fps;
+}
+
+void MainLoop::limitFrameRate(double fps) {
+    mFrameRateLimit = fps > 0 ? std::min(fps, 1000.0) : 0;
+    if (mFrameRateLimit > 0 && mFrameRate > mFrameRateLimit) setFrameRate(mFrameRateLimit);
 }
 
 void MainLoop::addFrameListener(const Function& listener) {

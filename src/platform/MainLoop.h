@@ -37,7 +37,13 @@ public:
     bool isScheduled(uint32_t id) const;
 
     double frameRate() const { return mFrameRate; }
+    // Above the limit (when one is set) the rate is the limit.
     void setFrameRate(double fps);
+    // The highest frame rate the loop runs at (0: none); lowers the current rate to it. The
+    // window tests run their programs at a low one: they wait on the clock, and every frame no
+    // test looks at costs a software renderer processor time another test could use.
+    void limitFrameRate(double fps);
+    double frameRateLimit() const { return mFrameRateLimit; }
     // Native frame listeners, called once a frame in the order they were added.
     void addFrameListener(const Function& listener);
     void removeFrameListener(const Function& listener);
@@ -86,6 +92,7 @@ private:
     std::vector<TimerEntry> mTimers;
     uint32_t mNextId = 1;
     double mFrameRate = 60;
+    double mFrameRateLimit = 0;
     double mNextFrame = 0;
     std::vector<Function> mFrameListeners;
     std::vector<Function> mFrameSnapshot;

@@ -111,6 +111,21 @@ TEST_F(MainLoopTest, FramesAtTheFrameRateInRegistrationOrder) {
     EXPECT_EQ(loop().frameRate(), 20);
 }
 
+TEST_F(MainLoopTest, ALimitLowersTheRateAndHoldsLaterRatesUnderIt) {
+    loop().addFrameListener(Function(note("frame")));
+    loop().limitFrameRate(20);  // from 60: the next frame comes one limited interval from now
+    EXPECT_EQ(loop().frameRate(), 20);
+    loop().setFrameRate(60);
+    EXPECT_EQ(loop().frameRate(), 20);
+    loop().setFrameRate(10);  // under the limit: as asked
+    EXPECT_EQ(loop().frameRate(), 10);
+    loop().advance(100);
+    EXPECT_EQ(log, (std::vector<std::string>{"frame@100"}));
+    loop().limitFrameRate(0);  // no limit: later rates as asked
+    loop().setFrameRate(60);
+    EXPECT_EQ(loop().frameRate(), 60);
+}
+
 TEST_F(MainLoopTest, FrameListenerRemovedDuringAFrameStillRunsThatFrame) {
     loop().setFrameRate(10);
     Function b(note("b"));
