@@ -58,12 +58,14 @@ XDG_DATA_HOME="$dir/storage" start "$game" --window --server "$address"
 await find_window || fail "no window"
 await_seconds=60
 await logged "^configOver" || fail "the configuration sync did not end"
+await logged "^store: sign-in view shown$" || fail "the store's sign-in view did not show"
 pause 1
 # The store's login view (480 x 196, centred) is open with its name field focused.
 xdotool type --delay 50 "tester"
 shot "${SHOT_LOGIN:-}"
 click 207 532            # "Sign in"
-await grep -q "/gamecenter/QzUserLogin player" "$dir/server.log" || fail "no store sign-in"
+# The program's own request (the player was made beforehand through the same route).
+await logged "c=gamecenter&m=QzUserLogin&" || fail "no store sign-in"
 # The login button (214 x 80 at 213, 840), clicked again while nothing was sent: on a loaded
 # machine the sign-in's spinner may still lie over it.
 pressed() { click 320 880; pause 3; grep -q "/user/checkUserExist" "$dir/server.log"; }

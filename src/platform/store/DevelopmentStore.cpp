@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/MainLoop.h"
+#include "platform/Trace.h"
 
 namespace platform::store {
 
@@ -71,6 +72,8 @@ void DevelopmentStore::showUserView() {
     if (mLoginView->isShowing()) return;
     mCentre->dismiss();
     mLoginView->show(LOGIN_TITLE, "", true, {"Sign in", "Cancel"});
+    // The window tests type the account name once the view is up.
+    trace("store: sign-in view shown");
 }
 
 void DevelopmentStore::setUpUser() {
