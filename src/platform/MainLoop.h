@@ -43,7 +43,6 @@ public:
     // window tests run their programs at a low one: they wait on the clock, and every frame no
     // test looks at costs a software renderer processor time another test could use.
     void limitFrameRate(double fps);
-    double frameRateLimit() const { return mFrameRateLimit; }
     // Native frame listeners, called once a frame in the order they were added.
     void addFrameListener(const Function& listener);
     void removeFrameListener(const Function& listener);
