@@ -2,7 +2,6 @@
 // own, send 200 mixed requests each over one kept-alive connection. Prints requests a second
 // and the latency percentiles. usage: server_load [CLIENTS] [REQUESTS]
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "json/Json.h"
 #include "tools/server/GameServer.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <variant>
 
+#include "json/Json.h"
 #include "platform/Object.h"
 
 namespace platform {

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "artgen/AnimationPacker.h"
+#include "json/Json.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

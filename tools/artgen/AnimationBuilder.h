@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "json/Json.h"
 
 #include "AtlasBuilder.h"
 #include "GlyphRenderer.h"

@@ -14,8 +14,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "AnimationBuilder.h"
 #include "AtlasBuilder.h"
 #include "CtfExport.h"
@@ -24,6 +22,7 @@
 #include "ImageFile.h"
 #include "SoundSynth.h"
 #include "TextureArt.h"
+#include "json/Json.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "TextsTable.h"
-
-#include <nlohmann/json.hpp>
+#include "json/Json.h"
 
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "ConfigFiles.h"
 
-#include <nlohmann/json.hpp>
+#include "json/Json.h"
 
 namespace tools::server {
 

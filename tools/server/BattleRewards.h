@@ -2,9 +2,8 @@
 
 #include "BattleFighters.h"
 #include "ConfigFiles.h"
+#include "json/Json.h"
 #include "tools/gamedata/Rng.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string_view>
+
+#include "json/Json.h"
 
 namespace tools::server {
 

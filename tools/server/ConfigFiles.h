@@ -1,11 +1,11 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "json/Json.h"
 
 namespace tools::server {
 

@@ -3,8 +3,7 @@
 #include "ConfigFiles.h"
 #include "FormParams.h"
 #include "Routes.h"
-
-#include <nlohmann/json.hpp>
+#include "json/Json.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+
+#include "json/Json.h"
 
 namespace tools::server {
 

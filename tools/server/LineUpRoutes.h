@@ -2,8 +2,7 @@
 
 #include "FormParams.h"
 #include "Routes.h"
-
-#include <nlohmann/json.hpp>
+#include "json/Json.h"
 
 #include <cstdint>
 

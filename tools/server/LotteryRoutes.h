@@ -2,8 +2,7 @@
 
 #include "ConfigFiles.h"
 #include "Routes.h"
-
-#include <nlohmann/json.hpp>
+#include "json/Json.h"
 
 #include <cstdint>
 #include <string>

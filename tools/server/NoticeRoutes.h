@@ -4,8 +4,7 @@
 #include "FormParams.h"
 #include "PlayerStore.h"
 #include "Routes.h"
-
-#include <nlohmann/json.hpp>
+#include "json/Json.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "ConfigFiles.h"
-
-#include <nlohmann/json.hpp>
+#include "json/Json.h"
 
 #include <cstdint>
 #include <string>

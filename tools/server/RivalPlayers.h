@@ -3,8 +3,7 @@
 #include "BattleFighters.h"
 #include "ConfigFiles.h"
 #include "PlayerStore.h"
-
-#include <nlohmann/json.hpp>
+#include "json/Json.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Routes.h"
-
-#include <nlohmann/json.hpp>
+#include "json/Json.h"
 
 #include <cstdint>
 

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/ConcreteTexture.h"
 #include "engine/textures/CtfData.h"
 #include "engine/utils/SystemUtil.h"
+#include "json/Json.h"
 #include "platform/Array.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"

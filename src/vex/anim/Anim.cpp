@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/Texture.h"
 #include "engine/utils/AssetManager.h"
+#include "json/Json.h"
 #include "platform/Convert.h"
 #include "platform/Error.h"
 #include "platform/geom/Rectangle.h"

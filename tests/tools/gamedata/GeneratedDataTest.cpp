@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "json/Json.h"
 #include "support/FileText.h"
 #include "tools/gamedata/ConfigBuilder.h"
 #include "tools/gamedata/GameIds.h"

@@ -1,7 +1,6 @@
 // Every lookup the game's sources make in the texts table finds a text there, with as many
 // placeholders as the caller fills.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "json/Json.h"
 #include "support/FileText.h"
 #include "tools/gamedata/TextsTable.h"
 

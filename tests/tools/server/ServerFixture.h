@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "json/Json.h"
 #include "support/TestHttpClient.h"
 #include "tools/server/GameServer.h"
 

@@ -2,12 +2,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <string>
 
 #include "ServerFixture.h"
+#include "json/Json.h"
 
 namespace tools_testing {
 namespace {

@@ -1,0 +1,4 @@
+#include "json/Json.h"
+
+// The one compiled copy of what json/Json.h declares.
+GAME_JSON_INSTANCES()
