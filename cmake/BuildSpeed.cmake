@@ -85,15 +85,23 @@ endfunction()
 
 # game_optimized(SOURCE...): in the sanitizer build these sources, named below the calling folder,
 # are compiled at -O2 (still instrumented), each on its own (game_unity keeps a source with
-# options of its own alone). They are the per-pixel loops every test that shows a picture runs:
-# at -O0 each pixel went through unoptimised calls and the fills and copies through loops of
-# single elements.
+# options of its own alone). They are the per-pixel loops every test that shows a picture runs
+# and the JSON library's compiled members: at -O0 each pixel went through unoptimised calls and
+# the fills and copies through loops of single elements.
+# The undefined-behaviour checks make even a one-line accessor too costly for clang's inliner at
+# -O2 (`BitmapData::at` in a pixel loop stayed a call), and a call that is not inlined goes to
+# whichever copy of the inline function the linker keeps, often one compiled at -O0 elsewhere: the
+# inliner is told to take larger functions in these sources.
 function(game_optimized)
   if(NOT GAME_SANITIZE)
     return()
   endif()
+  set(options -O2)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    list(APPEND options -mllvm -inline-threshold=1000)
+  endif()
   foreach(source IN LISTS ARGN)
-    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${source} PROPERTIES COMPILE_OPTIONS -O2)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${source} PROPERTIES COMPILE_OPTIONS "${options}")
   endforeach()
 endfunction()
 

@@ -1,19 +1,34 @@
 #include "platform/filesystem/ReadStream.h"
 
-#include <array>
+#include <algorithm>
 
 namespace platform::filesystem {
 
 namespace {
 
+// What is left of the stream, when it can tell (a file, a string); 0 when it cannot.
+size_t readStreamRemaining(std::istream& in) {
+    const auto here = in.tellg();
+    if (here == std::istream::pos_type(-1)) return 0;
+    in.seekg(0, std::ios::end);
+    const auto end = in.tellg();
+    in.clear(in.rdstate() & ~std::ios::failbit);
+    in.seekg(here);
+    return end != std::istream::pos_type(-1) && end > here ? size_t(end - here) : 0;
+}
+
+// The bytes are read straight into `out`: a stream that tells its length is read in one call.
 template <typename Bytes>
 bool readStreamRest(std::istream& in, Bytes& out) {
+    constexpr size_t kBlock = 64 * 1024;
     out.clear();
-    std::array<char, 64 * 1024> block;
+    size_t want = std::max(readStreamRemaining(in) + 1, kBlock);
     while (in) {
-        in.read(block.data(), block.size());
-        const auto got = static_cast<size_t>(in.gcount());
-        out.insert(out.end(), block.data(), block.data() + got);
+        const size_t had = out.size();
+        out.resize(had + want);
+        in.read(reinterpret_cast<char*>(out.data() + had), std::streamsize(want));
+        out.resize(had + size_t(in.gcount()));
+        want = std::max(kBlock, out.size());
     }
     return !in.bad();
 }

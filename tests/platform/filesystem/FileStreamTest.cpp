@@ -117,6 +117,18 @@ TEST(ReadStreamTest, EveryByteArrivesAcrossBlocksFromWhereTheStreamStands) {
     EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin() + 3,
                            [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }));
 
+    // A stream that cannot tell its length is read a block at a time.
+    struct Unseekable : std::stringbuf {
+        using std::stringbuf::stringbuf;
+        pos_type seekoff(off_type, std::ios::seekdir, std::ios::openmode) override {
+            return pos_type(-1);
+        }
+    } pipe(bytes);
+    std::istream piped(&pipe);
+    std::string whole = "old";
+    ASSERT_TRUE(platform::filesystem::readRest(piped, whole));
+    EXPECT_EQ(whole, bytes);
+
     std::istringstream empty;
     std::string text = "old";
     EXPECT_TRUE(platform::filesystem::readRest(empty, text));
