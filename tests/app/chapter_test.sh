@@ -71,7 +71,7 @@ strip_to_end() {
     xdotool mousemove --window "$window" 560 109 mousedown 1
     for x in 500 420 340 260 180 100 70; do
         xdotool mousemove --window "$window" "$x" 109
-        sleep 0.05
+        nap 0.05
     done
     xdotool mouseup 1
     pause 3

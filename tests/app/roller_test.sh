@@ -26,7 +26,7 @@ swipe() {
     xdotool mousemove --window "$window" 560 500 mousedown 1
     local x
     for x in 500 420 340 260 180 100; do
-        sleep 0.05
+        nap 0.05
         xdotool mousemove --window "$window" "$x" 500
     done
     xdotool mouseup 1

@@ -29,6 +29,13 @@ if python3_path=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) &&
     python3() { "$python3_path" "$@"; }
 fi
 
+# nap SECONDS: a sleep that starts no program (a read with a time-out from a pipe nobody writes
+# to). The waits below poll ten times a second, and starting `sleep` each time cost more processor
+# time than the test's own work.
+exec {nap_fd}<> <(:)
+nap() { read -rt "$1" -u "$nap_fd" || :; }
+processors=$(getconf _NPROCESSORS_ONLN)
+
 workdir=$(mktemp -d)
 log=$workdir/log
 pid=""
@@ -64,7 +71,7 @@ wait_tenths() {
     read -r load _ </proc/loadavg
     # The load average counts the whole machine, so it is shared by all its processors, not
     # only by those this test may use.
-    awk -v s="${1:-${GAME_WAIT_SCALE:-1}}" -v l="$load" -v c="$(getconf _NPROCESSORS_ONLN)" \
+    awk -v s="${1:-${GAME_WAIT_SCALE:-1}}" -v l="$load" -v c="$processors" \
         'BEGIN { f = l / c; if (f < 1) f = 1; if (f > 4) f = 4; printf "%d\n", s * f * 10 + 0.5 }'
 }
 
@@ -78,7 +85,7 @@ within() {
         "$@" && return 0
         [ -z "$watch" ] || kill -0 "$watch" 2>/dev/null || return 1
         [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
+        nap 0.1
     done
 }
 
@@ -88,7 +95,7 @@ await() { watch=$pid within "$await_seconds" "$@"; }
 # A pause lets the program's animations come to rest. They run on the clock, so a slower build
 # ends them as soon (drawing fewer frames meanwhile): a pause scales with the load alone. The
 # program keeps drawing while the test waits, so a longer pause costs processor time too.
-pause() { sleep "$(awk -v t="$1" -v s="$(wait_tenths 1)" 'BEGIN { print t * s / 10 }')"; }
+pause() { nap "$(awk -v t="$1" -v s="$(wait_tenths 1)" 'BEGIN { print t * s / 10 }')"; }
 
 logged() { grep -q -- "$1" "$log"; }
 
