@@ -55,7 +55,8 @@ int32_t edge(double v, int32_t size) {
 BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t fillColor)
     : mWidth(width), mHeight(height), mTransparent(transparent) {
     if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) invalid();
-    mPixels.assign(size_t(width) * size_t(height), opaque(fillColor));
+    mPixels.resize(size_t(width) * size_t(height));
+    std::fill(mPixels.begin(), mPixels.end(), opaque(fillColor));
 }
 
 void BitmapData::checkLive() const {
@@ -202,8 +203,8 @@ void BitmapData::draw(const BitmapData* source, const geom::Matrix* matrix,
     const Span s = clip(area);
     if (s.empty()) return;
 
-    const std::vector<uint32_t> copy = source == this ? mPixels : std::vector<uint32_t>();
-    const std::vector<uint32_t>& src = source == this ? copy : source->mPixels;
+    const decltype(mPixels) copy = source == this ? mPixels : decltype(mPixels)();
+    const decltype(mPixels)& src = source == this ? copy : source->mPixels;
     const int32_t sw = source->mWidth, sh = source->mHeight;
     auto texel = [&](int32_t x, int32_t y) {
         return Premultiplied::of(
@@ -278,7 +279,7 @@ Ref<BitmapData> BitmapData::clone() const {
 
 void BitmapData::dispose() {
     mDisposed = true;
-    mPixels = std::vector<uint32_t>();
+    mPixels = decltype(mPixels)();
 }
 
 }  // namespace platform::display

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/Object.h"
@@ -17,6 +19,29 @@ class ByteArray;
 namespace platform::display {
 
 class DisplayObject;
+
+// The allocator of a picture's pixels: a new pixel is left uninitialised (every constructor of a
+// picture writes them all). Being the pictures' own type, the vector's members are compiled only
+// by the picture's source, which the sanitizer build optimises: with the standard allocator the
+// program kept another source's unoptimised copy, which zeroed and filled a picture one pixel
+// at a time.
+template <typename T>
+struct PixelAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = PixelAllocator<U>;
+    };
+    PixelAllocator() = default;
+    template <typename U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // A picture in memory: 32-bit 0xAARRGGBB pixels with straight (not premultiplied) alpha, row by
 // row from the top. An opaque picture (transparent false) keeps every alpha at 0xFF. Rectangles
@@ -90,7 +115,7 @@ private:
     int32_t mHeight;
     bool mTransparent;
     bool mDisposed = false;
-    std::vector<uint32_t> mPixels;
+    std::vector<uint32_t, PixelAllocator<uint32_t>> mPixels;
 };
 
 }  // namespace platform::display

@@ -71,15 +71,16 @@ Ref<BitmapData> PictureDecoder::decodePng(std::span<const uint8_t> bytes) {
         png_image_free(&image);
         fail();
     }
-    // BGRA in memory is 0xAARRGGBB in a little-endian word.
+    // BGRA in memory is 0xAARRGGBB in a little-endian word: the rows are read straight into the
+    // picture. Pictures from PNG files are always transparent.
     image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    auto bitmap = make<BitmapData>(static_cast<int32_t>(image.width),
+                                   static_cast<int32_t>(image.height), true, 0);
+    if (!png_image_finish_read(&image, nullptr, bitmap->raster().pixels, 0, nullptr)) {
         png_image_free(&image);
         fail();
     }
-    // Pictures from PNG files are always transparent.
-    return toBitmap(image.width, image.height, true, pixels);
+    return bitmap;
 }
 
 Ref<BitmapData> PictureDecoder::decodeJpeg(std::span<const uint8_t> bytes) {
