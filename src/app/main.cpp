@@ -18,6 +18,7 @@
 #include "app/PictureDemo.h"
 #include "app/PopUpDemo.h"
 #include "app/QuitSignals.h"
+#include "app/SyncSignal.h"
 #include "app/ServerSync.h"
 #include "app/SignedInWindows.h"
 #include "app/StateOption.h"
@@ -208,6 +209,7 @@ int main(int argc, char** argv) {
             platform::MainLoop::current().limitFrameRate(std::strtod(limit, nullptr));
         auto application = platform::make<app::Application>(std::move(options));
         app::QuitSignals::watch();
+        app::SyncSignal::watch();
         application->run();
         application = nullptr;
         game::tools::AppTimer::reset();

@@ -4,15 +4,17 @@
 #   start ARGS...     runs the program in the background, its output in $log
 #   await CMD...      waits up to $await_seconds (30) for CMD to succeed while the program runs
 #   within S CMD...   waits up to S seconds for CMD to succeed (a helper program starting)
-#   pause S           lets the program settle for S seconds before the next input
+#   pause S           lets the program's animations run S seconds after it caught up with the
+#                     last input, and waits for a frame drawn after them (settle)
+#   settle            waits until the program has handled what it was sent and drawn a frame
 #   count, has, tap   output lines that read exactly a text; a click at a point of the window
 #   not_blank NAME    fails unless a screenshot of the window shows several colours
 #   start_server PROG runs the local game server (its log in $workdir/server.log), sets $address
 #   close_greeting    closes the activity list that greets a player past the tutorial
 # Every wait is scaled (wait_tenths): GAME_WAIT_SCALE (the sanitizer build's tests set it) times
 # the load per processor (1 to 4), so a slow build on a busy machine gets the time it needs while
-# a quiet one fails fast. A wait ends as soon as its condition holds. A pause scales with the load
-# alone.
+# a quiet one fails fast. A wait ends as soon as its condition holds. A pause is measured from
+# the moment the program has caught up, so it needs no scale.
 #   fail MESSAGE      shows the program's output and ends the test
 # $workdir is a temporary folder removed at exit, when the program is stopped too.
 needs() {
@@ -92,12 +94,41 @@ within() {
 await_seconds=30
 await() { watch=$pid within "$await_seconds" "$@"; }
 
-# A pause lets the program's animations come to rest. They run on the clock, so a slower build
-# ends them as soon (drawing fewer frames meanwhile): a pause scales with the load alone. The
-# program keeps drawing while the test waits, so a longer pause costs processor time too.
-pause() { nap "$(awk -v t="$1" -v s="$(wait_tenths 1)" 'BEGIN { print t * s / 10 }')"; }
-
 logged() { grep -q -- "$1" "$log"; }
+
+# syncs: true while the program runs and answers sync requests (it traced "sync ready": the
+# window tests set GAME_SYNC_SIGNAL).
+syncs() { [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && logged "^sync ready$"; }
+
+# settle: returns once the program has caught up with what it was sent: SIGUSR1 asks, and the
+# program traces "sync N" after it has handled the input that reached it before the request,
+# drawn a frame and has no reply outstanding. Waits as long as an `await` at most; a program
+# that ends meanwhile is not waited for.
+settle() {
+    syncs || return 0
+    local answers deadline=$((SECONDS + (await_seconds * $(wait_tenths) + 9) / 10))
+    answers=$(grep -c "^sync [0-9]*$" "$log")
+    kill -USR1 "$pid" 2>/dev/null || return 0
+    while [ "$(grep -c "^sync [0-9]*$" "$log")" -le "$answers" ]; do
+        kill -0 "$pid" 2>/dev/null || return 0
+        [ "$SECONDS" -lt "$deadline" ] || fail "the program did not catch up with its input"
+        nap 0.02
+    done
+}
+
+# A pause lets the program's animations come to rest. They run on the clock: once the program
+# has caught up with the last input, S seconds of the clock end them however slow the machine,
+# and a frame drawn after them shows their end. Before the program answers sync requests (or
+# after it ended) a pause scales with the load instead.
+pause() {
+    if syncs; then
+        settle
+        nap "$1"
+        settle
+    else
+        nap "$(awk -v t="$1" -v s="$(wait_tenths 1)" 'BEGIN { print t * s / 10 }')"
+    fi
+}
 
 # The program's output lines that read exactly TEXT; true when there are at least N (1) of them.
 count() { grep -c -- "^$1\$" "$log"; }

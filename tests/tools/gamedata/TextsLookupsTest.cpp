@@ -104,6 +104,9 @@ std::vector<Lookup> findLookups(const std::string& source, const std::string& fi
         {"getBtn", "button"},   {"getSentence", "sentence"}, {"getActivity", "activity"},
         {"getUI", "UI"},        {"getRemote", "remote"},     {"getArea", "area"},
         {"getRegion", "region"}};
+    // Every receiver is `Lang::gi()` or a name given it in this file: a file that never names it
+    // makes no lookup, and the expressions below are slow over the whole tree.
+    if (source.find("Lang::gi") == std::string::npos) return {};
     const std::string text = blanked(source, false);
     const std::string code = blanked(source, true);
     std::string receivers = "Lang::gi\\(\\)";
