@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "platform/Function.h"
@@ -13,16 +14,25 @@ namespace app {
 namespace {
 
 volatile std::sig_atomic_t syncRequests = 0;
+volatile std::sig_atomic_t reportRequests = 0;
 
 extern "C" void onSyncSignal(int) {
     syncRequests = syncRequests + 1;
 }
 
+extern "C" void onReportSignal(int) {
+    reportRequests = reportRequests + 1;
+}
+
 struct SyncState {
     std::sig_atomic_t seen = 0;
+    std::sig_atomic_t reportsSeen = 0;
     bool pending = false;
+    bool reportPending = false;
     bool posted = false;
+    bool listening = false;
     unsigned answers = 0;
+    std::function<void()> report;
 };
 
 SyncState& syncState() {
@@ -37,6 +47,11 @@ void answerSync() {
     s.posted = false;
     // An open transfer means the program is still waiting for a reply; the next frame asks again.
     if (platform::net::HttpTransfers::activeCount() != 0) return;
+    if (s.reportPending) {
+        s.reportPending = false;
+        if (s.report) s.report();
+    }
+    if (!s.pending) return;
     s.pending = false;
     platform::trace("sync " + std::to_string(++s.answers));
 }
@@ -47,10 +62,27 @@ void onSyncFrame() {
         s.seen = syncRequests;
         s.pending = true;
     }
-    if (s.pending && !s.posted) {
+    if (reportRequests != s.reportsSeen) {
+        s.reportsSeen = reportRequests;
+        s.reportPending = true;
+    }
+    if ((s.pending || s.reportPending) && !s.posted) {
         s.posted = true;
         platform::MainLoop::current().post(answerSync);
     }
+}
+
+void catchSignal(int signal, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+    SyncState& s = syncState();
+    if (s.listening) return;
+    s.listening = true;
+    static const platform::Function listener(onSyncFrame);
+    platform::MainLoop::current().addFrameListener(listener);
 }
 
 }  // namespace
@@ -58,14 +90,13 @@ void onSyncFrame() {
 void SyncSignal::watch() {
     const char* wanted = std::getenv("GAME_SYNC_SIGNAL");
     if (!wanted || !*wanted) return;
-    struct sigaction action = {};
-    action.sa_handler = onSyncSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGUSR1, &action, nullptr);
-    static const platform::Function listener(onSyncFrame);
-    platform::MainLoop::current().addFrameListener(listener);
+    catchSignal(SIGUSR1, onSyncSignal);
     platform::trace("sync ready");
+}
+
+void SyncSignal::watchReports(std::function<void()> report) {
+    syncState().report = std::move(report);
+    catchSignal(SIGUSR2, onReportSignal);
 }
 
 }  // namespace app

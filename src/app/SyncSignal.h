@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace app {
 
 // Lets a script that drives the program in a window wait until the program has caught up with
@@ -14,6 +16,10 @@ public:
     SyncSignal() = delete;
     // Sets the handler and the loop's frame listener when GAME_SYNC_SIGNAL is set.
     static void watch();
+    // SIGUSR2 asks for a report (a development option's): it is made at the moment a sync
+    // request would be answered, on the screen the player then sees. Sets the handler and the
+    // frame listener whatever the environment says.
+    static void watchReports(std::function<void()> report);
 };
 
 }  // namespace app

@@ -13,15 +13,16 @@
 #include "app/CountdownDemo.h"
 #include "app/FrameDemo.h"
 #include "app/HomeOption.h"
+#include "app/LayoutReport.h"
 #include "app/MediaDemo.h"
 #include "app/MemoryReport.h"
 #include "app/PictureDemo.h"
 #include "app/PopUpDemo.h"
 #include "app/QuitSignals.h"
-#include "app/SyncSignal.h"
 #include "app/ServerSync.h"
 #include "app/SignedInWindows.h"
 #include "app/StateOption.h"
+#include "app/SyncSignal.h"
 #include "app/TextsOption.h"
 #include "app/WidgetGallery.h"
 #include "game/NewGame.h"
@@ -81,6 +82,13 @@ app::Application::Options parse(int argc, char** argv) {
             options.rootClass = engine::core::Engine::RootClass::of<app::HomeOption>("HomeOption");
         }
         if (arg == "--view-rival") app::HomeOption::viewRival = true;
+        if (arg == "--layout-report") {
+            app::LayoutReport::wanted = true;
+            if (i + 1 < argc && std::string(argv[i + 1]) == "strict") {
+                app::LayoutReport::strict = true;
+                ++i;
+            }
+        }
         if (arg == "--picture-base" && i + 1 < argc) pictureBase = argv[++i];
         if (arg == "--quit-when-loaded") app::PictureDemo::quitWhenLoaded = true;
         if (arg == "--size" && i + 1 < argc) {
@@ -207,6 +215,8 @@ int main(int argc, char** argv) {
         // set one; drawing in software, a frame costs them processor time).
         if (const char* limit = std::getenv("GAME_FRAME_RATE_LIMIT"); limit && *limit)
             platform::MainLoop::current().limitFrameRate(std::strtod(limit, nullptr));
+        // Before the first texture: the check reads the pictures the textures keep.
+        app::LayoutReport::watch();
         auto application = platform::make<app::Application>(std::move(options));
         app::QuitSignals::watch();
         app::SyncSignal::watch();

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs "--home" in a window on the X display it is given (a virtual one under ctest) against the
-# local game server: after the sync and the login the main page shows; a screenshot, reduced to
-# a grid of average colours, loosely matches the golden grid home_golden.txt (regenerate it with
-# UPDATE_GOLDEN=1 after an intended change of the page's look or of the generated art); a tap on
-# the locked line-up slot flies its text; the footer's store entry shows the store's placeholder
-# and the footer's home button goes home.
+# local game server: after the sync and the login the main page shows and passes the layout
+# check the program makes of what it shows; a screenshot, reduced to a grid of average colours,
+# loosely matches the golden grid home_golden.txt (regenerate it with UPDATE_GOLDEN=1 after an
+# intended change of the page's look or of the generated art); a tap on the locked line-up slot
+# flies its text; the footer's store entry shows the store, which passes the check too, and the
+# footer's home button goes home.
 # usage: home_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
@@ -16,7 +17,7 @@ needs xwd python3
 start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
+start "$game" --window --server "http://$address" --home --layout-report
 
 await_seconds=60
 await find_window || fail "no window"
@@ -24,6 +25,7 @@ await has "home ready" 1 || fail "the main page was not shown"
 close_greeting
 logged "^logged in: develop, level 1" || fail "the player was not logged in"
 [ "$(count "scene home")" = 1 ] || fail "the home scene was not shown once at start"
+layout_ok "the home page"
 
 # The page as drawn, loosely: 8 x 12 cells of average colour.
 grid="$workdir/grid.txt"
@@ -45,6 +47,8 @@ await logged "^alertFlySentence: [0-9]*级开启下一个上阵位$" || fail "th
 store_x=486; store_y=905   # the footer's fourth entry (x 438 to 534)
 xdotool mousemove --window "$window" $store_x $store_y click 1
 await has "scene store" 1 || fail "the store entry did not show the store"
+pause 1
+layout_ok "the store"
 # The footer's home button; the store asks the server for its tiers first, and the spinner
 # takes the taps until the reply is in, so the click is repeated until the page changes.
 home_again() {

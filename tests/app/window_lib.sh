@@ -9,6 +9,8 @@
 #   settle            waits until the program has handled what it was sent and drawn a frame
 #   count, has, tap   output lines that read exactly a text; a click at a point of the window
 #   not_blank NAME    fails unless a screenshot of the window shows several colours
+#   layout_ok WHERE   asks the program (started with --layout-report) for the layout check's
+#                     report of what it shows once it has caught up, and fails on any fault
 #   start_server PROG runs the local game server (its log in $workdir/server.log), sets $address
 #   close_greeting    closes the activity list that greets a player past the tutorial
 # Every wait is scaled (wait_tenths): GAME_WAIT_SCALE (the sanitizer build's tests set it) times
@@ -142,6 +144,29 @@ not_blank() {
     colours=$(xwd -id "$window" -silent | python3 "$window_lib_dir/screen_grid.py" 8 12 |
         tr ' ' '\n' | sort -u | wc -l)
     [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
+}
+
+# layout_ok WHERE: SIGUSR2 asks a program started with "--layout-report" for the layout check's
+# report of the whole stage, made once it has caught up with its input (as a sync answer is);
+# the report is the lines "layout: FAULT" before a closing "layout ok" or "layout N faults".
+# Fails on faults, naming them and WHERE. The program must have traced "layout ready".
+layout_ok() {
+    logged "^layout ready$" || fail "the program was not started with --layout-report"
+    local closing='^layout \(ok\|[0-9]* faults\)$' answers deadline
+    deadline=$((SECONDS + (await_seconds * $(wait_tenths) + 9) / 10))
+    answers=$(grep -c "$closing" "$log")
+    kill -USR2 "$pid" 2>/dev/null || fail "the program ended before the layout of $1"
+    while [ "$(grep -c "$closing" "$log")" -le "$answers" ]; do
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before the layout of $1"
+        [ "$SECONDS" -lt "$deadline" ] || fail "no layout report of $1"
+        nap 0.02
+    done
+    [ "$(grep "$closing" "$log" | tail -n 1)" = "layout ok" ] && return 0
+    echo "FAIL: the layout of $1:"
+    # The faults of the last report: the fault lines after the closing line before it.
+    awk '/^layout: /{faults = faults $0 "\n"} /^layout (ok|[0-9]+ faults)$/{last = faults; faults = ""}
+         END {printf "%s", last}' "$log"
+    exit 1
 }
 
 window=""

@@ -2,19 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/display/Button.h"
 #include "engine/display/Image.h"
+#include "engine/display/Quad.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/text/TextField.h"
+#include "game/Global.h"
 #include "game/WidgetFixture.h"
+#include "platform/display/BitmapData.h"
+#include "toolkit/controls/ScrollerFixture.h"
 
 namespace game_test {
 namespace {
 
 using engine::display::Button;
+using engine::display::DisplayObjectContainer;
 using engine::display::Sprite;
 using engine::text::TextField;
 
@@ -38,9 +44,13 @@ protected:
         return made;
     }
     platform::Ref<TextField> text(const std::string& words, double w, double h,
-                                  const std::string& font = "mini") {
-        auto field = platform::make<TextField>(static_cast<int32_t>(w), static_cast<int32_t>(h),
-                                               words, font, font == "mini" ? -1 : 20, 0xFFFFFF);
+                                  const std::string& font = "mini", double size = 0) {
+        auto field =
+            platform::make<TextField>(static_cast<int32_t>(w), static_cast<int32_t>(h), words, font,
+                                      size             ? size
+                                      : font == "mini" ? -1
+                                                       : 20,
+                                      0xFFFFFF);
         field->setY(500);
         screen->addChild(field.get());
         return field;
@@ -145,13 +155,15 @@ TEST_F(LayoutCheckTest, APictureDrawnOverTheCharactersBesideItIsReported) {
     for (const char* font : {"mini", ""}) {
         SCOPED_TRACE(font);
         auto field = text("1282", 200, 30, font);
-        auto icon = platform::make<engine::display::Image>(Texture::fromColor(30, 30, 0xFFFF0000).get());
+        auto icon =
+            platform::make<engine::display::Image>(Texture::fromColor(30, 30, 0xFFFF0000).get());
         icon->setY(500);
         screen->addChild(icon.get());
         EXPECT_EQ(reports(), "") << "the icon lies left of the characters";
         icon->setX(90);
         const std::string found = reports();
-        EXPECT_NE(found.find("text \"1282\" lies under Sprite > Image"), std::string::npos) << found;
+        EXPECT_NE(found.find("text \"1282\" lies under Sprite > Image"), std::string::npos)
+            << found;
         field->removeFromParent(true);
         icon->removeFromParent(true);
     }
@@ -164,10 +176,10 @@ TEST_F(LayoutCheckTest, RawKeysAndPlaceholdersAreReportedWordedTextsAreNot) {
         const char* words;
         bool raw;
     };
-    for (const Case& c : {Case{"selectname", true}, Case{"5oflevelopen", true},
-                          Case{"sure {0} {1} {2}", true}, Case{"undefined", true},
-                          Case{"\xe7\xa1\xae\xe5\xae\x9a", false}, Case{"erin", false},
-                          Case{"30/30", false}, Case{"Lv 5", false}}) {
+    for (const Case& c :
+         {Case{"selectname", true}, Case{"5oflevelopen", true}, Case{"sure {0} {1} {2}", true},
+          Case{"undefined", true}, Case{"\xe7\xa1\xae\xe5\xae\x9a", false}, Case{"erin", false},
+          Case{"30/30", false}, Case{"Lv 5", false}}) {
         SCOPED_TRACE(c.words);
         auto field = text(c.words, 400, 40, "");
         const std::string found = reports(check);
@@ -181,6 +193,215 @@ TEST_F(LayoutCheckTest, RawKeysAndPlaceholdersAreReportedWordedTextsAreNot) {
         EXPECT_EQ(reports(lenient), "");
         field->removeFromParent(true);
     }
+}
+
+// The strict reports, each on a small made-up screen: a part of the expected line, or "" for
+// a screen that is fine. Texts are 16 high in the mini font unless a case says otherwise.
+class StrictLayoutCheckTest : public LayoutCheckTest {
+protected:
+    void TearDown() override {
+        game::Global::sceneLayer = nullptr;
+        game::Global::windowLayer = nullptr;
+        LayoutCheckTest::TearDown();
+    }
+    std::string strictReports() {
+        LayoutCheck check;
+        check.strict = true;
+        return reports(check);
+    }
+    // A text of 16-high mini glyphs at (x, y) in `parent`.
+    platform::Ref<TextField> words(DisplayObjectContainer* parent, const std::string& line,
+                                   double x, double y, double size = 16) {
+        auto field = platform::make<TextField>(200, 40, line, "mini", size, 0xFFFFFF);
+        field->setHAlign("left");
+        field->setX(x);
+        field->setY(y);
+        parent->addChild(field.get());
+        return field;
+    }
+    platform::Ref<engine::display::Quad> quad(DisplayObjectContainer* parent, double x, double y,
+                                              double w, double h, double alpha = 1) {
+        auto made = engine_test::quadAt(x, y, w, h, 0xFF3366AA);
+        made->setAlpha(alpha);
+        parent->addChild(made.get());
+        return made;
+    }
+    platform::Ref<Sprite> sprite(DisplayObjectContainer* parent, double x = 0, double y = 0) {
+        auto made = platform::make<Sprite>();
+        made->setX(x);
+        made->setY(y);
+        parent->addChild(made.get());
+        return made;
+    }
+    // A 100 x 50 picture, transparent in its left half, or a plain one with a cross drawn on it.
+    static platform::Ref<Texture> picture(bool cross) {
+        auto data = platform::make<platform::display::BitmapData>(100, 50, true, 0xFF2E8B57);
+        if (cross) {
+            for (int i = 10; i < 40; ++i)
+                for (int t = 0; t < 4; ++t) {
+                    data->setPixel32(35 + i + t, 5 + i, 0xFFFFFFFF);
+                    data->setPixel32(75 - i + t, 5 + i, 0xFFFFFFFF);
+                }
+        } else {
+            data->fillRect(platform::geom::Rectangle(0, 0, 50, 50), 0x00000000);
+        }
+        return Texture::fromBitmapData(data.get(), false);
+    }
+};
+
+TEST_F(StrictLayoutCheckTest, EachFaultOfTheScreenAsDrawnIsReportedAndAFineScreenIsNot) {
+    using Build = std::function<void()>;
+    DisplayObjectContainer* on = nullptr;
+    struct Case {
+        const char* name;
+        Build build;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {"texts apart on their plates",
+         [&] {
+             quad(on, 90, 90, 220, 60);
+             words(on, "HP 1282", 100, 100);
+             words(on, "ATK 55", 100, 120);
+         },
+         ""},
+        {"a text drawn over another",
+         [&] {
+             words(on, "HP", 100, 100);
+             words(sprite(on, 100).get(), "1282", 10, 102);
+         },
+         "text \"1282\" overlaps text \"HP\""},
+        {"a text under an opaque quad drawn later in another container",
+         [&] {
+             words(on, "1282", 100, 100);
+             quad(sprite(on).get(), 110, 95, 40, 30);
+         },
+         "text \"1282\" lies under Sprite > Sprite > Sprite > Quad"},
+        {"a text under a faint quad",
+         [&] {
+             words(on, "1282", 100, 100);
+             quad(on, 100, 95, 80, 30, 0.3);
+         },
+         ""},
+        {"a text over the clear half of a later picture",
+         [&] {
+             words(on, "1282", 100, 100);
+             auto image = platform::make<engine::display::Image>(picture(false).get());
+             image->setX(95);
+             image->setY(90);
+             on->addChild(image.get());
+         },
+         ""},
+        {"a text under the opaque half of a later picture",
+         [&] {
+             words(on, "1282", 100, 100);
+             auto image = platform::make<engine::display::Image>(picture(false).get());
+             image->setX(55);
+             image->setY(90);
+             on->addChild(image.get());
+         },
+         "text \"1282\" lies under Sprite > Sprite > Image"},
+        {"a text too small once its parent is scaled",
+         [&] {
+             auto half = sprite(on);
+             half->setScaleX(0.5);
+             half->setScaleY(0.5);
+             words(half.get(), "1282", 100, 100, 20);
+         },
+         "text \"1282\" is drawn 10.0 high, below the readable 12"},
+        {"a button cut by a clip that does not scroll",
+         [&] {
+             auto clipped = sprite(on);
+             const platform::geom::Rectangle window(0, 0, 300, 300);
+             clipped->setClipRect(&window);
+             clipped->addChild(button(250, 100).get());
+         },
+         "Button: cut by its clip (0, 0, 300 x 300): shows (250, 100, 50 x 50) of (250, 100, "
+         "100 x 50)"},
+        {"a blank face",
+         [&] {
+             auto plain = platform::make<Button>(Texture::fromColor(100, 50, 0xFF3366AA).get());
+             plain->setX(100);
+             plain->setY(100);
+             on->addChild(plain.get());
+         },
+         "Button: a blank face: no text or icon on its plain skin"},
+        {"faces with words, an icon of their own, one drawn over them and a marked skin",
+         [&] {
+             auto skin = Texture::fromColor(100, 50, 0xFF3366AA);
+             auto captioned = platform::make<Button>(skin.get(), "OK");
+             captioned->setFontName("mini");
+             captioned->setFontSize(16);
+             on->addChild(captioned.get());
+             auto withIcon = platform::make<Button>(skin.get());
+             withIcon->setY(100);
+             withIcon->addChild(engine_test::quadAt(30, 10, 30, 30, 0xFFFFFFFF).get());
+             on->addChild(withIcon.get());
+             auto under = platform::make<Button>(skin.get());
+             under->setY(200);
+             on->addChild(under.get());
+             auto icon = quad(on, 30, 210, 30, 30);
+             icon->setTouchable(false);
+             auto marked = platform::make<Button>(picture(true).get());
+             marked->setY(300);
+             on->addChild(marked.get());
+         },
+         ""},
+        {"a popup over the scene's texts and buttons",
+         [&] {
+             auto sceneLayer = sprite(on);
+             auto windowLayer = sprite(on);
+             game::Global::sceneLayer = sceneLayer;
+             game::Global::windowLayer = windowLayer;
+             auto scene = sprite(sceneLayer.get());
+             words(scene.get(), "1282", 100, 100);
+             scene->addChild(button(100, 200).get());
+             words(scene.get(), "1282", 100, 205);
+             auto popup = sprite(windowLayer.get());
+             quad(popup.get(), 0, 0, 640, 960, 0.6);
+             quad(popup.get(), 50, 50, 400, 400);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto part = sprite(screen.get());
+        on = part.get();
+        c.build();
+        const std::string found = strictReports();
+        if (*c.expected == 0)
+            EXPECT_EQ(found, "");
+        else
+            EXPECT_NE(found.find(c.expected), std::string::npos) << found;
+        game::Global::sceneLayer = nullptr;
+        game::Global::windowLayer = nullptr;
+        part->removeFromParent(true);
+    }
+}
+
+TEST_F(StrictLayoutCheckTest, AListsRowMayBeCutAlongTheWayItScrollsNotAcross) {
+    auto scroller = platform::make<toolkit::controls::Scroller>();
+    auto viewPort = platform::make<toolkit_test::ViewPortDouble>();
+    viewPort->setContentSize(300, 900);
+    scroller->setViewPort(
+        toolkit::core::InterfaceRef<toolkit::controls::supportClasses::IViewPort>(viewPort));
+    scroller->setSize(300, 300);
+    scroller->setX(100);
+    scroller->setY(100);
+    screen->addChild(scroller.get());
+    // Half below the view port: scrolling brings it in.
+    auto below = platform::make<Button>(Texture::fromColor(100, 60, 0xFF3366AA).get(), "GO");
+    below->setFontName("mini");
+    below->setFontSize(16);
+    below->setY(270);
+    viewPort->addChild(below.get());
+    engineObject->advanceTime(1.0 / 60);
+    ASSERT_GT(scroller->maxVerticalScrollPosition(), 0);
+    EXPECT_EQ(strictReports(), "");
+
+    below->setX(250);
+    EXPECT_NE(strictReports().find("Button: cut by its clip (100, 100, 300 x 300)"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ public:
         platform::geom::Rectangle* resultRect = nullptr) const;
 
     int32_t numQuads() const { return mNumQuads; }
+    // The quads' vertices in the batch's space, as they are drawn (read them, do not keep them).
+    const utils::VertexData& vertexData() const { return mVertexData; }
     bool tinted() const { return mTinted; }
     textures::Texture* texture() const { return mTexture.get(); }
     // Empty while untextured.

@@ -252,6 +252,11 @@ void GpuContext::clear(double red, double green, double blue, double alpha, doub
     if (mask & GpuContextClearMask::DEPTH) bits |= GL_DEPTH_BUFFER_BIT;
     if (mask & GpuContextClearMask::STENCIL) bits |= GL_STENCIL_BUFFER_BIT;
     glClear(bits);
+    if (mRenderTarget && (mask & GpuContextClearMask::COLOR)) {
+        auto channel = [](double v) { return uint32_t(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
+        mRenderTarget->keepClearColor(channel(alpha) << 24 | channel(red) << 16 |
+                                      channel(green) << 8 | channel(blue));
+    }
     glDepthMask(depthMask);
     applyScissor();
     mCore->check("clear");
@@ -406,6 +411,7 @@ void GpuContext::setRenderToTexture(textures::TextureBase* texture, bool enableD
         throw Error("The texture cannot be drawn into.");
     }
     mRenderTarget = texture;
+    texture->forgetKeptPicture();
     bindTarget();
     mCore->check("setRenderToTexture");
 }
@@ -617,6 +623,7 @@ void GpuContext::drawTriangles(GpuIndexBuffer* indexBuffer, int32_t firstIndex,
                               : int32_t(std::min<int64_t>(int64_t(numTriangles) * 3, INT32_MAX));
     checkDraw(indexBuffer, firstIndex, count);
     if (count == 0) return;
+    if (mRenderTarget) mRenderTarget->forgetKeptPicture();
     bindTextures();
     mCore->useProgram(*mProgram->linked());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->glName());

@@ -52,6 +52,7 @@ TextureBase::~TextureBase() {
 void TextureBase::dispose() {
     if (mDisposed) return;
     mDisposed = true;
+    forgetKeptPicture();
     if (mCore->makeCurrent()) {
         glDeleteTextures(1, &mName);
         --mCore->counts.textures;
@@ -172,6 +173,16 @@ void TextureBase::uploadBitmap(const display::BitmapData* source, uint32_t level
     for (size_t i = 0; i < pixels.size(); ++i) {
         display::PremultipliedPixels::toRgba(pixels[i], &rgba[i * 4]);
     }
+    if (level == 0 && sKeepPictures) {
+        mKept = Kept::Bgra;
+        mKeptBytes.resize(rgba.size());
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            mKeptBytes[i] = rgba[i + 2];
+            mKeptBytes[i + 1] = rgba[i + 1];
+            mKeptBytes[i + 2] = rgba[i];
+            mKeptBytes[i + 3] = rgba[i + 3];
+        }
+    }
     bindForUpload(level);
     glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
                     rgba.data());
@@ -186,6 +197,10 @@ void TextureBase::uploadBytes(utils::ByteArray* data, uint32_t offset, uint32_t 
     const size_t needed = size_t(w) * size_t(h) * 4;
     if (offset > data->length() || data->length() - offset < needed) {
         throw RangeError("The byte array is shorter than the texture level.");
+    }
+    if (level == 0 && sKeepPictures) {
+        mKept = Kept::Bgra;
+        mKeptBytes.assign(data->data() + offset, data->data() + offset + needed);
     }
     bindForUpload(level);
     glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
@@ -202,6 +217,12 @@ void TextureBase::uploadCtf(const CtfFile& file) {
         throw ArgumentError("The CTF data's format does not match the texture's.");
     }
     const auto& levels = file.levels();
+    if (sKeepPictures && !levels.empty()) {
+        mKept = file.encoding() == CtfFile::Encoding::Bgra  ? Kept::Bgra
+                : file.encoding() == CtfFile::Encoding::Bc1 ? Kept::Bc1
+                                                            : Kept::Bc3;
+        mKeptBytes.assign(levels[0].begin(), levels[0].end());
+    }
     const bool direct = file.encoding() != CtfFile::Encoding::Bgra && mCore->blockCompression;
     const GLenum internal = !direct ? GL_RGBA8
                             : file.encoding() == CtfFile::Encoding::Bc1
@@ -256,6 +277,43 @@ std::vector<uint32_t> TextureBase::readLevel(uint32_t level) const {
     glBindTexture(GL_TEXTURE_2D, name);
     glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
     return pixels;
+}
+
+std::optional<uint32_t> TextureBase::keptTexel(int32_t x, int32_t y) const {
+    if (mKept == Kept::None) return std::nullopt;
+    if (mKept == Kept::Color) return mKeptColor;
+    x = std::clamp(x, 0, mWidth - 1);
+    y = std::clamp(y, 0, mHeight - 1);
+    uint8_t block[4 * 4 * 4];
+    const uint8_t* bgra = nullptr;
+    if (mKept == Kept::Bgra) {
+        const size_t at = (size_t(y) * size_t(mWidth) + size_t(x)) * 4;
+        if (at + 4 > mKeptBytes.size()) return std::nullopt;
+        bgra = &mKeptBytes[at];
+    } else {
+        const size_t blockBytes = mKept == Kept::Bc1 ? 8 : 16;
+        const size_t at = (size_t(y / 4) * size_t((mWidth + 3) / 4) + size_t(x / 4)) * blockBytes;
+        if (at + blockBytes > mKeptBytes.size()) return std::nullopt;
+        const std::span<const uint8_t> one(&mKeptBytes[at], blockBytes);
+        if (mKept == Kept::Bc1)
+            BlockDecoder::decodeBc1(one, 4, 4, block);
+        else
+            BlockDecoder::decodeBc3(one, 4, 4, block);
+        bgra = &block[(size_t(y % 4) * 4 + size_t(x % 4)) * 4];
+    }
+    return uint32_t(bgra[3]) << 24 | uint32_t(bgra[2]) << 16 | uint32_t(bgra[1]) << 8 | bgra[0];
+}
+
+void TextureBase::forgetKeptPicture() {
+    mKept = Kept::None;
+    std::vector<uint8_t>().swap(mKeptBytes);
+}
+
+void TextureBase::keepClearColor(uint32_t argb) {
+    forgetKeptPicture();
+    if (!sKeepPictures) return;
+    mKept = Kept::Color;
+    mKeptColor = argb;
 }
 
 }  // namespace platform::gpu::textures

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,20 @@ public:
     // compare what was uploaded).
     std::vector<uint32_t> readLevel(uint32_t level = 0) const;
 
+    // With pictures kept (a switch for the whole process, set before the textures are made by
+    // whoever checks what the screen shows), each texture keeps a copy of what its level 0 was
+    // last given: a picture or bytes, a compressed level as it came (decoded block by block when
+    // read), or the colour of a clear. Drawing into the texture forgets it. The copy serves on
+    // any driver, also on one that draws nothing and reads back nothing.
+    static void setKeepPictures(bool value) { sKeepPictures = value; }
+    static bool keepPictures() { return sKeepPictures; }
+    // The texel of level 0 as kept, 0xAARRGGBB (the coordinates clamped to the level); none
+    // when nothing is kept.
+    std::optional<uint32_t> keptTexel(int32_t x, int32_t y) const;
+    // For the context: the texture was drawn into, or cleared to one colour (0xAARRGGBB).
+    void forgetKeptPicture();
+    void keepClearColor(uint32_t argb);
+
 protected:
     TextureBase(std::shared_ptr<ContextCore> core, int32_t width, int32_t height,
                 std::string format, bool optimizeForRenderToTexture);
@@ -92,6 +107,11 @@ private:
     int32_t mLevels = 1;
     uint32_t mStorageFormat = 0;
     bool mDisposed = false;
+    enum class Kept { None, Bgra, Bc1, Bc3, Color };
+    Kept mKept = Kept::None;
+    std::vector<uint8_t> mKeptBytes;
+    uint32_t mKeptColor = 0;
+    static inline bool sKeepPictures = false;
 };
 
 }  // namespace platform::gpu::textures

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -143,4 +144,50 @@ TEST_F(CompressedUploadTest, RefusesFilesOfAnotherSizeOrFormatAndReportsAsyncUpl
     texture->dispose();
     loop().runPosted();
     EXPECT_EQ(ready, 1);
+}
+
+// With pictures kept, level 0 as given stays readable on the processor whichever way it went
+// up (compressed blocks are decoded where read); a clear keeps its colour, drawing into the
+// texture forgets it, and with the switch off nothing is kept.
+TEST_F(CompressedUploadTest, KeptPicturesAreLevelZeroAsGivenUntilDrawnInto) {
+    using platform::gpu::textures::TextureBase;
+    struct Kept {
+        Kept() { TextureBase::setKeepPictures(true); }
+        ~Kept() { TextureBase::setKeepPictures(false); }
+    };
+    auto kept = std::make_unique<Kept>();
+    for (const auto& [format, name] :
+         {std::pair<uint8_t, const char*>{0, "bgra"}, {2, "compressed"}, {5, "compressedAlpha"}}) {
+        SCOPED_TRACE(name);
+        std::vector<std::vector<uint8_t>> levels;
+        auto file = randomFile(format, 4, 3, &levels);
+        auto texture = context->createTexture(16, 8, name, false);
+        texture->uploadCompressedTextureFromByteArray(file, 0);
+        const std::vector<uint32_t> expected = decoded(format, levels[0], 16, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(texture->keptTexel(x, y), expected[size_t(y) * 16 + size_t(x)])
+                    << x << ", " << y;
+        EXPECT_EQ(texture->keptTexel(99, -3), expected[15]) << "clamped to the level";
+        texture->dispose();
+        EXPECT_FALSE(texture->keptTexel(0, 0));
+    }
+
+    auto picture = platform::make<platform::display::BitmapData>(W, H, true, 0x80FF0000);
+    auto target = context->createTexture(W, H, "bgra", true);
+    target->uploadFromBitmapData(picture);
+    EXPECT_EQ(target->keptTexel(3, 3), 0x80800000u) << "premultiplied, as the GPU holds it";
+    context->setRenderToTexture(target);
+    EXPECT_FALSE(target->keptTexel(3, 3));
+    context->clear(0, 0, 1, 1);
+    EXPECT_EQ(target->keptTexel(3, 3), 0xFF0000FFu);
+    context->setProgram(colourProgram());
+    drawQuad(0, 0, 4, 4);
+    EXPECT_FALSE(target->keptTexel(3, 3));
+    context->setRenderToBackBuffer();
+
+    kept.reset();
+    auto unkept = context->createTexture(W, H, "bgra", false);
+    unkept->uploadFromBitmapData(picture);
+    EXPECT_FALSE(unkept->keptTexel(0, 0));
 }

@@ -1,0 +1,37 @@
+#include "app/LayoutReport.h"
+
+#include <string>
+#include <vector>
+
+#include "app/SyncSignal.h"
+#include "engine/core/Engine.h"
+#include "engine/display/Stage.h"
+#include "game/tools/LayoutCheck.h"
+#include "platform/Trace.h"
+#include "platform/gpu/textures/TextureBase.h"
+
+namespace app {
+
+void LayoutReport::watch() {
+    if (!wanted) return;
+    platform::gpu::textures::TextureBase::setKeepPictures(true);
+    SyncSignal::watchReports(print);
+    platform::trace("layout ready");
+}
+
+void LayoutReport::print() {
+    engine::core::Engine* engine = engine::core::Engine::current();
+    std::vector<std::string> faults;
+    if (engine && engine->stage()) {
+        game::tools::LayoutCheck check;
+        check.strict = strict;
+        faults = check.run(engine->stage());
+    } else {
+        faults.push_back("no stage");
+    }
+    for (const std::string& fault : faults) platform::trace("layout: " + fault);
+    platform::trace(faults.empty() ? std::string("layout ok")
+                                   : "layout " + std::to_string(faults.size()) + " faults");
+}
+
+}  // namespace app

@@ -1,0 +1,891 @@
+#include "game/tools/LayoutCheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <regex>
+
+#include "engine/display/Button.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Image.h"
+#include "engine/display/Quad.h"
+#include "engine/display/QuadBatch.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
+#include "engine/events/TouchEvent.h"
+#include "engine/text/BitmapChar.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/text/TextField.h"
+#include "engine/textures/ConcreteTexture.h"
+#include "engine/textures/Texture.h"
+#include "engine/utils/VertexData.h"
+#include "game/Global.h"
+#include "game/tools/Config.h"
+#include "platform/Error.h"
+#include "platform/Text16.h"
+#include "platform/gpu/textures/TextureBase.h"
+#include "toolkit/controls/Scroller.h"
+#include "toolkit/core/ITextRenderer.h"
+
+namespace game::tools {
+namespace {
+
+using engine::display::DisplayObject;
+using engine::display::DisplayObjectContainer;
+using platform::geom::Matrix;
+using platform::geom::Point;
+using platform::geom::Rectangle;
+
+// A character counts as hidden when this share of its ink lies under an opaque part of a
+// picture drawn after it; a texel or a cover counts as opaque from this alpha on.
+constexpr double HIDDEN_SHARE = 0.4;
+constexpr double OPAQUE = 0.5;
+// Samples across and down one glyph quad, and one em cell of a natively drawn text.
+constexpr int GLYPH_SAMPLES = 6;
+// Neighbouring texels whose channels differ this much make an edge; a skin shows a mark when
+// its inner part (inside this share of its size from each side) has edges both ways.
+constexpr int EDGE_STEP = 48;
+constexpr double SKIN_BORDER = 0.2;
+
+std::string describe(const DisplayObject* object) {
+    std::string path;
+    for (const DisplayObject* at = object; at && !at->isStage(); at = at->parent()) {
+        std::string part = at->className();
+        if (const size_t colons = part.rfind("::"); colons != std::string::npos)
+            part = part.substr(colons + 2);
+        if (!at->name().empty()) part += "\"" + at->name() + "\"";
+        path = path.empty() ? part : part + " > " + path;
+        if (path.size() > 160) break;
+    }
+    return path;
+}
+
+std::string rectText(const Rectangle& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g, %g, %g x %g)", std::round(r.x * 10) / 10,
+                  std::round(r.y * 10) / 10, std::round(r.width * 10) / 10,
+                  std::round(r.height * 10) / 10);
+    return text;
+}
+
+bool insideOf(const DisplayObject* object, const DisplayObject* ancestor) {
+    for (const DisplayObject* at = object; at; at = at->parent())
+        if (at == ancestor) return true;
+    return false;
+}
+
+// The axis-aligned bounds of a parallelogram's corners.
+Rectangle boundsOf(const Point& a, const Point& b, const Point& c, const Point& d) {
+    const double left = std::min({a.x, b.x, c.x, d.x});
+    const double top = std::min({a.y, b.y, c.y, d.y});
+    return Rectangle(left, top, std::max({a.x, b.x, c.x, d.x}) - left,
+                     std::max({a.y, b.y, c.y, d.y}) - top);
+}
+
+Rectangle transformed(const Matrix& m, const Rectangle& r) {
+    return boundsOf(m.transformPoint(Point(r.x, r.y)), m.transformPoint(Point(r.right(), r.y)),
+                    m.transformPoint(Point(r.x, r.bottom())),
+                    m.transformPoint(Point(r.right(), r.bottom())));
+}
+
+double length(const Point& p) {
+    return std::sqrt(p.x * p.x + p.y * p.y);
+}
+
+// One quad as drawn, in its object's space: a parallelogram from `origin` along `across` (vertex
+// 0 to 1) and `down` (vertex 0 to 2), and the root texture's coordinates of those corners.
+struct DrawnQuad {
+    Point origin, across, down;
+    Point uv, uvAcross, uvDown;
+    double alpha = 1;  // the mean of its vertex alphas
+
+    // The quad's own coordinates (0 ... 1 both ways) of a point, if it lies on the quad.
+    bool locate(const Point& p, double& s, double& t) const {
+        const double det = across.x * down.y - across.y * down.x;
+        if (std::abs(det) < 1e-9) return false;
+        const double rx = p.x - origin.x, ry = p.y - origin.y;
+        s = (rx * down.y - ry * down.x) / det;
+        t = (across.x * ry - across.y * rx) / det;
+        return s >= 0 && s <= 1 && t >= 0 && t <= 1;
+    }
+    Point at(double s, double t) const {
+        return Point(origin.x + s * across.x + t * down.x, origin.y + s * across.y + t * down.y);
+    }
+    Point uvAt(double s, double t) const {
+        return Point(uv.x + s * uvAcross.x + t * uvDown.x, uv.y + s * uvAcross.y + t * uvDown.y);
+    }
+};
+
+DrawnQuad quadOf(const engine::utils::VertexData& data, int first) {
+    Point p0, p1, p2, t0, t1, t2;
+    data.getPosition(first, p0);
+    data.getPosition(first + 1, p1);
+    data.getPosition(first + 2, p2);
+    data.getTexCoords(first, t0);
+    data.getTexCoords(first + 1, t1);
+    data.getTexCoords(first + 2, t2);
+    DrawnQuad quad;
+    quad.origin = p0;
+    quad.across = Point(p1.x - p0.x, p1.y - p0.y);
+    quad.down = Point(p2.x - p0.x, p2.y - p0.y);
+    quad.uv = t0;
+    quad.uvAcross = Point(t1.x - t0.x, t1.y - t0.y);
+    quad.uvDown = Point(t2.x - t0.x, t2.y - t0.y);
+    quad.alpha = 0;
+    for (int i = 0; i < 4; ++i) quad.alpha += data.getAlpha(first + i) / 4;
+    return quad;
+}
+
+// The texels of a texture's root as kept for the check (platform::gpu::textures::TextureBase
+// keeps them while pictures are kept); a texture without them counts as opaque and unmarked.
+class Texels {
+public:
+    explicit Texels(engine::textures::Texture* texture) {
+        engine::textures::ConcreteTexture* root = texture ? texture->root() : nullptr;
+        mBase = root ? root->base() : nullptr;
+        if (mBase && (mBase->disposed() || !mBase->keptTexel(0, 0))) mBase = nullptr;
+        if (!mBase) return;
+        mWidth = mBase->width();
+        mHeight = mBase->height();
+        mRepeat = root->repeat();
+    }
+    bool known() const { return mBase != nullptr; }
+    int32_t width() const { return mWidth; }
+    int32_t height() const { return mHeight; }
+    uint32_t pixel(int32_t x, int32_t y) const {
+        return mBase ? mBase->keptTexel(x, y).value_or(0xFFFFFFFF) : 0xFFFFFFFF;
+    }
+    // The alpha (0 ... 1) at the root texture's coordinates.
+    double alpha(const Point& uv) const {
+        if (!mBase) return 1;
+        double u = uv.x, v = uv.y;
+        if (mRepeat) {
+            u -= std::floor(u);
+            v -= std::floor(v);
+        }
+        return (pixel(int32_t(std::floor(u * mWidth)), int32_t(std::floor(v * mHeight))) >> 24) /
+               255.0;
+    }
+
+    static double alpha(engine::textures::Texture* texture, const Point& uv) {
+        return Texels(texture).alpha(uv);
+    }
+
+private:
+    platform::gpu::textures::TextureBase* mBase = nullptr;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    bool mRepeat = false;
+};
+
+// A clipping rectangle on the stage, and whether its list scrolls across or down.
+struct Clip {
+    Rectangle rect;
+    bool scrollsX = false;
+    bool scrollsY = false;
+};
+
+// Something that puts pixels on the screen: an image, a quad or a quad batch, with its place in
+// the drawing order and on the stage.
+struct Drawn {
+    DisplayObject* object = nullptr;
+    const DisplayObject* screen = nullptr;
+    int order = 0;
+    Rectangle bounds;  // on the stage
+    Rectangle shown;   // the part of the bounds inside its clips
+    Matrix toStage;
+    Matrix fromStage;
+    double alpha = 1;  // its own times its parents'
+    engine::textures::Texture* texture = nullptr;
+    std::vector<DrawnQuad> quads;
+    std::vector<Clip> clips;  // the clips it is drawn within, outermost first
+
+    // How much of what lies below it shows no more at a point of the stage (0 ... 1).
+    double opacityAt(const Point& stagePoint) const {
+        const Texels texels(texture);
+        const Point local = fromStage.transformPoint(stagePoint);
+        double clear = 1;
+        for (const DrawnQuad& quad : quads) {
+            double s = 0, t = 0;
+            if (!quad.locate(local, s, t)) continue;
+            double a = quad.alpha * alpha;
+            if (texture) a *= texels.alpha(quad.uvAt(s, t));
+            clear *= 1 - std::clamp(a, 0.0, 1.0);
+        }
+        return 1 - clear;
+    }
+};
+
+// One character of a text as the player sees it: the stage points its ink covers and their
+// bounds.
+struct Glyph {
+    std::vector<Point> ink;
+    Rectangle box;
+};
+
+struct Text {
+    DisplayObject* object = nullptr;
+    std::string text;
+    const DisplayObject* screen = nullptr;
+    int order = 0;
+    Rectangle bounds;  // of the glyph boxes
+    std::vector<Glyph> glyphs;
+};
+
+// A button whose face may be blank, decided once everything drawn after it is known.
+struct Face {
+    engine::display::Button* button = nullptr;
+    const DisplayObject* screen = nullptr;
+    int last = 0;  // the drawing order of its last part
+    Rectangle bounds;
+    engine::display::Image* skin = nullptr;
+    bool marked = false;  // a text or a picture of its own
+};
+
+class Walk {
+public:
+    Walk(const LayoutCheck& check, DisplayObject* screen, std::vector<std::string>& out)
+        : mCheck(check), mOut(out) {
+        mStage = screen->stage();
+        if (mCheck.rawTexts) {
+            mKeys = check.keys;
+            if (mKeys.empty()) tableKeys();
+        }
+        for (const auto* layer : {&Global::gameLayer, &Global::sceneLayer, &Global::windowLayer,
+                                  &Global::duplicationLayer, &Global::systemLayer})
+            if (*layer) mLayers.push_back(layer->get());
+    }
+
+    // The screen an object belongs to: the object just below the nearest layer (or the stage)
+    // above it.
+    const DisplayObject* screenOf(const DisplayObject* object) const {
+        for (const DisplayObject* at = object; at; at = at->parent())
+            if (!at->parent() || isLayer(at->parent())) return at;
+        return object;
+    }
+
+    void visit(DisplayObject* object, bool touchable, const std::vector<Clip>& clips, double alpha,
+               const DisplayObject* screen) {
+        if (!object->visible() || object->alpha() <= 0 || object->scaleX() == 0 ||
+            object->scaleY() == 0)
+            return;
+        alpha *= object->alpha();
+        const int order = ++mOrder;
+        touchable = touchable && object->touchable();
+        std::vector<Clip> inner = clips;
+        if (auto* sprite = dynamic_cast<engine::display::Sprite*>(object))
+            if (auto clip = sprite->getClipRect(mStage)) inner.push_back(clipOf(sprite, *clip));
+
+        if (auto* field = dynamic_cast<engine::text::TextField*>(object)) {
+            checkText(field, inner);
+            if (mCheck.strict) addText(object, field->text(), screen, order, inner, alpha);
+            if (touchable && isTarget(object)) checkTarget(object, inner, screen);
+            return;
+        }
+        if (auto* renderer = dynamic_cast<toolkit::core::ITextRenderer*>(object)) {
+            checkRaw(object, renderer->text());
+            if (mCheck.strict) addText(object, renderer->text(), screen, order, inner, alpha);
+            if (touchable && isTarget(object)) checkTarget(object, inner, screen);
+            return;
+        }
+        const size_t drawnBefore = mDrawn.size(), textsBefore = mTexts.size();
+        if (mCheck.strict) addDrawn(object, screen, order, alpha, inner);
+        const bool target = touchable && isTarget(object);
+        if (target) checkTarget(object, inner, screen);
+        if (auto* container = dynamic_cast<DisplayObjectContainer*>(object))
+            for (int32_t i = 0; i < container->numChildren(); ++i) {
+                DisplayObject* child = container->getChildAt(i);
+                visit(child, touchable, inner, alpha, isLayer(object) ? child : screen);
+            }
+        if (!mCheck.strict) return;
+        if (target) checkCut(object, clips, drawnBefore);
+        if (auto* button = dynamic_cast<engine::display::Button*>(object))
+            addFace(button, screen, drawnBefore, textsBefore, inner);
+    }
+
+    // The reports that need the whole screen: what lies over what.
+    void finish() {
+        if (!mCheck.strict) return;
+        checkTextsOverTexts();
+        checkTextsUnderPictures();
+        checkFaces();
+    }
+
+private:
+    bool isLayer(const DisplayObject* object) const {
+        return object->isStage() ||
+               std::find(mLayers.begin(), mLayers.end(), object) != mLayers.end();
+    }
+
+    void tableKeys() {
+        const platform::Json& table = Config::gi().langConfig;
+        if (!table.is_object()) return;
+        for (const auto& [part, texts] : table.items())
+            if (texts.is_object())
+                for (const auto& [key, text] : texts.items()) mKeys.insert(key);
+    }
+
+    // A list's view port can be scrolled along the axes its list scrolls.
+    static Clip clipOf(engine::display::Sprite* sprite, const Rectangle& rect) {
+        Clip clip{rect};
+        auto* scroller = dynamic_cast<toolkit::controls::Scroller*>(sprite);
+        if (!scroller) scroller = dynamic_cast<toolkit::controls::Scroller*>(sprite->parent());
+        if (scroller) {
+            clip.scrollsX = scroller->maxHorizontalScrollPosition() > 0.5 &&
+                            scroller->horizontalScrollPolicy() !=
+                                toolkit::controls::Scroller::SCROLL_POLICY_OFF;
+            clip.scrollsY =
+                scroller->maxVerticalScrollPosition() > 0.5 &&
+                scroller->verticalScrollPolicy() != toolkit::controls::Scroller::SCROLL_POLICY_OFF;
+        }
+        return clip;
+    }
+
+    static bool isTarget(DisplayObject* object) {
+        if (auto* button = dynamic_cast<engine::display::Button*>(object)) return button->enabled();
+        return object->hasEventListener(engine::events::TouchEvent::TOUCH);
+    }
+
+    static bool seen(const Point& p, const std::vector<Clip>& clips) {
+        for (const Clip& clip : clips)
+            if (!clip.rect.containsPoint(p)) return false;
+        return true;
+    }
+
+    void report(const DisplayObject* object, const std::string& what) {
+        mOut.push_back(describe(object) + ": " + what);
+    }
+
+    // Whether a screen is one that opens over the others (a popup, a window, a system panel):
+    // what lies below it is out of reach while it is up, as it should be.
+    bool opensOver(const DisplayObject* screen) const {
+        const DisplayObject* layer = screen ? screen->parent() : nullptr;
+        return layer && layer != Global::gameLayer.get() && layer != Global::sceneLayer.get() &&
+               isLayer(layer) && !layer->isStage();
+    }
+
+    void checkTarget(DisplayObject* object, const std::vector<Clip>& clips,
+                     const DisplayObject* screen) {
+        if (!mStage) return;
+        // A scrolled part counts by what its clips let show: the rows of a list below its
+        // visible part and its view port's full height are not on the screen.
+        Rectangle bounds = object->getBounds(mStage);
+        for (const Clip& clip : clips) bounds = bounds.intersection(clip.rect);
+        // Nothing to tap (a list's empty view port, whose list takes the touches).
+        if (bounds.width <= 0 || bounds.height <= 0) return;
+        const Point centre(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        if (!seen(centre, clips)) return;
+        auto* stage = dynamic_cast<engine::display::Stage*>(mStage);
+        const double w = stage ? stage->stageWidth() : 0;
+        const double h = stage ? stage->stageHeight() : 0;
+        if (w > 0 && (bounds.x < -0.5 || bounds.y < -0.5 || bounds.right() > w + 0.5 ||
+                      bounds.bottom() > h + 0.5))
+            report(object, "leaves the stage " + rectText(bounds));
+        DisplayObject* hit = mStage->hitTest(centre, true);
+        if (!hit || hit == mStage) {
+            report(object, "takes no touch at its centre " + rectText(bounds));
+        } else if (!insideOf(hit, object) &&
+                   // A list takes the touches in the gaps between its rows: a view port whose
+                   // centre falls in a gap is its own list's.
+                   !(dynamic_cast<toolkit::controls::Scroller*>(hit) && insideOf(object, hit)) &&
+                   // A popup opened over the screen takes its touches while it is up.
+                   !(screenOf(hit) != screen && opensOver(screenOf(hit)))) {
+            report(object, "covered at its centre " + rectText(bounds) + " by " + describe(hit));
+        }
+    }
+
+    // A control cut in two by a clip that cannot be scrolled to show the rest of it. What the
+    // control draws counts, as its own clips (a list's view port) let it show.
+    void checkCut(DisplayObject* object, const std::vector<Clip>& clips, size_t drawnFrom) {
+        if (clips.empty()) return;
+        Rectangle full;
+        bool any = false;
+        for (size_t i = drawnFrom; i < mDrawn.size(); ++i) {
+            Rectangle part = mDrawn[i].bounds;
+            for (size_t c = clips.size(); c < mDrawn[i].clips.size(); ++c)
+                part = part.intersection(mDrawn[i].clips[c].rect);
+            if (part.width <= 0 || part.height <= 0) continue;
+            full = any ? full.unionWith(part) : part;
+            any = true;
+        }
+        if (!any) return;
+        Rectangle shown = full;
+        for (const Clip& clip : clips) shown = shown.intersection(clip.rect);
+        if (shown.width <= 0 || shown.height <= 0) return;
+        // Each side is cut by its tightest clip, which must scroll along that axis to show the
+        // rest (a list's row below its view port, inside a strip of pages).
+        const Clip* sides[4] = {nullptr, nullptr, nullptr, nullptr};  // left, top, right, bottom
+        for (const Clip& clip : clips) {
+            if (full.x < clip.rect.x - 0.5 && (!sides[0] || clip.rect.x > sides[0]->rect.x))
+                sides[0] = &clip;
+            if (full.y < clip.rect.y - 0.5 && (!sides[1] || clip.rect.y > sides[1]->rect.y))
+                sides[1] = &clip;
+            if (full.right() > clip.rect.right() + 0.5 &&
+                (!sides[2] || clip.rect.right() < sides[2]->rect.right()))
+                sides[2] = &clip;
+            if (full.bottom() > clip.rect.bottom() + 0.5 &&
+                (!sides[3] || clip.rect.bottom() < sides[3]->rect.bottom()))
+                sides[3] = &clip;
+        }
+        for (int side = 0; side < 4; ++side) {
+            const Clip* clip = sides[side];
+            if (clip && !(side % 2 == 0 ? clip->scrollsX : clip->scrollsY)) {
+                report(object, "cut by its clip " + rectText(clip->rect) + ": shows " +
+                                   rectText(shown) + " of " + rectText(full));
+                return;
+            }
+        }
+    }
+
+    void checkText(engine::text::TextField* field, const std::vector<Clip>& clips) {
+        const std::string& text = field->text();
+        if (text.empty()) return;
+        checkRaw(field, text);
+        if (!clips.empty() && mStage) {
+            const Rectangle box = field->getBounds(mStage);
+            if (!seen(Point(box.x + box.width / 2, box.y + box.height / 2), clips)) return;
+        }
+        field->redraw();
+        if (auto* font = engine::text::TextField::getBitmapFont(field->fontName())) {
+            int32_t wanted = 0;
+            std::string missing;
+            for (char16_t unit : platform::toUtf16(text)) {
+                if (unit == u'\n' || unit == u'\r') continue;
+                auto* glyph = font->getChar(unit);
+                if (!glyph) {
+                    if (unit != u' ' && unit != u'\t' && missing.size() < 40)
+                        missing += platform::toUtf8(std::u16string(1, unit));
+                    continue;
+                }
+                if (glyph->width() > 0 && glyph->height() > 0) ++wanted;
+            }
+            if (!missing.empty())
+                report(field, "font " + field->fontName() + " lacks \"" + missing + "\" of \"" +
+                                  text + "\"");
+            int32_t placed = 0;
+            for (int32_t i = 0; i < field->numChildren(); ++i)
+                if (auto* batch = dynamic_cast<engine::display::QuadBatch*>(field->getChildAt(i)))
+                    placed += batch->numQuads();
+            if (placed < wanted)
+                report(field, "shows " + std::to_string(placed) + " of " + std::to_string(wanted) +
+                                  " glyphs of \"" + text + "\" in its box " +
+                                  rectText(field->getBounds(field)));
+        } else {
+            const Rectangle box = field->getBounds(field);
+            const Rectangle drawn = field->textBounds();
+            if (drawn.width > box.width + 0.5 || drawn.height > box.height + 0.5)
+                report(field, "text \"" + text + "\" of " + rectText(drawn) +
+                                  " is cut by its box " + rectText(box));
+        }
+        if (mCheck.strict)
+            checkSize(field);
+        else
+            checkUnderPicture(field);
+    }
+
+    // The font's size on the stage: a bitmap font's glyphs give the scale they were placed at
+    // (a box that shrinks its text shrinks them), a native text its font size.
+    void checkSize(engine::text::TextField* field) {
+        if (!mStage) return;
+        double size = 0;
+        if (auto* font = engine::text::TextField::getBitmapFont(field->fontName())) {
+            engine::text::BitmapChar* first = nullptr;
+            for (char16_t unit : platform::toUtf16(field->text())) {
+                auto* glyph = font->getChar(unit);
+                if (glyph && glyph->width() > 0 && glyph->height() > 0) {
+                    first = glyph;
+                    break;
+                }
+            }
+            engine::display::QuadBatch* batch = nullptr;
+            for (int32_t i = 0; i < field->numChildren() && !batch; ++i)
+                batch = dynamic_cast<engine::display::QuadBatch*>(field->getChildAt(i));
+            if (!first || !batch || batch->numQuads() == 0) return;
+            const DrawnQuad quad = quadOf(batch->vertexData(), 0);
+            const Matrix toStage = batch->getTransformationMatrix(mStage);
+            const double placedHeight = length(toStage.deltaTransformPoint(quad.down));
+            size = font->size() * placedHeight / first->height();
+        } else {
+            const Matrix toStage = field->getTransformationMatrix(mStage);
+            double points = field->fontSize();
+            // A native text shrunk to its box is no higher than what it drew.
+            if (field->autoScale()) points = std::min(points, field->textBounds().height);
+            size = points * length(toStage.deltaTransformPoint(Point(0, 1)));
+        }
+        if (size > 0 && size < mCheck.readableSize - 0.05) {
+            char figure[32];
+            std::snprintf(figure, sizeof figure, "%.1f", size);
+            report(field, "text \"" + field->text() + "\" is drawn " + figure +
+                              " high, below the readable " +
+                              std::to_string(int(mCheck.readableSize)));
+        }
+    }
+
+    // A picture drawn after the text beside it (an icon on a value plate) must not lie over its
+    // characters.
+    void checkUnderPicture(engine::text::TextField* field) {
+        DisplayObjectContainer* parent = field->parent();
+        if (!parent) return;
+        Rectangle drawn;
+        bool any = false;
+        for (int32_t i = 0; i < field->numChildren(); ++i)
+            if (auto* batch = dynamic_cast<engine::display::QuadBatch*>(field->getChildAt(i))) {
+                if (batch->numQuads() == 0) continue;
+                drawn = any ? drawn.unionWith(batch->getBounds(parent)) : batch->getBounds(parent);
+                any = true;
+            }
+        if (!any) {
+            if (engine::text::TextField::getBitmapFont(field->fontName())) return;
+            Rectangle inner = field->textBounds();
+            const auto matrix = field->getTransformationMatrix(parent);
+            const Point a = matrix.transformPoint(Point(inner.x, inner.y));
+            const Point b = matrix.transformPoint(Point(inner.right(), inner.bottom()));
+            drawn = Rectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                              std::abs(b.y - a.y));
+        }
+        for (int32_t i = parent->getChildIndex(field) + 1; i < parent->numChildren(); ++i) {
+            DisplayObject* sibling = parent->getChildAt(i);
+            if (!sibling->visible() || sibling->alpha() <= 0 ||
+                !dynamic_cast<engine::display::Image*>(sibling))
+                continue;
+            const Rectangle over = drawn.intersection(sibling->getBounds(parent));
+            if (over.width > 1 && over.height > 1)
+                report(field, "text \"" + field->text() + "\" lies under " + describe(sibling) +
+                                  " " + rectText(over));
+        }
+    }
+
+    void checkRaw(const DisplayObject* object, const std::string& text) {
+        if (!mCheck.rawTexts || text.empty()) return;
+        static const std::regex placeholder(R"(\{\d+\})");
+        if (std::regex_search(text, placeholder)) {
+            report(object, "shows a placeholder: \"" + text + "\"");
+            return;
+        }
+        if (text == "undefined" || text == "null") {
+            report(object, "shows \"" + text + "\"");
+            return;
+        }
+        // A run of ASCII letters that is a key of the texts table ("5oflevelopen" holds one).
+        static const std::regex word("[A-Za-z_][A-Za-z0-9_]*");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), word);
+             it != std::sregex_iterator(); ++it) {
+            std::string run = it->str();
+            while (!run.empty() && std::isdigit(static_cast<unsigned char>(run.back())))
+                run.pop_back();
+            if (run.size() >= 3 && (mKeys.count(run) || mKeys.count(it->str()))) {
+                report(object, "shows the raw key \"" + run + "\" in \"" + text + "\"");
+                return;
+            }
+        }
+    }
+
+    // The image, quad or batch as drawn; false for anything else or a part of no size.
+    bool drawnOf(DisplayObject* object, double alpha, Drawn& drawn) {
+        if (!mStage) return false;
+        const std::string& blend = object->blendMode();
+        // Pictures added onto what lies below (a glow) hide nothing.
+        const bool hides = blend == "auto" || blend == "normal" || blend == "none";
+        if (auto* quad = dynamic_cast<engine::display::Quad*>(object)) {
+            engine::utils::VertexData data(4, quad->premultipliedAlpha());
+            quad->copyVertexDataTo(data);
+            drawn.quads.push_back(quadOf(data, 0));
+            if (auto* image = dynamic_cast<engine::display::Image*>(object))
+                drawn.texture = image->texture();
+        } else if (auto* batch = dynamic_cast<engine::display::QuadBatch*>(object)) {
+            for (int32_t i = 0; i < batch->numQuads(); ++i)
+                drawn.quads.push_back(quadOf(batch->vertexData(), i * 4));
+            drawn.texture = batch->texture();
+        } else {
+            return false;
+        }
+        if (drawn.quads.empty()) return false;
+        drawn.object = object;
+        drawn.alpha = hides ? alpha : 0;
+        drawn.toStage = object->getTransformationMatrix(mStage);
+        drawn.fromStage = drawn.toStage;
+        drawn.fromStage.invert();
+        bool any = false;
+        for (const DrawnQuad& quad : drawn.quads) {
+            const Point a = drawn.toStage.transformPoint(quad.origin);
+            const Point b = drawn.toStage.transformPoint(quad.at(1, 0));
+            const Point c = drawn.toStage.transformPoint(quad.at(0, 1));
+            const Point d = drawn.toStage.transformPoint(quad.at(1, 1));
+            const Rectangle box = boundsOf(a, b, c, d);
+            drawn.bounds = any ? drawn.bounds.unionWith(box) : box;
+            any = true;
+        }
+        return drawn.bounds.width > 0 && drawn.bounds.height > 0;
+    }
+
+    void addDrawn(DisplayObject* object, const DisplayObject* screen, int order, double alpha,
+                  const std::vector<Clip>& clips) {
+        Drawn drawn;
+        if (!drawnOf(object, alpha, drawn)) return;
+        drawn.clips = clips;
+        drawn.shown = drawn.bounds;
+        for (const Clip& clip : clips) drawn.shown = drawn.shown.intersection(clip.rect);
+        if (drawn.shown.width <= 0 || drawn.shown.height <= 0) return;
+        drawn.screen = screen;
+        drawn.order = order;
+        mDrawn.push_back(std::move(drawn));
+    }
+
+    // The drawn parts of a text: its glyph batch or its images (a native text's one picture).
+    void collectParts(DisplayObject* object, double alpha, std::vector<Drawn>& parts) {
+        if (!object->visible() || object->alpha() <= 0) return;
+        Drawn drawn;
+        if (drawnOf(object, alpha * object->alpha(), drawn) && drawn.texture) {
+            parts.push_back(std::move(drawn));
+            return;
+        }
+        if (auto* container = dynamic_cast<DisplayObjectContainer*>(object))
+            for (int32_t i = 0; i < container->numChildren(); ++i)
+                collectParts(container->getChildAt(i), alpha * object->alpha(), parts);
+    }
+
+    static void closeGlyph(Glyph& glyph, double step, std::vector<Glyph>& glyphs) {
+        if (glyph.ink.empty()) return;
+        double left = glyph.ink[0].x, top = glyph.ink[0].y, right = left, bottom = top;
+        for (const Point& p : glyph.ink) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        glyph.box =
+            Rectangle(left - step / 2, top - step / 2, right - left + step, bottom - top + step);
+        glyphs.push_back(std::move(glyph));
+    }
+
+    void addText(DisplayObject* object, const std::string& words, const DisplayObject* screen,
+                 int order, const std::vector<Clip>& clips, double alpha) {
+        if (words.empty() || !mStage) return;
+        std::vector<Drawn> parts;
+        if (auto* container = dynamic_cast<DisplayObjectContainer*>(object))
+            for (int32_t i = 0; i < container->numChildren(); ++i)
+                collectParts(container->getChildAt(i), alpha, parts);
+        Text text;
+        text.object = object;
+        text.text = words;
+        text.screen = screen;
+        text.order = order;
+        auto* field = dynamic_cast<engine::text::TextField*>(object);
+        const bool native = field && !engine::text::TextField::getBitmapFont(field->fontName());
+        for (const Drawn& part : parts) {
+            if (native) {
+                // One picture of the whole text: em-sized cells stand for its characters.
+                const Rectangle box =
+                    transformed(field->getTransformationMatrix(mStage), field->textBounds());
+                const double em = std::max(
+                    4.0, field->fontSize() * length(part.toStage.deltaTransformPoint(Point(0, 1))));
+                const double step = em / GLYPH_SAMPLES;
+                for (double y = box.y; y < box.bottom(); y += em)
+                    for (double x = box.x; x < box.right(); x += em) {
+                        Glyph glyph;
+                        for (int j = 0; j < GLYPH_SAMPLES; ++j)
+                            for (int i = 0; i < GLYPH_SAMPLES; ++i) {
+                                const Point p(x + (i + 0.5) * step, y + (j + 0.5) * step);
+                                if (p.x < box.right() && p.y < box.bottom() && seen(p, clips) &&
+                                    part.opacityAt(p) >= OPAQUE)
+                                    glyph.ink.push_back(p);
+                            }
+                        closeGlyph(glyph, step, text.glyphs);
+                    }
+                continue;
+            }
+            for (const DrawnQuad& quad : part.quads) {
+                Glyph glyph;
+                const double across = length(part.toStage.deltaTransformPoint(quad.across));
+                const double down = length(part.toStage.deltaTransformPoint(quad.down));
+                for (int j = 0; j < GLYPH_SAMPLES; ++j)
+                    for (int i = 0; i < GLYPH_SAMPLES; ++i) {
+                        const double s = (i + 0.5) / GLYPH_SAMPLES, t = (j + 0.5) / GLYPH_SAMPLES;
+                        const Point p = part.toStage.transformPoint(quad.at(s, t));
+                        if (seen(p, clips) &&
+                            quad.alpha * part.alpha *
+                                    Texels::alpha(part.texture, quad.uvAt(s, t)) >=
+                                OPAQUE)
+                            glyph.ink.push_back(p);
+                    }
+                closeGlyph(glyph, std::max(across, down) / GLYPH_SAMPLES, text.glyphs);
+            }
+        }
+        if (text.glyphs.empty()) return;
+        text.bounds = text.glyphs[0].box;
+        for (const Glyph& glyph : text.glyphs) text.bounds = text.bounds.unionWith(glyph.box);
+        mTexts.push_back(std::move(text));
+    }
+
+    // A button's face: its skin (the background image of its contents) and whether anything
+    // but the skin is drawn within it.
+    void addFace(engine::display::Button* button, const DisplayObject* screen, size_t drawnBefore,
+                 size_t textsBefore, const std::vector<Clip>& clips) {
+        Face face;
+        face.button = button;
+        face.screen = screen;
+        face.last = mOrder;
+        face.bounds = button->getBounds(mStage);
+        if (!seen(Point(face.bounds.x + face.bounds.width / 2,
+                        face.bounds.y + face.bounds.height / 2),
+                  clips))
+            return;
+        face.marked = !button->text().empty() || mTexts.size() > textsBefore;
+        if (auto* contents = button->mContents.get())
+            for (int32_t i = 0; i < contents->numChildren() && !face.skin; ++i)
+                face.skin = dynamic_cast<engine::display::Image*>(contents->getChildAt(i));
+        for (size_t i = drawnBefore; i < mDrawn.size() && !face.marked; ++i)
+            face.marked = mDrawn[i].object != face.skin;
+        if (face.skin && !face.marked) mFaces.push_back(face);
+    }
+
+    // Whether the skin's inner part shows a mark: sharp edges across and down (a word, a
+    // cross, an icon), not just a plain colour, a gradient or the frame along its border.
+    bool hasMark(engine::display::Image* skin) {
+        const Texels picture(skin->texture());
+        if (!picture.known()) return true;
+        engine::utils::VertexData data(4, skin->premultipliedAlpha());
+        skin->copyVertexDataTo(data);
+        const DrawnQuad quad = quadOf(data, 0);
+        const Point a = quad.uvAt(0, 0), b = quad.uvAt(1, 1);
+        const double left = std::min(a.x, b.x) * picture.width();
+        const double right = std::max(a.x, b.x) * picture.width();
+        const double top = std::min(a.y, b.y) * picture.height();
+        const double bottom = std::max(a.y, b.y) * picture.height();
+        const int32_t x0 = int32_t(left + (right - left) * SKIN_BORDER);
+        const int32_t x1 = int32_t(right - (right - left) * SKIN_BORDER);
+        const int32_t y0 = int32_t(top + (bottom - top) * SKIN_BORDER);
+        const int32_t y1 = int32_t(bottom - (bottom - top) * SKIN_BORDER);
+        auto differ = [](uint32_t p, uint32_t q) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int c = int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF);
+                if (std::abs(c) >= EDGE_STEP) return true;
+            }
+            return false;
+        };
+        int across = 0, down = 0;
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint32_t p = picture.pixel(x, y);
+                if (differ(p, picture.pixel(x + 1, y))) ++across;
+                if (differ(p, picture.pixel(x, y + 1))) ++down;
+            }
+        const double area = double(std::max(1, x1 - x0)) * double(std::max(1, y1 - y0));
+        return across >= 4 && down >= 4 && across + down >= 0.01 * area;
+    }
+
+    void checkFaces() {
+        for (const Face& face : mFaces) {
+            Rectangle onFace = face.bounds;
+            onFace.inflate(4, 4);
+            auto placedOn = [&](const Rectangle& r) { return onFace.containsRect(r); };
+            // A picture or a text drawn over the face by the button's owner marks it too.
+            bool marked = false;
+            for (const Drawn& drawn : mDrawn)
+                if (drawn.order > face.last && drawn.screen == face.screen && drawn.alpha > 0 &&
+                    placedOn(drawn.shown))
+                    marked = true;
+            for (const Text& text : mTexts)
+                if (text.order > face.last && text.screen == face.screen && placedOn(text.bounds))
+                    marked = true;
+            if (marked || hasMark(face.skin)) continue;
+            const std::string& skin = face.skin->texture()->name();
+            report(face.button, "a blank face: no text or icon on its plain skin" +
+                                    (skin.empty() ? std::string() : " \"" + skin + "\"") + " " +
+                                    rectText(face.bounds));
+        }
+    }
+
+    void checkTextsOverTexts() {
+        for (size_t j = 0; j < mTexts.size(); ++j)
+            for (size_t i = 0; i < j; ++i) {
+                const Text& below = mTexts[i];
+                const Text& above = mTexts[j];
+                if (below.screen != above.screen) continue;
+                const Rectangle both = below.bounds.intersection(above.bounds);
+                if (both.width <= 1 || both.height <= 1) continue;
+                bool overlap = false;
+                Rectangle where;
+                for (const Glyph& a : above.glyphs)
+                    for (const Glyph& b : below.glyphs) {
+                        const Rectangle over = a.box.intersection(b.box);
+                        if (over.width > 1 && over.height > 1) {
+                            where = overlap ? where.unionWith(over) : over;
+                            overlap = true;
+                        }
+                    }
+                if (overlap)
+                    report(above.object, "text \"" + above.text + "\" overlaps text \"" +
+                                             below.text + "\" of " + describe(below.object) + " " +
+                                             rectText(where));
+            }
+    }
+
+    void checkTextsUnderPictures() {
+        for (const Text& text : mTexts)
+            for (const Drawn& cover : mDrawn) {
+                if (cover.order <= text.order || cover.screen != text.screen || cover.alpha <= 0)
+                    continue;
+                const Rectangle over = text.bounds.intersection(cover.shown);
+                if (over.width <= 1 || over.height <= 1) continue;
+                bool hidden = false;
+                for (const Glyph& glyph : text.glyphs) {
+                    if (!glyph.box.intersects(cover.shown)) continue;
+                    size_t covered = 0;
+                    for (const Point& p : glyph.ink)
+                        if (cover.shown.containsPoint(p) && seen(p, cover.clips) &&
+                            cover.opacityAt(p) >= OPAQUE)
+                            ++covered;
+                    if (covered >= HIDDEN_SHARE * double(glyph.ink.size())) {
+                        hidden = true;
+                        break;
+                    }
+                }
+                if (hidden)
+                    report(text.object, "text \"" + text.text + "\" lies under " +
+                                            describe(cover.object) + " " + rectText(over));
+            }
+    }
+
+    const LayoutCheck& mCheck;
+    DisplayObjectContainer* mStage = nullptr;
+    std::set<std::string> mKeys;
+    std::vector<std::string>& mOut;
+    std::vector<const DisplayObject*> mLayers;
+    int mOrder = 0;
+    std::vector<Drawn> mDrawn;
+    std::vector<Text> mTexts;
+    std::vector<Face> mFaces;
+};
+
+}  // namespace
+
+std::vector<std::string> LayoutCheck::run(engine::display::DisplayObject* screen) const {
+    std::vector<std::string> out;
+    if (!screen) {
+        out.push_back("no screen");
+        return out;
+    }
+    bool touchable = true;
+    double alpha = 1;
+    for (const DisplayObject* at = screen->parent(); at; at = at->parent()) {
+        if (!at->visible()) {
+            out.push_back(describe(screen) + ": is not shown (a hidden parent)");
+            return out;
+        }
+        touchable = touchable && at->touchable();
+        alpha *= at->alpha();
+    }
+    if (!screen->stage()) {
+        out.push_back(describe(screen) + ": is not on the stage");
+        return out;
+    }
+    Walk walk(*this, screen, out);
+    walk.visit(screen, touchable, {}, alpha, walk.screenOf(screen));
+    walk.finish();
+    return out;
+}
+
+}  // namespace game::tools

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine::display {
+class DisplayObject;
+}
+
+namespace game::tools {
+
+// What a player would find wrong on a shown screen, read from the display tree (no frame needs
+// to be drawn). It walks the visible part of `screen` in drawing order and reports, one line
+// each:
+// - a touch target (a button, or an object with a "touch" listener, of some area) whose centre,
+//   hit-tested on the whole stage, lands on something that is not the target or inside it
+//   (covered), or whose bounds leave the stage;
+// - a text field whose text is cut (a bitmap-font text that placed fewer glyphs than it has,
+//   or a native text larger than its box) or that lost glyphs its font lacks;
+// - a text under a picture drawn after it beside it (an icon on a value plate);
+// - a text that is a raw key of the texts table, holds a "{n}" placeholder or reads
+//   "undefined" / "null" (with `rawTexts`).
+// With `strict`, it also looks at the screen as it is drawn, across containers, with the bounds
+// after every transform; within one screen (a scene, a popup, the page's frame: the children of
+// the game's layers each count as one):
+// - a text whose glyph boxes overlap those of another text;
+// - a text whose characters lie under a later-drawn picture or quad that is mostly opaque
+//   there: at least 40% of the ink of one of its characters sits where the picture's own
+//   texels, times its vertex and parents' alpha, are at least half opaque;
+// - a touch target cut by a clip along an axis the clip does not scroll (a list's row cut at
+//   its view port's end can be scrolled into view; a control cut across the list cannot);
+// - a text drawn smaller than `readableSize` (its font's size on the stage, after every scale);
+// - a button with a blank face: no text, no picture or text of its own on its face (as its
+//   children or drawn over it), and a plain skin (no sharp-edged mark inside its border).
+// Parts of the tree outside a clipping ancestor (a scrolled list, a strip of pages) are not
+// seen by the player and are left out; a touch target counts by its part inside its clips.
+struct LayoutCheck {
+    bool rawTexts = true;
+    // The texts table's keys; empty: those of the loaded configuration's texts table, if any.
+    std::set<std::string> keys;
+    // The reports that look at the screen as drawn (see above).
+    bool strict = false;
+    // Stage units (the 640 x 960 design area) of a text's font size below which it is too small.
+    double readableSize = 12;
+
+    std::vector<std::string> run(engine::display::DisplayObject* screen) const;
+};
+
+}  // namespace game::tools
