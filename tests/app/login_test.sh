@@ -2,7 +2,8 @@
 # The game's start-up in a window on the X display it is given (a virtual one under ctest),
 # against the local game server, for a player created beforehand: the login screen comes with
 # the store's login view; the account name is typed and signed in, the login button tapped,
-# and after the pre-load the home page shows. SHOT_LOGIN and SHOT_HOME name PNG files for the
+# and after the pre-load the home page shows; the login screen passes the layout check the
+# program makes of what it shows. SHOT_LOGIN and SHOT_HOME name PNG files for the
 # screenshots, each checked not to be all black. Exits 77 (skipped) where there is no display,
 # no xdotool or no xwd.
 # usage: login_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
@@ -54,12 +55,13 @@ shot() {
 }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
-XDG_DATA_HOME="$dir/storage" start "$game" --window --server "$address"
+XDG_DATA_HOME="$dir/storage" start "$game" --window --server "$address" --layout-report
 await find_window || fail "no window"
 await_seconds=60
 await logged "^configOver" || fail "the configuration sync did not end"
 await logged "^store: sign-in view shown$" || fail "the store's sign-in view did not show"
 pause 1
+layout_ok "the login screen"
 # The store's login view (480 x 196, centred) is open with its name field focused.
 xdotool type --delay 50 "tester"
 shot "${SHOT_LOGIN:-}"

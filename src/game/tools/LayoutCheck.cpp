@@ -142,7 +142,7 @@ DrawnQuad quadOf(const engine::utils::VertexData& data, int first) {
 // keeps them while pictures are kept); a texture without them counts as opaque and unmarked.
 class Texels {
 public:
-    explicit Texels(engine::textures::Texture* texture) {
+    explicit Texels(engine::textures::Texture* texture = nullptr) {
         engine::textures::ConcreteTexture* root = texture ? texture->root() : nullptr;
         mBase = root ? root->base() : nullptr;
         if (mBase && (mBase->disposed() || !mBase->keptTexel(0, 0))) mBase = nullptr;
@@ -157,6 +157,10 @@ public:
     uint32_t pixel(int32_t x, int32_t y) const {
         return mBase ? mBase->keptTexel(x, y).value_or(0xFFFFFFFF) : 0xFFFFFFFF;
     }
+    // A rectangle of texels, row by row (cut to the texture).
+    bool region(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) const {
+        return mBase && mBase->keptTexels(x, y, w, h, out);
+    }
     // The alpha (0 ... 1) at the root texture's coordinates.
     double alpha(const Point& uv) const {
         if (!mBase) return 1;
@@ -167,10 +171,6 @@ public:
         }
         return (pixel(int32_t(std::floor(u * mWidth)), int32_t(std::floor(v * mHeight))) >> 24) /
                255.0;
-    }
-
-    static double alpha(engine::textures::Texture* texture, const Point& uv) {
-        return Texels(texture).alpha(uv);
     }
 
 private:
@@ -199,12 +199,12 @@ struct Drawn {
     Matrix fromStage;
     double alpha = 1;  // its own times its parents'
     engine::textures::Texture* texture = nullptr;
+    Texels texels;  // the texture's
     std::vector<DrawnQuad> quads;
     std::vector<Clip> clips;  // the clips it is drawn within, outermost first
 
     // How much of what lies below it shows no more at a point of the stage (0 ... 1).
     double opacityAt(const Point& stagePoint) const {
-        const Texels texels(texture);
         const Point local = fromStage.transformPoint(stagePoint);
         double clear = 1;
         for (const DrawnQuad& quad : quads) {
@@ -602,6 +602,7 @@ private:
             return false;
         }
         if (drawn.quads.empty()) return false;
+        drawn.texels = Texels(drawn.texture);
         drawn.object = object;
         drawn.alpha = hides ? alpha : 0;
         drawn.toStage = object->getTransformationMatrix(mStage);
@@ -705,9 +706,7 @@ private:
                         const double s = (i + 0.5) / GLYPH_SAMPLES, t = (j + 0.5) / GLYPH_SAMPLES;
                         const Point p = part.toStage.transformPoint(quad.at(s, t));
                         if (seen(p, clips) &&
-                            quad.alpha * part.alpha *
-                                    Texels::alpha(part.texture, quad.uvAt(s, t)) >=
-                                OPAQUE)
+                            quad.alpha * part.alpha * part.texels.alpha(quad.uvAt(s, t)) >= OPAQUE)
                             glyph.ink.push_back(p);
                     }
                 closeGlyph(glyph, std::max(across, down) / GLYPH_SAMPLES, text.glyphs);
@@ -765,14 +764,22 @@ private:
             }
             return false;
         };
+        // The inner part and one texel more across and down, for the neighbours.
+        std::vector<uint32_t> texels;
+        if (!picture.region(x0, y0, x1 - x0 + 1, y1 - y0 + 1, texels)) return true;
+        const int32_t w =
+            std::clamp(x1 + 1, 0, picture.width()) - std::clamp(x0, 0, picture.width());
+        const int32_t h =
+            std::clamp(y1 + 1, 0, picture.height()) - std::clamp(y0, 0, picture.height());
+        if (w < 2 || h < 2 || texels.size() != size_t(w) * size_t(h)) return true;
         int across = 0, down = 0;
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x) {
-                const uint32_t p = picture.pixel(x, y);
-                if (differ(p, picture.pixel(x + 1, y))) ++across;
-                if (differ(p, picture.pixel(x, y + 1))) ++down;
+        for (int32_t y = 0; y + 1 < h; ++y)
+            for (int32_t x = 0; x + 1 < w; ++x) {
+                const uint32_t p = texels[size_t(y) * size_t(w) + size_t(x)];
+                if (differ(p, texels[size_t(y) * size_t(w) + size_t(x + 1)])) ++across;
+                if (differ(p, texels[size_t(y + 1) * size_t(w) + size_t(x)])) ++down;
             }
-        const double area = double(std::max(1, x1 - x0)) * double(std::max(1, y1 - y0));
+        const double area = double(w - 1) * double(h - 1);
         return across >= 4 && down >= 4 && across + down >= 0.01 * area;
     }
 

@@ -304,6 +304,44 @@ std::optional<uint32_t> TextureBase::keptTexel(int32_t x, int32_t y) const {
     return uint32_t(bgra[3]) << 24 | uint32_t(bgra[2]) << 16 | uint32_t(bgra[1]) << 8 | bgra[0];
 }
 
+bool TextureBase::keptTexels(int32_t x, int32_t y, int32_t width, int32_t height,
+                             std::vector<uint32_t>& out) const {
+    out.clear();
+    if (mKept == Kept::None) return false;
+    const int32_t x0 = std::clamp(x, 0, mWidth), y0 = std::clamp(y, 0, mHeight);
+    const int32_t x1 = std::clamp(x + std::max(0, width), 0, mWidth);
+    const int32_t y1 = std::clamp(y + std::max(0, height), 0, mHeight);
+    const int32_t w = x1 - x0, h = y1 - y0;
+    out.assign(size_t(w) * size_t(h), mKeptColor);
+    if (mKept == Kept::Color || w == 0 || h == 0) return true;
+    if (mKept == Kept::Bgra) {
+        for (int32_t row = 0; row < h; ++row)
+            for (int32_t col = 0; col < w; ++col)
+                out[size_t(row) * size_t(w) + size_t(col)] = *keptTexel(x0 + col, y0 + row);
+        return true;
+    }
+    const size_t blockBytes = mKept == Kept::Bc1 ? 8 : 16;
+    const size_t blocksAcross = size_t((mWidth + 3) / 4);
+    uint8_t block[4 * 4 * 4];
+    for (int32_t by = y0 / 4; by <= (y1 - 1) / 4; ++by)
+        for (int32_t bx = x0 / 4; bx <= (x1 - 1) / 4; ++bx) {
+            const size_t at = (size_t(by) * blocksAcross + size_t(bx)) * blockBytes;
+            if (at + blockBytes > mKeptBytes.size()) return false;
+            const std::span<const uint8_t> one(&mKeptBytes[at], blockBytes);
+            if (mKept == Kept::Bc1)
+                BlockDecoder::decodeBc1(one, 4, 4, block);
+            else
+                BlockDecoder::decodeBc3(one, 4, 4, block);
+            for (int32_t py = std::max(y0, by * 4); py < std::min(y1, by * 4 + 4); ++py)
+                for (int32_t px = std::max(x0, bx * 4); px < std::min(x1, bx * 4 + 4); ++px) {
+                    const uint8_t* p = &block[(size_t(py % 4) * 4 + size_t(px % 4)) * 4];
+                    out[size_t(py - y0) * size_t(w) + size_t(px - x0)] =
+                        uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+                }
+        }
+    return true;
+}
+
 void TextureBase::forgetKeptPicture() {
     mKept = Kept::None;
     std::vector<uint8_t>().swap(mKeptBytes);

@@ -67,6 +67,10 @@ public:
     // The texel of level 0 as kept, 0xAARRGGBB (the coordinates clamped to the level); none
     // when nothing is kept.
     std::optional<uint32_t> keptTexel(int32_t x, int32_t y) const;
+    // The texels of a rectangle of level 0 as kept, row by row (each block decoded once), into
+    // `out`; false when nothing is kept. The rectangle is cut to the level.
+    bool keptTexels(int32_t x, int32_t y, int32_t width, int32_t height,
+                    std::vector<uint32_t>& out) const;
     // For the context: the texture was drawn into, or cleared to one colour (0xAARRGGBB).
     void forgetKeptPicture();
     void keepClearColor(uint32_t argb);

@@ -169,6 +169,13 @@ TEST_F(CompressedUploadTest, KeptPicturesAreLevelZeroAsGivenUntilDrawnInto) {
                 ASSERT_EQ(texture->keptTexel(x, y), expected[size_t(y) * 16 + size_t(x)])
                     << x << ", " << y;
         EXPECT_EQ(texture->keptTexel(99, -3), expected[15]) << "clamped to the level";
+        std::vector<uint32_t> region;
+        ASSERT_TRUE(texture->keptTexels(3, 2, 20, 3, region));
+        ASSERT_EQ(region.size(), 13u * 3u) << "cut to the level";
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 13; ++x)
+                EXPECT_EQ(region[size_t(y) * 13 + size_t(x)],
+                          expected[size_t(y + 2) * 16 + size_t(x + 3)]);
         texture->dispose();
         EXPECT_FALSE(texture->keptTexel(0, 0));
     }
