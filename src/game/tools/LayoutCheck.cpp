@@ -42,6 +42,9 @@ using platform::geom::Rectangle;
 // picture drawn after it; a texel or a cover counts as opaque from this alpha on.
 constexpr double HIDDEN_SHARE = 0.4;
 constexpr double OPAQUE = 0.5;
+// Two glyph boxes overlap when they share more than this both ways: a box is its ink's samples
+// and half a sample step around them, so boxes of characters set close may touch.
+constexpr double OVERLAP = 2;
 // Samples across and down one glyph quad, and one em cell of a natively drawn text.
 constexpr int GLYPH_SAMPLES = 6;
 // Neighbouring texels whose channels differ this much make an edge; a skin shows a mark when
@@ -812,13 +815,13 @@ private:
                 const Text& above = mTexts[j];
                 if (below.screen != above.screen) continue;
                 const Rectangle both = below.bounds.intersection(above.bounds);
-                if (both.width <= 1 || both.height <= 1) continue;
+                if (both.width <= OVERLAP || both.height <= OVERLAP) continue;
                 bool overlap = false;
                 Rectangle where;
                 for (const Glyph& a : above.glyphs)
                     for (const Glyph& b : below.glyphs) {
                         const Rectangle over = a.box.intersection(b.box);
-                        if (over.width > 1 && over.height > 1) {
+                        if (over.width > OVERLAP && over.height > OVERLAP) {
                             where = overlap ? where.unionWith(over) : over;
                             overlap = true;
                         }
