@@ -233,6 +233,13 @@ protected:
         parent->addChild(made.get());
         return made;
     }
+    // The picture transparent in its left half, at (x, 90).
+    void halfClear(DisplayObjectContainer* parent, double x) {
+        auto image = platform::make<engine::display::Image>(picture(false).get());
+        image->setX(x);
+        image->setY(90);
+        parent->addChild(image.get());
+    }
     // A 100 x 50 picture, transparent in its left half, or a plain one with a cross drawn on it.
     static platform::Ref<Texture> picture(bool cross) {
         auto data = platform::make<platform::display::BitmapData>(100, 50, true, 0xFF2E8B57);
@@ -286,19 +293,13 @@ TEST_F(StrictLayoutCheckTest, EachFaultOfTheScreenAsDrawnIsReportedAndAFineScree
         {"a text over the clear half of a later picture",
          [&] {
              words(on, "1282", 100, 100);
-             auto image = platform::make<engine::display::Image>(picture(false).get());
-             image->setX(95);
-             image->setY(90);
-             on->addChild(image.get());
+             halfClear(on, 95);
          },
          ""},
         {"a text under the opaque half of a later picture",
          [&] {
              words(on, "1282", 100, 100);
-             auto image = platform::make<engine::display::Image>(picture(false).get());
-             image->setX(55);
-             image->setY(90);
-             on->addChild(image.get());
+             halfClear(on, 55);
          },
          "text \"1282\" lies under Sprite > Sprite > Image"},
         {"a text too small once its parent is scaled",
