@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "game/Global.h"
 #include "game/managers/CardManager.h"
@@ -29,6 +30,12 @@ constexpr const char* FILE_NAMES[] = {
 constexpr int32_t FILE_COUNT = 15;
 
 constexpr const char* VERSION_FILE = "config_file/versionConfig.txt";
+
+// The key by which the version lists and the store name the table of a package file: the texts
+// table's file is "lang", its key "langConfig".
+std::string tableKeyOf(const char* fileName) {
+    return std::string_view(fileName) == "lang" ? "langConfig" : fileName;
+}
 
 bool storable(const Json& file) {
     return file.is_object() && !file.contains("errno");
@@ -82,12 +89,12 @@ void VersionControler::readPackage(const std::string& path,
 
 bool VersionControler::isTableKey(const std::string& key) {
     for (int32_t i = 0; i < FILE_COUNT - 1; ++i)
-        if (key == FILE_NAMES[i]) return true;
+        if (key == tableKeyOf(FILE_NAMES[i])) return true;
     return false;
 }
 
 bool VersionControler::storeHas(const std::string& key) const {
-    const Json* table = Record::member(so->data(), storeKey(key));
+    const Json* table = Record::member(so->data(), key);
     return table && table->is_object();
 }
 
@@ -103,37 +110,41 @@ void VersionControler::onPackageVersion(const std::optional<std::string>& text) 
     const Json* packageList = Record::member(mPackageVersion, "config_version");
     const Json* version = Record::member(so->data(), "version");
     const Json* storedList = version ? Record::member(*version, "config_version") : nullptr;
-    mRefreshKeys.clear();
+    mRefreshFiles.clear();
     for (int32_t i = 0; i < FILE_COUNT - 1; ++i) {
-        const std::string key = FILE_NAMES[i];
+        const std::string key = tableKeyOf(FILE_NAMES[i]);
         const Json* packaged = packageList ? Record::member(*packageList, key) : nullptr;
         const Json* stored = storedList ? Record::member(*storedList, key) : nullptr;
         if (!storeHas(key) || (packaged && versionNumber(stored) < versionNumber(packaged)))
-            mRefreshKeys.push_back(key);
+            mRefreshFiles.push_back(FILE_NAMES[i]);
     }
     mRefreshIndex = 0;
     refreshNext();
 }
 
 void VersionControler::refreshNext() {
-    if (mRefreshIndex >= mRefreshKeys.size()) {
+    if (mRefreshIndex >= mRefreshFiles.size()) {
         refreshOver();
         return;
     }
-    const std::string key = mRefreshKeys[mRefreshIndex];
-    readPackage(std::string("config_file/") + key + ".txt",
-                [this, key](const std::optional<std::string>& text) { onPackageTable(key, text); });
+    const char* fileName = mRefreshFiles[mRefreshIndex];
+    readPackage(std::string("config_file/") + fileName + ".txt",
+                [this, fileName](const std::optional<std::string>& text) {
+                    onPackageTable(fileName, text);
+                });
 }
 
-void VersionControler::onPackageTable(const std::string& key,
+void VersionControler::onPackageTable(const char* fileName,
                                       const std::optional<std::string>& text) {
+    const std::string key = tableKeyOf(fileName);
     std::optional<Json> file = text ? ApiLoader::parseReply(*text) : std::nullopt;
     if (!file || !storable(*file)) {
-        platform::trace("config: config_file/" + key + ".txt cannot be read; the store keeps " +
+        platform::trace(std::string("config: config_file/") + fileName +
+                        ".txt cannot be read; the store keeps " +
                         (storeHas(key) ? "its copy" : "no copy"));
     } else {
-        so->data()[storeKey(key)] = std::move(*file);
-        platform::trace("save:" + storeKey(key));
+        so->data()[key] = std::move(*file);
+        platform::trace("save:" + key);
         Json& version = so->data()["version"];
         if (!version.is_object()) version = Json::object();
         Json& list = version["config_version"];
@@ -281,7 +292,7 @@ void VersionControler::loadConfigOver(const Json& file) {
                     managers::CardManager::getRarityByCode(Record::intValue(entry["rarity"]), 1);
         }
     }
-    so->data()[storeKey(key)] = std::move(table);
+    so->data()[key] = std::move(table);
     mStored.push_back(key);
     nextDownload();
 }
@@ -327,10 +338,6 @@ void VersionControler::saveStore() {
     } catch (const platform::Error& e) {
         platform::trace("config: the store cannot be written: " + e.message());
     }
-}
-
-std::string VersionControler::storeKey(const std::string& key) {
-    return key == "lang" ? "langConfig" : key;
 }
 
 void VersionControler::soToConfig() {

@@ -78,20 +78,19 @@ private:
     void saveStore();
     void onPackageVersion(const std::optional<std::string>& text);
     void refreshNext();
-    void onPackageTable(const std::string& key, const std::optional<std::string>& text);
+    void onPackageTable(const char* fileName, const std::optional<std::string>& text);
     void refreshOver();
     // Reads a package file on a later turn, as a file load answers.
     void readPackage(const std::string& path,
                      std::function<void(const std::optional<std::string>&)> done);
     bool storeHas(const std::string& key) const;
-    // The store's key of a table named in the server's list ("lang" is kept as "langConfig").
-    static std::string storeKey(const std::string& key);
-    // One of the fourteen table keys of the version list ("lang" for the texts).
+    // One of the fourteen table keys of the version list and the store ("langConfig" for the
+    // texts, whose package file is "lang").
     static bool isTableKey(const std::string& key);
 
     std::vector<std::string> mStored;
     platform::Json mPackageVersion;         // the package's version file, during the refresh
-    std::vector<std::string> mRefreshKeys;  // tables to take from the package, in order
+    std::vector<const char*> mRefreshFiles;  // package files to take tables from, in order
     size_t mRefreshIndex = 0;
     bool mOver = false;
 };

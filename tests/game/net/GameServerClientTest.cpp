@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "game/managers/EquipmentManager.h"
@@ -107,35 +108,53 @@ TEST_F(GameServerClientTest, TypedTextArrivesIntactAndTheLoginDataFillsThePlayer
               signIn["userid"]);
 }
 
-TEST_F(GameServerClientTest, RaisingOneTablesVersionFetchesOnlyThatTableAtTheNextStart) {
+// The generated package and the server's generated content: every table the version file
+// lists is known to the sync, and a raised version fetches that table, the texts table too.
+TEST_F(GameServerClientTest, RaisingTablesVersionsFetchesOnlyThoseTablesAtTheNextStart) {
     setenv("GAME_APP_DIR", (std::string(GAMEDATA_DIR) + "/package").c_str(), 1);
     withGameServer();
+    platform::TraceCapture firstTrace;
     ASSERT_TRUE(startSync());
     EXPECT_EQ(configRoutes(), std::vector<std::string>{"/config/versionConfig"});
+    EXPECT_FALSE(firstTrace.contains("unknown table")) << firstTrace.text();
     ASSERT_TRUE(Config::gi().cards.is_object());
     EXPECT_TRUE(Config::gi().langConfig.contains("sentence"));
 
-    // The server's copy of the configuration with the skill table raised.
+    // The server's copy of the configuration with the skill and texts tables raised.
     const std::filesystem::path content = storage.path() + "/content";
     std::filesystem::create_directories(content);
     std::filesystem::copy(std::string(GAMEDATA_DIR) + "/server/config", content / "config");
-    Json versions;
-    {
-        std::ifstream in(content / "config/versionConfig.txt");
-        versions = Json::parse(in);
-    }
-    versions["lastest_version"] = platform::toNumber(versions["lastest_version"]) + 1;
-    versions["config_version"]["skill"] =
-        platform::toNumber(versions["config_version"]["skill"]) + 1;
-    std::ofstream(content / "config/versionConfig.txt") << versions.dump();
+    const auto edit = [&](const std::string& file, const std::function<void(Json&)>& change) {
+        Json json;
+        {
+            std::ifstream in(content / "config" / file);
+            json = Json::parse(in);
+        }
+        change(json);
+        std::ofstream(content / "config" / file) << json.dump();
+    };
+    edit("versionConfig.txt", [](Json& versions) {
+        versions["lastest_version"] = platform::toNumber(versions["lastest_version"]) + 1;
+        for (const char* key : {"skill", "langConfig"}) {
+            ASSERT_TRUE(versions["config_version"].contains(key)) << key;
+            versions["config_version"][key] =
+                platform::toNumber(versions["config_version"][key]) + 1;
+        }
+    });
+    edit("lang.txt", [](Json& lang) { lang["sentence"]["neterror"] = "newer text"; });
     gameServer.reset();
     withGameServer(content.string());
 
+    platform::TraceCapture trace;
     ASSERT_TRUE(startSync());
-    EXPECT_EQ(configRoutes(), (std::vector<std::string>{"/config/versionConfig", "/config/skill"}));
+    EXPECT_EQ(configRoutes(), (std::vector<std::string>{"/config/versionConfig", "/config/skill",
+                                                        "/config/langConfig"}));
+    EXPECT_FALSE(trace.contains("unknown table")) << trace.text();
+    EXPECT_EQ(Config::gi().langConfig["sentence"]["neterror"], "newer text");
     ASSERT_TRUE(startSync());
     EXPECT_EQ(configRoutes(), std::vector<std::string>{"/config/versionConfig"});
     EXPECT_TRUE(Config::gi().skill.is_object());
+    EXPECT_EQ(Config::gi().langConfig["sentence"]["neterror"], "newer text");
 }
 
 TEST_F(GameServerClientTest, TheServerAnswersEveryTableTheClientMayAskFor) {

@@ -35,7 +35,8 @@ protected:
                   R"({"name": "langConfig", "sentence": {"neterror": "net error"}})");
         app.write("config_file/versionConfig.txt",
                   R"({"name": "versionConfig", "lastest_version": 1, "force_upgrade_version": 0,
-                      "config_version": {"baseConfig": 1, "cards": 1, "items": 1}})");
+                      "config_version": {"baseConfig": 1, "cards": 1, "items": 1,
+                                         "langConfig": 1}})");
         useApplicationFolder(app.path());
     }
     void TearDown() override {
@@ -101,7 +102,7 @@ TEST_F(VersionControlerTest, TheFirstRunSeedsTheStoreFromThePackageThenAsksForTh
 
 TEST_F(VersionControlerTest, NewerTablesAreFetchedInTheServersOrderAndANewTableToo) {
     const char* versions = R"({"lastest_version": 2, "force_upgrade_version": 1,
-        "config_version": {"items": 2, "baseConfig": 1, "cards": 2, "skill": 1}})";
+        "config_version": {"items": 2, "baseConfig": 1, "cards": 2, "skill": 1, "langConfig": 1}})";
     server.reply(versions);
     server.reply(R"({"name": "items", "from": "server"})");
     server.reply(R"({"name": "cards", "1001": {"rarity": 4}, "1002": {"rarity": 7}, "1003":
@@ -217,17 +218,22 @@ TEST_F(VersionControlerTest, APackageNewerThanTheStoreIsTakenAndClearsTheForcedU
 
     app.write("config_file/cards.txt", R"({"name": "cards", "from": "package 5"})");
     app.write("config_file/items.txt", R"({"name": "items", "from": "package 5"})");
+    app.write("config_file/lang.txt",
+              R"({"name": "langConfig", "sentence": {"neterror": "package 5"}})");
     app.write("config_file/versionConfig.txt",
               R"({"name": "versionConfig", "lastest_version": 5, "force_upgrade_version": 0,
-                  "config_version": {"baseConfig": 1, "cards": 5, "items": 1}})");
+                  "config_version": {"baseConfig": 1, "cards": 5, "items": 1,
+                                     "langConfig": 5}})");
     server.reply(R"({"lastest_version": 5, "force_upgrade_version": 3,
                      "config_version": {"baseConfig": 1, "cards": 5, "items": 1}})");
     ASSERT_TRUE(start());
     EXPECT_EQ(routes(), std::vector<std::string>{route("versionConfig")});
     EXPECT_EQ(Config::gi().cards["from"], "package 5");
     EXPECT_EQ(Config::gi().items["from"], "package") << "the package's items are no newer";
+    EXPECT_EQ(Config::gi().langConfig["sentence"]["neterror"], "package 5");
     EXPECT_EQ(store()["currentVersion"], 5);
     EXPECT_EQ(store()["version"]["config_version"]["cards"], 5);
+    EXPECT_EQ(store()["version"]["config_version"]["langConfig"], 5);
 }
 
 // A table that could not be seeded is taken from the package once it can be read, or else
@@ -250,20 +256,24 @@ TEST_F(VersionControlerTest, ATableThatFailedToSeedIsTakenOrFetchedAtTheNextStar
     EXPECT_EQ(Config::gi().items["from"], "server");
 }
 
-// Only the known table keys of the server's list are fetched or stored: keys that name the
-// sync's own records, or anything else, are traced and ignored.
+// Only the known table keys of the server's list are fetched or stored (the texts table's is
+// "langConfig", as in the package's version file): keys that name the sync's own records, the
+// texts table's file name, or anything else, are traced and ignored.
 TEST_F(VersionControlerTest, UnknownTableKeysOfTheServersListAreIgnored) {
     server.reply(R"({"lastest_version": 2, "config_version": {"currentVersion": 9,
-        "version": 9, "../cards": 9, "cards&m=x": 9, "langConfig": 9, "cards": 2, "lang": 2}})");
+        "version": 9, "../cards": 9, "cards&m=x": 9, "lang": 9, "cards": 2, "langConfig": 2}})");
     server.reply(R"({"name": "cards", "from": "server"})");
     server.reply(R"({"name": "langConfig", "sentence": {"neterror": "server text"}})");
     ASSERT_TRUE(start());
-    EXPECT_EQ(routes(),
-              (std::vector<std::string>{route("versionConfig"), route("cards"), route("lang")}));
+    EXPECT_EQ(routes(), (std::vector<std::string>{route("versionConfig"), route("cards"),
+                                                  route("langConfig")}));
     EXPECT_NE(lastTrace.find("unknown table \"currentVersion\""), std::string::npos);
+    EXPECT_NE(lastTrace.find("unknown table \"lang\""), std::string::npos);
+    EXPECT_EQ(lastTrace.find("unknown table \"langConfig\""), std::string::npos);
     EXPECT_EQ(store()["currentVersion"], 1);
     EXPECT_TRUE(store()["version"].is_object());
-    EXPECT_EQ(store()["version"]["config_version"], Json::parse(R"({"cards": 2, "lang": 2})"));
+    EXPECT_EQ(store()["version"]["config_version"],
+              Json::parse(R"({"cards": 2, "langConfig": 2})"));
     EXPECT_EQ(Config::gi().langConfig["sentence"]["neterror"], "server text");
     EXPECT_FALSE(store().contains("../cards"));
 }
