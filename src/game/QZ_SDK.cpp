@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/Global.h"
+#include "game/tools/Lang.h"
 
 namespace game {
 namespace {
@@ -58,12 +59,31 @@ std::string QZ_SDK::accountList() {
 }
 
 void QZ_SDK::VarnekkaInit() {
+    handViewTexts();
     _qzSDK->gameLoginWithArray(accountList());
     _qzSDK->showUserView();
 }
 
 void QZ_SDK::userCenter() {
+    handViewTexts();
     _qzSDK->setUpUser();
+}
+
+void QZ_SDK::handViewTexts() {
+    // Read when a view opens, after the configuration sync filled the texts table.
+    const auto& lang = tools::Lang::gi();
+    platform::store::StoreViewTexts texts;
+    texts.signInTitle = lang.getUI("storelogintitle");
+    texts.accountPrompt = lang.getUI("storeaccountname");
+    texts.signIn = lang.getBtn("login");
+    texts.cancel = lang.getBtn("cancel");
+    texts.centreTitle = lang.getUI("storecentretitle");
+    texts.notSignedIn = lang.getUI("storenotsignedin");
+    texts.signedInAs = lang.getUI("storesignedinas");
+    texts.logOut = lang.getBtn("storelogout");
+    texts.signInAsAnother = lang.getBtn("storeswitchaccount");
+    texts.close = lang.getBtn("onclose");
+    _qzSDK->setViewTexts(texts);
 }
 
 void QZ_SDK::loginCallBack(const std::string& token) {

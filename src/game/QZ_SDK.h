@@ -36,6 +36,8 @@ public:
     void VarnekkaInit();
     // The account centre.
     void userCenter();
+    // Hands the service the words of its views, from the texts table.
+    void handViewTexts();
 
     void loginCallBack(const std::string& token) override;
     void logOutCallBack(const std::string& text) override;

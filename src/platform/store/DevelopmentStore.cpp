@@ -1,6 +1,7 @@
 #include "platform/store/DevelopmentStore.h"
 
 #include <functional>
+#include <optional>
 
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
@@ -14,13 +15,15 @@ public:
     explicit View(Closed onClosed) : mOnClosed(std::move(onClosed)) {}
     PLATFORM_CLASS_NAME("platform.store::DevelopmentStore::View")
 
-    bool show(const std::string& title, const std::string& message, bool withName,
+    // A name field with that prompt when `namePrompt` is given.
+    bool show(const std::string& title, const std::string& message,
+              const std::optional<std::string>& namePrompt,
               const std::vector<std::string>& buttons) {
         mField = nullptr;
         std::vector<Ref<dialogs::NativeTextField>> fields;
-        if (withName) {
+        if (namePrompt) {
             mField = make<dialogs::NativeTextField>(NAME_FIELD);
-            mField->prompText = "account name";
+            mField->prompText = *namePrompt;
             fields.push_back(mField);
         }
         return open(title, message, fields, buttons);
@@ -71,7 +74,7 @@ void DevelopmentStore::showUserView() {
     ++mLoginRequests;
     if (mLoginView->isShowing()) return;
     mCentre->dismiss();
-    mLoginView->show(LOGIN_TITLE, "", true, {"Sign in", "Cancel"});
+    mLoginView->show(mTexts.signInTitle, "", mTexts.accountPrompt, {mTexts.signIn, mTexts.cancel});
     // The window tests type the account name once the view is up.
     trace("store: sign-in view shown");
 }
@@ -81,10 +84,11 @@ void DevelopmentStore::setUpUser() {
     if (mCentre->isShowing()) return;
     mLoginView->dismiss();
     if (mSignedIn.empty()) {
-        mCentre->show(CENTRE_TITLE, "Not signed in", false, {"Sign in", "Close"});
+        mCentre->show(mTexts.centreTitle, mTexts.notSignedIn, std::nullopt,
+                      {mTexts.signIn, mTexts.close});
     } else {
-        mCentre->show(CENTRE_TITLE, "Signed in as " + mSignedIn, false,
-                      {"Log out", "Sign in as another", "Close"});
+        mCentre->show(mTexts.centreTitle, mTexts.signedInAs + mSignedIn, std::nullopt,
+                      {mTexts.logOut, mTexts.signInAsAnother, mTexts.close});
     }
 }
 

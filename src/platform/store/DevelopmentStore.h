@@ -16,8 +16,6 @@ class DevelopmentStore : public QZ_NativeSDK {
 public:
     PLATFORM_CLASS_NAME("platform.store::DevelopmentStore")
 
-    static constexpr const char* LOGIN_TITLE = "Sign in";
-    static constexpr const char* CENTRE_TITLE = "Account";
     static constexpr const char* NAME_FIELD = "account";
 
     DevelopmentStore();
@@ -30,6 +28,8 @@ public:
     void showUserView() override;
     void setUpUser() override;
     void userLogOut() override { mSignedIn.clear(); }
+    void setViewTexts(const StoreViewTexts& texts) override { mTexts = texts; }
+    const StoreViewTexts& viewTexts() const { return mTexts; }
 
     bool ready() const { return mReady; }
     bool signedIn() const { return !mSignedIn.empty(); }
@@ -55,6 +55,7 @@ private:
 
     Ref<View> mLoginView;
     Ref<View> mCentre;
+    StoreViewTexts mTexts;
     std::string mSignedIn;
     bool mReady = false;
     int mLoginRequests = 0;

@@ -7,6 +7,22 @@
 
 namespace platform::store {
 
+// The words of the service's own views, its login view and account centre. The platform has no
+// texts of its own: the game hands them over in the player's language. A service whose views
+// are not the program's own ignores them.
+struct StoreViewTexts {
+    std::string signInTitle = "Sign in";  // the login view's title
+    std::string accountPrompt = "account name";
+    std::string signIn = "Sign in";
+    std::string cancel = "Cancel";
+    std::string centreTitle = "Account";
+    std::string notSignedIn = "Not signed in";
+    std::string signedInAs = "Signed in as ";  // followed by the account's name
+    std::string logOut = "Log out";
+    std::string signInAsAnother = "Sign in as another";
+    std::string close = "Close";
+};
+
 // The store's account service: its login view, its account centre and the sign-in it reports
 // through the delegate. `instance()` is the one service of the program; unless another was
 // installed it is the development service (DevelopmentStore).
@@ -34,6 +50,8 @@ public:
     virtual void setUpUser() = 0;
     // Completes a logout that the account centre reported.
     virtual void userLogOut() = 0;
+    // The words of the views opened from now on.
+    virtual void setViewTexts(const StoreViewTexts&) {}
 
 private:
     QZ_NativeDelegate* mDelegate = nullptr;

@@ -54,7 +54,8 @@ protected:
 TEST_F(DevelopmentStoreTest, TheLoginViewSignsInWithTheAccountNameOnALaterTurn) {
     store->showUserView();
     ASSERT_TRUE(store->loginViewShowing());
-    EXPECT_EQ(NativeDialog::topForTesting()->shownTitle(), DevelopmentStore::LOGIN_TITLE);
+    EXPECT_EQ(NativeDialog::topForTesting()->shownTitle(),
+              platform::store::StoreViewTexts().signInTitle);
     store->showUserView();  // one view at a time
     EXPECT_EQ(stage->numChildren(), 1);
 
@@ -93,6 +94,39 @@ TEST_F(DevelopmentStoreTest, TheAccountCentreLogsOutOrSignsInAsAnother) {
     EXPECT_FALSE(store->signedIn());
     EXPECT_EQ(store->loginViewRequests(), 1);
     EXPECT_EQ(store->accountCentreRequests(), 2);
+}
+
+TEST_F(DevelopmentStoreTest, BothViewsAreWordedWithTheTextsHandedOver) {
+    platform::store::StoreViewTexts texts;
+    texts.signInTitle = "账号登录";
+    texts.accountPrompt = "请输入账号";
+    texts.signIn = "登录";
+    texts.cancel = "取消";
+    texts.centreTitle = "用户中心";
+    texts.notSignedIn = "尚未登录";
+    texts.signedInAs = "当前账号：";
+    texts.logOut = "注销";
+    texts.signInAsAnother = "切换账号";
+    texts.close = "关闭";
+    store->setViewTexts(texts);
+
+    store->setUpUser();
+    NativeDialog* view = NativeDialog::topForTesting();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->shownTitle(), "用户中心");
+    EXPECT_EQ(view->shownMessage(), "尚未登录");
+    EXPECT_EQ(view->shownButtons(), (std::vector<std::string>{"登录", "关闭"}));
+    answer("", 0);  // sign in: the login view opens
+    view = NativeDialog::topForTesting();
+    ASSERT_TRUE(store->loginViewShowing());
+    EXPECT_EQ(view->shownTitle(), "账号登录");
+    EXPECT_EQ(view->shownButtons(), (std::vector<std::string>{"登录", "取消"}));
+    answer("bob", 0);
+
+    store->setUpUser();
+    view = NativeDialog::topForTesting();
+    EXPECT_EQ(view->shownMessage(), "当前账号：bob");
+    EXPECT_EQ(view->shownButtons(), (std::vector<std::string>{"注销", "切换账号", "关闭"}));
 }
 
 TEST_F(DevelopmentStoreTest, WithoutAStageTheRequestsAreCountedAndTheHookStillSignsIn) {
