@@ -113,7 +113,7 @@ void SignedInWindows::onLoggedIn(bool ok, const std::string& failure) {
     platform::trace("signed in: " + game::managers::UserInfo::gi().name);
     std::string line = "line-up:";
     for (int32_t id : game::managers::FightingTeamManager::gi().deckArr)
-        line += " " + std::to_string(id);
+        line.append(" ").append(std::to_string(id));
     platform::trace(line);
 }
 
@@ -220,7 +220,7 @@ void SignedInWindows::openLineUp() {
         platform::Function([](int32_t code) {
             std::string line = "line-up callback " + std::to_string(code);
             for (int32_t id : game::managers::FightingTeamManager::gi().deckArr)
-                line += " " + std::to_string(id);
+                line.append(" ").append(std::to_string(id));
             platform::trace(line);
         }),
         0);

@@ -53,7 +53,9 @@ std::vector<uint8_t> SoundSynth::wav(const std::vector<int16_t>& samples) {
         out.push_back(uint8_t(v));
         out.push_back(uint8_t(v >> 8));
     };
-    auto tag = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+    auto tag = [&](const char* s) {
+        for (int k = 0; k < 4; ++k) out.push_back(uint8_t(s[k]));
+    };
     uint32_t data = uint32_t(samples.size() * 2);
     tag("RIFF");
     u32(36 + data);

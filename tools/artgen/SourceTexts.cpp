@@ -44,7 +44,8 @@ std::string SourceTexts::literals(const std::string& s) {
             if (i > 0 && s[i - 1] == 'R') {
                 const size_t open = s.find('(', i);
                 if (open == std::string::npos) break;
-                const std::string close = ")" + s.substr(i + 1, open - i - 1) + "\"";
+                std::string close(")");
+                close.append(s, i + 1, open - i - 1).append("\"");
                 end = s.find(close, open);
                 if (end == std::string::npos) break;
                 out.append(s, open + 1, end - open - 1);

@@ -151,9 +151,10 @@ std::vector<uint8_t> CtfEncoder::encode(const Picture& picture, const Options& o
     std::vector<uint8_t> file{'C', 'T', 'F', 0, 0, 0};
     if (options.longLayout) {
         file[5] = options.countOverride;
-        file.insert(file.end(), {0xFF, 0, 0, 0, 0, 0});
+        for (uint8_t b : {0xFF, 0, 0, 0, 0, 0}) file.push_back(b);
     }
-    file.insert(file.end(), {format, uint8_t(log2Width), uint8_t(log2Height), uint8_t(levels)});
+    for (uint8_t b : {format, uint8_t(log2Width), uint8_t(log2Height), uint8_t(levels)})
+        file.push_back(b);
 
     Picture level = picture;
     for (int i = 0; i < levels; ++i) {

@@ -8,7 +8,8 @@ std::string formatString(std::string_view format, std::span<const platform::Valu
     std::string text(format);
     std::string next;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string placeholder = "{" + std::to_string(i) + "}";
+        std::string placeholder("{");
+        placeholder.append(std::to_string(i)).append("}");
         if (text.find(placeholder) == std::string::npos) continue;
         const std::string value = platform::toString(args[i]);
         next.clear();

@@ -8,7 +8,8 @@ namespace {
 
 std::string closedUntilFive() {
     if (UserInfo::gi().level > 4) return "";
-    return "5" + tools::Lang::gi().getSentence("oflevelopen");
+    std::string text("5");
+    return text.append(tools::Lang::gi().getSentence("oflevelopen"));
 }
 
 }  // namespace

@@ -102,8 +102,12 @@ std::string ApiLoader::encodeComponent(std::string_view text) {
 
 std::string ApiLoader::formBody(const std::vector<ApiParams::Pair>& pairs) {
     std::string body;
-    for (const auto& [key, value] : pairs)
-        body += "&" + encodeComponent(key) + "=" + encodeComponent(platform::toString(value));
+    for (const auto& [key, value] : pairs) {
+        body += '&';
+        body += encodeComponent(key);
+        body += '=';
+        body += encodeComponent(platform::toString(value));
+    }
     return body;
 }
 
@@ -111,8 +115,10 @@ std::string ApiLoader::traceBody(const std::vector<ApiParams::Pair>& pairs) {
     std::string body;
     for (const auto& [key, value] : pairs) {
         const bool hidden = key == "tokenkey" || key == "openId";
-        body += "&" + encodeComponent(key) + "=" +
-                (hidden ? std::string(HIDDEN_VALUE) : encodeComponent(platform::toString(value)));
+        body += '&';
+        body += encodeComponent(key);
+        body += '=';
+        body += hidden ? std::string(HIDDEN_VALUE) : encodeComponent(platform::toString(value));
     }
     return body;
 }

@@ -10,7 +10,7 @@ namespace game::tools {
 namespace {
 
 std::string twoDigits(int32_t n) {
-    return (n <= 9 ? "0" : "") + std::to_string(n);
+    return std::string(n <= 9 ? "0" : "") + std::to_string(n);
 }
 
 }  // namespace

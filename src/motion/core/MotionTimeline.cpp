@@ -46,8 +46,8 @@ void MotionTimeline::remove(MotionCore* tween, bool skipDisable) {
     } else if (_lastChild == tween) {
         _lastChild = tween->prevNode;
     }
-    for (Walk* walk = _walk; walk; walk = walk->outer) {
-        if (walk->next.get() == tween) walk->next = tween->nextNode;
+    for (Ref<MotionCore>& next : _walkNext) {
+        if (next.get() == tween) next = tween->nextNode;
     }
     if (tween->prevNode) {
         tween->prevNode->nextNode = tween->nextNode;
@@ -62,25 +62,26 @@ void MotionTimeline::remove(MotionCore* tween, bool skipDisable) {
 void MotionTimeline::renderTime(double time, bool suppressEvents, bool) {
     cachedTotalTime = cachedTime = time;
     Ref<MotionTimeline> keep(this);  // a child's render may drop the last other reference
+    // This walk's entry of the stack; the stack keeps its room from one frame to the next.
+    const size_t depth = _walkNext.size();
+    _walkNext.emplace_back();
     struct Scope {  // leaves the walk's stack as it was, even when a render throws
-        MotionTimeline* timeline;
-        Walk walk;
-        ~Scope() { timeline->_walk = walk.outer; }
-    } scope{this, {nullptr, _walk}};
-    Walk& walk = scope.walk;
-    _walk = &walk;
+        std::vector<Ref<MotionCore>>& stack;
+        size_t depth;
+        ~Scope() { stack.resize(depth); }
+    } scope{_walkNext, depth};
     Ref<MotionCore> child = _firstChild;
     while (child) {
         // Taken first: rendering may unlink the child (and the list may drop it). A child
         // unlinked meanwhile moves the walk on past itself.
-        walk.next = child->nextNode;
+        _walkNext[depth] = child->nextNode;
         if (child->active ||
             (time >= child->cachedStartTime && !child->cachedPaused && !child->gc)) {
             double local = (time - child->cachedStartTime) * child->cachedTimeScale;
             if (child->cachedReversed) local = child->cachedTotalDuration - local;
             child->renderTime(local, suppressEvents, false);
         }
-        child = std::move(walk.next);
+        child = std::move(_walkNext[depth]);
     }
 }
 

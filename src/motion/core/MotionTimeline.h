@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "motion/core/MotionCore.h"
 
 namespace motion::core {
@@ -31,13 +33,9 @@ protected:
     MotionCore* _lastChild = nullptr;
 
 private:
-    // The child a render walk goes to next; walks of this timeline nested in a child's render
-    // stack up, innermost first.
-    struct Walk {
-        platform::Ref<MotionCore> next;
-        Walk* outer = nullptr;
-    };
-    Walk* _walk = nullptr;
+    // The child each render walk goes to next; walks of this timeline nested in a child's
+    // render stack up, innermost last.
+    std::vector<platform::Ref<MotionCore>> _walkNext;
 };
 
 }  // namespace motion::core

@@ -198,7 +198,8 @@ void List::setSelectedIndices(const Ref<SelectedIndices>& value) {
     if (value) {
         // A copy: cutting to one index must not change the caller's vector.
         std::vector<int32_t> indices = value->elements;
-        if (!mAllowMultipleSelection && indices.size() > 1) indices.resize(1);
+        if (!mAllowMultipleSelection && indices.size() > 1)
+            indices.erase(indices.begin() + 1, indices.end());
         replaceSelection(std::move(indices));
         invalidate(INVALIDATION_FLAG_SELECTED);
     } else if (mSelectedIndices->length() > 0) {

@@ -150,7 +150,8 @@ std::string PracticeCard::getShadowsStr() const {
     for (const auto& head : _selItems) {
         if (!head->vo()) continue;
         if (!text.empty()) text += ",";
-        text += "\"" + std::to_string(head->vo()->cardId) + "\":" + std::to_string(head->cutNum());
+        text.append("\"").append(std::to_string(head->vo()->cardId)).append("\":");
+        text += std::to_string(head->cutNum());
     }
     return text;
 }

@@ -178,7 +178,7 @@ void PracticeInfoScene::onSureClick(const std::vector<int32_t>& scards, const st
     if (!scards.empty()) {
         std::string list = "[";
         for (size_t i = 0; i < scards.size(); ++i)
-            list += (i ? "," : "") + std::to_string(scards[i]);
+            list.append(i ? "," : "").append(std::to_string(scards[i]));
         params.add("card_list", Value(list + "]"));
     }
     if (!shStr.empty()) params.add("shadow_list", Value("{" + shStr + "}"));
