@@ -561,7 +561,9 @@ TEST_F(PooledIconListTest, ARowShownBeforeTheListWasEmptiedIsShownAgainWhenItCom
                 ASSERT_NE(renderer, nullptr) << name << "row " << i;
                 EXPECT_EQ(icons[i]->parent(), renderer) << name << "row " << i;
                 // The fourth row stands below the view: laid out, not shown.
-                if (i < 3) EXPECT_TRUE(onStageAndVisible(icons[i].get())) << name << "row " << i;
+                if (i < 3) {
+                    EXPECT_TRUE(onStageAndVisible(icons[i].get())) << name << "row " << i;
+                }
                 EXPECT_EQ(renderer->y(), 20 * static_cast<double>(i)) << name << "row " << i;
             }
             // Rows of 20 in a list 60 high: the scroll range follows the content at once.

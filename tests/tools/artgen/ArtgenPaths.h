@@ -38,8 +38,8 @@ inline std::vector<uint8_t> bytesOf(const std::filesystem::path& p) {
 // literals of the game's sources, as the build gathered them (UTF-8).
 inline std::string gameTexts() {
     std::string texts;
-    for (const std::string path : {std::string(GAME_APP_DIR) + "/config_file/lang.txt",
-                                   std::string(ARTGEN_SOURCE_CHARACTERS)}) {
+    for (const std::string& path : {std::string(GAME_APP_DIR) + "/config_file/lang.txt",
+                                    std::string(ARTGEN_SOURCE_CHARACTERS)}) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();

@@ -34,6 +34,18 @@ Stats stats(const Canvas& c) {
     return s;
 }
 
+// A texture without a caption.
+Manifest::Texture plainTexture(const std::string& name, int width, int height, int grid,
+                               const std::string& look) {
+    Manifest::Texture t;
+    t.name = name;
+    t.width = width;
+    t.height = height;
+    t.grid = grid;
+    t.look = look;
+    return t;
+}
+
 bool sameRow(const Canvas& c, int y, int x0, int x1) {
     for (int x = x0 + 1; x < x1; ++x)
         if (!(c.at(x, y) == c.at(x0, y))) return false;
@@ -48,15 +60,16 @@ bool sameColumn(const Canvas& c, int x, int y0, int y1) {
 
 TEST(TextureArtTest, ButtonFacesLookRaisedPressedAndGrey) {
     Rgba green = TextureArt::familyColour("buttonUI");
-    Canvas up = TextureArt::draw({"b01", 275, 84, 0, "up"}, green, glyphs());
-    Canvas down = TextureArt::draw({"b02", 275, 84, 0, "down"}, green, glyphs());
-    Canvas grey = TextureArt::draw({"b03", 275, 84, 0, "disabled"}, green, glyphs());
+    Canvas up = TextureArt::draw(plainTexture("b01", 275, 84, 0, "up"), green, glyphs());
+    Canvas down = TextureArt::draw(plainTexture("b02", 275, 84, 0, "down"), green, glyphs());
+    Canvas grey = TextureArt::draw(plainTexture("b03", 275, 84, 0, "disabled"), green, glyphs());
     Stats u = stats(up), d = stats(down), g = stats(grey);
     EXPECT_LT(d.luminance, u.luminance - 10);
     EXPECT_GT(u.saturation, 40);
     EXPECT_LT(g.saturation, 5);
     // Raised faces are lit from above, pressed ones from below.
-    EXPECT_GT(stats(TextureArt::draw({"", 275, 84, 0, "up"}, green, glyphs())).luminance, 0);
+    EXPECT_GT(
+        stats(TextureArt::draw(plainTexture("", 275, 84, 0, "up"), green, glyphs())).luminance, 0);
     Rgba upTop = up.at(137, 8), upBottom = up.at(137, 75);
     Rgba downTop = down.at(137, 8), downBottom = down.at(137, 75);
     EXPECT_GT(upTop.g, upBottom.g);
@@ -65,7 +78,7 @@ TEST(TextureArtTest, ButtonFacesLookRaisedPressedAndGrey) {
 
 TEST(TextureArtTest, NineSliceTexturesStretchOnlyWhatIsEven) {
     for (int grid : {20, 30}) {
-        Manifest::Texture t{"u_frame", 4 * grid, 4 * grid, grid, "nine"};
+        Manifest::Texture t = plainTexture("u_frame", 4 * grid, 4 * grid, grid, "nine");
         Canvas c = TextureArt::draw(t, TextureArt::familyColour("scale9BgUI"), glyphs());
         // The centre column is repeated sideways and the centre row downwards when the texture
         // stretches: each must read the same all along the stretch.
@@ -100,8 +113,9 @@ TEST(TextureArtTest, FamiliesHaveTheirOwnColours) {
 TEST(TextureArtTest, CaptionsAreWrittenInsideThePictureNamesNever) {
     // A texture's name leaves no mark; a caption is written, and only where the words go.
     Rgba blue = TextureArt::familyColour("bgUI");
-    Canvas blank = TextureArt::draw({"", 300, 100, 0, "frame"}, blue, glyphs());
-    Canvas named = TextureArt::draw({"u_contenA01", 300, 100, 0, "frame"}, blue, glyphs());
+    Canvas blank = TextureArt::draw(plainTexture("", 300, 100, 0, "frame"), blue, glyphs());
+    Canvas named =
+        TextureArt::draw(plainTexture("u_contenA01", 300, 100, 0, "frame"), blue, glyphs());
     Manifest::Texture captioned{
         "u_contenA01", 300, 100, 0, "frame", "button:sure", "\xe7\xa1\xae\xe5\xae\x9a"};
     Canvas worded = TextureArt::draw(captioned, blue, glyphs());
@@ -117,7 +131,7 @@ TEST(TextureArtTest, CaptionsAreWrittenInsideThePictureNamesNever) {
 }
 
 TEST(TextureArtTest, BordersLeaveTheirCentreClearForThePictureBelow) {
-    Canvas c = TextureArt::draw({"u_mainboxA", 142, 267, 0, "border"},
+    Canvas c = TextureArt::draw(plainTexture("u_mainboxA", 142, 267, 0, "border"),
                                 TextureArt::familyColour("mainScene"), glyphs());
     EXPECT_EQ(c.at(0, 0).a, 255);
     EXPECT_EQ(c.at(141, 133).a, 255);

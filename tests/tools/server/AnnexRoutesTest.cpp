@@ -189,14 +189,18 @@ TEST(AnnexListsTest, ListReadersTakeOnlyStrictBoundedLists) {
 
     // Mutated lists never crash and never give more than the bounds allow.
     const auto cardTexts = testing_support::mutatedTexts("[17,23,4,1203,1577]", 3000, 11);
-    for (const std::string& text : cardTexts)
-        if (auto ids = AnnexRoutes::parseCardList(text))
+    for (const std::string& text : cardTexts) {
+        if (auto ids = AnnexRoutes::parseCardList(text)) {
             EXPECT_LE(ids->size(), AnnexRoutes::maxCards);
+        }
+    }
     const auto shadowTexts =
         testing_support::mutatedTexts(R"({"1005":3,"1012":1,"7":20})", 3000, 12);
-    for (const std::string& text : shadowTexts)
-        if (auto counts = AnnexRoutes::parseShadowList(text))
+    for (const std::string& text : shadowTexts) {
+        if (auto counts = AnnexRoutes::parseShadowList(text)) {
             for (const auto& [cardId, count] : *counts) EXPECT_GE(count, 1);
+        }
+    }
     EXPECT_FALSE(AnnexRoutes::parseShadowList(std::string(100000, '{')).has_value());
     EXPECT_FALSE(AnnexRoutes::parseCardList("[" + std::string(100000, '1') + "]").has_value());
 }

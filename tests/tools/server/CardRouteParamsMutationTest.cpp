@@ -67,8 +67,9 @@ TEST(CardRouteParamsMutationTest, TheCardOfficeRoutesAnswerOrRefuse) {
         const std::string before = store.playerTextForTesting(std::stoll(id));
         const int result = call(route, text + "&openId=" + id);
         ASSERT_TRUE(result == 0 || result == -1 || result == -2) << route << " " << text;
-        if (result != 0)
+        if (result != 0) {
             ASSERT_EQ(store.playerTextForTesting(std::stoll(id)), before) << route << " " << text;
+        }
     }
     for (const char* route : {"/card/checkLevel", "/card/inherit", "/card/shadow_recruit"}) {
         EXPECT_EQ(call(route, "master_cid=" + std::string(100000, '4') + "&slave_cid=5&cardId=" +

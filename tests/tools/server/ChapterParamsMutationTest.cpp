@@ -86,8 +86,9 @@ TEST(ChapterParamsMutationTest, TheChapterAndForgeRoutesAnswerOrRefuse) {
         const std::string before = store.playerTextForTesting(std::stoll(id));
         const int result = call(route, text + "&openId=" + id);
         ASSERT_TRUE(result == 0 || result == -1 || result == -2) << route << " " << text;
-        if (result != 0)
+        if (result != 0) {
             ASSERT_EQ(store.playerTextForTesting(std::stoll(id)), before) << route << " " << text;
+        }
     }
     const std::string huge(100000, '7');
     for (const auto& [route, body] : valid)

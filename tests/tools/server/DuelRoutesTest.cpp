@@ -94,7 +94,9 @@ TEST_F(DuelRoutesTest, ANewPlayerTakesTheNextRankAndSeesTheTopAndTheFiveAbove) {
             for (size_t i = 0; i < text.size();) {
                 const size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 3;
                 // The fonts hold ASCII whole.
-                if (n > 1) EXPECT_NE(known.find(text.substr(i, n)), std::string::npos) << text;
+                if (n > 1) {
+                    EXPECT_NE(known.find(text.substr(i, n)), std::string::npos) << text;
+                }
                 i += n;
             }
         }

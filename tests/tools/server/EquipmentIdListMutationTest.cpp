@@ -35,7 +35,9 @@ TEST(EquipmentIdListMutationTest, EveryListIsRefusedOrStrictlyWellFormed) {
             back += (back.empty() ? "" : ",") + std::to_string(id);
         }
         // Leading zeros are the one way a text can differ from its ids.
-        if (text.find('0') == std::string::npos) EXPECT_EQ(back, text);
+        if (text.find('0') == std::string::npos) {
+            EXPECT_EQ(back, text);
+        }
     }
     EXPECT_GT(accepted, 0);
     EXPECT_FALSE(EquipmentRoutes::parseIdList(many));

@@ -207,9 +207,9 @@ TEST(GrudgeTextTest, PlainTextCountsUtf16UnitsAndRefusesControlsAndBrokenBytes) 
     EXPECT_EQ(GrudgeRoutes::plainTextUnits("hi & =%"), 7u);
     EXPECT_EQ(GrudgeRoutes::plainTextUnits("你好"), 2u);
     EXPECT_EQ(GrudgeRoutes::plainTextUnits("\xF0\x9F\x98\x80"), 2u);
-    for (const std::string bad : {std::string("a\tb"), std::string("\x7F"), std::string("\xC2\x85"),
-                                  std::string("\xFF"), std::string("\xE4\xBD"),
-                                  std::string("\xED\xA0\x80"), std::string("\xC0\xAF")})
+    for (const std::string& bad :
+         {std::string("a\tb"), std::string("\x7F"), std::string("\xC2\x85"), std::string("\xFF"),
+          std::string("\xE4\xBD"), std::string("\xED\xA0\x80"), std::string("\xC0\xAF")})
         EXPECT_FALSE(GrudgeRoutes::plainTextUnits(bad).has_value());
 }
 

@@ -117,8 +117,11 @@ TEST_F(GuideRoutesTest, TheCheckpointsInOrderAreServedAndRecorded) {
     // The card wearing it shows the level, as the tutorial's resume reads it.
     const Json data = login();
     const int64_t second = num(data["deck_info"], "cardId2");
-    for (const Json& c : data["user_cards"])
-        if (num(c, "cardId") == second) EXPECT_EQ(num(c, "weaponLevel"), 2);
+    for (const Json& c : data["user_cards"]) {
+        if (num(c, "cardId") == second) {
+            EXPECT_EQ(num(c, "weaponLevel"), 2);
+        }
+    }
     EXPECT_GT(gold, 0);
 
     // The end: every tutorial route is refused from now on.

@@ -139,7 +139,7 @@ TEST_F(RecruitRoutesTest, RefusalsChangeNothing) {
     drawOk("2");
     setMoney(99);
     const Json d = data();
-    for (const std::string& type : {"2", "0", "4", "", "x", "1.5", "-1"}) {
+    for (const char* type : {"2", "0", "4", "", "x", "1.5", "-1"}) {
         const Json reply = draw(type);
         EXPECT_EQ(reply["errno"], -1) << type;
         EXPECT_FALSE(reply["error"].get<std::string>().empty()) << type;

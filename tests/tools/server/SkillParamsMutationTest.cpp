@@ -48,10 +48,14 @@ TEST(SkillParamsMutationTest, TheParameterReaderAcceptsOnlyWholeRequests) {
             EXPECT_GE(id, 1) << text;
             EXPECT_LE(id, INT32_MAX) << text;
         }
-        if (request->talentCid) EXPECT_GE(*request->talentCid, 1) << text;
-        for (const auto& [key, value] : params.pairs())
-            if (key.rfind("skillId_", 0) == 0)
+        if (request->talentCid) {
+            EXPECT_GE(*request->talentCid, 1) << text;
+        }
+        for (const auto& [key, value] : params.pairs()) {
+            if (key.rfind("skillId_", 0) == 0) {
                 EXPECT_TRUE(key.size() == 9 && key[8] >= '1' && key[8] <= '5') << text;
+            }
+        }
     }
     EXPECT_GT(accepted, 100);
 }

@@ -137,7 +137,9 @@ TEST_F(SkillRoutesTest, AFailureStillTakesGoldAndSacrificesAndEachStateHasOneOut
         edit([&saved](Json& s) { s = saved; });
         return strengthen("&skillId_1=39&id=1")["data"]["result"];
     };
-    if (failedWith != 39) EXPECT_EQ(again(), again());
+    if (failedWith != 39) {
+        EXPECT_EQ(again(), again());
+    }
     EXPECT_LE(level, 10);
 }
 

@@ -151,7 +151,9 @@ TEST_F(StageBatchRoutesTest, ABatchPaysEachBattleAndStartsACoolDownThatOutlivesA
         EXPECT_EQ(entry["user_exp"], row["exp"]);
         EXPECT_EQ(entry["coin"], row["coin"]);
         ASSERT_TRUE(entry["award"].is_object());
-        if (!entry["award"].empty()) EXPECT_EQ(entry["award"]["num"], 1);
+        if (!entry["award"].empty()) {
+            EXPECT_EQ(entry["award"]["num"], 1);
+        }
     }
     EXPECT_EQ(data["user_info"]["coin"], 3 * row["coin"].get<int64_t>());
     EXPECT_EQ(data["user_info"]["exp"], expBefore + 3 * row["exp"].get<int64_t>());

@@ -164,9 +164,9 @@ protected:
         size_t n = 0;
         for (const auto& r : server.requests())
             if (r.query.find("m=" + method + "&") != std::string::npos ||
-                r.query.size() >= method.size() + 2 &&
-                    r.query.compare(r.query.size() - method.size() - 2, std::string::npos,
-                                    "m=" + method) == 0)
+                (r.query.size() >= method.size() + 2 &&
+                 r.query.compare(r.query.size() - method.size() - 2, std::string::npos,
+                                 "m=" + method) == 0))
                 ++n;
         return n;
     }

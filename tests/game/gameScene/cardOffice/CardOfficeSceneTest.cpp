@@ -147,16 +147,16 @@ TEST_F(CardOfficeSceneTest, TheInheritanceChooserHandsTheSlaveBackKeepingItsPick
 }
 
 TEST_F(CardOfficeSceneTest, RowButtonsOpenTrainingInheritanceAndBreakthrough) {
-    auto* scene = office(Office::DEFAULT_LIST);
+    office(Office::DEFAULT_LIST);
     auto* list = CardList::gi();
     list->rowAt(0)->clickFun(platform::Value(list->rowAt(0)->vo()), 0);
     EXPECT_EQ(currentSlot(), "cardTrain");
-    scene = office(Office::DEFAULT_LIST);
+    office(Office::DEFAULT_LIST);
     list->rowAt(1)->clickLeftFun(platform::Value(list->rowAt(1)->vo()), 1);
     ASSERT_EQ(currentSlot(), "cardInheritance");
     EXPECT_EQ(inheritance()->cardVO(), dynamic_cast<game::model::CardVo*>(list->rowAt(1)->vo()));
     EXPECT_EQ(Inheritance::comeFrom, 2);
-    scene = office(Office::DEFAULT_LIST, 1);
+    office(Office::DEFAULT_LIST, 1);
     list->rowAt(1)->clickLeftFun(platform::Value(list->rowAt(1)->vo()), 1);
     EXPECT_EQ(currentSlot(), "cardBreach");
     auto* breach = placeholder("cardBreach");

@@ -231,8 +231,9 @@ TEST_F(GrudgeSceneTest, MutatedListRepliesShowWhatTheyCan) {
         scene->searchResult(data);
         for (size_t i = 0; i < scene->shownRows(); ++i) {
             auto* row = scene->row(i);
-            if (row->greenBtn()->visible() || row->agreeBtn()->visible())
+            if (row->greenBtn()->visible() || row->agreeBtn()->visible()) {
                 EXPECT_TRUE(GrudgeItem::userIdOf(row->data()).has_value());
+            }
         }
     };
     uint32_t seed = 63;

@@ -135,7 +135,9 @@ TEST_F(TransferLetterSceneTest, MutatedRepliesShowAndBookWhatTheyCan) {
             for (size_t i = 0; i < scene->shownRows(); ++i) {
                 auto* row = scene->row(i);
                 ASSERT_NE(row, nullptr);
-                if (row->collectShown()) EXPECT_TRUE(scene->letterData()[i].is_object()) << text;
+                if (row->collectShown()) {
+                    EXPECT_TRUE(scene->letterData()[i].is_object()) << text;
+                }
             }
             scene->onRewardResult(data);
         }

@@ -281,7 +281,7 @@ TEST_F(NoviceControlTest, EachTapCarriesOutItsStepWithRoutingOnlyInsideTheHooked
     // Step 20's strengthening succeeded: the tutorial ends on the server.
     EXPECT_FALSE(guideSent());
     scenes.strenDone();
-    ASSERT_TRUE(runUntil([this] { return UserInfo::gi().guide == 1; }));
+    ASSERT_TRUE(runUntil([] { return UserInfo::gi().guide == 1; }));
     EXPECT_TRUE(guideSent());
     EXPECT_EQ(activity.opened, 0);
     EXPECT_EQ(overlay->figureGroup()->x(), -40);
@@ -350,7 +350,7 @@ TEST_F(NoviceControlTest, AResumedStep18WithTheWeaponAtLevel2EndsAsTheLastStepDo
     EXPECT_EQ(overlay->parent(), nullptr);
     EXPECT_EQ(NoviceControl::current(), nullptr);
     EXPECT_EQ(activity.opened, 1);
-    ASSERT_TRUE(runUntil([this] { return UserInfo::gi().guide == 1; }));
+    ASSERT_TRUE(runUntil([] { return UserInfo::gi().guide == 1; }));
     EXPECT_TRUE(guideSent());
     // Nothing after: no card scene, no further step.
     loop().advance(1000);

@@ -63,7 +63,9 @@ protected:
     NoviceControl* overlay() {
         auto* tutorial = NoviceControl::current();
         EXPECT_NE(tutorial, nullptr);
-        if (tutorial) EXPECT_EQ(tutorial->parent(), Global::systemLayer.get());
+        if (tutorial) {
+            EXPECT_EQ(tutorial->parent(), Global::systemLayer.get());
+        }
         return tutorial;
     }
     // Taps the ring once it shows (a battle or a draw may be playing under the hidden overlay),
@@ -160,8 +162,11 @@ TEST_F(NoviceFlowTest, ANewPlayerIsLedThroughAll21StepsToTheActivityList) {
         ASSERT_EQ(NoviceControl::current()->stepIndex(), n);
         tapRing("step " + std::to_string(n));
         if (HasFatalFailure()) return;
-        for (const auto& [step, guide] : stored)
-            if (step == n) EXPECT_EQ(storedGuide(), guide) << "after step " << n;
+        for (const auto& [step, guide] : stored) {
+            if (step == n) {
+                EXPECT_EQ(storedGuide(), guide) << "after step " << n;
+            }
+        }
     }
     EXPECT_EQ(tutorialRoutes(),
               (std::vector<std::string>{"/guide/duplicateStart", "/guide/cardRecruit",

@@ -65,7 +65,9 @@ TEST_F(DashMutationTest, DamagedInfoBattleAndRankingRepliesLeaveThePanelsWorded)
             EXPECT_FALSE(dashRaw(pan->dashBattle()->stageTf()->text()));
             EXPECT_FALSE(dashRaw(pan->battleAward()->infoTf4()->text()));
             EXPECT_FALSE(dashRaw(pan->addtion()->topInfo1()->text()));
-            if (pan->bottom()->infoTf3()) EXPECT_FALSE(dashRaw(pan->bottom()->infoTf3()->text()));
+            if (pan->bottom()->infoTf3()) {
+                EXPECT_FALSE(dashRaw(pan->bottom()->infoTf3()->text()));
+            }
         }
     }
 

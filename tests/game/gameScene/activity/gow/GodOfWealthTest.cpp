@@ -272,8 +272,9 @@ TEST_F(GodOfWealthTest, DamagedRepliesLeaveDigitsAndWordedTexts) {
             pan->onCostResult(platform::fromJson(reply));
             ASSERT_GE(pan->money(), 0) << reply.dump();
             ASSERT_GE(pan->needM(), 0) << reply.dump();
-            if (pan->money() < GodOfWealthActivityPan::STRIP_LIMIT)
+            if (pan->money() < GodOfWealthActivityPan::STRIP_LIMIT) {
                 ASSERT_EQ(shownDigits(pan), GodOfWealthActivityPan::stripDigits(pan->money()));
+            }
             if (stripsRolling(pan)) pan->onInterval();
             game::tools::AlertManager::gi()->closeDialogue();
         }
