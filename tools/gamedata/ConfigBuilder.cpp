@@ -617,10 +617,10 @@ Json ConfigBuilder::versionConfig() const {
     Json versions = Json::object();
     for (const auto& file : GameIds::configFiles()) {
         if (file == "versionConfig") continue;
-        versions[file == "lang" ? "langConfig" : file] = 1;
+        versions[file == "lang" ? "langConfig" : file] = _version;
     }
     return Json{{"name", "versionConfig"},
-                {"lastest_version", 1},
+                {"lastest_version", _version},
                 {"force_upgrade_version", 0},
                 {"config_version", versions}};
 }

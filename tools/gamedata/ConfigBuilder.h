@@ -3,6 +3,7 @@
 #include "TextsTable.h"
 #include "json/Json.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,11 @@ public:
     static constexpr int maxLevel = 100;
 
     explicit ConfigBuilder(TextsTable texts);
+
+    // The number the version file gives the configuration and each of its tables (1 unless
+    // set). The generator sets the time it runs, so that a later generation is newer than what
+    // a client stored from an earlier one, and the client takes its changed tables.
+    void setVersion(int64_t version) { _version = version; }
 
     // (file name, contents) in the order the game reads the files.
     std::vector<std::pair<std::string, Json>> build(Copy copy) const;
@@ -66,6 +72,7 @@ private:
     std::vector<std::pair<std::string, Json>> tables(Copy copy) const;
 
     TextsTable _texts;
+    int64_t _version = 1;
 };
 
 }  // namespace tools::gamedata

@@ -2,6 +2,9 @@
 // game carries) and <out>/server/config/<name>.txt (the copy the local server hands out).
 #include "ConfigBuilder.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,6 +23,16 @@ void writeAll(const std::filesystem::path& dir, const tools::gamedata::ConfigBui
     }
 }
 
+// Seconds since 1970: SOURCE_DATE_EPOCH when it is set (a reproducible build), else now.
+int64_t generationTime() {
+    if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        const long long value = std::strtoll(fixed, &end, 10);
+        if (end != fixed && *end == '\0' && value > 0) return value;
+    }
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,6 +43,7 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path out = argv[1];
         tools::gamedata::ConfigBuilder builder(tools::gamedata::TextsTable::load(argv[2]));
+        builder.setVersion(generationTime());
         writeAll(out / "package" / "config_file", builder,
                  tools::gamedata::ConfigBuilder::Copy::Package);
         writeAll(out / "server" / "config", builder, tools::gamedata::ConfigBuilder::Copy::Server);

@@ -223,8 +223,15 @@ TEST_F(GeneratedData, TheTextsTableHoldsEveryWordedText) {
             EXPECT_EQ(name.get<std::string>().find(key), std::string::npos) << part << " " << key;
 }
 
+// The same but for the version, which is the time of the generation: a later one is newer.
 TEST_F(GeneratedData, TheFilesOnDiskAreWhatTheBuilderMakesEveryTime) {
-    const ConfigBuilder builder(TextsTable::load(GAMEDATA_TEXTS));
+    ConfigBuilder builder(TextsTable::load(GAMEDATA_TEXTS));
+    const Json& version = table("versionConfig");
+    ASSERT_TRUE(version["lastest_version"].is_number_integer());
+    EXPECT_GT(version["lastest_version"].get<int64_t>(), 1'600'000'000);
+    for (const auto& [key, number] : version["config_version"].items())
+        EXPECT_EQ(number, version["lastest_version"]) << key;
+    builder.setVersion(version["lastest_version"].get<int64_t>());
     const auto first = builder.build(ConfigBuilder::Copy::Package);
     const auto second = builder.build(ConfigBuilder::Copy::Package);
     ASSERT_EQ(first.size(), 15u);
