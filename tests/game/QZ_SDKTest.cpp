@@ -6,6 +6,8 @@
 
 #include "game/Global.h"
 #include "game/QZ_SDK.h"
+#include "game/tools/Config.h"
+#include "game/tools/Lang.h"
 #include "platform/Trace.h"
 #include "platform/store/QZ_NativeSDK.h"
 
@@ -29,12 +31,21 @@ public:
     void showUserView() override { calls.push_back("login view"); }
     void setUpUser() override { calls.push_back("account centre"); }
     void userLogOut() override { calls.push_back("log out"); }
+    void setViewTexts(const platform::store::StoreViewTexts& given) override { texts = given; }
     std::vector<std::string> calls;
+    platform::store::StoreViewTexts texts;
 };
 
 class QZ_SDKTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        game::tools::Config::gi().langConfig = platform::Json::parse(R"({
+            "button": {"login": "登录", "cancel": "取消", "onclose": "关闭",
+                       "storelogout": "注销", "storeswitchaccount": "切换账号"},
+            "UI": {"storelogintitle": "账号登录", "storeaccountname": "请输入账号",
+                   "storecentretitle": "用户中心", "storenotsignedin": "尚未登录",
+                   "storesignedinas": "当前账号："}})");
+        game::tools::Lang::resetInstance();
         service = platform::make<ServiceLog>();
         platform::store::QZ_NativeSDK::install(service);
         QZ_SDK::resetForTesting();
@@ -47,6 +58,8 @@ protected:
         unsetenv(QZ_SDK::STORE_KEY_SETTING);
         unsetenv(QZ_SDK::STORE_ACCOUNTS_SETTING);
         game::Global::LOGIN_STATE = 0;
+        game::tools::Config::gi().langConfig = platform::Json();
+        game::tools::Lang::resetInstance();
     }
     platform::Ref<ServiceLog> service;
 };
@@ -75,6 +88,21 @@ TEST_F(QZ_SDKTest, TheServiceIsSetUpWithTheSettingsWhichNeverReachTheTrace) {
                 "accounts aaaaa|11111|bbbbb|22222|ccccc|3333", "login view", "account centre"}));
         EXPECT_EQ(trace.text(), "");
     }
+}
+
+// The platform has no texts: each view is worded from the texts table as it opens.
+TEST_F(QZ_SDKTest, TheServicesViewsAreWordedFromTheTextsTable) {
+    auto& sdk = QZ_SDK::gi();
+    sdk.VarnekkaInit();
+    const platform::store::StoreViewTexts& t = service->texts;
+    EXPECT_EQ(std::vector<std::string>({t.signInTitle, t.accountPrompt, t.signIn, t.cancel}),
+              (std::vector<std::string>{"账号登录", "请输入账号", "登录", "取消"}));
+    service->texts = {};
+    sdk.userCenter();
+    EXPECT_EQ(std::vector<std::string>({t.centreTitle, t.notSignedIn, t.signedInAs, t.logOut,
+                                        t.signInAsAnother, t.close}),
+              (std::vector<std::string>{"用户中心", "尚未登录", "当前账号：", "注销", "切换账号",
+                                        "关闭"}));
 }
 
 TEST_F(QZ_SDKTest, SignInsReachTheReceiverAndLogoutsEndTheSignIn) {
