@@ -133,7 +133,9 @@ std::string Lang::getString(const Json& text, const Args& args) {
     result = text.get<std::string>();
     replaceFirst(result, "\\n", "\n");
     for (size_t i = 0; i < args.size(); ++i) {
-        replaceFirst(result, "{" + std::to_string(i) + "}", platform::toString(args[i]));
+        std::string placeholder("{");
+        placeholder.append(std::to_string(i)).append("}");
+        replaceFirst(result, placeholder, platform::toString(args[i]));
     }
     return result;
 }
