@@ -1,9 +1,11 @@
 #include "ConfigBuilder.h"
 
 #include "GameIds.h"
+#include "Names.h"
 #include "Rng.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -85,6 +87,28 @@ const char* itemName(int32_t id) {
             return "神秘礼包";
         case 1013:
             return "改名卡";
+        case 1014:
+            return "强化石";
+        case 1015:
+            return "精炼石";
+        case 1016:
+            return "突破丹";
+        case 1017:
+            return "灵玉";
+        case 1018:
+            return "魂晶";
+        case 1019:
+            return "星尘";
+        case 1020:
+            return "龙骨";
+        case 1021:
+            return "凤羽";
+        case 1022:
+            return "银砂";
+        case 1023:
+            return "金砂";
+        case 1024:
+            return "玄晶";
         case 1025:
             return "体力药";
         case 1026:
@@ -118,6 +142,153 @@ Json monsters(const std::vector<std::pair<int64_t, int32_t>>& byStrength, int id
         list.push_back(
             Json::array({byStrength[static_cast<size_t>(id * 7 + k * 13) % pool].second, level}));
     return list;
+}
+
+// Skill kind from the id: 1 single, 2 group, 3 strengthening.
+int skillType(int32_t id) {
+    return id / 1000 <= 3 ? id / 1000 : 3;
+}
+
+// A skill row's figures, in the order its generator draws them.
+struct SkillFigures {
+    int code = 1;
+    int32_t baseProperty = 0;
+    int32_t attr = 0;
+    int32_t rate = 0;
+};
+
+SkillFigures skillFigures(int32_t id) {
+    Rng rng(seedOf("skill", id));
+    SkillFigures f;
+    f.code = ConfigBuilder::rarityCodeOf("skill", id);
+    f.baseProperty = rng.range(10, 40) * f.code;
+    f.attr = rng.range(1, 4);
+    f.rate = rng.range(10, 60);
+    return f;
+}
+
+using NameMap = std::map<int32_t, std::string>;
+
+// The names of a table, drawn once in id order (the same on every call and every build).
+const NameMap& cardNames() {
+    static const NameMap names = [] {
+        NameMap map;
+        Names::Drawer drawer("cards");
+        for (int32_t id : GameIds::allCards()) {
+            const int camp = GameIds::campOf(id);
+            map[id] = drawer.draw(id, [camp](Rng& rng) { return Names::card(rng, camp); });
+        }
+        return map;
+    }();
+    return names;
+}
+
+const NameMap& skillNames() {
+    static const NameMap names = [] {
+        NameMap map;
+        Names::Drawer drawer("skill");
+        for (int32_t id : GameIds::allSkills()) {
+            const int type = skillType(id);
+            const int attr = skillFigures(id).attr;
+            map[id] = drawer.draw(id, [=](Rng& rng) { return Names::skill(rng, type, attr); });
+        }
+        return map;
+    }();
+    return names;
+}
+
+const NameMap& equipmentNames() {
+    static const NameMap names = [] {
+        NameMap map;
+        Names::Drawer drawer("equipments");
+        for (int32_t id : GameIds::allEquips()) {
+            const int type = equipmentType(id);
+            const int code = ConfigBuilder::rarityCodeOf("equipments", id);
+            map[id] = drawer.draw(id, [=](Rng& rng) { return Names::equipment(rng, type, code); });
+        }
+        return map;
+    }();
+    return names;
+}
+
+const NameMap& missionNames() {
+    static const NameMap names = [] {
+        NameMap map;
+        Names::Drawer drawer("mission");
+        const int last = ConfigBuilder::firstMissionOfArea(ConfigBuilder::areaCount + 1);
+        for (int id = 1; id < last; ++id)
+            map[id] = drawer.draw(id, [](Rng& rng) { return Names::mission(rng); });
+        return map;
+    }();
+    return names;
+}
+
+const std::string& nameOf(const NameMap& names, int32_t id) {
+    static const std::string none;
+    const auto it = names.find(id);
+    return it == names.end() ? none : it->second;
+}
+
+// A card's strongest side among the fighting values its value block shows, for its description.
+std::string strongestStat(int32_t atk, int32_t def, int32_t wis) {
+    // Each value against the top of its own draw's range.
+    const std::pair<double, const char*> sides[] = {
+        {atk / 200.0, "atk"}, {def / 160.0, "def"}, {wis / 150.0, "wis"}};
+    const auto* best = &sides[0];
+    for (const auto& side : sides)
+        if (side.first > best->first) best = &side;
+    return Names::statWord(best->second);
+}
+
+std::string skillComment(int32_t id, const SkillFigures& f) {
+    const std::string element = Names::skillElement(nameOf(skillNames(), id));
+    switch (skillType(id)) {
+        case 1:
+            return "以" + element + "之力攻击单个敌人。";
+        case 2:
+            return "以" + element + "之力攻击全体敌人。";
+        default:
+            return "以" + element + "之力提升自身" + Names::attrWord(f.attr) + key(f.baseProperty) +
+                   "%。";
+    }
+}
+
+// A short sentence of what an item does, from its kind.
+std::string itemComment(int32_t id, const std::string& name) {
+    switch (id) {
+        case 1009:
+            return "阅读后武将获得经验。";
+        case 1010:
+            return "传承时保留更多经验。";
+        case 1011:
+            return "传承时保留部分经验。";
+        case 1012:
+            return "打开可获得随机道具。";
+        case 1013:
+            return "可修改一次角色名。";
+        case 1025:
+            return "立即恢复体力。";
+        case 1026:
+            return "立即恢复精力。";
+        case 1029:
+            return "提升武将的潜能。";
+        case 1032:
+            return "锻造装备所需的图纸。";
+        default:
+            break;
+    }
+    switch (itemType(id)) {
+        case 3:  // a box opens with the opener four ids on
+            return "需" + std::string(itemName(id + 4)) + "开启，内含宝物。";
+        case 4:
+            return "可打开一个" + std::string(itemName(id - 4)) + "。";
+        case 1:
+            return name + "，用于购买与升级。";
+        case 9:
+            return "集齐后可合成装备。";
+        default:
+            return "强化与突破所需的材料。";
+    }
 }
 
 }  // namespace
@@ -246,17 +417,18 @@ Json ConfigBuilder::baseConfig() const {
     }
     t["user_vip"] = vip;
     // The items the shop sells (1012 is listed but not sold yet).
-    t["shop"] = Json::array({1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1012, 1013,
-                             1025, 1026, 1029});
+    t["shop"] = Json::array(
+        {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1012, 1013, 1025, 1026, 1029});
     // The camp tourney's rewards: rank groups by final top-ten place, and the winning camp's.
     const auto rewards = [](std::initializer_list<std::pair<int32_t, int32_t>> list) {
         Json a = Json::array();
         for (const auto& [id, num] : list) a.push_back(Json{{"id", id}, {"num", num}});
         return a;
     };
-    t["tourney"] = Json{{"rank_reward", {{"1", rewards({{1001, 1}, {1005, 1}, {1009, 3}})},
-                                         {"2-3", rewards({{1002, 1}, {1006, 1}, {1009, 2}})},
-                                         {"4-10", rewards({{1003, 1}, {1009, 1}})}}},
+    t["tourney"] = Json{{"rank_reward",
+                         {{"1", rewards({{1001, 1}, {1005, 1}, {1009, 3}})},
+                          {"2-3", rewards({{1002, 1}, {1006, 1}, {1009, 2}})},
+                          {"4-10", rewards({{1003, 1}, {1009, 1}})}}},
                         {"camp_reward", rewards({{1009, 1}, {1008, 2}})}};
     return t;
 }
@@ -287,8 +459,10 @@ Json ConfigBuilder::cards(Copy copy) const {
         const int32_t price = 100 * code + rng.range(0, 99);
         Json row;
         row["id"] = id;
-        row["name"] = "武将" + key(id);
-        row["comment"] = "武将" + key(id) + "的介绍";
+        row["name"] = nameOf(cardNames(), id);
+        row["comment"] = Names::campWord(GameIds::campOf(id)) + rarityLetter(code) + "级武将，" +
+                         strongestStat(atk, def, wis) + "出众，擅长" +
+                         nameOf(skillNames(), skill1) + "。";
         if (copy == Copy::Package)
             row["rarity"] = rarityLetter(code);
         else
@@ -332,16 +506,18 @@ Json ConfigBuilder::cardsPartner() const {
         const int32_t id = cardsList[i];
         const int32_t partner = cardsList[i + 1];
         // A line-up partner, and a skill combination that needs nothing (always fulfilled).
-        t[key(id)] = Json::array({Json{{"id", partner},
-                                       {"name", "同袍" + key(partner % 100)},
-                                       {"type", 1},
-                                       {"data", Json::array({partner})},
-                                       {"desc", "与武将" + key(partner) + "同时上阵，攻击+10%"}},
-                                  Json{{"id", 0},
-                                       {"name", "独行"},
-                                       {"type", 2},
-                                       {"data", Json::array()},
-                                       {"desc", "无需条件，防御+5%"}}});
+        Rng rng(seedOf("cards_partner", id));
+        t[key(id)] =
+            Json::array({Json{{"id", partner},
+                              {"name", Names::bond(rng)},
+                              {"type", 1},
+                              {"data", Json::array({partner})},
+                              {"desc", "与" + nameOf(cardNames(), partner) + "同时上阵，攻击+10%"}},
+                         Json{{"id", 0},
+                              {"name", "独行"},
+                              {"type", 2},
+                              {"data", Json::array()},
+                              {"desc", "无需条件，防御+5%"}}});
     }
     return t;
 }
@@ -357,8 +533,10 @@ Json ConfigBuilder::equipments() const {
         Json row;
         row["id"] = id;
         row["eqTypeId"] = id;
-        row["name"] = (type == 1 ? "兵器" : type == 2 ? "护甲" : "饰品") + key(id);
-        row["description"] = "装备" + key(id) + "的介绍";
+        const std::string& name = nameOf(equipmentNames(), id);
+        row["name"] = name;
+        row["description"] = "以" + Names::equipmentMaterial(name) + "打造，" +
+                             Names::statWord(stat) + "+" + key(value) + "。";
         row["rarity"] = rarityLetter(code);
         row["rarity_n"] = key(code);
         row["type"] = type;
@@ -377,20 +555,20 @@ Json ConfigBuilder::equipments() const {
 Json ConfigBuilder::skill() const {
     Json t{{"name", "skill"}};
     for (int32_t id : GameIds::allSkills()) {
-        Rng rng(seedOf("skill", id));
-        const int code = rarityCodeOf("skill", id);
+        const SkillFigures f = skillFigures(id);
+        const int code = f.code;
         Json row;
         row["id"] = id;
         row["skillId"] = id;
-        row["name"] = "技能" + key(id);
-        row["comment"] = "技能" + key(id) + "的介绍";
-        row["description"] = "技能" + key(id) + "的介绍";
+        row["name"] = nameOf(skillNames(), id);
+        row["comment"] = skillComment(id, f);
+        row["description"] = row["comment"];
         row["rarity"] = rarityLetter(code);
-        row["type"] = id / 1000 <= 3 ? id / 1000 : 3;  // 1 single, 2 group, 3 strengthening
+        row["type"] = skillType(id);
         row["level"] = 1;
-        row["baseProperty"] = rng.range(10, 40) * code;
-        row["attr"] = rng.range(1, 4);
-        row["rate"] = rng.range(10, 60);
+        row["baseProperty"] = f.baseProperty;
+        row["attr"] = f.attr;
+        row["rate"] = f.rate;
         row["money"] = 100 * code;
         row["money_base"] = 100 * code;
         t[key(id)] = row;
@@ -406,7 +584,7 @@ Json ConfigBuilder::items() const {
         row["id"] = id;
         row["itemId"] = id;
         row["name"] = name ? std::string(name) : "道具" + key(id);
-        row["comment"] = row["name"].get<std::string>() + "的说明";
+        row["comment"] = itemComment(id, row["name"].get<std::string>());
         row["type"] = itemType(id);
         row["money"] = 10 * (id % 17 + 1);
         row["price"] = 10 * (id % 17 + 1);
@@ -436,8 +614,8 @@ Json ConfigBuilder::items() const {
         Json row;
         row["id"] = id;
         row["itemId"] = id;
-        row["name"] = "锻造图" + key(equipId);
-        row["comment"] = "锻造装备" + key(equipId) + "的图纸";
+        row["name"] = nameOf(equipmentNames(), equipId) + "锻造图";
+        row["comment"] = "锻造" + nameOf(equipmentNames(), equipId) + "的图纸。";
         row["type"] = 10;
         row["equipId"] = equipId;
         row["money"] = 500 * code;
@@ -498,14 +676,21 @@ Json ConfigBuilder::duplicate() const {
             row["id"] = id;
             row["area"] = a;
             row["type"] = type;
-            row["name"] = "关卡" + key(id);
+            const Json opponents = monsters(byStrength, id);
+            const std::string& name = nameOf(missionNames(), id);
+            const std::string& leader = nameOf(cardNames(), opponents[0][0].get<int32_t>());
+            row["name"] = name;
             row["level_notice"] = "建议等级" + key(a * 5);
             // The head of its first opponent.
-            row["monster_head"] = monsters(byStrength, id)[0][0];
-            row["desc"] = "关卡" + key(id) + "的描述";
+            row["monster_head"] = opponents[0][0];
+            row["desc"] = type == 3 ? "首领" + leader + "坐镇" + name + "，不可轻敌。"
+                          : opponents.size() > 1
+                              ? leader + "率" + key(static_cast<int32_t>(opponents.size()) - 1) +
+                                    "名部下驻守" + name + "。"
+                              : leader + "独自驻守" + name + "。";
             row["exp"] = 10 + 5 * id;
             row["coin"] = 50 + 10 * id;
-            row["monsters"] = monsters(byStrength, id);
+            row["monsters"] = opponents;
             // One or two pieces that a win may drop (1 equipment, 2 skill), by chance.
             Json award =
                 Json::array({Json{{"type", 1},
