@@ -20,6 +20,7 @@
 #include "FontBuilder.h"
 #include "GlyphRenderer.h"
 #include "ImageFile.h"
+#include "Portraits.h"
 #include "SoundSynth.h"
 #include "TextureArt.h"
 #include "json/Json.h"
@@ -126,10 +127,11 @@ std::vector<Generator::PictureRequest> Generator::configPictures(const Manifest&
             std::string name = f.prefix + text;
             if (!safeName(name))
                 throw std::runtime_error(path + ": row '" + key + "' names no picture");
-            std::string label = text;
+            // Pictures carry the row's name, never its id.
+            std::string label;
             if (row.contains("name") && row["name"].is_string())
-                label.append(" ").append(row["name"].get_ref<const std::string&>());
-            out.push_back({f.folder, name, label});
+                label = row["name"].get<std::string>();
+            out.push_back({f.folder, name, label, f.look, f.look.empty() ? nullptr : row});
         }
     }
     return out;
@@ -150,8 +152,8 @@ void Generator::resolveCaptions(Manifest& manifest, const std::string& langText)
             const std::string key = t.captionKey.substr(colon + 1);
             if (!table.is_object() || !table.contains(part) || !table[part].is_object() ||
                 !table[part].contains(key) || !table[part][key].is_string())
-                throw std::runtime_error("texture '" + t.name + "': the caption '" +
-                                         t.captionKey + "' is not in the texts table");
+                throw std::runtime_error("texture '" + t.name + "': the caption '" + t.captionKey +
+                                         "' is not in the texts table");
             t.caption = table[part][key].get<std::string>();
         }
 }
@@ -177,7 +179,7 @@ Generator::Counts Generator::run(const Options& o) {
     for (const PictureRequest& r : [&] {
              std::vector<PictureRequest> fixed;
              for (const auto& f : m.pictureFolders)
-                 for (const auto& n : f.fixedNames) fixed.push_back({f.folder, n, ""});
+                 for (const auto& n : f.fixedNames) fixed.push_back({f.folder, n, "", "", nullptr});
              return fixed;
          }())
         requests.push_back(r);
@@ -214,11 +216,12 @@ Generator::Counts Generator::run(const Options& o) {
         const Manifest::Atlas& atlas = m.atlases[a];
         drawn[a].resize(atlas.textures.size());
         for (size_t t = 0; t < atlas.textures.size(); ++t)
-            jobs.push_back([&atlas, &slot = drawn[a][t],
-                            &texture = atlas.textures[t]](GlyphRenderer& glyphs) {
-                slot = {texture.name,
-                        TextureArt::draw(texture, TextureArt::familyColour(atlas.name), glyphs)};
-            });
+            jobs.push_back(
+                [&atlas, &slot = drawn[a][t], &texture = atlas.textures[t]](GlyphRenderer& glyphs) {
+                    const Rgba colour = texture.hasColour ? Rgba::hex(texture.colour)
+                                                          : TextureArt::familyColour(atlas.name);
+                    slot = {texture.name, TextureArt::draw(texture, colour, glyphs)};
+                });
         ++n.atlases;
         n.textures += int(atlas.textures.size());
     }
@@ -252,7 +255,9 @@ Generator::Counts Generator::run(const Options& o) {
         if (!copy.empty()) fs::create_directories(copy.parent_path());
         jobs.push_back([f, r, path = out / "assets" / file, copy](GlyphRenderer& glyphs) {
             ImageFile::writePng(
-                TextureArt::picture(r.label, f->width, f->height, folderColour(r.folder), glyphs),
+                r.look.empty() ? TextureArt::picture(r.label, f->width, f->height,
+                                                     folderColour(r.folder), glyphs)
+                               : Portraits::draw(r.look, r.record, f->width, f->height, glyphs),
                 path.string());
             if (!copy.empty()) fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
         });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Manifest.h"
+#include "json/Json.h"
 
 namespace tools::artgen {
 
@@ -41,11 +42,15 @@ public:
 
     struct PictureRequest {
         std::string folder, name, label;
+        // A picture drawn from its configuration row: the folder's look and the row.
+        std::string look;
+        nlohmann::ordered_json record;
     };
     static std::vector<PictureRequest> readPictureList(const std::string& text,
                                                        const Manifest& manifest);
     // One picture per row of each folder's configuration table: name = prefix + id, label =
-    // id and name. Throws std::runtime_error for a table that is missing or not JSON rows.
+    // the row's name, and the row itself for a folder with a look. Throws std::runtime_error
+    // for a table that is missing or not JSON rows.
     static std::vector<PictureRequest> configPictures(const Manifest& manifest,
                                                       const std::string& configDir);
 };

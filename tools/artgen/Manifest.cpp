@@ -78,6 +78,15 @@ void size(const std::string& s, int& w, int& h) {
     if (w == 0 || h == 0) throw RowError("empty size: '" + s + "'");
 }
 
+// "#RRGGBB" (in backticks or not).
+uint32_t colour(const std::string& cell) {
+    const std::string s = unquote(cell);
+    if (s.size() != 7 || s[0] != '#' ||
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        throw RowError("colour is not '#RRGGBB': '" + cell + "'");
+    return static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+}
+
 void need(const std::vector<std::string>& c, size_t n) {
     if (c.size() < n) throw RowError("expected " + std::to_string(n) + " columns");
 }
@@ -118,13 +127,24 @@ Manifest Manifest::parse(const std::string& text) {
             switch (section) {
                 case Section::Atlas: {
                     need(c, 4);
-                    Texture t{unquote(c[0]), 0, 0, c[2] == "-" ? 0 : number(c[2]), c[3], {}, {}};
+                    Texture t;
+                    t.name = unquote(c[0]);
+                    t.grid = c[2] == "-" ? 0 : number(c[2]);
+                    t.look = c[3];
                     size(c[1], t.width, t.height);
                     if (c.size() > 4 && c[4] != "-" && !c[4].empty()) {
-                        t.captionKey = unquote(c[4]);
-                        if (t.captionKey.find(':') == std::string::npos)
-                            throw RowError("caption is not 'part:key': '" + c[4] + "'");
+                        if (c[4].size() >= 2 && c[4].front() == '"' && c[4].back() == '"') {
+                            t.caption = c[4].substr(1, c[4].size() - 2);
+                            if (t.caption.empty()) throw RowError("empty mark");
+                        } else {
+                            t.captionKey = unquote(c[4]);
+                            if (t.captionKey.find(':') == std::string::npos)
+                                throw RowError("caption is not 'part:key' or a \"mark\": '" + c[4] +
+                                               "'");
+                        }
                     }
+                    if (c.size() > 5 && c[5] != "-" && !c[5].empty()) t.colour = colour(c[5]);
+                    t.hasColour = c.size() > 5 && c[5] != "-" && !c[5].empty();
                     m.atlases.back().textures.push_back(t);
                     break;
                 }
@@ -165,6 +185,10 @@ Manifest Manifest::parse(const std::string& text) {
                         std::string form = unquote(c[1]);
                         f.prefix = form.substr(0, form.find('<'));
                     }
+                    if (c.size() > 4 && c[4] != "-") f.look = c[4];
+                    if (!f.look.empty() && f.look != "face" && f.look != "head" &&
+                        f.look != "skill" && f.look != "equipment" && f.look != "item")
+                        throw RowError("look is face, head, skill, equipment, item or -");
                     m.pictureFolders.push_back(f);
                     break;
                 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,16 @@ public:
         std::string name;
         int width = 0, height = 0;
         int grid = 0;      // nine-slice grid, 0 for none
-        std::string look;  // up, down, disabled, frame, border, icon, nine
+        std::string look;  // up, down, disabled, selected, frame, border, icon, nine, ...
         // The texts-table entry ("part:key") of the caption the picture carries; "" for none.
         std::string captionKey;
-        // The caption's text as drawn (the generator fills it from the texts table).
+        // The caption's text as drawn: a mark given in double quotes as it stands ("+10",
+        // "×", "血"), or the generator fills it from the texts table.
         std::string caption;
+        // The picture's own colour ("#RRGGBB" in the list) instead of its atlas's family
+        // colour; 0 for none.
+        uint32_t colour = 0;
+        bool hasColour = false;
     };
     struct Atlas {
         std::string name;
@@ -52,6 +58,9 @@ public:
         int width = 0, height = 0;
         std::string from;
         std::vector<std::string> fixedNames;  // the names of a fixed folder
+        // How a row of the table is drawn: "face" (a card's portrait), "head" (a card's head),
+        // "skill", "equipment", "item" (icons of their kind), "" a framed panel.
+        std::string look;
     };
 
     // Throws std::runtime_error with the line of a malformed row.

@@ -19,9 +19,19 @@ Rgba hue(double h) {  // h in [0, 1): a saturated, mid-bright colour
     return {channel(0), channel(2.0 / 3), channel(1.0 / 3), 255};
 }
 
-// Large enough to read, small enough that a caption of a few characters fits across.
+// Large enough to read, small enough that a caption of a few characters fits across; a mark of
+// up to three characters ("+10", "×", "血", "V12") fills most of its picture.
 int captionSize(const Manifest::Texture& t) {
+    const int count = static_cast<int>(GlyphRenderer::decodeUtf8(t.caption).size());
+    if (count > 0 && count <= 3)
+        return std::clamp(std::min(t.height * 31 / 50, t.width * 4 / 5 / std::max(count - 1, 1)), 8,
+                          56);
     return std::clamp(std::min(t.height * 2 / 5, t.width / 4), 10, 40);
+}
+
+// Perceived brightness, 0 to 255.
+int luma(Rgba c) {
+    return (c.r * 30 + c.g * 59 + c.b * 11) / 100;
 }
 
 bool contains(const std::string& s, const char* part) {
@@ -50,7 +60,7 @@ Rgba TextureArt::familyColour(const std::string& atlas) {
 
 Canvas TextureArt::draw(const Manifest::Texture& t, Rgba family, GlyphRenderer& glyphs) {
     Canvas c(t.width, t.height);
-    if (t.look == "up" || t.look == "down" || t.look == "disabled")
+    if (t.look == "up" || t.look == "down" || t.look == "disabled" || t.look == "selected")
         button(c, t, family, glyphs);
     else if (t.look == "nine" || t.grid > 0)
         nine(c, t, family, glyphs);
@@ -59,7 +69,7 @@ Canvas TextureArt::draw(const Manifest::Texture& t, Rgba family, GlyphRenderer& 
     else if (t.look == "border")
         border(c, t, family, glyphs);
     else if (t.look == "figure")
-        figure(c, t, t.name.find("hz") != std::string::npos ? Rgba::hex(0xC0392B) : family);
+        figure(c, t, family);
     else if (t.look == "ring")
         ring(c, t, family);
     else
@@ -77,6 +87,14 @@ void TextureArt::button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphR
         c.roundRect(b * 2, b, w - 4 * b, std::max(1, h / 3), r - b, Rgba{255, 255, 255, 70},
                     Rgba{255, 255, 255, 0});
         label(c, glyphs, t.caption, 2 * b, b, w - 4 * b, h - 2 * b, captionSize(t), kInk);
+    } else if (t.look == "selected") {
+        // Chosen: lit gold, a bright rim and a bar along the bottom edge, dark words.
+        c.roundRect(0, 0, w, h, r, base.shade(-0.35), base.shade(-0.55));
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, base.shade(0.55), base.shade(0.05));
+        c.frameRect(b, b, w - 2 * b, h - 2 * b, std::max(1, b / 2), Rgba::hex(0xFFF6D0));
+        c.fillRect(3 * b, h - 3 * b, w - 6 * b, std::max(2, b), Rgba::hex(0xFFFFFF, 220));
+        label(c, glyphs, t.caption, 2 * b, b, w - 4 * b, h - 2 * b, captionSize(t),
+              Rgba::hex(0x4A2A08));
     } else if (t.look == "down") {
         // Pressed: darker, lit from below, the label sunk by a few pixels.
         c.roundRect(0, 0, w, h, r, base.shade(-0.65), base.shade(-0.5));
@@ -119,7 +137,6 @@ void TextureArt::border(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphR
 void TextureArt::icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
     int w = t.width, h = t.height;
     double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 1;
-    c.frameRect(0, 0, w, h, 1, base.shade(-0.6));
     if (contains(t.name, "star")) {
         std::vector<double> pts;
         for (int k = 0; k < 10; ++k) {
@@ -128,13 +145,24 @@ void TextureArt::icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRen
             pts.push_back(cx + rr * std::cos(a));
             pts.push_back(cy + rr * std::sin(a));
         }
-        c.polygon(pts, base.shade(-0.4));
+        // A bright colour is an earned star, lit and edged; a dull one an empty place.
+        const bool lit = luma(base) > 140;
+        c.polygon(pts, lit ? base.shade(-0.45) : base.shade(-0.25));
+        std::vector<double> inner;
+        for (size_t k = 0; k < pts.size(); k += 2) {
+            inner.push_back(cx + (pts[k] - cx) * 0.78);
+            inner.push_back(cy + (pts[k + 1] - cy) * 0.78);
+        }
+        c.polygon(inner, lit ? base : base.shade(0.1));
+        if (lit)
+            c.disc(cx - r * 0.18, cy - r * 0.22, r * 0.22, Rgba{255, 255, 255, 200},
+                   Rgba{255, 255, 255, 0});
     } else if (contains(t.name, "jt") || contains(t.name, "arrow")) {
         c.polygon(
             {cx - r, cy - r * 0.35, cx + r * 0.1, cy - r * 0.35, cx + r * 0.1, cy - r * 0.8, cx + r,
              cy, cx + r * 0.1, cy + r * 0.8, cx + r * 0.1, cy + r * 0.35, cx - r, cy + r * 0.35},
             base.shade(-0.2));
-    } else if (w > 2 * h || h > 2 * w) {  // banners and bars: a shaded capsule
+    } else if (2 * w > 3 * h || 2 * h > 3 * w) {  // badges, banners and bars: a shaded capsule
         c.roundRect(1, 1, w - 2, h - 2, std::min(w, h) / 2, base.shade(0.4), base.shade(-0.3));
     } else {
         c.disc(cx, cy, r, base.shade(-0.6), base.shade(-0.6));

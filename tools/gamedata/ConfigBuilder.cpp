@@ -176,7 +176,8 @@ const NameMap& cardNames() {
         Names::Drawer drawer("cards");
         for (int32_t id : GameIds::allCards()) {
             const int camp = GameIds::campOf(id);
-            map[id] = drawer.draw(id, [camp](Rng& rng) { return Names::card(rng, camp); });
+            map[id] = drawer.draw(
+                id, [camp](Rng& rng) { return Names::card(rng, camp); }, 1);
         }
         return map;
     }();

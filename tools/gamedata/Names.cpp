@@ -17,6 +17,8 @@ std::string firstCharacters(const std::string& text, size_t count) {
     return text.substr(0, std::min(text.size(), 3 * count));
 }
 
+// Single-character surnames, enough for every card of the table to carry its own: the card face
+// shows the name's first character large, so no two cards share it.
 const Words& surnames() {
     static const Words words{
         "赵", "钱", "孙", "李", "周", "吴", "郑", "王", "冯", "陈", "卫", "蒋", "沈", "韩", "杨",
@@ -24,7 +26,15 @@ const Words& surnames() {
         "苏", "潘", "范", "彭", "鲁", "韦", "方", "俞", "任", "袁", "柳", "唐", "薛", "雷", "贺",
         "罗", "安", "常", "乐", "于", "傅", "齐", "康", "顾", "孟", "萧", "姚", "邵", "汪", "宋",
         "熊", "梁", "江", "颜", "林", "钟", "徐", "高", "夏", "田", "凌", "霍", "卢", "莫", "丁",
-        "洪", "石", "崔", "陆", "白", "叶", "黎", "温", "燕", "段", "秋"};
+        "洪", "石", "崔", "陆", "白", "叶", "黎", "温", "燕", "段", "秋", "华", "曹", "戚", "喻",
+        "柏", "窦", "章", "云", "葛", "奚", "郎", "昌", "花", "岑", "倪", "汤", "殷", "毕", "郝",
+        "邬", "卞", "伍", "余", "元", "卜", "平", "和", "穆", "尹", "湛", "祁", "毛", "禹", "狄",
+        "米", "贝", "明", "臧", "计", "伏", "成", "戴", "谈", "茅", "庞", "纪", "舒", "屈", "项",
+        "祝", "董", "杜", "阮", "蓝", "闵", "席", "季", "麻", "强", "贾", "路", "娄", "危", "童",
+        "梅", "盛", "刁", "邱", "骆", "虞", "万", "支", "柯", "昝", "管", "经", "房", "裘", "缪",
+        "干", "解", "应", "宗", "宣", "贲", "邓", "郁", "单", "杭", "包", "诸", "左", "吉", "钮",
+        "龚", "程", "嵇", "邢", "滑", "裴", "荣", "翁", "荀", "羊", "惠", "甄", "封", "芮", "储",
+        "靳", "汲", "邴", "糜", "松", "井", "富", "乌", "焦", "巴", "弓", "牧", "隗", "山", "谷"};
     return words;
 }
 
@@ -124,12 +134,17 @@ Names::Drawer::Drawer(const std::string& table, uint64_t seed) : _base(seed) {
     }
 }
 
-std::string Names::Drawer::draw(int32_t id, const std::function<std::string(Rng&)>& make) {
+std::string Names::Drawer::draw(int32_t id, const std::function<std::string(Rng&)>& make,
+                                size_t distinctPrefix) {
     for (uint64_t attempt = 0; attempt < 64; ++attempt) {
         Rng rng(_base ^ (static_cast<uint64_t>(static_cast<uint32_t>(id)) * 0x9E3779B97F4A7C15ull) ^
                 (attempt * 0xD1B54A32D192ED03ull));
         std::string name = make(rng);
-        if (_used.insert(name).second) return name;
+        if (_used.count(name)) continue;
+        const std::string prefix = firstCharacters(name, distinctPrefix);
+        if (distinctPrefix && !_prefixes.insert(prefix).second) continue;
+        _used.insert(name);
+        return name;
     }
     throw std::runtime_error("no unused name left for id " + std::to_string(id));
 }

@@ -13,7 +13,8 @@ namespace tools::gamedata {
 // them. Every name is made of fixed word tables (no digits): a card's personal name is a surname
 // and a two-character given name whose second character follows the camp; a skill an element and
 // an action of its kind; a piece of equipment a material of its rarity and a thing of its kind; a
-// mission a scene and a place. The same seed gives the same names on every build.
+// mission a scene and a place. No two cards share a surname (their faces show it large). The
+// same seed gives the same names on every build.
 class Names {
 public:
     // The seed every build names with.
@@ -32,12 +33,16 @@ public:
     public:
         Drawer(const std::string& table, uint64_t seed = defaultSeed);
         // A name for the id made by `make` from a generator seeded by table, seed, id and
-        // attempt; throws std::runtime_error when 64 attempts give only names already used.
-        std::string draw(int32_t id, const std::function<std::string(Rng&)>& make);
+        // attempt, one not used yet and, with a distinct prefix, whose first characters no
+        // other name of the table starts with; throws std::runtime_error when 64 attempts give
+        // only names taken.
+        std::string draw(int32_t id, const std::function<std::string(Rng&)>& make,
+                         size_t distinctPrefix = 0);
 
     private:
         uint64_t _base;
         std::set<std::string> _used;
+        std::set<std::string> _prefixes;
     };
 
     // A card's personal name (camp 1 or 2).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "ArtgenPaths.h"
 
@@ -73,8 +74,9 @@ TEST(ManifestTest, TexturesCarryTheSizesGridsAndLooksTheScreensUse) {
     }
     for (const char* nine : {"u_frameH", "u_msgbox", "u_icobg03", "u_skillshow"})
         EXPECT_GT(texture(nine) ? texture(nine)->grid : 0, 0) << nine;
-    for (const char* formed : {"u_scbannerA", "u_scbannerD", "u_StoneframeA", "u_StoneframeD", "cardbgD",
-                               "u_vip01", "u_vip13", "bat_round1", "bat_round2", "camp_cup3"})
+    for (const char* formed :
+         {"u_scbannerA", "u_scbannerD", "u_StoneframeA", "u_StoneframeD", "cardbgD", "u_vip01",
+          "u_vip13", "bat_round1", "bat_round2", "camp_cup3"})
         EXPECT_NE(texture(formed), nullptr) << formed;
 }
 
@@ -105,9 +107,11 @@ TEST(ManifestTest, ValidationRefusesDuplicateNamesAndGridsWithoutCentre) {
 }
 
 TEST(ManifestTest, MalformedRowsAreRefusedWithTheirLine) {
-    for (const char* row : {"| `x` | 10 by 10 | - | icon |", "| `x` | 0 x 10 | - | icon |",
-                            "| `x` | 10 x 10 | many | icon |", "| `x` | 10 x 10 |",
-                            "| `x` | 99999 x 10 | - | icon |"}) {
+    for (const char* row :
+         {"| `x` | 10 by 10 | - | icon |", "| `x` | 0 x 10 | - | icon |",
+          "| `x` | 10 x 10 | many | icon |", "| `x` | 10 x 10 |", "| `x` | 99999 x 10 | - | icon |",
+          "| `x` | 10 x 10 | - | up | sure |", "| `x` | 10 x 10 | - | up | \"\" |",
+          "| `x` | 10 x 10 | - | up | - | `#12345` |", "| `x` | 10 x 10 | - | up | - | red |"}) {
         std::string text = "### Atlas `a`\n" + std::string(row) + "\n";
         try {
             Manifest::parse(text);
@@ -125,6 +129,33 @@ TEST(ManifestTest, MalformedRowsAreRefusedWithTheirLine) {
     EXPECT_EQ(pictures.pictures[1].look, "");
     EXPECT_EQ(pictures.pictures[2].look, "");
     EXPECT_THROW(Manifest::parse("### Pictures\n| `bg` | 64 x 96 | png | grass |\n"),
+                 std::runtime_error);
+    // A caption names a texts-table entry, or gives a mark as it stands; a colour replaces the
+    // atlas's family colour.
+    const Manifest marks = Manifest::parse(
+        "### Atlas `a`\n| `k` | 8 x 8 | - | up | `button:sure` |\n"
+        "| `m` | 8 x 8 | - | up | \"+10\" | `#C0392B` |\n| `p` | 8 x 8 | - | icon | - | #00FF7f "
+        "|\n");
+    ASSERT_EQ(marks.atlases[0].textures.size(), 3u);
+    const auto& [keyed, marked, plain] = std::tie(
+        marks.atlases[0].textures[0], marks.atlases[0].textures[1], marks.atlases[0].textures[2]);
+    EXPECT_EQ(keyed.captionKey, "button:sure");
+    EXPECT_EQ(keyed.caption, "");
+    EXPECT_FALSE(keyed.hasColour);
+    EXPECT_EQ(marked.captionKey, "");
+    EXPECT_EQ(marked.caption, "+10");
+    EXPECT_TRUE(marked.hasColour);
+    EXPECT_EQ(marked.colour, 0xC0392Bu);
+    EXPECT_EQ(plain.colour, 0x00FF7Fu);
+    // A folder of pictures by name says how its rows are drawn.
+    const Manifest folders = Manifest::parse(
+        "## Pictures by name\n| `cards/` | `card_<id>` | 300 x 420 | cards | face |\n"
+        "| `props/` | `props_<id>` | 10 x 10 | items |\n");
+    ASSERT_EQ(folders.pictureFolders.size(), 2u);
+    EXPECT_EQ(folders.pictureFolders[0].look, "face");
+    EXPECT_EQ(folders.pictureFolders[1].look, "");
+    EXPECT_THROW(Manifest::parse(
+                     "## Pictures by name\n| `cards/` | `card_<id>` | 30 x 42 | cards | hat |\n"),
                  std::runtime_error);
     // Prose and tables of other sections are not rows of an atlas.
     Manifest m = Manifest::parse("| `x` | 10 x 10 | - | icon |\n### Atlas `a`\ntext | `y`\n");
