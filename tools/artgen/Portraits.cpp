@@ -412,23 +412,23 @@ Canvas Portraits::cardFace(const Json& row, int w, int h, GlyphRenderer& glyphs)
     const std::string rarity = rarityOf(row);
     const Rgba rare = rarityColour(rarity);
     const double r = std::min(w * 0.105, h * 0.075);
-    const double cx = w * 0.52, hy = h * 0.36;
-    halo(c, f, dice, cx, h * 0.4, std::min(w * 0.4, h * 0.29));
+    const double cx = w * 0.46, hy = h * 0.37;
+    halo(c, f, dice, cx, h * 0.41, std::min(w * 0.4, h * 0.29));
     drawFigure(c, f, cx, hy, r, h * 0.985);
-    // The seal with the name's first character, the rarity's letter and pips.
-    const double s = std::min(w, h) * 0.37;
-    seal(c, glyphs, firstCharacter(text(row, "name")), w * 0.03, h * 0.02, s, rare);
-    const int bw = int(w * 0.15), bh = int(h * 0.1);
-    c.roundRect(w - bw - int(w * 0.03), int(h * 0.02), bw, bh, bw / 4, rare.shade(-0.5),
-                rare.shade(-0.65));
-    c.roundRect(w - bw - int(w * 0.03) + 2, int(h * 0.02) + 2, bw - 4, bh - 4, bw / 4 - 2,
-                rare.shade(0.2), rare.shade(-0.2));
-    glyphs.drawCentred(c, rarity, w - bw - int(w * 0.03), int(h * 0.02), bw, bh, bh * 4 / 5, kWhite,
-                       true);
+    // The seal with the name's first character at the top right (the home page's line-up shows
+    // the picture's right three quarters), the rarity's letter at the top left, the pips below
+    // the seal.
+    const double s = std::min(w, h) * 0.37, sx = w * 0.97 - s, top = h * 0.02;
+    seal(c, glyphs, firstCharacter(text(row, "name")), sx, top, s, rare);
+    const int bw = int(w * 0.15), bh = int(h * 0.1), bx = int(w * 0.03);
+    c.roundRect(bx, int(top), bw, bh, bw / 4, rare.shade(-0.5), rare.shade(-0.65));
+    c.roundRect(bx + 2, int(top) + 2, bw - 4, bh - 4, bw / 4 - 2, rare.shade(0.2),
+                rare.shade(-0.2));
+    glyphs.drawCentred(c, rarity, bx, int(top), bw, bh, bh * 4 / 5, kWhite, true);
     const double pr = w * 0.035;
     for (int k = 0; k < grade(rarity); ++k)
-        pip(c, w * 0.03 + s / 2 + (k - (grade(rarity) - 1) / 2.0) * pr * 2.3,
-            h * 0.02 + s + pr * 1.6, pr, rare);
+        pip(c, sx + s / 2 + (k - (grade(rarity) - 1) / 2.0) * pr * 2.3, top + s + pr * 1.6, pr,
+            rare);
     return c;
 }
 
