@@ -161,6 +161,18 @@ TEST(GeneratedNames, UniqueWithinTheirTableAndFreeOfTheirIds) {
                 << table << " " << id << ": " << name;
         }
     }
+    // The generator's stated limits hold, and no two cards share a first character (their
+    // faces show it large).
+    const std::map<std::string, int> longest{{"cards", Names::cardNameLength},
+                                             {"skill", Names::skillNameLength},
+                                             {"equipments", Names::equipmentNameLength},
+                                             {"mission", Names::missionNameLength}};
+    for (const auto& [table, limit] : longest)
+        for (const auto& [id, name] : namesOf(table))
+            EXPECT_LE(namesDecode(name).size(), size_t(limit)) << table << " " << id << " " << name;
+    std::set<char32_t> firsts;
+    for (const auto& [id, name] : namesOf("cards"))
+        EXPECT_TRUE(firsts.insert(namesDecode(name).front()).second) << id << " " << name;
     // Descriptions name what they describe, never by number.
     const Json cards = namesTable("cards");
     for (const auto& [id, row] : cards.items())
