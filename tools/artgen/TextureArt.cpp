@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace tools::artgen {
 
@@ -81,12 +82,28 @@ void TextureArt::button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphR
     int w = t.width, h = t.height;
     int r = std::max(2, std::min(w, h) / 5);
     int b = std::max(2, std::min(w, h) / 16);
+    // A switch arrow points right (the screens mirror it for the other way) on its face.
+    const auto arrow = [&](int lift) {
+        if (!contains(t.name, "arrow")) return;
+        const double cx = w / 2.0, cy = h / 2.0 + lift, s = std::min(w, h) * 0.32;
+        const std::vector<double> shape{
+            cx - s, cy - s * 0.4, cx + s * 0.1, cy - s * 0.4, cx + s * 0.1, cy - s, cx + s,
+            cy,     cx + s * 0.1, cy + s,       cx + s * 0.1, cy + s * 0.4, cx - s, cy + s * 0.4};
+        std::vector<double> edge;
+        for (size_t k = 0; k < shape.size(); k += 2) {
+            edge.push_back(cx + (shape[k] - cx) * 1.15);
+            edge.push_back(cy + (shape[k + 1] - cy) * 1.15);
+        }
+        c.polygon(edge, base.shade(-0.6));
+        c.polygon(shape, kInk);
+    };
     if (t.look == "up") {
         c.roundRect(0, 0, w, h, r, base.shade(-0.45), base.shade(-0.6));
         c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, base.shade(0.35), base.shade(-0.2));
         c.roundRect(b * 2, b, w - 4 * b, std::max(1, h / 3), r - b, Rgba{255, 255, 255, 70},
                     Rgba{255, 255, 255, 0});
         label(c, glyphs, t.caption, 2 * b, b, w - 4 * b, h - 2 * b, captionSize(t), kInk);
+        arrow(0);
     } else if (t.look == "selected") {
         // Chosen: lit gold, a bright rim and a bar along the bottom edge, dark words.
         c.roundRect(0, 0, w, h, r, base.shade(-0.35), base.shade(-0.55));
@@ -102,6 +119,7 @@ void TextureArt::button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphR
         c.frameRect(b, b, w - 2 * b, std::max(1, b), 1, Rgba{0, 0, 0, 90});
         label(c, glyphs, t.caption, 2 * b, 2 * b + 2, w - 4 * b, h - 3 * b, captionSize(t),
               Rgba::hex(0xFFF2A8));
+        arrow(2);
     } else {
         Rgba g = base.grey();
         c.roundRect(0, 0, w, h, r, g.shade(-0.4), g.shade(-0.5));
