@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/textures/Texture.h"
@@ -9,6 +11,7 @@
 #include "game/managers/NAssetManager.h"
 #include "game/managers/SkillManager.h"
 #include "game/model/SkillVo.h"
+#include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "platform/Convert.h"
 
@@ -48,6 +51,58 @@ std::array<AtlasSlot, 8>& activityManagerAtlases() {
 std::string key(int32_t n) {
     return std::to_string(n);
 }
+
+// The fragments held of each part of each skill, read from a set of fragment records in one
+// pass: what getChapNum finds for a part (the first record naming the skill and the part).
+class HeldFragments {
+public:
+    explicit HeldFragments(const platform::Json& data) {
+        if (!data.is_object() && !data.is_array()) return;
+        for (const auto& record : data) {
+            if (!record.is_object()) continue;
+            const auto skill = record.find("skillId");
+            const auto block = record.find("blockType");
+            if (skill == record.end() || block == record.end()) continue;
+            const auto skillId = tools::Record::looseId(*skill);
+            const auto part = tools::Record::looseId(*block);
+            if (!skillId || !part) continue;
+            const auto num = record.find("num");
+            mCounts.emplace(slot(*skillId, *part),
+                            num == record.end() ? 0 : tools::Record::countValue(*num));
+        }
+    }
+    int32_t count(int32_t skillId, int32_t part) const {
+        const auto found = mCounts.find(slot(skillId, part));
+        return found == mCounts.end() ? 0 : found->second;
+    }
+
+private:
+    static uint64_t slot(int32_t skillId, int32_t part) {
+        return uint64_t(uint32_t(skillId)) << 32 | uint32_t(part);
+    }
+    std::unordered_map<uint64_t, int32_t> mCounts;
+};
+
+// The skill table's rows by id, read in one pass: for each id the row that
+// SkillManager::getConfigSkillVOById gives (the first whose "id" equals it).
+class SkillRows {
+public:
+    SkillRows() {
+        tools::Record::forEachRow(
+            tools::Config::gi().skill, [this](const std::string&, const platform::Json& row) {
+                const platform::Json* id = tools::Record::member(row, "id");
+                const auto n = id ? tools::Record::looseId(*id) : std::nullopt;
+                if (n) mRows.emplace(*n, &row);
+            });
+    }
+    platform::Ref<model::SkillVo> find(int32_t id) const {
+        const auto found = mRows.find(id);
+        return found == mRows.end() ? nullptr : platform::make<model::SkillVo>(*found->second);
+    }
+
+private:
+    std::unordered_map<int32_t, const platform::Json*> mRows;
+};
 
 }  // namespace
 
@@ -120,13 +175,11 @@ platform::Json ActivityManager::getChapById(const Json& data, int32_t skillId, i
     return counts;
 }
 
-int32_t ActivityManager::partCountOf(int32_t skillId) {
-    const auto skill = SkillManager::gi().getConfigSkillVOById(skillId);
+int32_t ActivityManager::partCountOf(const model::SkillVo* skill) {
     return getChapNumByRariy(skill && skill->rarity ? *skill->rarity : std::string());
 }
 
-platform::Json ActivityManager::iconRecord(int32_t skillId) {
-    const auto skill = SkillManager::gi().getConfigSkillVOById(skillId);
+platform::Json ActivityManager::iconRecord(int32_t skillId, const model::SkillVo* skill) {
     const Json name = skill && skill->name ? Json(*skill->name) : Json();
     return {{"id", skillId}, {"type", RCHAPTER}, {"name", name}};
 }
@@ -140,10 +193,22 @@ void ActivityManager::saveChapterData(const Json& data) {
     if (length < chapTypeNum) isRemoveChap = true;
     chapTypeNum = length;
     if (!skillChapData.is_array()) return;
+    // A login may name thousands of chapters: the records and the skill table are each read
+    // once, and the counts are appended without searching the chapters already made.
+    const HeldFragments held(data);
+    const SkillRows skills;
+    auto& chapters = chapterData.get_ref<Json::object_t&>();
+    std::unordered_set<int32_t> made;
     for (const auto& entry : skillChapData) {
         const int32_t id = platform::toInt32(entry);
-        chapterData[key(id)] = getChapById(data, id, partCountOf(id), -1);
-        chapterIcon.push_back(iconRecord(id));
+        const auto skill = skills.find(id);
+        if (made.insert(id).second) {
+            Json counts = Json::object();
+            const int32_t parts = partCountOf(skill.get());
+            for (int32_t part = 1; part <= parts; ++part) counts[key(part)] = held.count(id, part);
+            chapters.Container::emplace_back(key(id), std::move(counts));
+        }
+        chapterIcon.push_back(iconRecord(id, skill.get()));
     }
 }
 
@@ -163,12 +228,13 @@ void ActivityManager::addChapNum(int32_t skillId, int32_t part, int32_t num) {
     }
     chapTypeNum += 1;
     isNewChap = true;
-    Json counts = getChapById(nullptr, skillId, partCountOf(skillId), part);
+    const auto skill = SkillManager::gi().getConfigSkillVOById(skillId);
+    Json counts = getChapById(nullptr, skillId, partCountOf(skill.get()), part);
     // The won fragments all count, not just one.
     counts[key(part)] = num;
     if (!chapterData.is_object()) chapterData = Json::object();
     chapterData[id] = std::move(counts);
-    chapterIcon.push_back(iconRecord(skillId));
+    chapterIcon.push_back(iconRecord(skillId, skill.get()));
     skillChapData.push_back(id);
 }
 

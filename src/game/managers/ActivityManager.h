@@ -11,6 +11,10 @@ class Texture;
 class TextureAtlas;
 }  // namespace engine::textures
 
+namespace game::model {
+class SkillVo;
+}
+
 namespace game::managers {
 
 // What the timed activities share: one embedded texture atlas per activity, by activity code,
@@ -91,8 +95,8 @@ public:
     static void resetForTesting();
 
 private:
-    static int32_t partCountOf(int32_t skillId);
-    static Json iconRecord(int32_t skillId);
+    static int32_t partCountOf(const model::SkillVo* skill);
+    static Json iconRecord(int32_t skillId, const model::SkillVo* skill);
 };
 
 }  // namespace game::managers

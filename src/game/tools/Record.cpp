@@ -104,6 +104,15 @@ bool Record::looseEquals(const Json& a, const Json& b) {
     return platform::looseEquals(a, b);
 }
 
+std::optional<int32_t> Record::looseId(const Json& value) {
+    // null equals no number; everything else compares through its number (lists through their
+    // text, objects as NaN).
+    if (value.is_null()) return std::nullopt;
+    const double n = platform::toNumber(value);
+    if (!(n >= INT32_MIN && n <= INT32_MAX) || n != std::trunc(n)) return std::nullopt;
+    return static_cast<int32_t>(n);
+}
+
 bool Record::strictEquals(const Json& a, const Json& b) {
     if (a.is_number() && b.is_number()) return a.get<double>() == b.get<double>();
     if (a.is_string() && b.is_string())

@@ -46,6 +46,9 @@ public:
 
     // == of the runtime: numbers and numeric texts compare as numbers, null equals null.
     static bool looseEquals(const Json& a, const Json& b);
+    // The whole number in the 32-bit range that value equals under ==, if there is one: an
+    // index by it finds what a walk testing looseEquals(value, Json(id)) would find.
+    static std::optional<int32_t> looseId(const Json& value);
     // === of the runtime: same kind and same value (all numbers are one kind).
     static bool strictEquals(const Json& a, const Json& b);
 

@@ -52,6 +52,17 @@ TEST(RecordTest, LooseAndStrictEquality) {
     EXPECT_FALSE(Record::strictEquals(a, b));
 }
 
+TEST(RecordTest, LooseIdFindsWhatLooseEqualityFinds) {
+    const Json values = Json::parse(R"([3, 3.0, -0.0, 3.5, "3", " 3 ", "0x3", "", "a", true,
+        false, null, [3], [], [[3]], [1, 2], {}, 2147483647, 2147483648, -2147483648, 1e300,
+        "-2147483649", "1e1"])");
+    for (const Json& value : values) {
+        const auto id = Record::looseId(value);
+        for (int32_t n : {0, 1, 3, 10, -1, INT32_MAX, INT32_MIN})
+            EXPECT_EQ(id == n, Record::looseEquals(value, Json(n))) << value.dump() << " " << n;
+    }
+}
+
 TEST(RecordTest, RowsSkipTheTableNameAndStrayMembers) {
     const Json table =
         Json::parse(R"({"name": "cards", "1001": {"id": 1}, "x": 5, "1002": {"id": 2}})");
