@@ -1,5 +1,7 @@
 #include "game/tools/Lang.h"
 
+#include <vector>
+
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "platform/Convert.h"
@@ -74,6 +76,10 @@ std::string Lang::fill(const char* partName, const Json& part, std::string_view 
         reportOnce(partName, key, "no such text");
         return {};
     }
+    if (!v->is_string()) {
+        reportOnce(partName, key, "not a text");
+        return {};
+    }
     std::string text = getString(*v, args);
     if (dropPlaceholders(text)) reportOnce(partName, key, "placeholders left unfilled");
     return text;
@@ -85,7 +91,15 @@ std::string Lang::stored(const char* partName, const Json& part, std::string_vie
         reportOnce(partName, key, "no such text");
         return {};
     }
-    return platform::toString(*v);
+    // A list or a record is no text to show; a number or a flag shows as its text.
+    if (v->is_array() || v->is_object()) {
+        reportOnce(partName, key, "not a text");
+        return {};
+    }
+    std::string text = platform::toString(*v);
+    // Nothing fills the places of a stored text.
+    if (dropPlaceholders(text)) reportOnce(partName, key, "placeholders left unfilled");
+    return text;
 }
 
 std::string Lang::getBtn(std::string_view key, const Args& args) const {
@@ -111,19 +125,27 @@ std::string Lang::getRemote(std::string_view key) const {
 }
 
 bool Lang::dropPlaceholders(std::string& text) {
+    if (text.find('{') == std::string::npos) return false;
+    // One pass that copies. Dropping a place can complete one around it ("{1{0}2}"), so the
+    // places still open in the copy (a "{" followed by digits only) are kept on a stack.
+    std::string kept;
+    kept.reserve(text.size());
+    std::vector<size_t> open;
     bool dropped = false;
-    size_t at = text.find('{');
-    while (at != std::string::npos) {
-        size_t end = at + 1;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-        if (end > at + 1 && end < text.size() && text[end] == '}') {
-            text.erase(at, end + 1 - at);
+    for (const char c : text) {
+        if (c == '}' && !open.empty() && open.back() + 1 < kept.size()) {
+            kept.resize(open.back());
+            open.pop_back();
             dropped = true;
-            at = text.find('{', at);
-        } else {
-            at = text.find('{', at + 1);
+            continue;
         }
+        if (c == '{')
+            open.push_back(kept.size());
+        else if (c < '0' || c > '9')
+            open.clear();
+        kept += c;
     }
+    if (dropped) text = std::move(kept);
     return dropped;
 }
 

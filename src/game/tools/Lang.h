@@ -13,8 +13,9 @@ namespace game::tools {
 // The client's texts table, built once from the lang table of the configuration. Sentences,
 // button captions and activity texts may carry "{0}", "{1}", ... placeholders and one
 // backslash-n pair that becomes a line break. A player never sees a raw key or placeholder: a
-// key the table lacks gives the empty text, a placeholder left unfilled is dropped, and either
-// is traced once per key.
+// key the table lacks, or one that holds a list or a record, gives the empty text; a placeholder
+// left unfilled is dropped (also one that dropping another completes, "{{0}0}"); each is traced
+// once per key.
 class Lang {
 public:
     using Json = platform::Json;
@@ -38,7 +39,8 @@ public:
     // The first backslash-n pair becomes a line break, then the first "{i}" of each argument i
     // is replaced by its text.
     static std::string getString(const Json& text, const Args& args);
-    // Removes the placeholders ("{" digits "}") left in a filled text; true when there were any.
+    // Removes the placeholders ("{" digits "}") left in a filled text, and those that removing
+    // them completes, in one pass; true when there were any.
     static bool dropPlaceholders(std::string& text);
 
     // Drops the single table (the program builds it again on the next gi()).

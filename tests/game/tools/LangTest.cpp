@@ -50,6 +50,45 @@ TEST(LangTest, NothingRawReachesThePlayerAndEachFaultIsTracedOnce) {
               "[Lang] remote 1: no such text\n");
 }
 
+TEST(LangTest, NoPlaceShowsWhateverTheTableHolds) {
+    // A place within a place, a hundred thousand deep.
+    std::string nested;
+    for (int i = 0; i < 100'000; ++i) nested += "{" + std::to_string(i % 10);
+    nested += "{0}";
+    for (int i = 0; i < 100'000; ++i) nested += "7}";
+    const Lang lang(Json{{"sentence",
+                          {{"bare", "{0}"},
+                           {"inner", "a{{0}0}b"},
+                           {"around", "{1{0}2}c"},
+                           {"huge", "d{99999999999999999999999}{4294967296}"},
+                           {"nested", nested},
+                           {"kept", "{}{a}{ 1}{-1}{1.5}{"},
+                           {"list", Json::array({"{0}"})}}},
+                         {"UI", {{"place", "e{0}f"}, {"record", {{"a", 1}}}, {"flag", true}}}});
+    platform::TraceCapture traces;
+    struct Case {
+        std::string shown;
+        std::string want;
+    };
+    const Case cases[] = {
+        {lang.getSentence("bare"), ""},
+        {lang.getSentence("inner"), "ab"},
+        {lang.getSentence("inner", {5}), "ab"},
+        {lang.getSentence("around"), "c"},
+        {lang.getSentence("huge", {1}), "d"},
+        {lang.getSentence("nested"), ""},
+        {lang.getSentence("kept"), "{}{a}{ 1}{-1}{1.5}{"},
+        {lang.getSentence("list"), ""},
+        {lang.getUI("place"), "ef"},
+        {lang.getUI("record"), ""},
+        {lang.getUI("flag"), "true"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.shown, c.want);
+    EXPECT_TRUE(traces.contains("[Lang] sentence list: not a text"));
+    EXPECT_TRUE(traces.contains("[Lang] UI record: not a text"));
+    EXPECT_TRUE(traces.contains("[Lang] UI place: placeholders left unfilled"));
+}
+
 TEST(LangTest, MissingKeys) {
     const Lang lang(langObject());
     EXPECT_EQ(lang.getBtn("missing", {1, 2}), "");
