@@ -3,24 +3,29 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
 namespace {
 
-using Members = Json::object_t;
-// An ordered object is a list of members searched one by one.
-using MemberList = Members::Container;
+// An object's members while it is read. Its keys are not const, unlike those of the finished
+// object: a list of those copies every member, values and all, each time it grows.
+using Pending = std::vector<std::pair<std::string, Json>>;
 
 // The members of one large object by key: open addressing over their places, each slot holding
 // a member's place and the hash of its key, so that growing never reads the keys again.
 class KeyIndex {
 public:
     bool empty() const { return mUsed == 0; }
+    void clear() {
+        mSlots.clear();
+        mUsed = 0;
+    }
 
     // Adds the member at `place` unless an earlier one has its key; gives the place of the
     // member that holds the key.
-    size_t add(const MemberList& members, size_t place) {
+    size_t add(const Pending& members, size_t place) {
         if (2 * (mUsed + 1) > mSlots.size()) grow();
         const std::string& key = members[place].first;
         const size_t hash = std::hash<std::string>()(key);
@@ -62,8 +67,9 @@ private:
 // Builds the document from the parser's events, as the library's own builder would: a key that
 // comes again keeps its first place and takes the last value. The library's builder finds a key
 // by searching the object's members, which makes an object of n members cost n * n; this one
-// searches the first few members and an index by key beyond them. A value nested deeper than
-// the limit stops the parse where it opens.
+// searches the first few members and an index by key beyond them, and moves the members into
+// the object once it closes. A value nested deeper than the limit stops the parse where it
+// opens.
 class Builder {
 public:
     explicit Builder(int maxDepth) : mMaxDepth(maxDepth) {}
@@ -86,8 +92,8 @@ public:
     bool end_array() { return close(); }
 
     bool key(std::string& name) {
-        Level& level = mLevels.back();
-        MemberList& members = level.value->get_ref<Members&>();
+        Level& level = top();
+        Pending& members = level.members;
         if (level.index.empty()) {
             for (auto& member : members) {
                 if (member.first == name) {
@@ -117,16 +123,21 @@ private:
     // Objects up to this many members are searched; larger ones get an index.
     static constexpr size_t kSearchedMembers = 16;
 
+    // An open list or object. The levels are kept once made, so that the next value opened at
+    // the same depth reuses their room.
     struct Level {
-        Json* value;
+        Json* value = nullptr;
+        Pending members;
         KeyIndex index;
     };
+
+    Level& top() { return mLevels[mDepth - 1]; }
 
     // Where the next value goes: the root, the end of the open list, or the slot of the key
     // just read.
     Json* target() {
-        if (mLevels.empty()) return &mRoot;
-        Json* open = mLevels.back().value;
+        if (mDepth == 0) return &mRoot;
+        Json* open = top().value;
         if (open->is_array()) {
             auto& list = open->get_ref<Json::array_t&>();
             list.emplace_back();
@@ -138,7 +149,7 @@ private:
     // A value counts as deeper than the limit when more lists and objects than the limit hold
     // it, as for the library's parse callback.
     bool depthExceeded() {
-        if (static_cast<int>(mLevels.size()) > mMaxDepth) mTooDeep = true;
+        if (static_cast<int64_t>(mDepth) > mMaxDepth) mTooDeep = true;
         return mTooDeep;
     }
 
@@ -153,12 +164,23 @@ private:
         if (depthExceeded()) return false;
         Json* value = target();
         *value = std::move(empty);
-        mLevels.push_back(Level{value, {}});
+        if (mDepth == mLevels.size()) mLevels.emplace_back();
+        ++mDepth;
+        top().value = value;
         return true;
     }
 
     bool close() {
-        mLevels.pop_back();
+        Level& level = top();
+        if (level.value->is_object()) {
+            auto& members = level.value->get_ref<Json::object_t&>();
+            members.reserve(level.members.size());
+            for (auto& [name, value] : level.members)
+                members.Container::emplace_back(std::move(name), std::move(value));
+            level.members.clear();
+            level.index.clear();
+        }
+        --mDepth;
         return true;
     }
 
@@ -167,6 +189,7 @@ private:
     Json mRoot;
     Json* mSlot = nullptr;
     std::vector<Level> mLevels;
+    size_t mDepth = 0;
 };
 
 }  // namespace
