@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "game/Const.h"
 #include "game/managers/FightingTeamManager.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
+#include "game/utils/UniqueIds.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
 
@@ -80,15 +82,14 @@ void CardManager::initUserCards(const Json& cards, int32_t mainId) {
 void CardManager::refreshUserCards(const Json& cards) {
     _allCard = Json::array();
     if (!cards.is_array()) return;
+    // The picture pre-load's lists: every owned card and its own skill, once; an id that is
+    // not an integer names no picture.
+    utils::UniqueIds ownedCards(Const::userCards), ownedSkills(Const::userSkills);
     for (const Json& card : cards) {
         _allCard.push_back(card);
-        // The picture pre-load's lists: every owned card and its own skill, once; an id that
-        // is not an integer names no picture.
-        const auto cardId = Record::idField(card, "cardId");
-        if (cardId && !contains(Const::userCards, *cardId)) Const::userCards.push_back(*cardId);
+        if (const auto cardId = Record::idField(card, "cardId")) ownedCards.add(*cardId);
         const auto skill = Record::idField(card, "skillId");
-        if (skill && *skill > 0 && !contains(Const::userSkills, *skill))
-            Const::userSkills.push_back(*skill);
+        if (skill && *skill > 0) ownedSkills.add(*skill);
     }
 }
 
@@ -153,11 +154,24 @@ CardManager::CardRef CardManager::getCardShadowVO(const Json& entry) const {
 
 std::vector<CardManager::CardRef> CardManager::getCardShadowData(bool withState) const {
     std::vector<CardRef> result;
+    // The owned card of each template, as getCardVoByCardId finds it (the first), gathered once
+    // rather than searched for every fragment entry.
+    std::unordered_map<int32_t, const Json*> owned;
+    if (withState && _allCard.is_array()) {
+        for (const Json& card : _allCard) {
+            const Json* id = Record::member(card, "cardId");
+            if (const auto n = id ? Record::looseId(*id) : std::nullopt) owned.emplace(*n, &card);
+        }
+    }
     eachEntry(cardShadowData, [&](const Json& entry) {
         if (!(Record::numberField(entry, "amount") > 0)) return false;
         CardRef record = getCardShadowVO(entry);
         record->shaStatus = 0;
-        if (withState) checkShadowStatus(record, Record::intField(entry, "amount"));
+        if (withState) {
+            const auto card = record->cardId > 0 ? owned.find(record->cardId) : owned.end();
+            shadowStatus(record, Record::intField(entry, "amount"),
+                         card == owned.end() ? nullptr : makeCard(*card->second));
+        }
         result.push_back(std::move(record));
         return false;
     });
@@ -165,7 +179,11 @@ std::vector<CardManager::CardRef> CardManager::getCardShadowData(bool withState)
 }
 
 CardManager::CardRef CardManager::checkShadowStatus(const CardRef& card, int32_t amount) const {
-    CardRef owned = getCardVoByCardId(card->cardId);
+    return shadowStatus(card, amount, getCardVoByCardId(card->cardId));
+}
+
+CardManager::CardRef CardManager::shadowStatus(const CardRef& card, int32_t amount,
+                                               CardRef owned) const {
     const Json* row = model::CardInfoVo::row(card->cardId);
     const int32_t r = getRarityCode(row ? Record::textField(*row, "rarity").value_or("") : "", 1);
     card->hasRecruit = false;

@@ -78,6 +78,8 @@ private:
     Json* findCard(std::string_view key, int32_t value);
     const Json* findCard(std::string_view key, int32_t value) const;
     Json* findShadow(int32_t cardId);
+    // checkShadowStatus with the owned card of the template (null when there is none).
+    CardRef shadowStatus(const CardRef& card, int32_t amount, CardRef owned) const;
 
     Json _allCard;
 };

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "game/Const.h"
 #include "game/managers/CardManager.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
+#include "game/utils/UniqueIds.h"
 #include "game/utils/stableSort.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
@@ -60,12 +62,10 @@ void EquipmentManager::resetForTesting() {
 void EquipmentManager::initAllEquipment(const Json& list) {
     allEquipment = list;
     if (!allEquipment.is_object()) return;
+    // The picture pre-load's list: every equipment type owned, once.
+    utils::UniqueIds owned(Const::userEquips);
     for (const Json& piece : allEquipment) {
-        // The picture pre-load's list: every equipment type owned, once.
-        const auto templateId = Record::idField(piece, "eqTypeId");
-        auto& owned = Const::userEquips;
-        if (templateId && std::find(owned.begin(), owned.end(), *templateId) == owned.end())
-            owned.push_back(*templateId);
+        if (const auto templateId = Record::idField(piece, "eqTypeId")) owned.add(*templateId);
     }
 }
 
@@ -96,8 +96,18 @@ void EquipmentManager::deleteAEquipment(int32_t id) {
 }
 
 void EquipmentManager::deleteEquipments(const Json& ids) {
-    if (!ids.is_array()) return;
-    for (const Json& id : ids) deleteAEquipment(Record::intValue(id));
+    if (!ids.is_array() || !allEquipment.is_object()) return;
+    // As deleteAEquipment once per id, in one pass over the pieces.
+    std::unordered_set<std::string> named;
+    for (const Json& id : ids) named.insert(std::to_string(Record::intValue(id)));
+    auto& pieces = allEquipment.get_ref<Json::object_t&>();
+    Json kept = Json::object();
+    auto& keptPieces = kept.get_ref<Json::object_t&>();
+    keptPieces.reserve(pieces.size());
+    for (auto& [key, piece] : pieces) {
+        if (!named.count(key)) keptPieces.Container::emplace_back(key, std::move(piece));
+    }
+    allEquipment = std::move(kept);
 }
 
 EquipmentManager::EquipRef EquipmentManager::getConfigEqVOById(int32_t templateId) const {

@@ -1,12 +1,14 @@
 #include "game/managers/SkillManager.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "game/Const.h"
 #include "game/managers/CardManager.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
+#include "game/utils/UniqueIds.h"
 #include "game/utils/stableSort.h"
 #include "platform/Trace.h"
 
@@ -41,20 +43,28 @@ void SkillManager::resetForTesting() {
 void SkillManager::initAllSkills(const Json& list) {
     allSkill = list;
     if (!allSkill.is_array()) return;
+    // The picture pre-load's list: every skill owned, once.
+    utils::UniqueIds owned(Const::userSkills);
     for (const Json& skill : allSkill) {
-        // The picture pre-load's list: every skill owned, once.
-        const auto templateId = Record::idField(skill, "skillId");
-        auto& owned = Const::userSkills;
-        if (templateId && std::find(owned.begin(), owned.end(), *templateId) == owned.end())
-            owned.push_back(*templateId);
+        if (const auto templateId = Record::idField(skill, "skillId")) owned.add(*templateId);
     }
 }
 
 void SkillManager::countSameSkillType(const Json& templateIds) {
     if (!templateIds.is_array()) return;
+    // The skills of each template are counted in one pass, as getSameSkillNum counts them.
+    std::unordered_map<int32_t, int32_t> owned;
+    if (allSkill.is_array()) {
+        for (const Json& skill : allSkill) {
+            const Json* id = Record::member(skill, "skillId");
+            if (const auto templateId = id ? Record::looseId(*id) : std::nullopt)
+                ++owned[*templateId];
+        }
+    }
     for (const Json& id : templateIds) {
         const int32_t templateId = Record::intValue(id);
-        skillType[templateId] = getSameSkillNum(templateId);
+        const auto count = owned.find(templateId);
+        skillType[templateId] = count == owned.end() ? 0 : count->second;
     }
 }
 
@@ -114,8 +124,22 @@ void SkillManager::deleteASkill(int32_t id) {
 }
 
 void SkillManager::deleteSkills(const Json& ids) {
-    if (!ids.is_array()) return;
-    for (const Json& id : ids) deleteASkill(Record::intValue(id));
+    if (!ids.is_array() || !allSkill.is_array()) return;
+    // As deleteASkill once per id, in one pass: an id named n times takes the first n skills
+    // that carry it.
+    std::unordered_map<int32_t, size_t> named;
+    for (const Json& id : ids) ++named[Record::intValue(id)];
+    auto& skills = allSkill.get_ref<Json::array_t&>();
+    skills.erase(std::remove_if(skills.begin(), skills.end(),
+                                [&named](const Json& skill) {
+                                    const Json* id = Record::member(skill, "id");
+                                    const auto n = id ? Record::looseId(*id) : std::nullopt;
+                                    const auto left = n ? named.find(*n) : named.end();
+                                    if (left == named.end() || left->second == 0) return false;
+                                    --left->second;
+                                    return true;
+                                }),
+                 skills.end());
 }
 
 std::vector<SkillManager::SkillRef> SkillManager::getTypeSkill(int32_t kind, int32_t skillId,
