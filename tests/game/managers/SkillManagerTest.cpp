@@ -92,6 +92,14 @@ TEST_F(SkillManagerTest, CountsLookupsAndChanges) {
     EXPECT_EQ(skills.skillType[3006], 2);  // removals do not count down
 }
 
+TEST_F(SkillManagerTest, ASaleTakesOneSkillForEveryTimeItsIdIsNamed) {
+    auto& skills = SkillManager::gi();
+    skills.initAllSkills(Json::parse(
+        R"([{"id": 1, "n": "a"}, {"id": 2}, {"id": "1", "n": "b"}, {"id": 1.0, "n": "c"}, {"n": "d"}])"));
+    skills.deleteSkills(Json::parse(R"([1, "1", 7, 2])"));
+    EXPECT_EQ(skills.allSkill, Json::parse(R"([{"id": 1.0, "n": "c"}, {"n": "d"}])"));
+}
+
 TEST_F(SkillManagerTest, RefreshedListAndKinds) {
     auto& skills = SkillManager::gi();
     int calls = 0;
