@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "game/Const.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 
 namespace game::managers {
 namespace {
@@ -47,17 +49,25 @@ int32_t FightingTeamManager::cardIdAt(int32_t oneBased) const {
 
 void FightingTeamManager::setData(const platform::Json& deck) {
     // A place the record leaves at 0 is empty now: keeping its former card would leave a card
-    // that was taken out in the line-up.
-    for (int32_t i = 1; i <= PLACES; ++i) *place(i) = 0;
+    // that was taken out in the line-up. A place of another type than a number keeps the card
+    // it held.
+    int32_t held[PLACES];
+    for (int32_t i = 1; i <= PLACES; ++i) held[i - 1] = std::exchange(*place(i), 0);
     cardNum = 0;
     deckArr.clear();
     if (deck.is_object()) {
         for (const auto& [key, value] : deck.items()) {
-            if (tools::Record::looseEquals(value, platform::Json(0))) continue;
-            if (key == "formationId") {
-                formationId = tools::Record::intValue(value);
-            } else if (int32_t* p = place(placeOfKey(key))) {
-                *p = tools::Record::intValue(value);
+            const int32_t at = placeOfKey(key);
+            if (at == 0 && key != "formationId") continue;
+            const auto id = tools::Reply::intOf(value, key);
+            const bool zero = tools::Record::looseEquals(value, platform::Json(0));
+            if (at == 0) {
+                if (id && !zero) formationId = *id;
+            } else if (!id) {
+                *place(at) = held[at - 1];
+                if (held[at - 1] != 0) ++cardNum;
+            } else if (!zero) {
+                *place(at) = *id;
                 ++cardNum;
             }
         }

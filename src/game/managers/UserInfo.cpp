@@ -1,60 +1,47 @@
 #include "game/managers/UserInfo.h"
 
-#include "game/tools/FieldTable.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/baseUI/IMainHeader.h"
 
 namespace game::managers {
 namespace {
 
 using game::tools::Record;
+using game::tools::Reply;
 using game::ui::baseUI::IMainHeader;
 
-template <int32_t UserInfo::*Field>
-void intSetter(UserInfo& info, const platform::Json& value) {
-    info.*Field = Record::intValue(value);
-}
+// The account's number fields by their key in the player block.
+constexpr std::pair<const char*, int32_t UserInfo::*> kNumberFields[] = {
+    {"userid", &UserInfo::userid},
+    {"openid", &UserInfo::openid},
+    {"money", &UserInfo::money},
+    {"coin", &UserInfo::coin},
+    {"energy", &UserInfo::energy},
+    {"power", &UserInfo::power},
+    {"myCardId", &UserInfo::myCardId},
+    {"vipLevel", &UserInfo::vipLevel},
+    {"prestige", &UserInfo::prestige},
+    {"titleId", &UserInfo::titleId},
+    {"createdAt", &UserInfo::createdAt},
+    {"updatedAt", &UserInfo::updatedAt},
+    {"level", &UserInfo::level},
+    {"exp", &UserInfo::exp},
+    {"camp", &UserInfo::camp},
+    {"guide", &UserInfo::guide},
+    {"energy_recover_time", &UserInfo::energy_recover_time},
+    {"enall_recover_time", &UserInfo::enall_recover_time},
+    {"power_recover_time", &UserInfo::power_recover_time},
+    {"powall_recover_time", &UserInfo::powall_recover_time},
+    {"recover_energy_time", &UserInfo::recover_energy_time},
+    {"recover_power_time", &UserInfo::recover_power_time},
+};
 
-template <std::string UserInfo::*Field>
-void textSetter(UserInfo& info, const platform::Json& value) {
-    info.*Field = Record::textValue(value).value_or("");
-}
-
-const game::tools::FieldTable<UserInfo>& userInfoFields() {
-    static const game::tools::FieldTable<UserInfo> table{
-        {"userid", intSetter<&UserInfo::userid>},
-        {"openid", intSetter<&UserInfo::openid>},
-        {"name", textSetter<&UserInfo::name>},
-        {"money", intSetter<&UserInfo::money>},
-        {"coin", intSetter<&UserInfo::coin>},
-        {"energy", intSetter<&UserInfo::energy>},
-        {"power", intSetter<&UserInfo::power>},
-        {"myCardId", intSetter<&UserInfo::myCardId>},
-        {"vipLevel", intSetter<&UserInfo::vipLevel>},
-        {"prestige", intSetter<&UserInfo::prestige>},
-        {"titleId", intSetter<&UserInfo::titleId>},
-        {"createdAt", intSetter<&UserInfo::createdAt>},
-        {"updatedAt", intSetter<&UserInfo::updatedAt>},
-        {"last_salary", textSetter<&UserInfo::last_salary>},
-        {"level", intSetter<&UserInfo::level>},
-        {"exp", intSetter<&UserInfo::exp>},
-        {"camp", intSetter<&UserInfo::camp>},
-        {"guide", intSetter<&UserInfo::guide>},
-        {"energy_recover_time", intSetter<&UserInfo::energy_recover_time>},
-        {"enall_recover_time", intSetter<&UserInfo::enall_recover_time>},
-        {"power_recover_time", intSetter<&UserInfo::power_recover_time>},
-        {"powall_recover_time", intSetter<&UserInfo::powall_recover_time>},
-        {"recover_energy_time", intSetter<&UserInfo::recover_energy_time>},
-        {"recover_power_time", intSetter<&UserInfo::recover_power_time>},
-        {"formationArr",
-         [](UserInfo& info, const platform::Json& value) {
-             info.formationArr.clear();
-             if (!value.is_array()) return;
-             for (const auto& entry : value)
-                 info.formationArr.push_back(Record::textValue(entry).value_or("null"));
-         }},
-    };
-    return table;
+// A time of a recovery pair of the login: a missing pair or time reads 0, one of another type
+// keeps the held time.
+int32_t recoveryTime(const platform::Json* pair, const char* key, int32_t held) {
+    if (!pair) return held;
+    return Record::hasOwn(*pair, key) ? Reply::intMember(*pair, key).value_or(held) : 0;
 }
 
 UserInfo*& userInfoInstance() {
@@ -75,14 +62,21 @@ void UserInfo::resetForTesting() {
 }
 
 void UserInfo::setData(const Json& block) {
-    userInfoFields().apply(*this, block);
+    for (const auto& [key, field] : kNumberFields) Reply::takeInt(block, key, this->*field);
+    Reply::takeText(block, "name", name);
+    Reply::takeText(block, "last_salary", last_salary);
+    if (const Json* list = Reply::listMember(block, "formationArr")) {
+        formationArr.clear();
+        for (const auto& entry : *list)
+            formationArr.push_back(Record::textValue(entry).value_or("null"));
+    }
 }
 
-void UserInfo::setRecoverTime(const Json& energyPair, const Json& powerPair) {
-    setEnergyRT(Record::intField(energyPair, "next_recover_time"),
-                Record::intField(energyPair, "all_recover_time"), false);
-    setPowerRT(Record::intField(powerPair, "next_recover_time"),
-               Record::intField(powerPair, "all_recover_time"), false);
+void UserInfo::setRecoverTime(const Json* energyPair, const Json* powerPair) {
+    setEnergyRT(recoveryTime(energyPair, "next_recover_time", energy_recover_time),
+                recoveryTime(energyPair, "all_recover_time", enall_recover_time), false);
+    setPowerRT(recoveryTime(powerPair, "next_recover_time", power_recover_time),
+               recoveryTime(powerPair, "all_recover_time", powall_recover_time), false);
 }
 
 void UserInfo::initFormationArr(const Json& formations) {

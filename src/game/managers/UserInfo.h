@@ -51,11 +51,13 @@ public:
     int32_t recover_power_time = 0;
     std::vector<std::string> formationArr;
 
-    // Every key of block that names a field sets it (converted as the records convert); other
-    // keys are ignored.
+    // Every key of block that names a field sets it when it has the field's type (a number or
+    // a numeric text for the numbers, a text or a number for the texts, a list for the
+    // formations); other keys are ignored.
     void setData(const Json& block);
-    // The login's recovery pairs, without a header push.
-    void setRecoverTime(const Json& energyPair, const Json& powerPair);
+    // The login's recovery pairs, without a header push: a missing pair or time reads 0; no
+    // pair (nullptr), or a time of another type, keeps the held times.
+    void setRecoverTime(const Json* energyPair, const Json* powerPair);
     // The keys of formations, in their order.
     void initFormationArr(const Json& formations);
     void setFormation() {}

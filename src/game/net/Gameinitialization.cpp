@@ -9,16 +9,36 @@
 #include "game/managers/SkillManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 
 namespace game::net {
 namespace {
 
 using platform::Json;
+using tools::Record;
+using tools::Reply;
 
-const Json& member(const Json& data, const char* key) {
+enum class Kind { LIST, OBJECT, COLLECTION };
+
+// A member handed to a manager: a missing one goes on as null (the manager starts empty), one
+// of another type than the manager reads does not go on (nullptr: the manager keeps what it
+// held).
+const Json* handedOver(const Json& data, const char* key, Kind kind) {
     static const Json none;
-    const Json* value = tools::Record::member(data, key);
-    return value ? *value : none;
+    if (!Record::hasOwn(data, key)) return &none;
+    switch (kind) {
+        case Kind::LIST:
+            return Reply::listMember(data, key);
+        case Kind::OBJECT:
+            return Reply::objectMember(data, key);
+        default:
+            return Reply::collectionMember(data, key);
+    }
+}
+
+// A number of the login: a missing one is 0, one of another type keeps the held number.
+int32_t loginNumber(const Json& data, const char* key, int32_t held) {
+    return Record::hasOwn(data, key) ? Reply::intMember(data, key).value_or(held) : 0;
 }
 
 }  // namespace
@@ -29,26 +49,46 @@ void Gameinitialization::setLoginData(const Json& data) {
     Const::userEquips.clear();
     Const::userSkills.clear();
 
-    const Json& userInfo = member(data, "user_info");
     auto& user = UserInfo::gi();
-    user.setData(userInfo);
-    user.setRecoverTime(member(data, "energy_recover_time"), member(data, "power_recover_time"));
-    user.initFormationArr(member(data, "user_formations"));
-    user.recover_energy_time = tools::Record::intField(data, "user_can_buy_energy_times");
-    user.recover_power_time = tools::Record::intField(data, "user_can_buy_power_times");
-    FightingTeamManager::gi().setData(member(data, "deck_info"));
     auto& cards = CardManager::gi();
-    cards.mainCardId = tools::Record::intField(userInfo, "myCardId");
-    cards.refreshUserCards(member(data, "user_cards"));
-    cards.cardShadowData = member(data, "user_cards_shadow");
-    EquipmentManager::gi().initAllEquipment(member(data, "equipments_list"));
-    SkillManager::gi().initAllSkills(member(data, "skills_list"));
-    ItemManager::gi().initAllItems(member(data, "user_items"));
-    ItemManager::gi().initEquipMapItems(member(data, "equipment_paper"));
-    const Json& chapters = member(data, "skill_block_list");
-    ActivityManager::skillChapData = chapters.is_array() ? chapters : Json::array();
-    ActivityManager::saveChapterData(member(data, "user_block_items"));
-    SkillManager::gi().countSameSkillType(chapters);
+    if (const Json* userInfo = handedOver(data, "user_info", Kind::OBJECT)) {
+        user.setData(*userInfo);
+        cards.mainCardId = loginNumber(*userInfo, "myCardId", cards.mainCardId);
+    }
+    user.setRecoverTime(handedOver(data, "energy_recover_time", Kind::OBJECT),
+                        handedOver(data, "power_recover_time", Kind::OBJECT));
+    if (const Json* formations = handedOver(data, "user_formations", Kind::OBJECT))
+        user.initFormationArr(*formations);
+    user.recover_energy_time =
+        loginNumber(data, "user_can_buy_energy_times", user.recover_energy_time);
+    user.recover_power_time =
+        loginNumber(data, "user_can_buy_power_times", user.recover_power_time);
+    if (const Json* deck = handedOver(data, "deck_info", Kind::OBJECT))
+        FightingTeamManager::gi().setData(*deck);
+    // A list kept as held is taken over again as it stands, so that the pre-load lists, made
+    // afresh, still name what it holds.
+    const Json* userCards = handedOver(data, "user_cards", Kind::LIST);
+    cards.refreshUserCards(userCards ? *userCards : Json(cards.allCard()));
+    if (const Json* list = handedOver(data, "user_cards_shadow", Kind::COLLECTION))
+        cards.cardShadowData = *list;
+    auto& equipment = EquipmentManager::gi();
+    const Json* pieces = handedOver(data, "equipments_list", Kind::OBJECT);
+    equipment.initAllEquipment(pieces ? *pieces : Json(equipment.allEquipment));
+    auto& skills = SkillManager::gi();
+    const Json* skillList = handedOver(data, "skills_list", Kind::LIST);
+    skills.initAllSkills(skillList ? *skillList : Json(skills.allSkill));
+    // The items are made of two members: unless both can be read, they stay as held.
+    const Json* items = handedOver(data, "user_items", Kind::OBJECT);
+    const Json* papers = handedOver(data, "equipment_paper", Kind::OBJECT);
+    if (items && papers) {
+        ItemManager::gi().initAllItems(*items);
+        ItemManager::gi().initEquipMapItems(*papers);
+    }
+    if (const Json* chapters = handedOver(data, "skill_block_list", Kind::LIST))
+        ActivityManager::skillChapData = chapters->is_array() ? *chapters : Json::array();
+    if (const Json* fragments = handedOver(data, "user_block_items", Kind::COLLECTION))
+        ActivityManager::saveChapterData(*fragments);
+    SkillManager::gi().countSameSkillType(ActivityManager::skillChapData);
 }
 
 }  // namespace game::net

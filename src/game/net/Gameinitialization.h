@@ -6,8 +6,9 @@
 namespace game::net {
 
 // Hands the data of the login reply to the managers of the game state, in the order in which
-// they must see it. A missing key is passed on as null, a missing count as 0. It also fills the
-// picture pre-load's lists (Const::userCards, userEquips, userSkills) afresh.
+// they must see it. A missing key is passed on as null, a missing count as 0; a member of another
+// type than its manager reads is not passed on, and the manager keeps what it held. It also
+// fills the picture pre-load's lists (Const::userCards, userEquips, userSkills) afresh.
 class Gameinitialization : public platform::Object {
 public:
     PLATFORM_CLASS_NAME("game.net::Gameinitialization")

@@ -4,9 +4,13 @@
 #include <random>
 
 #include "game/GameStateFixture.h"
+#include "game/HeldState.h"
+#include "game/managers/ActivityManager.h"
+#include "game/managers/ItemManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/net/Gameinitialization.h"
 #include "game/utils/ArraySort.h"
+#include "support/WrongTypedMembers.h"
 
 namespace {
 
@@ -204,6 +208,64 @@ TEST_F(LoginDataMutationTest, MutatedRepliesHandedOverToEveryManager) {
     // The mutations reach both outcomes: some replies still name cards, others none.
     EXPECT_GT(kept, 0);
     EXPECT_LT(kept, 2000);
+}
+
+// A login of every member the hand-over reads.
+const char* kFullLogin = R"({
+  "user_info": {"userid": 7, "openid": 8, "name": "玩家", "money": 100, "coin": 5, "energy": 30,
+                "power": 12, "myCardId": 2040, "vipLevel": 2, "prestige": 1, "titleId": 3,
+                "createdAt": 10, "updatedAt": 11, "last_salary": "2024-01-01", "level": 3,
+                "exp": 70, "camp": 1, "guide": 9, "formationArr": ["1", 2]},
+  "energy_recover_time": {"next_recover_time": 60, "all_recover_time": 600},
+  "power_recover_time": {"next_recover_time": 30, "all_recover_time": 300},
+  "user_formations": {"1": {}, "2": {}},
+  "user_can_buy_energy_times": 2, "user_can_buy_power_times": "3",
+  "deck_info": {"cardId1": 2040, "cardId2": 1001, "cardId3": 0, "formationId": 1},
+  "user_cards": [{"cid": 1, "cardId": 2040, "level": 3, "skillId": 3001},
+                 {"cid": 2, "cardId": 1001, "level": 1}],
+  "user_cards_shadow": [{"cardId": 2040, "amount": 5}],
+  "equipments_list": {"1": {"id": 1, "eqTypeId": 1001, "type": 1, "rarity": "B"}},
+  "skills_list": [{"id": 1, "skillId": 3001, "rarity": "C"}],
+  "user_items": {"17": {"itemId": 17, "num": 3, "type": 7}},
+  "equipment_paper": {"57": {"num": 2}},
+  "skill_block_list": [3001, 3002],
+  "user_block_items": [{"skillId": 3001, "blockType": 1, "num": 2}]})";
+
+void resetEverything() {
+    CardManager::resetForTesting();
+    FightingTeamManager::resetForTesting();
+    SkillManager::resetForTesting();
+    EquipmentManager::resetForTesting();
+    game::managers::ItemManager::resetInstance();
+    game::managers::ActivityManager::resetForTesting();
+    game::managers::UserInfo::resetForTesting();
+}
+
+// Whatever member of the login comes with another type than the hand-over reads, the client
+// keeps what it held: the login read again with one member damaged leaves the state as the
+// valid login made it.
+TEST_F(LoginDataMutationTest, WrongTypedMembersKeepTheHeldState) {
+    loadTables(Json::parse(kTables));
+    const Json login = Json::parse(kFullLogin);
+    auto read = [](const Json& data) {
+        platform::make<game::net::Gameinitialization>()->setLoginData(data);
+    };
+    resetEverything();
+    read(login);
+    read(login);
+    const Json held = game::testing::heldState();
+    testing_support::MemberKinds kinds;
+    kinds.whole = {"/equipments_list", "/user_items", "/equipment_paper", "/user_formations"};
+    kinds.collections = {"/user_cards_shadow", "/user_block_items"};
+    platform::TraceCapture traces;
+    const auto damaged = testing_support::wrongTypedMembers(login, kinds);
+    ASSERT_GT(damaged.size(), 150u);
+    for (const auto& [where, reply] : damaged) {
+        resetEverything();
+        read(login);
+        read(reply);
+        EXPECT_EQ(game::testing::heldState(), held) << where;
+    }
 }
 
 }  // namespace

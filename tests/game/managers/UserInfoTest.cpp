@@ -54,8 +54,9 @@ TEST_F(UserInfoTest, LoginDataFillsKnownFieldsOnly) {
     EXPECT_EQ(user.camp, UserInfo::CAMP_HZ);
     EXPECT_EQ(user.level, 0);
     EXPECT_EQ(user.last_salary, "1700000000");
-    user.setRecoverTime(Json::parse(R"({"next_recover_time": 3, "all_recover_time": "30"})"),
-                        Json::parse(R"({})"));
+    const Json energy = Json::parse(R"({"next_recover_time": 3, "all_recover_time": "30"})");
+    const Json power = Json::object();
+    user.setRecoverTime(&energy, &power);
     EXPECT_EQ(user.energy_recover_time, 3);
     EXPECT_EQ(user.enall_recover_time, 30);
     EXPECT_EQ(user.powall_recover_time, 0);
