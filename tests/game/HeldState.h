@@ -83,4 +83,21 @@ inline platform::Json heldState() {
     return state;
 }
 
+// Every manager heldState reads back to its first state.
+inline void resetHeldState() {
+    using namespace managers;
+    UserInfo::resetForTesting();
+    FightingTeamManager::resetForTesting();
+    CardManager::resetForTesting();
+    EquipmentManager::resetForTesting();
+    SkillManager::resetForTesting();
+    ItemManager::resetInstance();
+    DuplicateManager::resetInstance();
+    BattleManager::reset();
+    ActivityManager::resetForTesting();
+    Const::userCards.clear();
+    Const::userEquips.clear();
+    Const::userSkills.clear();
+}
+
 }  // namespace game::testing

@@ -8,10 +8,13 @@
 
 namespace testing_support {
 
-// A valid reply with one member of another type, and the member's place ("/data/user_info/level").
+// A valid reply with one member of another type, the member's place ("/data/user_info/level")
+// and the valid reply without that member. A reader that keeps what it holds for a member of
+// the wrong type reads the first as it reads the last.
 struct WrongTypedMember {
     std::string where;
     platform::Json reply;
+    platform::Json lacking;
 };
 
 // How a reader reads the members of a reply, where it is not plain from the members themselves.
@@ -62,7 +65,12 @@ inline std::vector<WrongTypedMember> wrongTypedMembers(const platform::Json& val
                 Json* slot = &damaged;
                 for (const std::string& k : visit.keys) slot = &(*slot)[k];
                 (*slot)[key] = other;
-                out.push_back({place + " = " + other.dump(), std::move(damaged)});
+                Json lacking = valid;
+                slot = &lacking;
+                for (const std::string& k : visit.keys) slot = &(*slot)[k];
+                slot->erase(key);
+                out.push_back(
+                    {place + " = " + other.dump(), std::move(damaged), std::move(lacking)});
             }
             if (value.is_object()) {
                 std::vector<std::string> keys = visit.keys;

@@ -8,6 +8,7 @@
 #include "game/managers/FightingTeamManager.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/utils/UniqueIds.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
@@ -120,7 +121,8 @@ void CardManager::removeAUserCardVo(int32_t cid) {
 }
 
 void CardManager::changAUserCardvo(const Json& card) {
-    if (Json* stored = findCard("cid", Record::intField(card, "cid"))) *stored = card;
+    if (Json* stored = findCard("cid", Record::intField(card, "cid")))
+        *stored = tools::Reply::replacement(*stored, card);
 }
 
 std::vector<CardManager::CardRef> CardManager::returnAllUserCards(bool excludeLineUp) const {

@@ -47,6 +47,8 @@ public:
     Json* getUserCardObj(int32_t cid);
     void addAUserCadVo(const Json& card);
     void removeAUserCardVo(int32_t cid);
+    // Replaces the owned card of the record's "cid"; a member of another type than the held
+    // card's keeps the held member (tools::Reply::replacement).
     void changAUserCardvo(const Json& card);
     std::vector<CardRef> returnAllUserCards(bool excludeLineUp = false) const;
     std::optional<std::string> getCardConfigName(int32_t cardId) const;

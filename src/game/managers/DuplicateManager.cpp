@@ -8,6 +8,7 @@
 #include "game/managers/UserInfo.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 
 namespace game::managers {
 namespace {
@@ -120,16 +121,19 @@ void DuplicateManager::setDuplicateData(const Json& duplicateList) {
     enegyArr = Json::array();
     if (!duplicateList.is_object()) return;
     std::vector<std::pair<int32_t, const Json*>> entries;
+    // An area that is no object is read as if the list lacked it.
     for (const auto& [key, entry] : duplicateList.items())
-        entries.emplace_back(Record::intValue(Json(key)), &entry);
+        if (entry.is_object()) entries.emplace_back(Record::intValue(Json(key)), &entry);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
     int32_t notPassed = 0;
     for (const auto& [key, entry] : entries) {
-        enegyArr.push_back(entry->contains("energy") ? (*entry)["energy"] : Json());
+        // The meal flag is a number; anything else reads as none.
+        const Json* energy = Record::member(*entry, "energy");
+        enegyArr.push_back(energy && tools::Reply::numberOf(*energy, "energy") ? *energy : Json());
         AreaList& list = _dupData[key];
-        const Json* missions = Record::member(*entry, "missions");
+        const Json* missions = tools::Reply::listMember(*entry, "missions");
         const size_t count = missions && missions->is_array() ? missions->size() : 0;
         if (static_cast<int64_t>(count) > missionNum) missionNum = static_cast<int32_t>(count);
         bool complete = true;

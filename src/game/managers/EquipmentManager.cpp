@@ -9,6 +9,7 @@
 #include "game/net/ApiLoader.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/utils/UniqueIds.h"
 #include "game/utils/stableSort.h"
 #include "platform/Convert.h"
@@ -88,7 +89,8 @@ void EquipmentManager::addEquipInfo(const Json& piece) {
 void EquipmentManager::updataEquipData(const Json& piece) {
     const Json* id = Record::member(piece, "id");
     if (!id) return;
-    if (Json* stored = findById(allEquipment, *id)) *stored = piece;
+    if (Json* stored = findById(allEquipment, *id))
+        *stored = tools::Reply::replacement(*stored, piece);
 }
 
 void EquipmentManager::deleteAEquipment(int32_t id) {
@@ -162,11 +164,9 @@ void EquipmentManager::refresh(std::function<void()> callback) {
 }
 
 void EquipmentManager::refreshAllEquipment(const Json& data) {
-    // A success without the list keeps the list held: it never empties the player's own.
-    if (const Json* list = Record::member(data, "equipments_list"))
-        allEquipment = *list;
-    else
-        platform::trace("the reply lacks \"equipments_list\"; the held list stays");
+    // A success without the list, or with one that is no object, keeps the list held: it never
+    // empties the player's own.
+    tools::Reply::takeObject(data, "equipments_list", allEquipment, tools::Reply::REQUIRED);
     auto callback = std::move(refreshCallBack);
     refreshCallBack = nullptr;
     if (callback) callback();

@@ -33,6 +33,7 @@ public:
     Json* getEquipInfo(int32_t id);
     // Keeps an entry that already has the piece's id.
     void addEquipInfo(const Json& piece);
+    // Replaces the piece of the record's "id", as changAUserCardvo replaces a card.
     void updataEquipData(const Json& piece);
     void deleteAEquipment(int32_t id);
     void deleteEquipments(const Json& ids);

@@ -6,6 +6,7 @@
 #include "game/managers/StandIns.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 
 namespace game::managers {
 namespace {
@@ -66,22 +67,23 @@ int32_t templateId(const Json& src, const char* templateKey, bool fromConfig) {
     return Record::intField(src, "id");
 }
 
-// The "info" pieces to book: one raw object when "num" is 1 (the list's first when wrapped),
-// else each element of the list.
+// The "info" pieces to book: one object when "num" is 1 (the list's first when wrapped), else
+// each element of the list. What is no object is no piece, and is not booked.
 template <class Add>
 void bookPieces(const Json& entry, bool wrapped, const Add& add) {
-    const Json* info = Record::member(entry, "info");
+    const bool one = Record::intField(entry, "num") == 1 && !wrapped;
+    const Json* info =
+        one ? tools::Reply::objectMember(entry, "info") : tools::Reply::listMember(entry, "info");
     if (!info) return;
-    if (Record::intField(entry, "num") == 1) {
-        if (wrapped) {
-            if (info->is_array() && !info->empty()) add(info->front());
-        } else {
-            add(*info);
-        }
+    if (one) {
+        add(*info);
         return;
     }
-    if (info->is_array())
-        for (const auto& piece : *info) add(piece);
+    const bool first = Record::intField(entry, "num") == 1;
+    for (const auto& piece : *info) {
+        if (piece.is_object()) add(piece);
+        if (first) return;
+    }
 }
 
 }  // namespace
@@ -141,8 +143,9 @@ void GiftsManager::saveGifts(const Json& entry, bool wrapped) {
         }
         case Kind::Card:
             Global::refreshCards = true;
-            if (StandIns::has(StandIns::addAUserCadVo, "addAUserCadVo"))
-                StandIns::addAUserCadVo(entry.contains("info") ? entry["info"] : Json());
+            if (const Json* card = tools::Reply::objectMember(entry, "info");
+                card && StandIns::has(StandIns::addAUserCadVo, "addAUserCadVo"))
+                StandIns::addAUserCadVo(*card);
             break;
         case Kind::Shadow:
             Global::refreshCards = true;

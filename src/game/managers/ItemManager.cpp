@@ -5,6 +5,7 @@
 #include "game/Const.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 
 namespace game::managers {
 namespace {
@@ -141,14 +142,20 @@ void ItemManager::addItem(int32_t id, int32_t count) {
 
 void ItemManager::addItemInfo(const Json& item, bool) {
     if (!item.is_object()) return;
-    const std::string key = itemManagerKeyOf(Record::intField(item, "itemId"));
+    // An item without a number for its id names none; a count missing or of another type keeps
+    // the count held (none for a new item).
+    const auto id = tools::Reply::intMember(item, "itemId");
+    if (!id) return;
+    const auto count = tools::Reply::numberMember(item, "num");
+    const std::string key = itemManagerKeyOf(*id);
     auto it = _allItems.find(key);
     Item entry;
     if (it != _allItems.end()) {
         entry = it->second;
-        (*entry)["num"] = item.contains("num") ? item["num"] : Json();
+        if (count) (*entry)["num"] = item["num"];
     } else {
         entry = std::make_shared<Json>(item);
+        if (!count) entry->erase("num");
         _allItems[key] = entry;
     }
     // The stored object is filed, so the lists and the record by id keep sharing one object.

@@ -8,6 +8,7 @@
 #include "game/net/ApiLoader.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/utils/UniqueIds.h"
 #include "game/utils/stableSort.h"
 #include "platform/Trace.h"
@@ -113,7 +114,7 @@ void SkillManager::changeSkillVO(const Json& skill) {
     for (Json& stored : allSkill) {
         const Json* storedId = Record::member(stored, "id");
         if (storedId && Record::looseEquals(*storedId, *id)) {
-            stored = skill;
+            stored = tools::Reply::replacement(stored, skill);
             return;
         }
     }
@@ -201,11 +202,9 @@ void SkillManager::refresh(std::function<void()> callback) {
 }
 
 void SkillManager::refreshAllSkills(const Json& data) {
-    // A success without the list keeps the list held: it never empties the player's own.
-    if (const Json* list = Record::member(data, "skills_list"))
-        allSkill = *list;
-    else
-        platform::trace("the reply lacks \"skills_list\"; the held list stays");
+    // A success without the list, or with one that is no list, keeps the list held: it never
+    // empties the player's own.
+    tools::Reply::takeList(data, "skills_list", allSkill, tools::Reply::REQUIRED);
     auto callback = std::move(refreshCallBack);
     refreshCallBack = nullptr;
     if (callback) callback();

@@ -45,6 +45,7 @@ public:
     // The first "skill" row whose "id" is templateId; null when none is.
     SkillRef getConfigSkillVOById(int32_t templateId) const;
     void addSkillInfo(const Json& skill);
+    // Replaces the skill of the record's "id", as changAUserCardvo replaces a card.
     void changeSkillVO(const Json& skill);
     void deleteASkill(int32_t id);
     void deleteSkills(const Json& ids);

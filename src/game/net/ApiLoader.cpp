@@ -7,6 +7,7 @@
 #include "game/tools/IAlertManager.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/SystemPan.h"
 #include "game/ui/baseUI/IMainHeader.h"
 #include "platform/Convert.h"
@@ -272,33 +273,36 @@ void ApiLoader::handleReply(const Json& reply) {
 }
 
 void ApiLoader::applyCommonPart(const Json& data) {
+    using tools::Reply;
     auto& user = managers::UserInfo::gi();
-    if (const Json* block = Record::member(data, "user_info")) {
-        if (const Json* v = Record::member(*block, "coin"))
-            user.setGold(Record::intValue(*v), _immUpdata);
-        if (const Json* v = Record::member(*block, "money")) user.setSilver(Record::intValue(*v));
-        if (const Json* v = Record::member(*block, "exp"))
-            user.setExp(Record::intValue(*v), _immUpdata);
-        if (const Json* v = Record::member(*block, "energy"))
-            user.setEnergy(Record::intValue(*v), _immUpdata);
-        if (const Json* v = Record::member(*block, "power"))
-            user.setPower(Record::intValue(*v), _immUpdata);
-        if (const Json* v = Record::member(*block, "level"))
-            user.setLevel(Record::intValue(*v), _immUpdata);
-        if (const Json* v = Record::member(*block, "vipLevel"))
-            user.setVipLevel(Record::intValue(*v), _immUpdata);
+    if (const Json* block = Reply::objectMember(data, "user_info")) {
+        if (const auto v = Reply::intMember(*block, "coin")) user.setGold(*v, _immUpdata);
+        if (const auto v = Reply::intMember(*block, "money")) user.setSilver(*v);
+        const auto exp = Reply::intMember(*block, "exp");
+        if (exp) user.setExp(*exp, _immUpdata);
+        if (const auto v = Reply::intMember(*block, "energy")) user.setEnergy(*v, _immUpdata);
+        if (const auto v = Reply::intMember(*block, "power")) user.setPower(*v, _immUpdata);
+        if (const auto v = Reply::intMember(*block, "level")) user.setLevel(*v, _immUpdata);
+        if (const auto v = Reply::intMember(*block, "vipLevel")) user.setVipLevel(*v, _immUpdata);
         if (!Record::hasOwn(*block, "levelup")) {
-            if (auto* header = ui::baseUI::IMainHeader::gi())
-                header->checkUpgrade(Record::intField(*block, "exp"), 0);
+            // A block without experience checks 0; one whose experience is of another type
+            // checks the experience held.
+            const int32_t checked = exp.value_or(Record::hasOwn(*block, "exp") ? user.exp : 0);
+            if (auto* header = ui::baseUI::IMainHeader::gi()) header->checkUpgrade(checked, 0);
         }
     }
-    if (const Json* pair = Record::member(data, "energy_recover_time")) {
-        user.setEnergyRT(Record::intField(*pair, "next_recover_time"),
-                         Record::intField(*pair, "all_recover_time"), true);
+    // A recovery pair sets both its times: a missing time reads 0, one of another type keeps
+    // the held time.
+    auto time = [](const Json& pair, const char* key, int32_t held) {
+        return Record::hasOwn(pair, key) ? Reply::intMember(pair, key).value_or(held) : 0;
+    };
+    if (const Json* pair = Reply::objectMember(data, "energy_recover_time")) {
+        user.setEnergyRT(time(*pair, "next_recover_time", user.energy_recover_time),
+                         time(*pair, "all_recover_time", user.enall_recover_time), true);
     }
-    if (const Json* pair = Record::member(data, "power_recover_time")) {
-        user.setPowerRT(Record::intField(*pair, "next_recover_time"),
-                        Record::intField(*pair, "all_recover_time"), true);
+    if (const Json* pair = Reply::objectMember(data, "power_recover_time")) {
+        user.setPowerRT(time(*pair, "next_recover_time", user.power_recover_time),
+                        time(*pair, "all_recover_time", user.powall_recover_time), true);
     }
 }
 

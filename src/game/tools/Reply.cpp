@@ -33,7 +33,37 @@ void refuse(std::string_view what, const Json& value, const char* wanted) {
                     "; the held value stays");
 }
 
+// Whether a value may stand where the held one stood.
+bool sameKind(const Json& held, const Json& value) {
+    if (held.is_null()) return true;
+    if (held.is_number()) {
+        if (value.is_number()) return true;
+        if (!value.is_string()) return false;
+        const std::string& text = value.get_ref<const std::string&>();
+        return !platform::trimWhiteSpace(text).empty() &&
+               !std::isnan(platform::toNumber(std::string_view(text)));
+    }
+    if (held.is_string()) return value.is_string() || value.is_number();
+    return held.type() == value.type();
+}
+
 }  // namespace
+
+Json Reply::replacement(const Json& held, const Json& incoming) {
+    if (!held.is_object() || !incoming.is_object()) return incoming;
+    Json out = incoming;
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        const Json* before = Record::member(held, it.key());
+        if (!before) continue;
+        if (!sameKind(*before, *it)) {
+            refuse(it.key(), *it, kindOf(*before));
+            *it = *before;
+        } else if (before->is_object()) {
+            *it = replacement(*before, *it);
+        }
+    }
+    return out;
+}
 
 const Json* Reply::found(const Json& reply, std::string_view key, Need need) {
     const Json* value = Record::member(reply, key);

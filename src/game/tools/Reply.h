@@ -59,6 +59,12 @@ public:
     static bool takeCollection(const Json& reply, std::string_view key, Json& held,
                                Need need = OPTIONAL);
 
+    // A record of the reply that replaces a held one (a card, a skill, a piece): the new record,
+    // except that a member of another type than the held record's member of its key keeps the
+    // held member (objects compared member by member). Members the held record lacks, or holds
+    // as null, are taken as they come.
+    static Json replacement(const Json& held, const Json& incoming);
+
 private:
     static const Json* found(const Json& reply, std::string_view key, Need need);
 };

@@ -260,7 +260,7 @@ TEST_F(LoginDataMutationTest, WrongTypedMembersKeepTheHeldState) {
     platform::TraceCapture traces;
     const auto damaged = testing_support::wrongTypedMembers(login, kinds);
     ASSERT_GT(damaged.size(), 150u);
-    for (const auto& [where, reply] : damaged) {
+    for (const auto& [where, reply, lacking] : damaged) {
         resetEverything();
         read(login);
         read(reply);

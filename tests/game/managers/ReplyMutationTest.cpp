@@ -4,8 +4,11 @@
 #include <string>
 
 #include "ManagerFixture.h"
+#include "game/HeldState.h"
 #include "game/managers/GiftsManager.h"
 #include "game/tools/Record.h"
+#include "platform/Trace.h"
+#include "support/WrongTypedMembers.h"
 
 namespace game_testing {
 namespace {
@@ -168,6 +171,85 @@ TEST_F(ReplyMutationTest, HugeAndDeepReplies) {
     nested["user_items"]["17"]["data"] = deep;
     takeOver(nested);
     EXPECT_EQ(BattleManager::selfCards.size(), 1u);
+}
+
+// A reply member of another type than its reader reads keeps what the client holds. Readers
+// that take a reply over (the line-up, a slot save) are read after the valid reply and must
+// leave its state; readers that add to what is held (items, stages, battles, rewards) must read
+// the damaged reply as they read the valid one without that member.
+class WrongTypedReplyTest : public ReplyMutationTest {
+protected:
+    using Reader = std::function<void(const Json&)>;
+
+    // From a fresh state and `start`, the damaged reply leaves the state the lacking one leaves.
+    static void expectReadAsLacking(const Json& valid, const testing_support::MemberKinds& kinds,
+                                    const Reader& start, const Reader& read) {
+        for (const auto& [where, reply, lacking] :
+             testing_support::wrongTypedMembers(valid, kinds)) {
+            afresh(start);
+            read(reply);
+            const Json damaged = game::testing::heldState();
+            afresh(start);
+            read(lacking);
+            EXPECT_EQ(damaged, game::testing::heldState()) << where;
+        }
+    }
+    // After the valid reply, the damaged one leaves the state as it was.
+    static void expectStateKept(const Json& valid, const testing_support::MemberKinds& kinds,
+                                const Reader& read) {
+        afresh([&](const Json&) { read(valid); });
+        const Json held = game::testing::heldState();
+        for (const auto& [where, reply, lacking] :
+             testing_support::wrongTypedMembers(valid, kinds)) {
+            afresh([&](const Json&) { read(valid); });
+            read(reply);
+            EXPECT_EQ(game::testing::heldState(), held) << where;
+        }
+    }
+    static void afresh(const Reader& start) {
+        ManagerFixture::resetAll();
+        game::testing::resetHeldState();
+        start(Json());
+    }
+
+    const Json replies = Json::parse(kReplies);
+    platform::TraceCapture quiet;
+};
+
+TEST_F(WrongTypedReplyTest, ItemsStagesBattlesAndRewards) {
+    const Reader noStart = [](const Json&) {};
+    const Reader items = [this](const Json&) {
+        ItemManager::gi().initAllItems(replies["user_items"]);
+    };
+    expectReadAsLacking(replies["user_items"]["17"], {}, items,
+                        [](const Json& item) { ItemManager::gi().addItemInfo(item); });
+    expectReadAsLacking(replies["duplicateList"], {}, noStart,
+                        [](const Json& list) { DuplicateManager::gi().setDuplicateData(list); });
+    const Json& units = replies["battle"]["record"]["unit_init"];
+    expectReadAsLacking(units, {}, noStart, [](const Json& u) {
+        BattleManager::setBattleCardData(u.contains("attack") ? u["attack"] : Json(), true);
+        BattleManager::setBattleCardData(u.contains("defense") ? u["defense"] : Json(), false);
+    });
+    for (const Json& entry : replies["award"]) {
+        testing_support::MemberKinds kinds;
+        kinds.whole = {"/info"};
+        kinds.texts = {"/type"};
+        expectReadAsLacking(entry, kinds, items, [](const Json& e) {
+            GiftsManager::saveGifts(e);
+            GiftsManager::saveGifts(e, true);
+        });
+    }
+}
+
+TEST_F(WrongTypedReplyTest, LineUpAndSlotSaves) {
+    testing_support::MemberKinds kinds;
+    kinds.whole = {"/card_info", "/wareoff"};
+    expectStateKept(replies["deck"], kinds,
+                    [](const Json& reply) { CardSendURL::onChangeCardSucc(reply); });
+    expectStateKept(replies["card"], kinds, [](const Json& reply) {
+        CardSendURL::_equipType = 1;
+        CardSendURL::onExchEquipSucc(reply);
+    });
 }
 
 }  // namespace

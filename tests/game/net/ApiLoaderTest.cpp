@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "game/HeldState.h"
 #include "game/net/NetFixture.h"
 #include "game/tools/AlertManager.h"
 #include "platform/events/IOErrorEvent.h"
 #include "support/MutatedTexts.h"
 #include "support/StalledServer.h"
+#include "support/WrongTypedMembers.h"
 
 namespace game_test {
 namespace {
@@ -270,6 +272,33 @@ TEST_F(ApiLoaderTest, DamagedRepliesAreHandledSafely) {
         loader->loadError(nullptr);
         ASSERT_EQ(outcome.completed.size() + outcome.failed.size(), 1u) << text.substr(0, 200);
         ASSERT_EQ(ApiLoader::pendingCount(), 0u);
+    }
+}
+
+// The player block of a reply changes only what it carries with the right type: read again
+// with one member of another type, it leaves the player as the valid reply left it.
+TEST_F(ApiLoaderTest, WrongTypedMembersOfThePlayerBlockKeepThePlayer) {
+    ApiLoader::setServerUrl("http://127.0.0.1:1");
+    game::ui::baseUI::IMainHeader::install(&header);
+    game::ui::baseUI::IMainHeader::loadHeader = true;
+    const Json valid = Json::parse(R"({"errno": 0, "servertime": 17, "data": {
+        "user_info": {"coin": 5, "money": "6", "exp": 7, "energy": 8, "power": 9, "level": 3,
+                      "vipLevel": 2, "levelup": 1},
+        "energy_recover_time": {"next_recover_time": 1, "all_recover_time": 2},
+        "power_recover_time": {"next_recover_time": 3, "all_recover_time": 4}}})");
+    auto read = [](const Json& reply) {
+        auto loader = platform::make<ApiLoader>(false);
+        loader->load(ApiLoader::USEREP, {}, platform::Function([] {}), platform::Function([] {}));
+        loader->onReplyText(reply.dump());
+    };
+    read(valid);
+    const Json held = game::testing::heldState();
+    testing_support::MemberKinds kinds;
+    kinds.unread = {"/errno", "/servertime", "/data/user_info/levelup"};
+    for (const auto& [where, reply, lacking] : testing_support::wrongTypedMembers(valid, kinds)) {
+        read(valid);
+        read(reply);
+        EXPECT_EQ(game::testing::heldState(), held) << where;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/Global.h"
 #include "game/managers/StandIns.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 using game::managers::StandIns;
 using game::tools::Record;
+using game::tools::Reply;
 using Json = platform::Json;
 
 // What a slot save's reply needs of the moment it was sent.
@@ -26,16 +28,13 @@ struct SlotSave {
 
 void applyDeckReply(const Json& reply, const platform::Function& callBack) {
     Global::refreshCards = true;
-    if (const Json* cards = Record::member(reply, "cards"); cards && cards->is_array())
+    if (const Json* cards = Reply::listMember(reply, "cards"))
         for (const auto& card : *cards)
             if (StandIns::has(StandIns::changAUserCardvo, "changAUserCardvo"))
                 StandIns::changAUserCardvo(card);
-    // A success without the line-up keeps the line-up held.
-    if (const Json* deck = Record::member(reply, "deck_info")) {
+    // A success without the line-up, or with one that is no object, keeps the line-up held.
+    if (const Json* deck = Reply::objectMember(reply, "deck_info", Reply::REQUIRED))
         if (StandIns::has(StandIns::setDeckData, "setDeckData")) StandIns::setDeckData(*deck);
-    } else {
-        platform::trace("the line-up reply lacks \"deck_info\"; the held line-up stays");
-    }
     if (callBack) callBack();
 }
 
@@ -73,11 +72,9 @@ int32_t currentCard() {
 
 void applySlotReply(const Json& reply, const SlotSave& save) {
     if (StandIns::has(StandIns::changAUserCardvo, "changAUserCardvo")) {
-        if (const Json* card = Record::member(reply, "card_info"))
+        if (const Json* card = Reply::objectMember(reply, "card_info", Reply::REQUIRED))
             StandIns::changAUserCardvo(*card);
-        else
-            platform::trace("the slot reply lacks \"card_info\"; the held card stays");
-        if (const Json* wareoff = Record::member(reply, "wareoff"); wareoff && wareoff->is_object())
+        if (const Json* wareoff = Reply::objectMember(reply, "wareoff"))
             for (const auto& [key, card] : wareoff->items()) StandIns::changAUserCardvo(card);
     }
     if (save.kind == 1 || save.kind == 2) {

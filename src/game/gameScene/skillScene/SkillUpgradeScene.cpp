@@ -18,6 +18,7 @@
 #include "game/tools/IconManager.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
@@ -62,19 +63,15 @@ platform::Ref<items::TextBgItem> skillUpgradePlate(engine::display::Sprite* pare
 }
 
 // A reply's skill value: a number, or the "rate" of a record; anything else 0.
-double skillUpgradeValue(const Json& info) {
+// The strengthened value: "property" as a number, or its "rate"; without one of those, the
+// value held.
+double skillUpgradeValue(const Json& info, double held) {
     const Json* property = Record::member(info, "property");
-    if (!property) return 0;
-    if (property->is_number()) {
-        const double value = property->get<double>();
-        return std::isfinite(value) ? value : 0;
-    }
-    const Json* rate = Record::member(*property, "rate");
-    if (rate && rate->is_number()) {
-        const double value = rate->get<double>();
-        return std::isfinite(value) ? value : 0;
-    }
-    return 0;
+    const Json* value =
+        property && property->is_object() ? Record::member(*property, "rate") : property;
+    const auto n = value ? tools::Reply::numberOf(*value, "property") : std::nullopt;
+    if (!n) return held;
+    return std::isfinite(*n) ? *n : 0;
 }
 
 // "result" 1 as a number; anything else is a failure.
@@ -407,10 +404,11 @@ void SkillUpgradeScene::onStrenSucc(const Json& data) {
     const std::string oldValue = valueText(target.property);
     _lvItem1->setText(oldLevel);
     _proItem1->setText(oldValue);
-    const Json* info = Record::member(data, "skill_info");
-    if (succ && info && info->is_object()) {
-        const int32_t level = Record::countField(*info, "level");
-        const double value = skillUpgradeValue(*info);
+    const Json* info = tools::Reply::objectMember(data, "skill_info");
+    if (succ && info) {
+        // What the reply brings of another type leaves the value held.
+        const int32_t level = tools::Reply::countMember(*info, "level").value_or(target.level);
+        const double value = skillUpgradeValue(*info, target.property);
         target.level = level;
         target.property = value;
         _lvItem2->setText(std::to_string(level));

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "game/HeldState.h"
 #include "game/gameScene/skillScene/SkillSceneFixture.h"
 #include "support/MutatedTexts.h"
+#include "support/WrongTypedMembers.h"
 
 namespace game_test {
 namespace {
@@ -47,6 +49,42 @@ TEST_F(SkillSceneFixture, TheStrengtheningReplyReadsWhateverComes) {
     }
     ASSERT_NE(skill(207), nullptr);
     EXPECT_TRUE(owned(207));
+}
+
+// A strengthening reply whose members come with other types leaves the skills as the valid
+// reply left them, and so do the skill and piece lists' refreshes.
+TEST_F(SkillSceneFixture, WrongTypedMembersOfTheSkillRepliesKeepTheSkills) {
+    auto* scene = upgrade(207);
+    const Json valid = Json::parse(R"({"result": 1, "skill_info": {"id": 207, "skillId": 507,
+        "level": 2, "type": 3, "name": "Ward", "property": {"rate": 13}}, "rate": 50})");
+    auto read = [scene](const Json& reply) {
+        scene->goonUpgrade();
+        scene->onStrenSucc(reply);
+    };
+    read(valid);
+    const Json held = game::testing::heldState();
+    platform::TraceCapture quiet;
+    for (const auto& [where, reply, lacking] : testing_support::wrongTypedMembers(valid)) {
+        read(valid);
+        read(reply);
+        EXPECT_EQ(game::testing::heldState(), held) << where;
+        EXPECT_EQ(skill(207)->level, 2) << where;
+    }
+
+    auto& skills = game::managers::SkillManager::gi();
+    auto& pieces = game::managers::EquipmentManager::gi();
+    const Json lists = Json::parse(R"({"skills_list": [{"id": 9, "skillId": 509}],
+        "equipments_list": {"5": {"id": 5, "eqTypeId": 2001}}})");
+    skills.refreshAllSkills(lists);
+    pieces.refreshAllEquipment(lists);
+    const Json refreshed = game::testing::heldState();
+    testing_support::MemberKinds kinds;
+    kinds.whole = {"/equipments_list"};
+    for (const auto& [where, reply, lacking] : testing_support::wrongTypedMembers(lists, kinds)) {
+        skills.refreshAllSkills(reply);
+        pieces.refreshAllEquipment(reply);
+        EXPECT_EQ(game::testing::heldState(), refreshed) << where;
+    }
 }
 
 }  // namespace
