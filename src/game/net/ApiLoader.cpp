@@ -239,6 +239,7 @@ void ApiLoader::handleReply(const Json& reply) {
     if (errnoValue && Record::looseEquals(errnoJson, Json(0))) {
         // Without a completion callback nothing of a success is applied.
         if (!_onComplete) return;
+        const tools::Reply::OneReading reading;
         const Json* data = Record::member(reply, "data");
         if (ui::baseUI::IMainHeader::loadHeader && data) applyCommonPart(*data);
         if (const Json* time = Record::member(reply, "servertime"))

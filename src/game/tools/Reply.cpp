@@ -1,6 +1,7 @@
 #include "game/tools/Reply.h"
 
 #include <cmath>
+#include <set>
 
 #include "game/tools/Record.h"
 #include "platform/Convert.h"
@@ -28,9 +29,16 @@ const char* kindOf(const Json& value) {
     }
 }
 
+// The members (name and kind) traced during the reading of one reply, while one is read.
+std::set<std::string>*& tracedThisReading() {
+    static std::set<std::string>* traced = nullptr;
+    return traced;
+}
+
 void refuse(std::string_view what, const Json& value, const char* wanted) {
-    platform::trace("[reply] " + std::string(what) + " is " + kindOf(value) + ", not " + wanted +
-                    "; the held value stays");
+    const std::string member = std::string(what) + " is " + kindOf(value);
+    if (auto* traced = tracedThisReading(); traced && !traced->insert(member).second) return;
+    platform::trace("[reply] " + member + ", not " + wanted + "; the held value stays");
 }
 
 // Whether a value may stand where the held one stood.
@@ -48,6 +56,16 @@ bool sameKind(const Json& held, const Json& value) {
 }
 
 }  // namespace
+
+Reply::OneReading::OneReading() : mOuter(!tracedThisReading()) {
+    if (mOuter) tracedThisReading() = new std::set<std::string>();
+}
+
+Reply::OneReading::~OneReading() {
+    if (!mOuter) return;
+    delete tracedThisReading();
+    tracedThisReading() = nullptr;
+}
 
 Json Reply::replacement(const Json& held, const Json& incoming) {
     if (!held.is_object() || !incoming.is_object()) return incoming;

@@ -65,6 +65,19 @@ public:
     // as null, are taken as they come.
     static Json replacement(const Json& held, const Json& incoming);
 
+    // While one lives (the request client holds one while a reply is handled), a member that
+    // several readers refuse is traced once.
+    class OneReading {
+    public:
+        OneReading();
+        ~OneReading();
+        OneReading(const OneReading&) = delete;
+        OneReading& operator=(const OneReading&) = delete;
+
+    private:
+        bool mOuter;
+    };
+
 private:
     static const Json* found(const Json& reply, std::string_view key, Need need);
 };

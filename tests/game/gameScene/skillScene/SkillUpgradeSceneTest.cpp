@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/gameScene/skillScene/SkillSceneFixture.h"
+#include "platform/Trace.h"
 
 namespace game_test {
 namespace {
@@ -173,13 +174,19 @@ TEST_F(SkillUpgradeSceneTest, APercentSkillReadsItsRateAndAReplyWithoutTheSkillC
     EXPECT_EQ(scene->lvItem2()->textTf()->text(), "2");
     EXPECT_EQ(skill(207)->level, 2);
     EXPECT_FALSE(owned(205));
-    // A value neither a number nor a rate reads 0.
+    // A value neither a number nor a rate keeps the value held, and is traced once.
     scene->goonUpgrade();
     server.reply(replyWith(R"({"result": 1, "skill_info": {"id": 207, "level": 3,
         "property": "many"}})"));
+    platform::TraceCapture traces;
     scene->clickUpgrade();
     settle();
-    EXPECT_EQ(scene->proItem2()->textTf()->text(), "0%");
+    EXPECT_EQ(scene->proItem2()->textTf()->text(), "13%");
+    EXPECT_EQ(skill(207)->property, 13);
+    const std::string refused = "[reply] property is a text";
+    const std::string& text = traces.text();
+    ASSERT_NE(text.find(refused), std::string::npos);
+    EXPECT_EQ(text.find(refused, text.find(refused) + 1), std::string::npos);
 }
 
 TEST_F(SkillUpgradeSceneTest, ATalentSkillIsSentWithItsCardAndWritesTheCard) {
