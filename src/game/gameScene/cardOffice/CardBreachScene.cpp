@@ -12,6 +12,7 @@
 #include "game/tools/IconManager.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/ButtonLayout.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/windows/WindowsBgB.h"
@@ -212,18 +213,25 @@ void CardBreachScene::onBreachClick() {
 void CardBreachScene::onResult(const Json& reply) {
     if (!_shadowVO) return;
     auto& cards = managers::CardManager::gi();
-    const Json* shadow = Record::member(reply, "shadow");
-    if (shadow && Record::hasOwn(*shadow, "amount")) {
-        _shadowVO->amount = Record::intField(*shadow, "amount");
+    const Json* shadow = tools::Reply::objectMember(reply, "shadow", tools::Reply::REQUIRED);
+    if (const auto amount = shadow
+                                ? tools::Reply::intMember(*shadow, "amount", tools::Reply::REQUIRED)
+                                : std::nullopt) {
+        _shadowVO->amount = *amount;
         // The store holds the server's count rather than a count worked out here.
         cards.addCardShadow(_shadowVO->cardId, _shadowVO->amount, false);
-    } else {
-        platform::trace("CardBreachScene: the reply has no fragment count");
     }
-    const int32_t stage = Record::intField(reply, "breach");
+    // A stage or potential of another type leaves the card's own.
+    const int32_t stage =
+        Record::hasOwn(reply, "breach")
+            ? tools::Reply::intMember(reply, "breach").value_or(_cardVO ? _cardVO->breach : 0)
+            : 0;
     if (_cardVO) {
         _cardVO->breach = stage;
-        _cardVO->potence = Record::intField(reply, "potence");
+        if (const auto potence = tools::Reply::intMember(reply, "potence"))
+            _cardVO->potence = *potence;
+        else if (!Record::hasOwn(reply, "potence"))
+            _cardVO->potence = 0;
     }
     if (const Json* card = Record::member(reply, "card_info"); card && card->is_object())
         cards.changAUserCardvo(*card);

@@ -14,6 +14,7 @@
 #include "game/net/ApiLoader.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/ButtonLayout.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/windows/cardInfo/CardInfoWindow.h"
@@ -290,9 +291,12 @@ void CardOfficeScene::onRecruitSucc(const platform::Json& result) {
                             platform::Function::weak(this, &CardOfficeScene::goInherScene));
         window->addPopUp();
     }
-    const platform::Json* shadow = tools::Record::member(result, "shadow");
+    const platform::Json* shadow = tools::Reply::objectMember(result, "shadow");
     if (!shadow || !_selectVO) return;
-    const int32_t left = tools::Record::countField(*shadow, "amount");
+    // Without a count, or with one of another type, the fragments held stay.
+    const auto counted = tools::Reply::countMember(*shadow, "amount", tools::Reply::REQUIRED);
+    if (!counted) return;
+    const int32_t left = *counted;
     cards.addCardShadow(_recruidCard, left, false);
     _selectVO->amount = left;
     _selectVO = cards.checkShadowStatus(_selectVO, left);

@@ -13,6 +13,7 @@
 #include "game/tools/IconManager.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Convert.h"
@@ -295,23 +296,23 @@ void CardTrainScene::onTrainClick() {
 }
 
 void CardTrainScene::onTrainSucc(const Json& reply) {
-    if (Record::hasOwn(reply, "potencenum"))
-        managers::ItemManager::gi().addItemInfo(
-            Json{{"itemId", MEDICINE_ID}, {"num", Record::intField(reply, "potencenum")}}, false);
+    if (const auto left = tools::Reply::intMember(reply, "potencenum"))
+        managers::ItemManager::gi().addItemInfo(Json{{"itemId", MEDICINE_ID}, {"num", *left}},
+                                                false);
     for (auto& tf : _changeTfs) tf->setText("");
-    // A reply without either object reads it as empty.
-    const Json* changes = Record::member(reply, "propertyChange");
-    const Json* numbers = Record::member(reply, "changeNumber");
+    // A reply without either object, or a value of another type, reads as empty: no change, and
+    // the card's own value.
+    const Json* changes = tools::Reply::objectMember(reply, "propertyChange");
+    const Json* numbers = tools::Reply::objectMember(reply, "changeNumber");
     Json values = Json::object();
     for (size_t i = 0; i < CARD_TRAIN_KEYS.size(); ++i) {
         const char* key = CARD_TRAIN_KEYS[i];
-        if (changes && Record::hasOwn(*changes, key)) {
-            const int32_t v = Record::intField(*changes, key);
-            _changeTfs[i]->setText(v > 0 ? "+" + std::to_string(v) : std::to_string(v));
-            _changeTfs[i]->setColor(v > 0 ? GAIN_COLOR : LOSS_COLOR);
+        if (const auto v = changes ? tools::Reply::intMember(*changes, key) : std::nullopt) {
+            _changeTfs[i]->setText(*v > 0 ? "+" + std::to_string(*v) : std::to_string(*v));
+            _changeTfs[i]->setColor(*v > 0 ? GAIN_COLOR : LOSS_COLOR);
         }
-        values[CARD_TRAIN_BASE_FIELDS[i]] = numbers && Record::hasOwn(*numbers, key)
-                                                ? Record::intField(*numbers, key)
+        const auto number = numbers ? tools::Reply::intMember(*numbers, key) : std::nullopt;
+        values[CARD_TRAIN_BASE_FIELDS[i]] = number    ? *number
                                             : _cardVO ? cardTrainBase(*_cardVO, i)
                                                       : 0;
     }

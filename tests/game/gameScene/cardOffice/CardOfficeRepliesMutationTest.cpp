@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "game/HeldState.h"
 #include "game/gameScene/cardOffice/CardOfficeFixture.h"
 #include "game/ui/windows/cardInfo/CardInfoWindow.h"
 #include "support/MutatedTexts.h"
+#include "support/WrongTypedMembers.h"
 
 namespace game_test {
 namespace {
@@ -62,6 +64,41 @@ TEST_F(CardOfficeRepliesMutationTest, TheSummoningReply) {
         ASSERT_NE(row, nullptr);
         ASSERT_NE(dynamic_cast<game::model::CardVo*>(row->vo()), nullptr) << reply.dump();
     }
+    loop().runFrames(1);
+}
+
+// A summoning reply with one member of another type books what the same reply without that
+// member books, and keeps the fragments held for a count of another type.
+TEST_F(CardOfficeRepliesMutationTest, TheSummoningReplyWithWrongTypedMembers) {
+    auto* scene = office(Office::DEFAULT_LIST, 1);
+    server.reply(replyWith(R"({"shadow": {"cardId": 19, "amount": 12}})"));
+    CardList::gi()->rowAt(1)->clickFun(platform::Value(CardList::gi()->rowAt(1)->vo()), 1);
+    settle();
+    const Json before = game::testing::heldState();
+    auto& cards = game::managers::CardManager::gi();
+    const Json heldCards = cards.allCard(), heldShadows = cards.cardShadowData;
+    auto restore = [&] {
+        cards.refreshUserCards(heldCards);
+        cards.cardShadowData = heldShadows;
+        if (auto* window = CardInfoWindow::current()) window->closeWindow();
+    };
+    testing_support::MemberKinds kinds;
+    kinds.whole = {"/new_cards"};
+    platform::TraceCapture quiet;
+    const Json valid = Json::parse(R"({"new_cards": {"cid": 190, "cardId": 19, "level": 1},
+                                       "shadow": {"cardId": 19, "amount": 2}})");
+    for (const auto& [where, reply, lacking] : testing_support::wrongTypedMembers(valid, kinds)) {
+        restore();
+        scene->onRecruitSucc(reply);
+        const Json damaged = game::testing::heldState();
+        restore();
+        scene->onRecruitSucc(lacking);
+        const Json withoutIt = game::testing::heldState();
+        EXPECT_EQ(damaged, withoutIt) << where;
+        if (where.rfind("/shadow/amount", 0) == 0)
+            EXPECT_EQ(damaged["cards"][1], before["cards"][1]) << where;
+    }
+    restore();
     loop().runFrames(1);
 }
 

@@ -2,10 +2,12 @@
 
 #include <regex>
 
+#include "game/HeldState.h"
 #include "game/gameScene/allcard/AllCardShowScene.h"
 #include "game/gameScene/cardInfo/ViewRivalCardPan.h"
 #include "game/gameScene/cardOffice/CardTrainFixture.h"
 #include "support/MutatedTexts.h"
+#include "support/WrongTypedMembers.h"
 
 namespace game_test {
 namespace {
@@ -86,6 +88,47 @@ TEST_F(CardTrainMutationTest, DamagedRepliesLeaveTheScenesShowingNumbers) {
             ASSERT_TRUE(cardTrainNumber(item->rightTf()->text())) << reply.dump();
         ASSERT_TRUE(cardTrainNumber(breach->addTf()->text())) << reply.dump();
     }
+}
+
+// After a valid training, kept result or breakthrough reply, the same reply with one member of
+// another type leaves the cards, fragments and items as they were.
+TEST_F(CardTrainMutationTest, WrongTypedMembersKeepTheHeldState) {
+    auto& cards = game::managers::CardManager::gi();
+    auto expectKept = [](const Json& valid, const std::function<void(const Json&)>& read) {
+        read(valid);
+        const Json held = game::testing::heldState();
+        for (const auto& [where, reply, lacking] : testing_support::wrongTypedMembers(valid)) {
+            read(valid);
+            read(reply);
+            EXPECT_EQ(game::testing::heldState(), held) << where;
+        }
+    };
+    platform::TraceCapture quiet;
+    controller()->gotoCardTrainScene(platform::Value(cards.getCardVoByCardId(12)));
+    loop().runFrames(1);
+    auto* train = dynamic_cast<Train*>(controller()->scene("cardTrain"));
+    ASSERT_NE(train, nullptr);
+    expectKept(Json::parse(R"({"potencenum": 5, "changeNumber": {"hp": 312, "atk": 35},
+                               "propertyChange": {"hp": 12, "atk": -5}})"),
+               [train](const Json& reply) { train->onTrainSucc(reply); });
+    expectKept(Json::parse(R"({"cardInfo": {"cid": 120, "cardId": 12, "baseHp": 310,
+                                            "potence": 10, "level": 3}})"),
+               [train](const Json& reply) { train->onKeepTrainSucc(reply); });
+
+    game::tools::Config::gi().card_merge =
+        Json::parse(R"({"upgrade": {"4": {"amount": 10, "potence": [0, 5, 8, 12]}}})");
+    controller()->backLastScene(true);
+    const Json entry{{"cardId", 11}, {"amount", 40}};
+    controller()->gotoCardBreachScene(
+        platform::Value(cards.checkShadowStatus(cards.getCardShadowVO(entry), 40)));
+    loop().runFrames(1);
+    auto* breach = dynamic_cast<Breach*>(controller()->scene("cardBreach"));
+    ASSERT_NE(breach, nullptr);
+    expectKept(Json::parse(R"({"shadow": {"cardId": 11, "amount": 4}, "breach": 2,
+                               "potence": 32, "card_info": {"cid": 110, "cardId": 11,
+                               "breach": 2, "potence": 32}})"),
+               [breach](const Json& reply) { breach->onResult(reply); });
+    EXPECT_EQ(breach->stageItem()->rightTf()->text(), "2");
 }
 
 TEST_F(CardTrainMutationTest, DamagedHandbooksAndLineUpsAreReadAsEmptyOrAligned) {
