@@ -6,6 +6,7 @@
 #include "game/managers/SoundManager.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "platform/Trace.h"
 
 namespace game::gameScene::equipmentScene {
@@ -74,17 +75,18 @@ void EquipmentStrengthScene::strenURL(const std::string& type) {
 }
 
 void EquipmentStrengthScene::onStrenSucc(const platform::Json& result) {
-    const platform::Json* info = tools::Record::member(result, "equipment_info");
     // A reply without the piece's record changes nothing on the screen or in the store.
-    if (!info || !info->is_object()) {
-        platform::trace("strengthening reply without the piece's record: nothing changed");
-        return;
-    }
+    const platform::Json* info =
+        tools::Reply::objectMember(result, "equipment_info", tools::Reply::REQUIRED);
+    if (!info) return;
     managers::SoundManager::playActionSound(4);
     Global::refreshEquips = true;
-    managers::EquipmentManager::gi().updataEquipData(*info);
+    auto& pieces = managers::EquipmentManager::gi();
+    pieces.updataEquipData(*info);
     _befVO = _equipVO;
-    _equipVO = platform::make<model::EquipmentVo>(*info);
+    // The piece as the store now holds it: members of another type kept what it held.
+    const platform::Json* stored = pieces.getEquipInfo(tools::Record::intField(*info, "id"));
+    _equipVO = platform::make<model::EquipmentVo>(stored ? *stored : *info);
     setEquipProperty(true);
     updataBasePropery();
     if (_equipVO->belonging > 0) Global::refreshCurrCard = true;

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "game/HeldState.h"
 #include "game/gameScene/equipmentScene/EquipmentFixture.h"
+#include "platform/Trace.h"
+#include "support/WrongTypedMembers.h"
 
 namespace game_test {
 namespace {
@@ -125,6 +128,25 @@ TEST_F(EquipmentStrengthSceneTest, ARefusalOrAReplyWithoutTheRecordChangesNothin
     EXPECT_EQ(scene->equipVO()->level, 5);
     EXPECT_EQ(EquipmentManager::gi().getEquipVo(57)->level, 1);
     EXPECT_FALSE(Global::refreshEquips);
+}
+
+// After a strengthening, the same reply with one member of another type leaves the piece as
+// the store and the screen hold it.
+TEST_F(EquipmentStrengthSceneTest, WrongTypedMembersKeepThePiece) {
+    auto* scene = strength(strengthWeapon());
+    const Json valid = Json::parse(strengthReply(0))["data"];
+    scene->onStrenSucc(valid);
+    const Json held = game::testing::heldState();
+    testing_support::MemberKinds kinds;
+    kinds.unread = {"/user_info"};
+    platform::TraceCapture quiet;
+    for (const auto& [where, reply, lacking] : testing_support::wrongTypedMembers(valid, kinds)) {
+        scene->onStrenSucc(valid);
+        scene->onStrenSucc(reply);
+        EXPECT_EQ(game::testing::heldState(), held) << where;
+        EXPECT_EQ(scene->equipVO()->level, 6) << where;
+        EXPECT_EQ(scene->attTxt()->text(), "132") << where;
+    }
 }
 
 TEST_F(EquipmentStrengthSceneTest, TheTutorialHookStrengthensAtOnceAndHearsBackOnce) {
