@@ -40,8 +40,7 @@ constexpr std::pair<const char*, int32_t UserInfo::*> kNumberFields[] = {
 // A time of a recovery pair of the login: a missing pair or time reads 0, one of another type
 // keeps the held time.
 int32_t recoveryTime(const platform::Json* pair, const char* key, int32_t held) {
-    if (!pair) return held;
-    return Record::hasOwn(*pair, key) ? Reply::intMember(*pair, key).value_or(held) : 0;
+    return pair ? Reply::intField(*pair, key, held) : held;
 }
 
 UserInfo*& userInfoInstance() {

@@ -294,16 +294,13 @@ void ApiLoader::applyCommonPart(const Json& data) {
     }
     // A recovery pair sets both its times: a missing time reads 0, one of another type keeps
     // the held time.
-    auto time = [](const Json& pair, const char* key, int32_t held) {
-        return Record::hasOwn(pair, key) ? Reply::intMember(pair, key).value_or(held) : 0;
-    };
     if (const Json* pair = Reply::objectMember(data, "energy_recover_time")) {
-        user.setEnergyRT(time(*pair, "next_recover_time", user.energy_recover_time),
-                         time(*pair, "all_recover_time", user.enall_recover_time), true);
+        user.setEnergyRT(Reply::intField(*pair, "next_recover_time", user.energy_recover_time),
+                         Reply::intField(*pair, "all_recover_time", user.enall_recover_time), true);
     }
     if (const Json* pair = Reply::objectMember(data, "power_recover_time")) {
-        user.setPowerRT(time(*pair, "next_recover_time", user.power_recover_time),
-                        time(*pair, "all_recover_time", user.powall_recover_time), true);
+        user.setPowerRT(Reply::intField(*pair, "next_recover_time", user.power_recover_time),
+                        Reply::intField(*pair, "all_recover_time", user.powall_recover_time), true);
     }
 }
 

@@ -36,11 +36,6 @@ const Json* handedOver(const Json& data, const char* key, Kind kind) {
     }
 }
 
-// A number of the login: a missing one is 0, one of another type keeps the held number.
-int32_t loginNumber(const Json& data, const char* key, int32_t held) {
-    return Record::hasOwn(data, key) ? Reply::intMember(data, key).value_or(held) : 0;
-}
-
 }  // namespace
 
 void Gameinitialization::setLoginData(const Json& data) {
@@ -53,16 +48,16 @@ void Gameinitialization::setLoginData(const Json& data) {
     auto& cards = CardManager::gi();
     if (const Json* userInfo = handedOver(data, "user_info", Kind::OBJECT)) {
         user.setData(*userInfo);
-        cards.mainCardId = loginNumber(*userInfo, "myCardId", cards.mainCardId);
+        cards.mainCardId = Reply::intField(*userInfo, "myCardId", cards.mainCardId);
     }
     user.setRecoverTime(handedOver(data, "energy_recover_time", Kind::OBJECT),
                         handedOver(data, "power_recover_time", Kind::OBJECT));
     if (const Json* formations = handedOver(data, "user_formations", Kind::OBJECT))
         user.initFormationArr(*formations);
     user.recover_energy_time =
-        loginNumber(data, "user_can_buy_energy_times", user.recover_energy_time);
+        Reply::intField(data, "user_can_buy_energy_times", user.recover_energy_time);
     user.recover_power_time =
-        loginNumber(data, "user_can_buy_power_times", user.recover_power_time);
+        Reply::intField(data, "user_can_buy_power_times", user.recover_power_time);
     if (const Json* deck = handedOver(data, "deck_info", Kind::OBJECT))
         FightingTeamManager::gi().setData(*deck);
     // A list kept as held is taken over again as it stands, so that the pre-load lists, made

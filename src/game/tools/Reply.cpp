@@ -167,6 +167,10 @@ const Json* Reply::collectionMember(const Json& reply, std::string_view key, Nee
     return nullptr;
 }
 
+int32_t Reply::intField(const Json& reply, std::string_view key, int32_t held) {
+    return Record::hasOwn(reply, key) ? intMember(reply, key).value_or(held) : 0;
+}
+
 bool Reply::takeInt(const Json& reply, std::string_view key, int32_t& held) {
     const auto v = intMember(reply, key);
     if (v) held = *v;

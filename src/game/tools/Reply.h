@@ -48,6 +48,10 @@ public:
     static std::optional<double> numberOf(const Json& value, std::string_view what);
     static std::optional<std::string> textOf(const Json& value, std::string_view what);
 
+    // A number member where a missing one reads 0 (as Record::intField reads it): one of
+    // another type gives `held`.
+    static int32_t intField(const Json& reply, std::string_view key, int32_t held);
+
     // Sets held from the member when it has the type; true when it did.
     static bool takeInt(const Json& reply, std::string_view key, int32_t& held);
     static bool takeCount(const Json& reply, std::string_view key, int32_t& held);

@@ -9,6 +9,7 @@
 #include "game/model/DuplicateVO.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
 
@@ -47,8 +48,9 @@ void MissionBattle::fightCurrent(Done done, platform::Function onBattleBegin) {
     missionBattleRequest(
         ApiLoader::DUPLICATE, {},
         [done, onBattleBegin](const Json& data) {
-            const Json* list = tools::Record::member(data, "duplicateList");
-            DuplicateManager::gi().setDuplicateData(list ? *list : Json());
+            if (const Json* list =
+                    tools::Reply::objectMember(data, "duplicateList", tools::Reply::REQUIRED))
+                DuplicateManager::gi().setDuplicateData(*list);
             const auto current = missionBattleCurrent();
             const platform::Ref<model::DuplicateVO> mission = current.first;
             const int32_t position = current.second;

@@ -10,6 +10,7 @@
 #include "game/net/ApiLoader.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/windows/placeTwoButtons.h"
 
@@ -153,8 +154,11 @@ void CostRecoverPan::onRecoverClick() {
 
 void CostRecoverPan::storeCounts(const platform::Json& data) {
     auto& user = UserInfo::gi();
-    user.recover_energy_time = tools::Record::intField(data, "user_can_buy_energy_times");
-    user.recover_power_time = tools::Record::intField(data, "user_can_buy_power_times");
+    // A missing count is 0; one of another type keeps the count held.
+    user.recover_energy_time =
+        tools::Reply::intField(data, "user_can_buy_energy_times", user.recover_energy_time);
+    user.recover_power_time =
+        tools::Reply::intField(data, "user_can_buy_power_times", user.recover_power_time);
 }
 
 void CostRecoverPan::onResult(const platform::Json& result) {

@@ -1,5 +1,7 @@
 #include "game/gameScene/duplication/DuplicationScene.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +20,7 @@
 #include "game/tools/IAlertManager.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/baseUI/IUserUpgradePan.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Convert.h"
@@ -32,13 +35,14 @@ using tools::Record;
 
 namespace {
 
-// A count or a number of seconds of a reply: a whole number from 0, anything else 0.
-double duplicationCount(const Json& data, const char* key) {
-    const Json* value = Record::member(data, key);
-    if (!value || !value->is_number()) return 0;
-    const double number = value->get<double>();
-    if (!std::isfinite(number) || number <= 0) return 0;
-    return std::floor(std::min(number, 2147483647.0));
+// A count or a number of seconds of a reply: a whole number from 0 (a missing one is 0); no
+// value when the member is of another type, so that the caller keeps what it holds.
+std::optional<double> duplicationCount(const Json& data, const char* key) {
+    if (!Record::hasOwn(data, key)) return 0;
+    const auto number = tools::Reply::numberMember(data, key);
+    if (!number) return std::nullopt;
+    if (!std::isfinite(*number) || *number <= 0) return 0;
+    return std::floor(std::min(*number, 2147483647.0));
 }
 
 }  // namespace
@@ -92,9 +96,12 @@ void DuplicationScene::sendURL() {
 
 void DuplicationScene::onDupData(const Json& data) {
     _dataOut = false;
-    MissionInfo::setCoolDown(duplicationCount(data, "batch_cooldown"));
-    const Json* list = Record::member(data, "duplicateList");
-    DuplicateManager::gi().setDuplicateData(list ? *list : Json());
+    if (const auto cooldown = duplicationCount(data, "batch_cooldown"))
+        MissionInfo::setCoolDown(*cooldown);
+    // Without the list, or with one that is no object, the stages held stay.
+    if (const Json* list =
+            tools::Reply::objectMember(data, "duplicateList", tools::Reply::REQUIRED))
+        DuplicateManager::gi().setDuplicateData(*list);
     _dataLoaded = true;
     _areaList->addAreaBtn();
     // With every area passed the open count names one more area than there are buttons.
@@ -197,9 +204,13 @@ void DuplicationScene::onBattleData(const Json& reply) {
     const Json* battle = Record::member(data, "battle");
     const Json* result = battle ? Record::member(*battle, "result") : nullptr;
     _isWin = result && platform::toBoolean(platform::Value::fromJson(Json(*result)));
-    if (_isWin)
-        DuplicateManager::gi().updataDupData(_areaId, _selectId, Record::intField(*battle, "star"),
-                                             _selectIdx + 1, _currStatus);
+    if (_isWin) {
+        // Stars of another type leave the mission's own.
+        const auto held = DuplicateManager::gi().getDuplicateVO(_areaId, _selectId);
+        const int32_t stars = tools::Reply::intField(*battle, "star", held ? held->star : 0);
+        DuplicateManager::gi().updataDupData(_areaId, _selectId, stars, _selectIdx + 1,
+                                             _currStatus);
+    }
     SceneController::gi()->gotoBattleScene(
         platform::Value::fromJson(std::move(data)), DuplicateManager::DUPLICATE,
         platform::Function::weak(this, &DuplicationScene::onBattleInitOver));
@@ -230,9 +241,16 @@ void DuplicationScene::sureResetBattle() {
 
 void DuplicationScene::onResetResult(const Json& data) {
     _hasScroll = true;
-    const Json* info = Record::member(data, "mission_info");
-    const auto times = static_cast<int32_t>(info ? duplicationCount(*info, "times") : 0);
-    DuplicateManager::gi().setDupTime(_areaIdx + 1, _selectId, times, true);
+    // Times of another type, or a mission record that is no object, leave the times held; no
+    // record at all reads 0.
+    std::optional<double> times = 0;
+    if (Record::hasOwn(data, "mission_info")) {
+        const Json* info = tools::Reply::objectMember(data, "mission_info");
+        times = info ? duplicationCount(*info, "times") : std::nullopt;
+    }
+    if (times)
+        DuplicateManager::gi().setDupTime(_areaIdx + 1, _selectId, static_cast<int32_t>(*times),
+                                          true);
     auto record = DuplicateManager::gi().getDuplicateVO(_areaIdx + 1, _selectId);
     if (!record) return;
     if (auto* row = missionRow(_selectIdx)) row->setDupData(record, _selectIdx);
@@ -280,7 +298,8 @@ void DuplicationScene::onContinueData(const Json& data) {
         row && row->dupVO() ? row->dupVO()->exp : 0,
         platform::Function::weak(this, &DuplicationScene::onContinueClose));
     ContinueBattlePan::gi()->addPopUp();
-    MissionInfo::setCoolDown(duplicationCount(data, "cooldown"));
+    if (const auto cooldown = duplicationCount(data, "cooldown"))
+        MissionInfo::setCoolDown(*cooldown);
     DuplicateManager::gi().setDupTime(_areaIdx + 1, _selectId, _conTime, false);
     if (auto record = DuplicateManager::gi().getDuplicateVO(_areaIdx + 1, _selectId)) {
         if (row) row->setDupData(record, _selectIdx);

@@ -220,6 +220,24 @@ TEST(CostRecoverTablesTest, TheServerSellsByTheWindowsTables) {
             << vip;
 }
 
+// Counts of another type keep the counts held; a missing one is 0.
+TEST_F(CostRecoverPanTest, WrongTypedCountsKeepTheCountsHeld) {
+    auto& user = UserInfo::gi();
+    platform::TraceCapture quiet;
+    for (const platform::Json& other :
+         {platform::Json(nullptr), platform::Json(true), platform::Json("x"),
+          platform::Json::array(), platform::Json::object()}) {
+        user.recover_energy_time = 4;
+        user.recover_power_time = 2;
+        CostRecoverPan::storeCounts(
+            {{"user_can_buy_energy_times", other}, {"user_can_buy_power_times", "7"}});
+        EXPECT_EQ(user.recover_energy_time, 4) << other.dump();
+        EXPECT_EQ(user.recover_power_time, 7) << other.dump();
+    }
+    CostRecoverPan::storeCounts(platform::Json::object());
+    EXPECT_EQ(user.recover_energy_time, 0);
+}
+
 // Damaged "/recover/index" replies stored and shown: thousands of mutations of a valid one, and
 // huge and deeply nested ones, never a fault; the counts are whole numbers the window shows.
 TEST_F(CostRecoverPanTest, DamagedRepliesAreReadSafely) {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "StagesFixture.h"
+#include "game/HeldState.h"
 #include "support/MutatedTexts.h"
+#include "support/WrongTypedMembers.h"
 
 namespace game_test {
 namespace {
@@ -250,6 +252,33 @@ TEST_F(StagesSceneTest, AFailedBatchOpensTheListAgain) {
     settle();
     EXPECT_TRUE(scene->hasScroll());
     EXPECT_EQ(ContinueBattlePan::current(), nullptr);
+}
+
+// Stage, reset and batch replies whose members come with other types keep the stages, the
+// times and the cool-down held.
+TEST_F(StagesSceneTest, WrongTypedMembersKeepTheStages) {
+    open();
+    scene->areaList()->clickItem(0);
+    scene->showMission(1);
+    auto state = [] {
+        Json held = game::testing::heldState();
+        held["cooldown"] = DuplicateManager::CDTime;
+        return held;
+    };
+    scene->onResetResult(Json{{"mission_info", {{"id", 1}, {"times", 3}}}});
+    const Json held = state();
+    platform::TraceCapture quiet;
+    const Json others[] = {nullptr, true, "x", Json::array(), Json::object()};
+    for (const Json& other : others) {
+        if (!other.is_object()) scene->onDupData(Json{{"duplicateList", other}});
+        scene->onDupData(Json{{"batch_cooldown", other}});
+        scene->onContinueData(Json{{"cooldown", other}, {"batch_reward", Json::array()}});
+        if (auto* pan = ContinueBattlePan::current()) pan->closeBtn()->callBackFunc()();
+        scene->onResetResult(Json{{"mission_info", other}});
+        scene->onResetResult(Json{{"mission_info", {{"id", 1}, {"times", other}}}});
+        EXPECT_EQ(state(), held) << other.dump();
+        scene->onResetResult(Json{{"mission_info", {{"id", 1}, {"times", 3}}}});
+    }
 }
 
 TEST_F(StagesSceneTest, TheBatchAndResetReplyReadersTakeDamagedReplies) {
