@@ -5,6 +5,7 @@
 #include "game/managers/GiftsManager.h"
 #include "game/managers/ItemManager.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "platform/Convert.h"
 
 namespace game::gameScene::battle {
@@ -106,14 +107,16 @@ void BattleReply::book() const {
         managers::GiftsManager::saveGifts(entry, false);
     }
     if (gifts.is_object()) {
+        // A piece is booked only with a number for its id and for its count.
         const int32_t type = Record::intField(gifts, "type");
-        if (type == 1) {
-            managers::ActivityManager::addChapNum(Record::intField(gifts, "item_id"),
-                                                  Record::intField(gifts, "blockType"),
-                                                  Record::intField(gifts, "num"));
-        } else if (type == 2) {
-            managers::ItemManager::gi().addItem(Record::intField(gifts, "item_id"),
-                                                Record::intField(gifts, "num"));
+        const auto id = tools::Reply::intMember(gifts, "item_id", tools::Reply::REQUIRED);
+        const auto num = tools::Reply::intMember(gifts, "num", tools::Reply::REQUIRED);
+        if (id && num && type == 1) {
+            if (const auto part =
+                    tools::Reply::intMember(gifts, "blockType", tools::Reply::REQUIRED))
+                managers::ActivityManager::addChapNum(*id, *part, *num);
+        } else if (id && num && type == 2) {
+            managers::ItemManager::gi().addItem(*id, *num);
         }
     }
     if (!hasWin) return;

@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "game/HeldState.h"
 #include "game/gameScene/activity/dash/DashBattleResult.h"
+#include "game/gameScene/battle/BattleReply.h"
 #include "game/gameScene/battle/result/BattleAward.h"
 #include "game/gameScene/battle/result/BattleGifts.h"
 #include "game/gameScene/battle/result/BattleResult.h"
 #include "game/gameScene/battle/result/DupBattleResult.h"
 #include "game/gameScene/battle/result/ResultFixture.h"
+#include "platform/Trace.h"
 #include "support/MutatedTexts.h"
+#include "support/WrongTypedMembers.h"
 
 namespace game_test {
 namespace {
@@ -101,6 +105,29 @@ TEST_F(ResultMutationTest, DamagedPartsOfARecordedReplyFillTheScreensWithoutACra
     EXPECT_EQ(BattleAward::current(), nullptr);
     EXPECT_EQ(BattleGifts::current(), nullptr);
     screen->dispose();
+}
+
+// An award or a chapter piece with a member of another type is not booked: the reply books
+// what it books without that award or piece.
+TEST_F(ResultMutationTest, WrongTypedMembersOfTheRewardsAreNotBooked) {
+    const Json valid = Json::parse(kResultMutationReply);
+    testing_support::MemberKinds kinds;
+    kinds.whole = {"/battle", "/award/info", "/bloodwar_result", "/target"};
+    kinds.texts = {"/award/type"};
+    kinds.unread = {"/award/num"};
+    auto book = [](const Json& reply) {
+        game::testing::resetHeldState();
+        game::gameScene::battle::BattleReply(reply).book();
+        return game::testing::heldState();
+    };
+    platform::TraceCapture quiet;
+    for (const auto& [where, reply, lacking] : testing_support::wrongTypedMembers(valid, kinds)) {
+        Json without = valid;
+        for (const char* part : {"award", "block"})
+            if (where.rfind(std::string("/") + part + "/", 0) == 0) without.erase(part);
+        if (where.rfind("/award/", 0) != 0 && where.rfind("/block/", 0) != 0) without = lacking;
+        EXPECT_EQ(book(reply), book(without)) << where;
+    }
 }
 
 }  // namespace
