@@ -27,6 +27,7 @@
 #include "game/tools/AlertManager.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
@@ -260,10 +261,17 @@ void RChapterActivityPan::onMergeResult(const platform::Value& value) {
             window->addPopUp();
         }
     }
-    const platform::Json* list = Record::member(result, "skill_list");
-    ActivityManager::skillChapData = list && list->is_array() ? *list : platform::Json::array();
-    const platform::Json* items = Record::member(result, "user_items");
-    ActivityManager::saveChapterData(items ? *items : platform::Json());
+    // A list or records of another type keep the chapters held: the held records are counted
+    // again.
+    if (!Record::hasOwn(result, "skill_list"))
+        ActivityManager::skillChapData = platform::Json::array();
+    else if (const platform::Json* list = tools::Reply::listMember(result, "skill_list"))
+        ActivityManager::skillChapData = *list;
+    const platform::Json* items = tools::Reply::collectionMember(result, "user_items");
+    ActivityManager::saveChapterData(items ? *items
+                                     : Record::hasOwn(result, "user_items")
+                                         ? platform::Json(ActivityManager::chapItems)
+                                         : platform::Json());
     platform::trace("chapter merged: skill " + std::to_string(_skillId));
     if (ActivityManager::isRemoveChap) {
         if (auto callback = _mergeCallBack) callback(index);
@@ -280,7 +288,9 @@ void RChapterActivityPan::onFailResult(const platform::Value& value) {
     if (!counts.is_object()) return;
     if (!ActivityManager::chapterData.is_object())
         ActivityManager::chapterData = platform::Json::object();
-    ActivityManager::chapterData[std::to_string(_skillId)] = counts;
+    // A count of another type keeps the count held.
+    platform::Json& held = ActivityManager::chapterData[std::to_string(_skillId)];
+    held = tools::Reply::replacement(held, counts);
     _isInit = true;
     setChapeterIdx(_chapIdx);
 }

@@ -24,6 +24,7 @@
 #include "game/ui/button/CloseButton.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
+#include "platform/Trace.h"
 #include "support/MutatedTexts.h"
 
 namespace game_test {
@@ -173,6 +174,31 @@ TEST_F(ChapterFlowTest, DamagedChapterRepliesAreReadSafely) {
         for (size_t i = 0; i < RChapterActivityPan::SLOTS; ++i) ASSERT_GE(page->slot(i)->num(), 0);
     }
     EXPECT_GE(merges, 0);
+
+    // Chapter lists, fragment records and counts of another type keep the chapters held.
+    const Json records =
+        Json::parse(R"([{"skillId": )" + std::to_string(skill) + R"(, "blockType": 1, "num": 2}])");
+    auto chapters = [] {
+        return Json::array({ActivityManager::skillChapData, ActivityManager::chapterData,
+                            ActivityManager::chapItems});
+    };
+    platform::TraceCapture quiet;
+    for (const Json& other :
+         {Json(nullptr), Json(true), Json("x"), Json::array(), Json::object()}) {
+        ActivityManager::skillChapData = Json::array({skill});
+        ActivityManager::saveChapterData(records);
+        const Json held = chapters();
+        if (!other.is_array())
+            page->onMergeResult(
+                platform::Value::fromJson(Json{{"skill_list", other}, {"user_items", records}}));
+        EXPECT_EQ(chapters(), held) << other.dump();
+        if (!other.is_array() && !other.is_object())
+            page->onMergeResult(platform::Value::fromJson(
+                Json{{"skill_list", Json::array({skill})}, {"user_items", other}}));
+        EXPECT_EQ(chapters(), held) << other.dump();
+        page->onFailResult(platform::Value::fromJson(Json{{"1", other}}));
+        EXPECT_EQ(ActivityManager::chapterData[std::to_string(skill)]["1"], 2) << other.dump();
+    }
 
     using game::gameScene::activity::forge::ForgeActivityPan;
     auto forge = platform::make<ForgeActivityPan>();
