@@ -134,11 +134,13 @@ void GiftsManager::saveGifts(const Json& entry, bool wrapped) {
             });
             break;
         case Kind::Item: {
-            const int32_t id = Record::intField(entry, "id");
+            // Booked only with a number for its id and for its count.
+            const auto id = tools::Reply::intMember(entry, "id", tools::Reply::REQUIRED);
+            const auto num = tools::Reply::intMember(entry, "num", tools::Reply::REQUIRED);
             // Gold and silver come as pseudo-items; they are never booked as items.
-            if (id == Const::userCoin || id == Const::userMoney) break;
+            if (!id || !num || *id == Const::userCoin || *id == Const::userMoney) break;
             ItemManager::refreshList = true;
-            ItemManager::gi().addItem(id, Record::intField(entry, "num"));
+            ItemManager::gi().addItem(*id, *num);
             break;
         }
         case Kind::Card:
@@ -147,12 +149,14 @@ void GiftsManager::saveGifts(const Json& entry, bool wrapped) {
                 card && StandIns::has(StandIns::addAUserCadVo, "addAUserCadVo"))
                 StandIns::addAUserCadVo(*card);
             break;
-        case Kind::Shadow:
+        case Kind::Shadow: {
             Global::refreshCards = true;
-            if (StandIns::has(StandIns::addCardShadow, "addCardShadow"))
-                StandIns::addCardShadow(Record::intField(entry, "id"),
-                                        Record::intField(entry, "num"), true);
+            const auto id = tools::Reply::intMember(entry, "id", tools::Reply::REQUIRED);
+            const auto num = tools::Reply::intMember(entry, "num", tools::Reply::REQUIRED);
+            if (id && num && StandIns::has(StandIns::addCardShadow, "addCardShadow"))
+                StandIns::addCardShadow(*id, *num, true);
             break;
+        }
         default:
             break;
     }
