@@ -7,16 +7,17 @@
 #include "game/Const.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/store/StoreList.h"
+#include "game/items/PropsItem.h"
 #include "game/managers/GiftsManager.h"
 #include "game/managers/ItemManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/Lang.h"
-#include "game/items/PropsItem.h"
+#include "game/tools/Reply.h"
 #include "platform/Convert.h"
-#include "platform/ownProperty.h"
 #include "platform/Trace.h"
+#include "platform/ownProperty.h"
 
 namespace game::gameScene::store {
 
@@ -79,8 +80,7 @@ void StorePropsPanel::onPackageData(const ItemList& items) {
     StoreList::gi()->initListData(items, StorePropsItem::BAG);
 }
 
-void StorePropsPanel::onBuyClick(const platform::Ref<model::ItemVo>& vo, int32_t index,
-                                 int32_t) {
+void StorePropsPanel::onBuyClick(const platform::Ref<model::ItemVo>& vo, int32_t index, int32_t) {
     if (!vo) return;
     _selectId = vo->id;
     if (std::find(Const::noOpenProps.begin(), Const::noOpenProps.end(), _selectId) !=
@@ -130,12 +130,11 @@ void StorePropsPanel::onResult(const Json& data) {
         if (_selectIdx >= 0 && static_cast<size_t>(_selectIdx) < rows.size())
             if (auto* icon =
                     platform::ownProperty(rows[_selectIdx], "iconField").as<items::PropsItem>())
-                icon->addItemNum(platform::toInt32(platform::Value::fromJson(
-                    info->contains("num") ? (*info)["num"] : Json(0))));
+                icon->addItemNum(tools::Reply::intMember(*info, "num").value_or(0));
     }
     tools::AlertManager::gi()->dialogue(
-        Lang::gi().getUI("buysucc"), Lang::gi().getSentence("buyviewbag"), Lang::gi().getBtn("view"),
-        platform::Function::weak(this, &StorePropsPanel::onViewBag),
+        Lang::gi().getUI("buysucc"), Lang::gi().getSentence("buyviewbag"),
+        Lang::gi().getBtn("view"), platform::Function::weak(this, &StorePropsPanel::onViewBag),
         Lang::gi().getBtn("continuebuy"), nullptr, false, nullptr, 3);
 }
 

@@ -92,8 +92,14 @@ TEST(RecruitReplyTest, HoldsOutsideValuesToTheirSafeForms) {
     EXPECT_EQ(draw.cards[0].amount, 0);
     EXPECT_EQ(draw.cards[0].type, "");
     EXPECT_FALSE(draw.cardInfo) << "card_info of an unknown card";
-    EXPECT_EQ(draw.cooldown, 0);
+    EXPECT_FALSE(draw.cooldown) << "a cool-down of another type changes nothing";
     EXPECT_FALSE(draw.costMoney) << "an absent cost changes nothing";
+    for (const char* other : {"null", "true", "[]", "{}"})
+        EXPECT_FALSE(
+            RecruitReply::readDraw(Json::parse(std::string(R"({"cost_money": )") + other + "}"),
+                                   knownForReply)
+                .costMoney)
+            << other;
     EXPECT_FALSE(RecruitReply::readDraw(Json::parse("{}"), knownForReply).cooldown);
 }
 

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "game/managers/CardManager.h"
+#include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "platform/Convert.h"
 
 namespace game::gameScene::store::recruit {
@@ -30,9 +32,11 @@ std::optional<int32_t> cardIdOf(const Json& value, const RecruitReply::Known& kn
     return id;
 }
 
+// No value when the member is missing or of another type (the tier keeps what it shows).
 std::optional<int32_t> optionalCount(const Json& object, const char* key) {
     const Json& value = member(object, key);
-    if (value.is_null()) return std::nullopt;
+    if (value.is_null() && !tools::Record::hasOwn(object, key)) return std::nullopt;
+    if (!tools::Reply::numberOf(value, key)) return std::nullopt;
     return RecruitReply::count(value);
 }
 
