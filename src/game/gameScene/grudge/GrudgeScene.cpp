@@ -11,6 +11,8 @@
 #include "game/net/ApiLoader.h"
 #include "game/tools/ImageCache.h"
 #include "game/tools/Lang.h"
+#include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
@@ -49,10 +51,10 @@ void GrudgeScene::resetForTesting() {
     LeaveMsgPan::resetForTesting();
 }
 
-Json GrudgeScene::listOf(const Json& data, const char* key) {
-    if (!data.is_object()) return Json::array();
-    auto it = data.find(key);
-    return it != data.end() && it->is_array() ? *it : Json::array();
+Json GrudgeScene::listOf(const Json& data, const char* key, const Json& held) {
+    if (!tools::Record::hasOwn(data, key)) return Json::array();
+    const Json* list = tools::Reply::listMember(data, key);
+    return list ? *list : held;
 }
 
 void GrudgeScene::initialize() {
@@ -164,7 +166,7 @@ void GrudgeScene::friendsURL() {
 }
 
 void GrudgeScene::onFriendsResult(const Json& data) {
-    _friendsData = listOf(data, "friends_list");
+    _friendsData = listOf(data, "friends_list", _friendsData);
     setItem(_friendsData, GrudgeItem::FRI, platform::Function::weak(this, &GrudgeScene::leaveMsg));
     _hasFri = true;
 }
@@ -174,7 +176,7 @@ void GrudgeScene::enemiesURL() {
 }
 
 void GrudgeScene::onEnemiesResult(const Json& data) {
-    _enemiesData = listOf(data, "enemies_list");
+    _enemiesData = listOf(data, "enemies_list", _enemiesData);
     setItem(_enemiesData, GrudgeItem::ENE, platform::Function::weak(this, &GrudgeScene::showPopUp));
     _hasEne = true;
 }
@@ -184,17 +186,18 @@ void GrudgeScene::messageURL() {
 }
 
 void GrudgeScene::onMsgResult(const Json& data) {
-    _msgData = listOf(data, "message_list");
+    _msgData = listOf(data, "message_list", _msgData);
     setItem(_msgData, GrudgeItem::MSG, platform::Function::weak(this, &GrudgeScene::leaveMsg));
     _hasMsg = true;
 }
 
 void GrudgeScene::searchURL() {
-    request(ApiLoader::RECFRIENDS, {}, platform::Function::weak(this, &GrudgeScene::onSearchResult));
+    request(ApiLoader::RECFRIENDS, {},
+            platform::Function::weak(this, &GrudgeScene::onSearchResult));
 }
 
 void GrudgeScene::onSearchResult(const Json& data) {
-    _searchData = listOf(data, "user_list");
+    _searchData = listOf(data, "user_list", _searchData);
     setItem(_searchData, GrudgeItem::SEARCH,
             platform::Function::weak(this, &GrudgeScene::inviteFriend));
 }
@@ -376,9 +379,11 @@ void GrudgeScene::onDeleteEneSucc() {
 void GrudgeScene::searchResult(const Json& data) {
     const Json list = listOf(data, "user_list");
     if (_index == 1)
-        setItem(list, GrudgeItem::SEARENE, platform::Function::weak(this, &GrudgeScene::addEnemies));
+        setItem(list, GrudgeItem::SEARENE,
+                platform::Function::weak(this, &GrudgeScene::addEnemies));
     else
-        setItem(list, GrudgeItem::SEARCH, platform::Function::weak(this, &GrudgeScene::inviteFriend));
+        setItem(list, GrudgeItem::SEARCH,
+                platform::Function::weak(this, &GrudgeScene::inviteFriend));
     if (_cardList) _cardList->setVisible(true);
 }
 

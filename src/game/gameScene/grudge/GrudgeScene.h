@@ -81,8 +81,10 @@ public:
     contentListItemRendererFactory();
     platform::Ref<engine::display::DisplayObject> getDefaultSkin();
 
-    // The list a reply holds under key: an array, anything else counts as empty.
-    static platform::Json listOf(const platform::Json& data, const char* key);
+    // The list a reply holds under key: an array; a member of another type gives the list held,
+    // a missing one (or a reply that is no object) an empty list.
+    static platform::Json listOf(const platform::Json& data, const char* key,
+                                 const platform::Json& held = platform::Json::array());
 
     int32_t index() const { return _index; }
     int32_t searchType() const { return _searchType; }

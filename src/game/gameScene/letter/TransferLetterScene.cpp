@@ -11,6 +11,7 @@
 #include "game/tools/ImageCache.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -43,8 +44,8 @@ void TransferLetterScene::registerScene() {
 }
 
 std::optional<Json> TransferLetterScene::lettersOf(const Json& data) {
-    const Json* list = tools::Record::member(data, "list");
-    if (!list || !list->is_array()) return std::nullopt;
+    const Json* list = tools::Reply::listMember(data, "list");
+    if (!list) return std::nullopt;
     return *list;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GrudgeFixture.h"
+#include "platform/Trace.h"
 #include "support/MutatedTexts.h"
 
 namespace game_test {
@@ -156,8 +157,7 @@ TEST_F(GrudgeSceneTest, SearchModeMovesTheListAndSearchesAsTyped) {
         tap(scene->searchPan()->sureBtn());
         settle();
         const std::string body = lastBody("/grudge/search_user");
-        EXPECT_EQ(body.rfind(keyword == "" ? "&keyword=&" : "&keyword=a%26m%3Dx&", 0), 0u)
-            << body;
+        EXPECT_EQ(body.rfind(keyword == "" ? "&keyword=&" : "&keyword=a%26m%3Dx&", 0), 0u) << body;
     }
     EXPECT_EQ(scene->shownRows(), 1u);
     server.reply(ok());
@@ -250,10 +250,19 @@ TEST_F(GrudgeSceneTest, MutatedListRepliesShowWhatTheyCan) {
     Json deep = Json::array();
     for (int i = 0; i < 500; ++i) deep = Json::array({deep});
     show(Json{{"friends_list", deep}, {"message_list", Json::array({Json{{"content", deep}}})}});
-    for (const Json& odd : {Json(), Json::array(), Json("x"), Json{{"friends_list", "x"}},
-                            Json{{"friends_list", Json::object({{"a", 1}})}}}) {
+    for (const Json& odd : {Json(), Json::array(), Json("x"), Json::object()}) {
         scene->onFriendsResult(odd);
         EXPECT_EQ(scene->shownRows(), 0u) << odd.dump();
+    }
+    // A list of another type keeps the friends held.
+    scene->onFriendsResult(Json{{"friends_list", users(3)}});
+    platform::TraceCapture quiet;
+    for (const Json& other : {Json(nullptr), Json(true), Json("x"), Json::object({{"a", 1}})}) {
+        scene->onFriendsResult(Json{{"friends_list", other}});
+        EXPECT_EQ(scene->shownRows(), 3u) << other.dump();
+        scene->onMsgResult(Json{{"message_list", other}});
+        scene->onFriendsResult(Json{{"friends_list", other}});
+        EXPECT_EQ(scene->shownRows(), 3u) << other.dump();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MailFixture.h"
+#include "platform/Trace.h"
 #include "support/MutatedTexts.h"
 
 namespace game_test {
@@ -118,6 +119,17 @@ TEST_F(TransferLetterSceneTest, ARefusedCollectLeavesTheNoticeUnreadUntilTheNext
     settle();
     EXPECT_EQ(scene->letterData()[0]["is_read"], 0);
     EXPECT_EQ(held(1009), 1);
+}
+
+TEST_F(TransferLetterSceneTest, AListOfAnotherTypeKeepsTheNoticesShown) {
+    open(Json::array({notice(1, 0, 0), notice(2, 1, 1)}));
+    const Json shown = scene->letterData();
+    platform::TraceCapture quiet;
+    for (const Json& other : {Json(nullptr), Json(true), Json("x"), Json::object()}) {
+        scene->onResult(Json{{"list", other}});
+        EXPECT_EQ(scene->letterData(), shown) << other.dump();
+        EXPECT_EQ(scene->shownRows(), 2u) << other.dump();
+    }
 }
 
 TEST_F(TransferLetterSceneTest, MutatedRepliesShowAndBookWhatTheyCan) {
