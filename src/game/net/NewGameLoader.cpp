@@ -14,6 +14,7 @@
 #include "game/tools/DrawRectangle.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/tools/TextureLoader.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/SystemPan.h"
@@ -187,7 +188,17 @@ void NewGameLoader::loginCallBack(const std::string& token) {
 
 void NewGameLoader::onQZResult(const Json& data) {
     if (mDisposed) return;
-    loginUserName(textOf(data, "username"), textOf(data, "userid"));
+    // Without an id that is a text or a number the account held stays; a name of another type
+    // keeps the name held.
+    const auto id = tools::Reply::textMember(data, "userid", tools::Reply::REQUIRED);
+    if (!id) return;
+    std::string name;
+    if (Record::hasOwn(data, "username")) {
+        auto held = platform::net::SharedObject::getLocal(accountStoreName());
+        name =
+            tools::Reply::textMember(data, "username").value_or(textOf(held->data(), "username"));
+    }
+    loginUserName(name, *id);
 }
 
 void NewGameLoader::loginUserName(const std::string& name, const std::string& id) {

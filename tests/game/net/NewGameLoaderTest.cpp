@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/Trace.h"
+
 #include <string>
 #include <vector>
 
@@ -185,6 +187,21 @@ TEST_F(NewGameLoaderTest, TheSignInIsStoredAndShownAtTheNextStart) {
     again->dispose();
     // The receiver went with the screen that set it.
     EXPECT_FALSE(QZ_SDK::gi().loginFun);
+}
+
+// A sign-in reply whose id or name comes with another type keeps the account held.
+TEST_F(NewGameLoaderTest, ASignInOfAnotherTypeKeepsTheAccount) {
+    startToControls();
+    signIn("bob");
+    const std::string name = loader()->_uNameTf->text();
+    const auto id = ApiLoader::openId;
+    platform::TraceCapture quiet;
+    for (const Json& other : {Json(nullptr), Json(true), Json::array(), Json::object()}) {
+        loader()->onQZResult(Json{{"userid", other}, {"username", "eve"}});
+        EXPECT_EQ(ApiLoader::openId, id) << other.dump();
+        loader()->onQZResult(Json{{"userid", *id}, {"username", other}});
+        EXPECT_EQ(loader()->_uNameTf->text(), name) << other.dump();
+    }
 }
 
 TEST_F(NewGameLoaderTest, ANewPlayerGoesThroughItsScreensAndAFailedLoginBringsTheControlsBack) {
