@@ -8,6 +8,7 @@
 #include "game/net/ApiLoader.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
@@ -112,9 +113,9 @@ void DashActivityPan::onResult(const platform::Value& result) {
     _result = platform::toJson(result);
     if (!_result.is_object()) _result = platform::Json::object();
     _dashData = _result;
-    if (Record::hasOwn(_result, "is_in_battle"))
-        _battlePlan = Record::intField(_result, "is_in_battle");
-    _lastStar = Record::intField(_result, "last_max_star");
+    // A phase or star count of another type keeps the one held.
+    tools::Reply::takeInt(_result, "is_in_battle", _battlePlan);
+    _lastStar = tools::Reply::intField(_result, "last_max_star", _lastStar);
     setVisible();
     _rankBtn->setVisible(true);
     setDashUI();
@@ -180,7 +181,7 @@ void DashActivityPan::enterCallBack() {
 
 void DashActivityPan::onEnterResult(const platform::Value& result) {
     const platform::Json data = platform::toJson(result);
-    _battlePlan = Record::intField(data, "is_in_battle");
+    _battlePlan = tools::Reply::intField(data, "is_in_battle", _battlePlan);
     platform::trace("climb: started, phase " + std::to_string(_battlePlan));
     if (_battlePlan == 1) _result["is_have_buff"] = 1;
     if (_battlePlan == 2) {

@@ -12,6 +12,7 @@
 #include "game/tools/DrawRectangle.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
@@ -207,7 +208,7 @@ void DashBattlePan::battleInitOver() {
 }
 
 void DashBattlePan::setData(const platform::Json& data) {
-    if (Record::hasOwn(data, "current_stage")) _currStage = Record::intField(data, "current_stage");
+    tools::Reply::takeInt(data, "current_stage", _currStage);
     const auto& lang = Lang::gi();
     _stageTf->setText(lang.getActivity("dashstage", {platform::Value(_currStage)}));
     _starTf->setText(lang.getActivity("dashgstar") + textOf(data, "all_star"));

@@ -14,6 +14,7 @@
 #include "game/tools/AlertManager.h"
 #include "game/tools/BaseButton.h"
 #include "game/tools/Record.h"
+#include "game/tools/Reply.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
 #include "platform/utils/timers.h"
@@ -31,8 +32,10 @@ Json lotteryList(const Json& data, const char* key) {
     return list && list->is_array() ? *list : Json::array();
 }
 
-int32_t lotteryCount(const Json& data, const char* key) {
-    return std::max(0, Record::countField(data, key));
+// A count of the page, from 0: a missing one is 0, one of another type keeps the count held.
+int32_t lotteryCount(const Json& data, const char* key, int32_t held) {
+    if (!Record::hasOwn(data, key)) return 0;
+    return std::max(0, tools::Reply::countMember(data, key).value_or(held));
 }
 
 }  // namespace
@@ -83,8 +86,8 @@ void LotteryActivityPan::onResult(const platform::Value& result) {
     _infoOut = false;
     refresh = false;
     const Json data = platform::toJson(result);
-    _refreshTime = lotteryCount(data, "user_can_refresh");
-    _lotteryTime = lotteryCount(data, "user_can_free");
+    _refreshTime = lotteryCount(data, "user_can_refresh", _refreshTime);
+    _lotteryTime = lotteryCount(data, "user_can_free", _lotteryTime);
     _luckyGifts = lotteryList(data, "luckyRewardList");
     _luxuryGifts = lotteryList(data, "luxuryRewardList");
     const Json* won = Record::member(data, "TurntableRewardList");
@@ -180,7 +183,7 @@ void LotteryActivityPan::onFailed(const platform::Value&) {
 void LotteryActivityPan::onLotteryResult(const platform::Value& result) {
     const Json data = platform::toJson(result);
     followMoney(data);
-    _lotteryTime = lotteryCount(data, "user_can_free");
+    _lotteryTime = lotteryCount(data, "user_can_free", _lotteryTime);
     _reward = lotteryList(data, "RewardList");
     _rewardNum = int32_t(_reward.size());
     const Json* won = Record::member(data, "TurntableRewardList");
@@ -282,7 +285,7 @@ void LotteryActivityPan::onRefreshResult(const platform::Value& result) {
     _refreshOut = false;
     const Json data = platform::toJson(result);
     followMoney(data);
-    _refreshTime = lotteryCount(data, "user_can_refresh");
+    _refreshTime = lotteryCount(data, "user_can_refresh", _refreshTime);
     _luckyGifts = lotteryList(data, "luckyRewardList");
     _luxuryGifts = lotteryList(data, "luxuryRewardList");
     setData();

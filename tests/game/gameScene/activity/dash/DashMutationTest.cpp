@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/gameScene/activity/dash/DashFixture.h"
+#include "platform/Trace.h"
 #include "support/MutatedTexts.h"
 
 namespace game_test {
@@ -38,6 +39,24 @@ bool dashRaw(const std::string& text) {
 }
 
 class DashMutationTest : public DashFixture {};
+
+// A phase, star count or stage of another type keeps the one held.
+TEST_F(DashMutationTest, WrongTypedCountsKeepTheClimbHeld) {
+    auto* pan = openClimb("climbwrongtypes");
+    ASSERT_NE(pan, nullptr);
+    pan->onResult(value(Json{{"is_in_battle", 0}, {"last_max_star", 2}}));
+    auto* battle = pan->dashBattle();
+    battle->setData(Json{{"current_stage", 4}});
+    platform::TraceCapture quiet;
+    for (const Json& other :
+         {Json(nullptr), Json(true), Json("x"), Json::array(), Json::object()}) {
+        pan->onResult(value(Json{{"is_in_battle", other}, {"last_max_star", other}}));
+        EXPECT_EQ(pan->battlePlan(), 0) << other.dump();
+        EXPECT_EQ(pan->lastStar(), 2) << other.dump();
+        battle->setData(Json{{"current_stage", other}});
+        EXPECT_EQ(battle->currStage(), 4) << other.dump();
+    }
+}
 
 TEST_F(DashMutationTest, DamagedInfoBattleAndRankingRepliesLeaveThePanelsWorded) {
     auto* pan = openClimb("climbmutations");

@@ -10,6 +10,7 @@
 #include "game/model/ItemVo.h"
 #include "game/tools/BaseButton.h"
 #include "game/tools/Lang.h"
+#include "platform/Trace.h"
 #include "support/MutatedTexts.h"
 
 namespace game_test {
@@ -242,6 +243,25 @@ TEST_F(LotteryPanelTest, TheWonListShowsTheDateAndOneRowARewardAndIsBuiltAnewAtE
     again->openWindow(Json::array({lotteryEntry("item", 1009, 3)}), 0);
     EXPECT_EQ(again->timeTf()->text(), "2026-12-31");
     again->closePopUp(false);
+}
+
+// Counts of another type keep the counts held; missing ones are 0.
+TEST_F(LotteryPanelTest, WrongTypedCountsKeepTheCountsHeld) {
+    auto* pan = openWithRing("wrongtypes");
+    ASSERT_NE(pan, nullptr);
+    Json info = lotteryInfo(lotteryRing(), lotteryRing());
+    info["user_can_free"] = 3;
+    info["user_can_refresh"] = 2;
+    pan->onResult(platform::Value::fromJson(info));
+    platform::TraceCapture quiet;
+    for (const Json& other :
+         {Json(nullptr), Json(true), Json("x"), Json::array(), Json::object()}) {
+        info["user_can_free"] = other;
+        info["user_can_refresh"] = other;
+        pan->onResult(platform::Value::fromJson(info));
+        EXPECT_EQ(pan->lotteryTime(), 3) << other.dump();
+        EXPECT_EQ(pan->refreshTime(), 2) << other.dump();
+    }
 }
 
 TEST_F(LotteryPanelTest, DamagedRepliesLeaveWordedCountsPicturesByIdAndAStopCellOnTheRing) {
