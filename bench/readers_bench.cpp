@@ -64,30 +64,25 @@ void parse(const std::string& text) {
     benchmark::DoNotOptimize(parsed);
 }
 
-void ParseListReply(benchmark::State& state) {
-    const std::string text = listReply(static_cast<size_t>(state.range(0)));
+// A reply made by `make` of state.range(0) bytes, parsed.
+void parseReply(benchmark::State& state, std::string (*make)(size_t)) {
+    const std::string text = make(static_cast<size_t>(state.range(0)));
     for (auto _ : state) parse(text);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+void ParseListReply(benchmark::State& state) {
+    parseReply(state, listReply);
+}
+void ParseKeyedReply(benchmark::State& state) {
+    parseReply(state, keyedReply);
 }
 BENCHMARK(ParseListReply)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
+    ->RangeMultiplier(10)
+    ->Range(1'000, 10'000'000)
     ->Unit(benchmark::kMillisecond);
-
-void ParseKeyedReply(benchmark::State& state) {
-    const std::string text = keyedReply(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) parse(text);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-}
 BENCHMARK(ParseKeyedReply)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
+    ->RangeMultiplier(10)
+    ->Range(1'000, 10'000'000)
     ->Unit(benchmark::kMillisecond);
 
 // The skill chapters of a login: `count` chapters of three parts each, every part held, and

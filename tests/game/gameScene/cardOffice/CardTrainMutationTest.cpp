@@ -40,13 +40,31 @@ bool cardTrainNumber(const std::string& text) {
     return std::regex_match(text, number);
 }
 
-class CardTrainMutationTest : public CardTrainFixture {};
+class CardTrainMutationTest : public CardTrainFixture {
+protected:
+    // The training scene of card 12.
+    Train* openTrain() {
+        auto& cards = game::managers::CardManager::gi();
+        controller()->gotoCardTrainScene(platform::Value(cards.getCardVoByCardId(12)));
+        loop().runFrames(1);
+        return dynamic_cast<Train*>(controller()->scene("cardTrain"));
+    }
+    // From the training scene, the breakthrough of card 11 with 40 fragments.
+    Breach* openBreach() {
+        auto& cards = game::managers::CardManager::gi();
+        game::tools::Config::gi().card_merge =
+            Json::parse(R"({"upgrade": {"4": {"amount": 10, "potence": [0, 5, 8, 12]}}})");
+        controller()->backLastScene(true);
+        const Json entry{{"cardId", 11}, {"amount", 40}};
+        controller()->gotoCardBreachScene(
+            platform::Value(cards.checkShadowStatus(cards.getCardShadowVO(entry), 40)));
+        loop().runFrames(1);
+        return dynamic_cast<Breach*>(controller()->scene("cardBreach"));
+    }
+};
 
 TEST_F(CardTrainMutationTest, DamagedRepliesLeaveTheScenesShowingNumbers) {
-    auto& cards = game::managers::CardManager::gi();
-    controller()->gotoCardTrainScene(platform::Value(cards.getCardVoByCardId(12)));
-    loop().runFrames(1);
-    auto* train = dynamic_cast<Train*>(controller()->scene("cardTrain"));
+    auto* train = openTrain();
     ASSERT_NE(train, nullptr);
     for (const Json& reply : cardTrainDamaged(
              R"({"potencenum": 5, "changeNumber": {"hp": 312, "atk": 35, "def": 30, "wis": 2},
@@ -69,14 +87,7 @@ TEST_F(CardTrainMutationTest, DamagedRepliesLeaveTheScenesShowingNumbers) {
         ASSERT_EQ(train->type(), 1);
     }
 
-    game::tools::Config::gi().card_merge =
-        Json::parse(R"({"upgrade": {"4": {"amount": 10, "potence": [0, 5, 8, 12]}}})");
-    controller()->backLastScene(true);
-    const Json entry{{"cardId", 11}, {"amount", 40}};
-    controller()->gotoCardBreachScene(
-        platform::Value(cards.checkShadowStatus(cards.getCardShadowVO(entry), 40)));
-    loop().runFrames(1);
-    auto* breach = dynamic_cast<Breach*>(controller()->scene("cardBreach"));
+    auto* breach = openBreach();
     ASSERT_NE(breach, nullptr);
     for (const Json& reply : cardTrainDamaged(
              R"({"shadow": {"cardId": 11, "amount": 4}, "breach": 2, "potence": 32,
@@ -93,7 +104,6 @@ TEST_F(CardTrainMutationTest, DamagedRepliesLeaveTheScenesShowingNumbers) {
 // After a valid training, kept result or breakthrough reply, the same reply with one member of
 // another type leaves the cards, fragments and items as they were.
 TEST_F(CardTrainMutationTest, WrongTypedMembersKeepTheHeldState) {
-    auto& cards = game::managers::CardManager::gi();
     auto expectKept = [](const Json& valid, const std::function<void(const Json&)>& read) {
         read(valid);
         const Json held = game::testing::heldState();
@@ -104,9 +114,7 @@ TEST_F(CardTrainMutationTest, WrongTypedMembersKeepTheHeldState) {
         }
     };
     platform::TraceCapture quiet;
-    controller()->gotoCardTrainScene(platform::Value(cards.getCardVoByCardId(12)));
-    loop().runFrames(1);
-    auto* train = dynamic_cast<Train*>(controller()->scene("cardTrain"));
+    auto* train = openTrain();
     ASSERT_NE(train, nullptr);
     expectKept(Json::parse(R"({"potencenum": 5, "changeNumber": {"hp": 312, "atk": 35},
                                "propertyChange": {"hp": 12, "atk": -5}})"),
@@ -115,14 +123,7 @@ TEST_F(CardTrainMutationTest, WrongTypedMembersKeepTheHeldState) {
                                             "potence": 10, "level": 3}})"),
                [train](const Json& reply) { train->onKeepTrainSucc(reply); });
 
-    game::tools::Config::gi().card_merge =
-        Json::parse(R"({"upgrade": {"4": {"amount": 10, "potence": [0, 5, 8, 12]}}})");
-    controller()->backLastScene(true);
-    const Json entry{{"cardId", 11}, {"amount", 40}};
-    controller()->gotoCardBreachScene(
-        platform::Value(cards.checkShadowStatus(cards.getCardShadowVO(entry), 40)));
-    loop().runFrames(1);
-    auto* breach = dynamic_cast<Breach*>(controller()->scene("cardBreach"));
+    auto* breach = openBreach();
     ASSERT_NE(breach, nullptr);
     expectKept(Json::parse(R"({"shadow": {"cardId": 11, "amount": 4}, "breach": 2,
                                "potence": 32, "card_info": {"cid": 110, "cardId": 11,
