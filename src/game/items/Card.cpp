@@ -86,6 +86,9 @@ void Card::addCardImg() {
     if (!_cardItem) {
         _cardItem = make<CardItem>(_vo->cardId, nullptr, true,
                                    platform::Function::weak(this, &Card::loadOver));
+        // So placed, the picture covers the frame.
+        _cardItem->setX(FRAME_X);
+        _cardItem->setY(FRAME_Y - CardItem::PICTURE_Y);
         cardSprite->addChild(_cardItem.get());
     } else {
         _cardItem->setCardId(_vo->cardId);

@@ -21,12 +21,13 @@ namespace game::items {
 // of the face's own atlas, and, with information, an experience bar, a level box with "LV" and
 // the level and "+" and the breakthrough count, the name above the frame and a rarity banner at
 // its top right. A small face shows no frame, bar, name or banner. Pieces are made when first
-// needed and then only refreshed. The frame stands at (42, 0); the rest is laid out from it.
+// needed and then only refreshed. The 300-wide frame stands centred in the face's 366-wide page,
+// at (33, 0), and the picture (as large as the frame) in its place; the rest is laid out from it.
 class Card : public engine::display::Sprite {
 public:
     static constexpr const char* TACTF = "cardInfo_ctf";
     static constexpr const char* TAXML = "cardInfo_xml";
-    static constexpr double FRAME_X = 42;
+    static constexpr double FRAME_X = 33;
     static constexpr double FRAME_Y = 0;
 
     // The face's atlas, made once by initTextureAlts (null when its assets are missing).

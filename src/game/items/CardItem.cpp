@@ -33,7 +33,7 @@ void CardItem::setCardId(int32_t value) {
 
 void CardItem::addCard() {
     platform::Ref<CardItem> self(this);
-    RemoteLoad::show(*this, cardImg, cardTexture.get(), 0, 18, -1, -1);
+    RemoteLoad::show(*this, cardImg, cardTexture.get(), 0, PICTURE_Y, -1, -1);
     if (loadOverFun) loadOverFun.call({});
 }
 

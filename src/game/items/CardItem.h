@@ -18,6 +18,8 @@ namespace game::items {
 // offsets and scale. Only the picture of the latest card is shown, and none after `dispose`.
 class CardItem : public engine::display::Sprite {
 public:
+    static constexpr double PICTURE_Y = 18;
+
     explicit CardItem(int32_t cId = 0, engine::textures::Texture* t = nullptr,
                       bool loadIconNow = true, platform::Function loadOver = nullptr);
     ~CardItem() override;

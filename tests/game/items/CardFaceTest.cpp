@@ -57,7 +57,7 @@ TEST_F(CardFaceTest, WhatEachKindOfFaceShows) {
         if (c.box) {
             EXPECT_EQ(face->levelTf()->text(), "LV4");
             EXPECT_EQ(face->starsTxt()->text(), "+2");
-            EXPECT_EQ(face->lvImg()->x(), 32);
+            EXPECT_EQ(face->lvImg()->x(), 23);
             EXPECT_EQ(face->lvImg()->y(), 336);
         }
         EXPECT_EQ(face->getChildIndex(face->cardBg()), 0);
@@ -77,12 +77,12 @@ TEST_F(CardFaceTest, WhatEachKindOfFaceShows) {
 TEST_F(CardFaceTest, ASecondCardRefreshesEveryPieceInPlace) {
     auto face = make<Card>(platform::Value(card(11, 4, 2, 30, 100).get()), nullptr, true, true);
     EXPECT_EQ(face->cardBg()->texture(), texture("cardbgB").get());
-    EXPECT_EQ(face->cardBg()->x(), 42);
+    EXPECT_EQ(face->cardBg()->x(), 33) << "the 300-wide frame centred on the 366-wide face";
     EXPECT_EQ(face->nameTf()->text(), name(11));
     EXPECT_EQ(face->nameTf()->y(), -44);
     EXPECT_EQ(face->qualityIcon()->texture(), texture("u_scbannerB").get());
-    EXPECT_EQ(face->qualityIcon()->x(), 298);
-    EXPECT_EQ(face->exSlot()->x(), 108);
+    EXPECT_EQ(face->qualityIcon()->x(), 289);
+    EXPECT_EQ(face->exSlot()->x(), 99);
     EXPECT_EQ(face->exSlot()->y(), 380);
     EXPECT_EQ(face->exSlot()->numTf()->text(), "30/100");
     auto* bar = face->exSlot();
@@ -142,6 +142,11 @@ TEST_F(CardFaceTest, ThePictureReportsEachArrival) {
     cache("card_12");
     face->setVo(card(12, 1, 0, 0, 1));
     EXPECT_EQ(over, 2) << "a cached picture at once";
+    // The picture stands where the frame does, not beside it.
+    const auto picture = face->cardItem()->cardImg->getBounds(face.get());
+    const auto frame = face->cardBg()->getBounds(face.get());
+    EXPECT_EQ(picture.x, frame.x);
+    EXPECT_EQ(picture.y, frame.y);
 }
 
 TEST_F(CardFaceTest, TheLineUpLabelIsEachFacesOwn) {
