@@ -1,10 +1,12 @@
 #include "game/gameScene/cardInfo/CardBaseInfo.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/model/CardVo.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "platform/Convert.h"
 
 namespace game::gameScene::cardInfo {
 
@@ -19,6 +21,11 @@ std::array<std::string, 4> valueNames() {
     return {lang.getSentence("blood"), lang.getSentence("attack"), lang.getSentence("defense"),
             lang.getSentence("resolve")};
 }
+
+// Where the plate's icon starts in its cell, and the space kept between a name and its number.
+constexpr double PLATE_X = 35;
+constexpr double ICON_X = PLATE_X - 30;
+constexpr double NAME_GAP = 4;
 
 int32_t cardValue(const model::CardVo& card, int i, bool isBase) {
     switch (i) {
@@ -60,8 +67,8 @@ void CardBaseInfo::setTopInfo(int32_t type) {
         for (int i = 0; i < 4; ++i) {
             _plates[i] = platform::make<items::TextBgItem>(
                 names[i], _hasBg ? items::TextBgItem::SMALL : 0, 25, 0xFFFFFF, true, nullptr);
-            _plates[i]->setX(35);
-            _plates[i]->addIcon(VALUE_ICONS[i], -30, 0);
+            _plates[i]->setX(PLATE_X);
+            _plates[i]->addIcon(VALUE_ICONS[i], ICON_X - PLATE_X, 0);
             _cells[i]->addChild(_plates[i].get());
             _plates[i]->setHAlign("left");
         }
@@ -115,10 +122,15 @@ void CardBaseInfo::setBaseDate(const platform::Value& cardVO, int32_t type, bool
         if (hasName) {
             const std::string text = std::to_string(recordValue(cardVO, i, isBase));
             if (!_numbers[i]) {
-                _numbers[i] = platform::make<engine::text::TextField>(120, 35, text, "BASEFONT", 25,
-                                                                      0xF7D40A, true);
+                // The number starts after the drawn name and ends before the next cell's icon,
+                // shrinking to fit there: at 60 it would stand over the name.
+                const double x = std::max(60.0, nameRight(i) + NAME_GAP);
+                const double width = std::max(40.0, _hoffset + ICON_X - NAME_GAP - x);
+                _numbers[i] = platform::make<engine::text::TextField>(
+                    platform::toInt32(width), 35, text, "BASEFONT", 25, 0xF7D40A, true);
                 _numbers[i]->setHAlign("left");
-                _numbers[i]->setX(60);
+                _numbers[i]->setAutoScale(true);
+                _numbers[i]->setX(x);
                 _cells[i]->addChild(_numbers[i].get());
             } else {
                 _numbers[i]->setText(text);
@@ -133,6 +145,13 @@ void CardBaseInfo::setBaseDate(const platform::Value& cardVO, int32_t type, bool
             _plates[i]->setText(text);
         }
     }
+}
+
+double CardBaseInfo::nameRight(int i) const {
+    engine::text::TextField* name = _plates[i]->textTf();
+    const auto drawn = name->textBounds();
+    if (drawn.width <= 0) return _plates[i]->x() + name->x();
+    return _plates[i]->x() + name->x() + drawn.right();
 }
 
 platform::Ref<engine::display::Image> CardBaseInfo::getImage(engine::textures::Texture* tu) {

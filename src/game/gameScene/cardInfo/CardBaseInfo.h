@@ -49,6 +49,9 @@ public:
     int32_t voffset() const { return _voffset; }
 
 private:
+    // Where the drawn name of cell i ends, in the cell.
+    double nameRight(int i) const;
+
     int32_t _hoffset = 150;
     int32_t _voffset = 0;
     bool _hasBg = false;

@@ -8,6 +8,7 @@
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
+#include "game/gameScene/cardInfo/CardLayoutExpect.h"
 #include "game/gameScene/main/HomeScene.h"
 #include "game/gameScene/main/MainCard.h"
 #include "game/gameScene/main/MainRolePan.h"
@@ -17,7 +18,10 @@
 #include "game/tools/TextureCache.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/DialoguePopUp.h"
+#include "game/ui/windows/cardInfo/CardInfoWindow.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
+#include "game/ui/windows/lineup/LayLineUpWindow.h"
+#include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 
 namespace game_test {
 namespace {
@@ -25,7 +29,10 @@ namespace {
 using game::Global;
 using game::gameScene::cardInfo::CardInfoScene;
 using game::net::ApiLoader;
+using game::ui::windows::cardInfo::CardInfoWindow;
 using game::ui::windows::equipmentInfo::EquipmentInfoWindow;
+using game::ui::windows::lineup::LayLineUpWindow;
+using game::ui::windows::skillInfo::SkillInfoWindow;
 
 // A new player of the local server, started through the program's own wiring, opens the card
 // detail from the home scene's line-up.
@@ -73,6 +80,19 @@ protected:
         scene->cardList()->validate();
         scene->rolePan()->iconList->validate();
         expectLayoutOk(Global::gameLayer.get(), where);
+        expectValuesApart(scene->baseInfo(), where);
+        std::vector<engine::display::DisplayObject*> names;
+        for (auto* row : {scene->skillPan(), scene->equipPan()})
+            for (int i = 0; i < 3; ++i) names.push_back(row->props(i)->nameItem()->textTf());
+        expectBesidePicture(names, scene->face(scene->index()), where);
+        expectClearOfFace(scene->baseInfo(), scene->combInfo(), scene->face(scene->index()), where);
+    }
+    // The card window's content lies in its list, which lays it out when a frame is drawn.
+    static void checkCardWindow(const std::string& where) {
+        auto* window = CardInfoWindow::current();
+        ASSERT_NE(window, nullptr) << where;
+        window->cardList()->validate();
+        expectLayoutOk(Global::windowLayer.get(), where);
     }
 };
 
@@ -97,6 +117,49 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
               std::to_string(scene->getTotalMoney(*scene->cardVo())));
     checkLayout(scene, "the card detail of the leader");
 
+    // The leader's face opens the card window with its three buttons, each pressed where drawn.
+    tapShown(scene->face(0)->cardItem(), "the leader's face");
+    loop().advance(1000);
+    checkCardWindow("the card window of the leader");
+    ASSERT_NE(CardInfoWindow::current(), nullptr);
+    tapShown(CardInfoWindow::current()->closeBtn(), "the card window's cross");
+    loop().advance(1000);
+    EXPECT_EQ(CardInfoWindow::current(), nullptr);
+    EXPECT_TRUE(scene->cardList()->visible());
+
+    // The leader's own skill: the kind line stays clear of the level plate.
+    tapShown(scene->skillPan()->props(0), "the inborn skill's cell");
+    loop().advance(1000);
+    auto* skill = SkillInfoWindow::current();
+    ASSERT_NE(skill, nullptr);
+    expectLayoutOk(Global::windowLayer.get(), "the skill window");
+    expectDrawnApart(skill->attInfo(), skill->levelBg(), "the skill's kind and the level plate");
+    expectDrawnApart(skill->attInfo(), skill->levelTf(), "the skill's kind and its level");
+    tapShown(skill->closeBtn(), "the skill window's cross");
+    loop().advance(1000);
+    EXPECT_EQ(SkillInfoWindow::current(), nullptr);
+
+    // The line-up window: every card's level shows beside its name plate.
+    tapShown(scene->layBtn(), "the line-up button");
+    loop().advance(1000);
+    auto* lineUp = LayLineUpWindow::current();
+    ASSERT_NE(lineUp, nullptr);
+    expectLayoutOk(Global::windowLayer.get(), "the line-up window");
+    int shown = 0;
+    for (size_t i = 0; i < lineUp->openSlots(); ++i) {
+        auto* item = lineUp->item(i);
+        if (!item || !item->card() || !item->card()->vo()) continue;
+        ++shown;
+        const std::string slot = "line-up slot " + std::to_string(i);
+        expectDrawnApart(item->card()->levelTf(), item->nameBg(), slot + ": level and name plate");
+        expectDrawnApart(item->card()->levelTf(), item->nameTf(), slot + ": level and name");
+    }
+    EXPECT_GT(shown, 1);
+    tapShown(lineUp->cancelBtn(), "the line-up window's cancel button");
+    loop().advance(1000);
+    EXPECT_EQ(LayLineUpWindow::current(), nullptr);
+    EXPECT_TRUE(scene->cardList()->visible());
+
     scene->rolePan()->onListItemClick(1);
     EXPECT_EQ(scene->index(), 1);
     EXPECT_NE(scene->cardVo()->cid, leader);
@@ -112,6 +175,7 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(scene->cardList()->visible());
     expectLayoutOk(Global::windowLayer.get(), "the weapon window");
+    expectDrawnApart(window->iconItem(), window->proTf(), "the improve value and its icon");
     tapShown(window->closeBtn(), "the cross");
     loop().advance(2000);
     EXPECT_EQ(EquipmentInfoWindow::current(), nullptr);

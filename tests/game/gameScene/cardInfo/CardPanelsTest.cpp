@@ -93,7 +93,14 @@ TEST_F(CardPanelsTest, NamedModeMakesTheNumbersOnceAndReadsBaseOrCurrentValues) 
     EXPECT_EQ(numbers(*info), (Strings{"900", "80", "70", "60"}));
     auto* first = info->number(0);
     EXPECT_EQ(first->color(), 0xF7D40Au);
-    EXPECT_EQ(first->x(), 60);
+    // The number starts after the drawn name; its box ends before the next cell's icon and
+    // shrinks a long number to fit.
+    auto* name = info->plate(0)->textTf();
+    EXPECT_GE(first->x(), info->plate(0)->x() + name->x() + name->textBounds().right());
+    EXPECT_LE(first->x() + first->width(), info->cell(1)->x() - info->cell(0)->x() +
+                                               info->plate(1)->x() +
+                                               info->plate(1)->iconImg()->x());
+    EXPECT_TRUE(first->autoScale());
     EXPECT_EQ(info->plate(0)->textTf()->color(), 0x00FF00u);
     // Base values; a value that is no number reads 0. The texts are the same objects.
     info->setBaseDate(platform::Value(card()), CardBaseInfo::ONEROW, true, 0xFFFFFF, 80, true);

@@ -16,6 +16,10 @@ namespace game::ui::windows::cardInfo {
 
 namespace {
 
+// The size of each of three buttons.
+constexpr int32_t NARROW_WIDTH = 150;
+constexpr int32_t NARROW_HEIGHT = 64;
+
 platform::Ref<engine::text::TextField> label(int32_t width, int32_t height, const std::string& text,
                                              uint32_t color, bool bold) {
     auto field = platform::make<engine::text::TextField>(width, height, text, Global::BASEFONT, 25,
@@ -43,8 +47,7 @@ void CardInfoWindow::resetForTesting() {
 void CardInfoWindow::makeAWindow(const platform::Ref<model::CardVo>& cvo,
                                  const std::string& leftBtnName, platform::Function leftBtnFunc,
                                  const std::string& midBtnName, platform::Function midBtnFun,
-                                 const std::string& rightBtnName,
-                                 platform::Function rightBtnFunc) {
+                                 const std::string& rightBtnName, platform::Function rightBtnFunc) {
     setPopUpType(tools::Lang::gi().getUI("cardinfo"), BIG);
     _cardVo = cvo ? cvo : model::CardVo::createEmptyVo();
     _cardInfoVo = platform::make<model::CardInfoVo>(_cardVo->cardId);
@@ -107,6 +110,17 @@ void CardInfoWindow::setCardUI() {
     const bool mid = showButton(_midBtn, _midBtnName, &CardInfoWindow::onMidBtn);
     const bool right = showButton(_rightBtn, _rightBtnName, &CardInfoWindow::onRightBtn);
     const int32_t count = int32_t(left) + int32_t(mid) + int32_t(right);
+    // Three of the 275-wide skins do not fit side by side in the window: three are narrowed,
+    // fewer keep the skin's size.
+    const auto skin = WidgetAssets::getButtonUI("u_buttenA01");
+    for (auto* button : {_leftBtn.get(), _midBtn.get(), _rightBtn.get()}) {
+        if (!button || !button->parent()) continue;
+        if (count == 3)
+            button->setBackSize(NARROW_WIDTH, NARROW_HEIGHT);
+        else if (skin)
+            button->setBackSize(platform::toInt32(skin->width()),
+                                platform::toInt32(skin->height()));
+    }
     if (count == 3) {
         _leftBtn->setX(50);
         _midBtn->setX((contentWidth - _midBtn->width()) / 2);
@@ -133,7 +147,8 @@ void CardInfoWindow::setInfo() {
     }
     const std::string comment = _cardInfoVo->comment.value_or("");
     if (!_discripCont) {
-        _discripCont = label(platform::toInt32(_rightBg->width() - 20), 160, comment, 0xEBD5A3, true);
+        _discripCont =
+            label(platform::toInt32(_rightBg->width() - 20), 160, comment, 0xEBD5A3, true);
         _discripCont->setVAlign("top");
         _discripCont->setX(rightX + 10);
         _discripCont->setY(_discription->y() + 35);
@@ -189,8 +204,8 @@ void CardInfoWindow::setInfo() {
         _priceCont->setText(price);
     }
     if (!_baseInfo) {
-        _baseInfo = platform::make<gameUI::CardBaseProperty>(gameUI::CardBaseProperty::TWOH, 5, 2,
-                                                             true);
+        _baseInfo =
+            platform::make<gameUI::CardBaseProperty>(gameUI::CardBaseProperty::TWOH, 5, 2, true);
         _baseInfo->setFontColor(0xFFFF00);
         _baseInfo->setScale(0.8);
         _baseInfo->setX(_card->x() + 40);
@@ -220,17 +235,25 @@ void CardInfoWindow::makeList(const platform::Value& txtArr) {
     _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
     _cardList->setVerticalScrollPolicy("on");
     _cardList->setHorizontalScrollPolicy("off");
-    _cardList->setItemRendererFactory([] {
-        auto renderer = platform::make<toolkit::controls::renderers::DefaultListItemRenderer>();
+    // The content keeps the window's own coordinates: its row places it by hand, as far from
+    // the list's left (the stage's) as the window's content stands, not by its drawn width.
+    const double shift = contentX;
+    _cardList->setItemRendererFactory([shift] {
+        using Renderer = toolkit::controls::renderers::DefaultListItemRenderer;
+        auto renderer = platform::make<Renderer>();
         renderer->setAccessoryField("content");
+        renderer->setAccessoryPosition(Renderer::ACCESSORY_POSITION_MANUAL);
+        renderer->setPaddingLeft(0);
+        renderer->setAccessoryOffsetX(shift);
         return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
             renderer.get());
     });
     _cardList->setSnapToPages(false);
+    // Stage-wide from the stage's left edge, so that it stays on the stage.
     _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(660);
     _cardList->setY(90);
-    _cardList->setX(-10);
+    _cardList->setX(-contentX);
     _popUp->addChild(_cardList.get());
 }
 

@@ -210,7 +210,8 @@ void EquipmentInfoWindow::setProperty() {
         improve.isNullish() ? std::string() : std::to_string(platform::toInt32(improve));
     if (!_proTf) {
         _proTf = text(100, platform::toInt32(_iconItem->height()), value, 25, 0x71401F, false);
-        _proTf->setX(_iconItem->x() + 40);
+        // After the icon and its plus badge, which reaches 80 from the icon's left.
+        _proTf->setX(_iconItem->x() + _iconItem->width() + 6);
         _proTf->setY(_iconItem->y());
         content->addChild(_proTf.get());
     } else {

@@ -13,6 +13,12 @@ namespace game::ui::windows::lineup {
 
 using items::ItemArt;
 
+namespace {
+
+constexpr double FACE_SCALE = 0.3;
+
+}  // namespace
+
 LineUpCardItem::LineUpCardItem() {
     initUI();
 }
@@ -56,10 +62,13 @@ void LineUpCardItem::addHasCard() {
     _selectBg->setY(-20);
     _selectBg->setVisible(false);
     _card = platform::make<items::Card>(platform::Value(_vo.get()), nullptr, true, true, true);
-    _card->setX(-20);
-    _card->setY(-25);
-    _card->setScaleX(0.35);
-    _card->setScaleY(0.35);
+    // The face's picture, as large as its frame, centred on the slot: its level box then ends
+    // above the name plate.
+    const engine::display::Image* frame = _card->cardBg();
+    _card->setX((_cardBg->width() - frame->width() * FACE_SCALE) / 2 - frame->x() * FACE_SCALE);
+    _card->setY((_cardBg->height() - frame->height() * FACE_SCALE) / 2 - frame->y() * FACE_SCALE);
+    _card->setScaleX(FACE_SCALE);
+    _card->setScaleY(FACE_SCALE);
     addChild(_card.get());
     auto to = platform::make<managers::TouchObject>(_card.get());
     to->click = platform::Function::weak(this, &LineUpCardItem::onCardClick);
@@ -70,13 +79,13 @@ void LineUpCardItem::addHasCard() {
     _changeBtn->setWidth(70);
     _changeBtn->setHeight(30);
     _changeBtn->setX(10);
-    _changeBtn->setY(_cardBg->height() + 30);
     addChild(_changeBtn.get());
     _nameBg = ItemArt::image(WidgetAssets::getBgUI("b_bgr02"), "b_bgr02");
     _nameBg->setX(-10);
-    _nameBg->setY(_cardBg->height() - 10);
+    _nameBg->setY(_cardBg->height() + 8);
     _nameBg->setHeight(40);
     addChild(_nameBg.get());
+    _changeBtn->setY(_nameBg->y() + _nameBg->height() + 4);
     _nameTf = platform::make<engine::text::TextField>(platform::toInt32(_nameBg->width()),
                                                       platform::toInt32(_nameBg->height()), "",
                                                       Global::BASEFONT, 20, 0xFFFFFF, false);

@@ -39,6 +39,7 @@ public:
     engine::display::Image* selectBg() const { return _selectBg.get(); }
     engine::display::Image* qualityIcon() const { return _qualityIcon.get(); }
     engine::text::TextField* nameTf() const { return _nameTf.get(); }
+    engine::display::Image* nameBg() const { return _nameBg.get(); }
     button::GreenButton* changeBtn() const { return _changeBtn.get(); }
     items::Card* card() const { return _card.get(); }
 

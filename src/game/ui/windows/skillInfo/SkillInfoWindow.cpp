@@ -24,11 +24,13 @@ void SkillInfoWindow::resetForTesting() {
 
 void SkillInfoWindow::constructed() {
     EquipmentInfoWindow::constructed();
-    _skillBg = items::ItemArt::image(UItextureAtlas->getTexture("pop_contentbg2"), "pop_contentbg2");
+    _skillBg =
+        items::ItemArt::image(UItextureAtlas->getTexture("pop_contentbg2"), "pop_contentbg2");
     content->addChild(_skillBg.get());
     _skillBg->setHeight(_skillBg->width());
+    // The art's frame is square already: it stands where the equipment's does.
     _skillBg->setX(_contBg->x());
-    _skillBg->setY(185);
+    _skillBg->setY(_contBg->y());
     _contBg->setVisible(false);
 }
 
@@ -44,6 +46,12 @@ void SkillInfoWindow::makeAWindow(const platform::Value& data, int32_t type,
     if (_skillIcon) _skillIcon->setY(_skillBg->y());
     _levelBg->setY(_skillBg->y() + _skillBg->height() - 40);
     _levelTf->setY(_levelBg->y());
+    // The kind line goes below the level plate, which overlaps the frame's lower corner.
+    const double kindY = std::max(_attInfo->y(), _levelBg->y() + _levelBg->height() + 4);
+    for (auto* part : {static_cast<engine::display::DisplayObject*>(_attInfo.get()),
+                       static_cast<engine::display::DisplayObject*>(_attImg.get()),
+                       static_cast<engine::display::DisplayObject*>(_attTf.get())})
+        part->setY(kindY);
 }
 
 void SkillInfoWindow::setProperty() {
@@ -90,12 +98,13 @@ void SkillInfoWindow::setProperty() {
     if (kind == 3) value = "+" + value + "%";
     if (!_attTf) {
         _attTf = text(100, 35, value, 25, 0x71401F, true);
-        _attTf->setX(_attImg->x() + 40);
         _attTf->setY(_attImg->y());
         content->addChild(_attTf.get());
     } else {
         _attTf->setText(value);
     }
+    // The value follows the icon wherever the kind put it, and ends inside the panel.
+    _attTf->setX(_attImg->x() + _attImg->width() + 4);
 }
 
 void SkillInfoWindow::forget() {

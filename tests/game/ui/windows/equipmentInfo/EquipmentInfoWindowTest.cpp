@@ -10,10 +10,10 @@
 #include "game/items/EquipmentItemIcon.h"
 #include "game/managers/StandIns.h"
 #include "game/model/CardVo.h"
-#include "game/ui/windows/cardInfo/CardInfoWindow.h"
 #include "game/model/EquipmentVo.h"
 #include "game/model/SkillVo.h"
 #include "game/ui/windows/InfoWindowFixture.h"
+#include "game/ui/windows/cardInfo/CardInfoWindow.h"
 #include "game/ui/windows/placeTwoButtons.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 
@@ -33,17 +33,28 @@ protected:
         InfoWindowFixture::TearDown();
     }
     static Value equipment(int32_t type, int32_t id = 30) {
-        auto vo = platform::make<game::model::EquipmentVo>(
-            Json{{"id", id}, {"eqTypeId", 300 + id}, {"name", "Plate"}, {"level", 7},
-                 {"rarity", "B"}, {"money", 250}, {"description", "Heavy"}, {"type", type},
-                 {"improve", 12}});
+        auto vo = platform::make<game::model::EquipmentVo>(Json{{"id", id},
+                                                                {"eqTypeId", 300 + id},
+                                                                {"name", "Plate"},
+                                                                {"level", 7},
+                                                                {"rarity", "B"},
+                                                                {"money", 250},
+                                                                {"description", "Heavy"},
+                                                                {"type", type},
+                                                                {"improve", 12}});
         return Value(vo);
     }
     static Value skill(int32_t type, int32_t attr, double property) {
-        auto vo = platform::make<game::model::SkillVo>(
-            Json{{"id", 8}, {"skillId", 80}, {"name", "Blaze"}, {"level", 3}, {"rarity", "A"},
-                 {"money", 90}, {"description", "Burns"}, {"type", type}, {"attr", attr},
-                 {"property", property}});
+        auto vo = platform::make<game::model::SkillVo>(Json{{"id", 8},
+                                                            {"skillId", 80},
+                                                            {"name", "Blaze"},
+                                                            {"level", 3},
+                                                            {"rarity", "A"},
+                                                            {"money", 90},
+                                                            {"description", "Burns"},
+                                                            {"type", type},
+                                                            {"attr", attr},
+                                                            {"property", property}});
         return Value(vo);
     }
     static EquipmentInfoWindow* openEquipment(const Value& vo, platform::Function left,
@@ -116,23 +127,28 @@ TEST_F(InfoWindowsTest, TheSkillWindowShowsKindEffectAndAttributeOnTheSquareBack
     EXPECT_EQ(EquipmentInfoWindow::SELECT_PROPSVO, w->vo());
     EXPECT_EQ(EquipmentInfoWindow::current(), nullptr) << "the skill window is its own";
 
-    EXPECT_EQ(w->skillBg()->y(), 185);
+    EXPECT_EQ(w->skillBg()->y(), w->contBg()->y()) << "the square frame where the picture's is";
     EXPECT_EQ(w->skillBg()->height(), w->skillBg()->width());
     EXPECT_FALSE(w->contBg()->visible());
     ASSERT_NE(w->skillIcon(), nullptr);
-    EXPECT_EQ(w->skillIcon()->y(), 185);
-    EXPECT_EQ(w->rarityIcon()->y(), 165);
-    EXPECT_EQ(w->levelBg()->y(), 185 + w->skillBg()->height() - 40);
+    EXPECT_EQ(w->skillIcon()->y(), w->skillBg()->y());
+    EXPECT_EQ(w->rarityIcon()->y(), w->skillBg()->y() - 20);
+    EXPECT_EQ(w->levelBg()->y(), w->skillBg()->y() + w->skillBg()->height() - 40);
     EXPECT_EQ(w->levelTf()->y(), w->levelBg()->y());
+    // The kind line, its icon and its value below the level plate, the value after the icon.
+    EXPECT_GE(w->attInfo()->y(), w->levelBg()->y() + w->levelBg()->height());
+    EXPECT_EQ(w->attImg()->y(), w->attInfo()->y());
+    EXPECT_EQ(w->attTf()->y(), w->attInfo()->y());
+    EXPECT_GE(w->attTf()->x(), w->attImg()->x() + w->attImg()->width());
 
     struct Case {
         int32_t type, attr;
         double property;
         const char *kind, *value, *icon;
     };
-    for (const Case& c : {Case{1, 0, 12, "Single", "12", "u_pqiang"},
-                          Case{2, 4, 7.5, "Group", "7.5", "icon_yi"},
-                          Case{9, 0, 3, "", "3", "u_pqiang"}}) {
+    for (const Case& c :
+         {Case{1, 0, 12, "Single", "12", "u_pqiang"}, Case{2, 4, 7.5, "Group", "7.5", "icon_yi"},
+          Case{9, 0, 3, "", "3", "u_pqiang"}}) {
         SCOPED_TRACE(c.kind);
         w->makeAWindow(skill(c.type, c.attr, c.property), 1, "changeskill", note("swap"),
                        "ponderskill", note("ponder"));
@@ -167,9 +183,8 @@ TEST_F(InfoWindowsTest, ClosingCallsBackFirstAndLeavesTheOtherWindowOpen) {
 
     // A close callback that opens the window again gets a new one, which stays.
     EquipmentInfoWindow* reopened = nullptr;
-    equip->onWindowClose = platform::Function([&](bool) {
-        reopened = openEquipment(equipment(2, 31), note("l"), note("r"));
-    });
+    equip->onWindowClose = platform::Function(
+        [&](bool) { reopened = openEquipment(equipment(2, 31), note("l"), note("r")); });
     equip->closeWindow();
     ASSERT_NE(reopened, nullptr);
     EXPECT_NE(reopened, equip);
