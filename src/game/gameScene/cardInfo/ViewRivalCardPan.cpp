@@ -21,6 +21,12 @@ using game::ui::windows::PopUpBg;
 using game::ui::windows::cardInfo::PropsPan;
 using platform::Json;
 
+// The head strip, the values and the card list: so placed, the face's name stays clear of the
+// values above it and the partners panel below the face ends inside the window.
+constexpr double STRIP_Y = 120;
+constexpr double VALUES_Y = 248;
+constexpr double LIST_Y = 272;
+
 platform::Ref<ViewRivalCardPan>& viewRivalInstance() {
     static platform::Ref<ViewRivalCardPan> instance;
     return instance;
@@ -116,15 +122,16 @@ void ViewRivalCardPan::initPopUpUI() {
     _rolePan = platform::make<RolePan>(
         platform::Function::weak(this, &ViewRivalCardPan::clickHeadHandler), false);
     _rolePan->setX(30);
-    _rolePan->setY(140);
+    _rolePan->setY(STRIP_Y);
     addChild(_rolePan.get());
     _baseInfo = platform::make<CardBaseInfo>(1, 1, 140, false, nullptr);
     _baseInfo->setX(20);
-    _baseInfo->setY(266);
+    _baseInfo->setY(VALUES_Y);
     addChild(_baseInfo.get());
     _combInfo = platform::make<game::ui::gameUI::CardCombInfo>();
+    // Below the card face (the list's page at LIST_Y + 50, 420 high), not under its foot.
     _combInfo->setX(190);
-    _combInfo->setY(_baseInfo->y() + 472);
+    _combInfo->setY(LIST_Y + 50 + 420);
     addChild(_combInfo.get());
     _totalPrice = platform::make<CardTotalPrice>();
     _totalPrice->setX(175);
@@ -192,7 +199,7 @@ void ViewRivalCardPan::setCardData(const std::vector<int32_t>& headData) {
     if (_listConllection) _listConllection->removeAll();
     // The list and its collection are made once and serve every view.
     if (!_cardList) addRoleList();
-    _cardList->setY(286);
+    _cardList->setY(LIST_Y);
     addCardList();
     _rolePan->addViewData(headData);
     _rolePan->selectRole(0, true);

@@ -187,7 +187,8 @@ void CardInheritanceScene::setButton() {
     _rightBtn = platform::make<ui::button::GreenBigButton>(
         platform::Function::weak(this, &CardInheritanceScene::onInherClick),
         lang.getBtn("inheritance"));
-    cardInherPlace(_rightBtn.get(), cardInherStageWidth() - _rightBtn->btnWidth - 100, 750);
+    // Mirrored by the drawn width (the skin is narrower than the button's nominal 275).
+    cardInherPlace(_rightBtn.get(), cardInherStageWidth() - _rightBtn->width() - 100, 750);
     addChild(_rightBtn.get());
 }
 

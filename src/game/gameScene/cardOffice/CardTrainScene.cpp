@@ -1,5 +1,6 @@
 #include "game/gameScene/cardOffice/CardTrainScene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -103,6 +104,8 @@ void CardTrainScene::setTrainUI() {
     _cenSpr->setY(385);
     addChild(_cenSpr.get());
     auto frame = items::ItemArt::image(WidgetAssets::getButtonUI("u_midframe"), "u_midframe");
+    // Centred on the stage: at the panel's left it would run off the right edge.
+    frame->setX(std::floor((cardTrainStageWidth() - frame->width()) / 2) - _cenSpr->x());
     frame->setY(43);
     _cenSpr->addChild(frame.get());
     _info = cardTrainText(content(), static_cast<int32_t>(cardTrainStageWidth()), 40,
@@ -150,6 +153,9 @@ void CardTrainScene::setTrainUI() {
         platform::Value(tools::Lang::gi().getBtn("thortrainningten"))});
     _radioBtn->setX(60);
     _radioBtn->setY(100);
+    // The frame reaches below the last option (the art is shorter than the four rows).
+    frame->setHeight(
+        std::max(frame->height(), _radioBtn->y() + _radioBtn->height() + 12 - frame->y()));
     _radioBtn->defaultSelectBtn(_selectIdx);
     _radioBtn->addEventListener(tools::RadioButton::CLICK_RADIO,
                                 platform::Function::weak(this, &CardTrainScene::onRadioClick));
@@ -179,7 +185,8 @@ void CardTrainScene::setButton() {
     _rightBtn = platform::make<ui::button::GreenBigButton>(
         platform::Function::weak(this, &CardTrainScene::onTrainClick),
         tools::Lang::gi().getBtn("trainning"));
-    _rightBtn->setX(cardTrainStageWidth() - _rightBtn->btnWidth - 100);
+    // Mirrored by the drawn width (the skin is narrower than the button's nominal 275).
+    _rightBtn->setX(cardTrainStageWidth() - _rightBtn->width() - 100);
     _rightBtn->setY(_leftBtn->y());
     addChild(_rightBtn.get());
 }

@@ -7,6 +7,7 @@
 #include "game/gameScene/allcard/AllCardShowScene.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
+#include "game/gameScene/cardInfo/CardLayoutExpect.h"
 #include "game/gameScene/cardInfo/ViewRivalCardPan.h"
 #include "game/gameScene/cardOffice/CardBreachScene.h"
 #include "game/gameScene/cardOffice/CardTrainScene.h"
@@ -19,6 +20,7 @@
 #include "game/ui/baseUI/MainSetting.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/DialoguePopUp.h"
+#include "game/ui/windows/PopUpBg.h"
 #include "game/ui/windows/cardInfo/CardInfoWindow.h"
 
 namespace game_test {
@@ -128,6 +130,16 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
                 faults.push_back(fault);
         EXPECT_TRUE(faults.empty()) << "the training's choice: " << faults.front();
     }
+    // The options' frame stays on the stage and holds the four options; the two buttons stand
+    // mirrored.
+    auto* frame = train->cenSpr()->getChildAt(0);  // the panel's first child
+    const auto panel = drawnBounds(frame);
+    EXPECT_GE(panel.x, 0);
+    EXPECT_LE(panel.right(), 640);
+    for (auto* text : shownTexts(train->radioBtn()))
+        EXPECT_LE(drawnBounds(text).bottom(), panel.bottom()) << "an option below its frame";
+    const auto left = drawnBounds(train->leftBtn()), right = drawnBounds(train->rightBtn());
+    EXPECT_EQ(left.x, 640 - right.right()) << "the buttons stand mirrored";
     train->onTrainClick();
     settle();
     ASSERT_EQ(train->type(), 2);
@@ -181,6 +193,18 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
     EXPECT_EQ(ViewRivalCardPan::gi()->cardData()[0]->cardId, leaderId);
     ViewRivalCardPan::gi()->cardList()->validate();
     expectLayoutOk(Global::windowLayer.get(), "the rival line-up view");
+    auto* rival = ViewRivalCardPan::gi();
+    expectValuesApart(rival->baseInfo(), "the rival line-up view");
+    std::vector<engine::display::DisplayObject*> names;
+    for (auto* row :
+         {static_cast<ViewRivalCardPan::ViewCardProps*>(rival->skillPan()), rival->equipPan()})
+        for (int i = 0; i < 3; ++i) names.push_back(row->props(i)->nameItem()->textTf());
+    expectBesidePicture(names, rival->face(rival->index()), "the rival line-up view");
+    expectClearOfFace(rival->baseInfo(), rival->combInfo(), rival->face(rival->index()),
+                      "the rival line-up view");
+    EXPECT_LE(drawnBounds(rival->combInfo()).bottom(),
+              drawnBounds(game::ui::windows::PopUpBg::gi()).bottom())
+        << "the partners panel ends inside the window";
     ViewRivalCardPan::gi()->onClose();
     EXPECT_EQ(ViewRivalCardPan::gi()->stage(), nullptr);
 }
