@@ -131,7 +131,7 @@ TEST_F(RecruitResultPanTest, AFailedBackgroundStillStacksTheShowAndACardGrowsToI
     EXPECT_EQ(right, 1);
 
     // The next draw is fragments, with a gift: reused parts, the group up by 90, the buttons
-    // at 910 once the roulette has stopped.
+    // at 936 once the roulette has stopped.
     const RecruitReply::Gift gift{{1002, 1003, 1004, 1005, 1006, 1007}, 1004, 3};
     pan->setData(1002, 6, "shadow", gift);
     EXPECT_FALSE(pan->leftBtn()->visible());
@@ -150,8 +150,8 @@ TEST_F(RecruitResultPanTest, AFailedBackgroundStillStacksTheShowAndACardGrowsToI
     EXPECT_FALSE(pan->leftBtn()->visible()) << "the buttons wait for the roulette";
     loop().advance(30 * 50 + 150);
     EXPECT_TRUE(pan->leftBtn()->visible());
-    EXPECT_EQ(pan->leftBtn()->y(), 910);
-    EXPECT_EQ(pan->rightBtn()->y(), 910);
+    EXPECT_EQ(pan->leftBtn()->y(), 936);
+    EXPECT_EQ(pan->rightBtn()->y(), 936);
     tapOn(pan->leftBtn());
     EXPECT_EQ(left, 1);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/DrawnBounds.h"
 #include "game/LayoutCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
@@ -182,8 +183,17 @@ TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOn
     ASSERT_NE(pan->shGifts(), nullptr);
     EXPECT_TRUE(pan->shGifts()->plate()->visible()) << "the roulette ran to its gift";
     EXPECT_EQ(pan->result()->y(), -90);
-    EXPECT_EQ(pan->rightBtn()->y(), 910);
     expectLayoutOk(pan, "the draw's show with a gift");
+    // The gift's plate, and the ring before it, leave the card's values, its partners and the
+    // buttons clear, on the stage.
+    for (auto* gift : {static_cast<engine::display::DisplayObject*>(pan->shGifts()->plate()),
+                       static_cast<engine::display::DisplayObject*>(pan->shGifts()->ring())}) {
+        expectDrawnApart(gift, pan->baseInfo(), "the gift and the card's values");
+        expectDrawnApart(gift, pan->combInfo(), "the gift and the card's partners");
+        EXPECT_LE(drawnBounds(gift).bottom(), 960);
+    }
+    for (auto* button : {pan->leftBtn(), pan->rightBtn()})
+        expectDrawnApart(pan->shGifts()->plate(), button, "the gift and a button");
     EXPECT_EQ(tier(2)->firstSp()->parent(), nullptr);
     tapOn(pan->leftBtn());
     EXPECT_EQ(SceneController::gi()->currentSnece, SceneController::gi()->_cardOfficeScene);

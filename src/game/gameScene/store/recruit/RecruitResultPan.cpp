@@ -31,7 +31,10 @@ constexpr double FACE_WIDTH = 366;
 constexpr double CARD_Y = 160;
 constexpr double FACE_HEIGHT = 420;
 constexpr double BUTTON_Y = 820;
-constexpr double GIFT_BUTTON_Y = 910;
+// With a gift the group stands 90 higher; the gift's plate lies between the values and the
+// buttons, both clear of it.
+constexpr double GIFT_Y = PLATE_Y + 660;
+constexpr double GIFT_BUTTON_Y = 936;
 constexpr double GIFT_WIDTH = 560;
 
 Ref<engine::text::TextField> blackText(const std::string& text) {
@@ -170,7 +173,7 @@ void RecruitResultPan::setData(int32_t cardId, int32_t amount, const std::string
             _shGifts = platform::make<RecruitShadowGifts>(
                 _texAt.get(), platform::Function::weak(this, &RecruitResultPan::giftCallBack));
             _shGifts->setX(std::floor((stageW() - GIFT_WIDTH) / 2));
-            _shGifts->setY(PLATE_Y + 600);
+            _shGifts->setY(GIFT_Y);
             _result->addChild(_shGifts.get());
         }
         _result->setY(-90);

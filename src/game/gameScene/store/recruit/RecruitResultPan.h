@@ -57,6 +57,7 @@ public:
     engine::text::TextField* infoTf() const { return _infoTf.get(); }
     engine::display::Image* iconImg() const { return _iconImg.get(); }
     ui::gameUI::CardCombInfo* combInfo() const { return _combInfo.get(); }
+    ui::gameUI::CardBaseProperty* baseInfo() const { return _baseInfo.get(); }
     RecruitShadowGifts* shGifts() const { return _shGifts.get(); }
     items::Card* card() const { return _card.get(); }
     bool showing() const { return _showing; }
