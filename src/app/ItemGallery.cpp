@@ -91,8 +91,9 @@ void ItemGallery::addFace() {
     face->loadOverFun = traced("card face picture shown");
     face->setVo(galleryCard(mCardId));
     placed(this, face, 20, 80);
-    face->setScaleX(0.55);
-    face->setScaleY(0.55);
+    // Small enough to leave the heads room, large enough for the experience text to read.
+    face->setScaleX(0.62);
+    face->setScaleY(0.62);
 }
 
 void ItemGallery::addHeads() {

@@ -14,6 +14,9 @@
 namespace game_test {
 namespace {
 
+// The screens of this flow pass the check's reports of what is drawn too.
+const LayoutCheck kItemsDrawn{.strict = true};
+
 // The gallery's page of item widgets as the program shows it ("--widget-gallery"): the main
 // class with the program's wiring, the generated art, pictures and configuration, the page
 // opened by its button. Every widget's pictures arrive and the page passes the layout check.
@@ -60,7 +63,7 @@ TEST_F(ItemsLayoutTest, TheItemWidgetsPagePassesTheLayoutCheck) {
     });
     EXPECT_FALSE(traces.contains("no picture")) << traces.text();
     EXPECT_FALSE(traces.contains("no card atlas")) << traces.text();
-    expectLayoutOk(gallery, "the item widgets");
+    expectLayoutOk(gallery, "the item widgets", kItemsDrawn);
 }
 
 }  // namespace

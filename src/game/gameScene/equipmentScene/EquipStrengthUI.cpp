@@ -18,6 +18,12 @@ namespace {
 using engine::text::TextField;
 
 constexpr const char* kEightSpaces = "        ";
+// The piece's picture: its widget's place in the frame, the picture's inset in the widget, and
+// its side.
+constexpr double PICTURE_X = 3;
+constexpr double PICTURE_Y = 5;
+constexpr double PICTURE_INSET = 5;
+constexpr double PICTURE_SIDE = 240;
 
 double strengthStageWidth() {
     return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
@@ -178,6 +184,11 @@ void EquipStrengthUI::initialize() {
             _contBg = strengthPopupImage("pop_contentbg2");
             _contBg->setX(_leftBg->x() + 17);
             _contBg->setY(_leftBg->y() + 50);
+            // The frame holds the 240-wide picture (the art's frame is smaller), as the level
+            // box's and the value's places below it expect.
+            _contBg->setWidth(PICTURE_X + PICTURE_INSET + PICTURE_SIDE + PICTURE_X + PICTURE_INSET);
+            _contBg->setHeight(PICTURE_Y + PICTURE_INSET + PICTURE_SIDE + PICTURE_Y +
+                               PICTURE_INSET);
             addChild(_contBg.get());
         }
         if (!_levelBg) {
@@ -267,10 +278,15 @@ void EquipStrengthUI::setEquipInfo() {
     auto& lang = tools::Lang::gi();
     if (!_icon) {
         _icon = platform::make<items::Equipment>(_equipVO.get(), true);
-        _icon->setX(_contBg->x() + 3);
-        _icon->setY(_contBg->y() + 5);
-        _icon->iconWidth = 240;
-        _icon->iconHeight = 240;
+        _icon->setX(_contBg->x() + PICTURE_X);
+        _icon->setY(_contBg->y() + PICTURE_Y);
+        _icon->iconWidth = PICTURE_SIDE;
+        _icon->iconHeight = PICTURE_SIDE;
+        // A picture the cache held is shown already, at its own size.
+        if (_icon->icon) {
+            _icon->icon->setWidth(PICTURE_SIDE);
+            _icon->icon->setHeight(PICTURE_SIDE);
+        }
         addChild(_icon.get());
     } else {
         _icon->evo = _equipVO;
@@ -311,7 +327,8 @@ void EquipStrengthUI::setEquipInfo() {
     _iconItem->setPropertyIcon(getPropertyType(vo.type));
     if (!_attTxt) {
         _attTxt = strengthText(256, 64, std::to_string(vo.improve), 25, 0x482300, false, "left");
-        _attTxt->setX(_iconItem->x() + 40);
+        // After the icon and its plus badge.
+        _attTxt->setX(_iconItem->x() + _iconItem->width() + 6);
         _attTxt->setY(_iconItem->y() - 15);
         addChild(_attTxt.get());
     }

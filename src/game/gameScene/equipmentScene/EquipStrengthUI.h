@@ -69,6 +69,7 @@ public:
     engine::text::TextField* attTxt() const { return _attTxt.get(); }
     items::PropertyIcon* iconItem() const { return _iconItem.get(); }
     items::Equipment* icon() const { return _icon.get(); }
+    engine::display::Image* contBg() const { return _contBg.get(); }
     ui::button::GreenBigButton* exitBtn() const { return _exitBtn.get(); }
     ui::button::GreenBigButton* strenBtn() const { return _strenBtn.get(); }
     ui::button::GreenBigButton* strenFastBtn() const { return _strenFastBtn.get(); }

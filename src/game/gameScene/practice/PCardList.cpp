@@ -10,7 +10,7 @@ PCardList::PCardList(const std::vector<platform::Ref<model::CardVo>>& data, int3
         head->loadOverFun = platform::Function::weak(this, &PCardList::loadOverFun);
         head->setVo(data[i]);
         head->loadIcon(true);
-        head->setX(static_cast<double>(i) * 134);
+        head->setX(static_cast<double>(i) * HEAD_SPACING);
         addChild(head.get());
         head->addEventListener(items::CardHeadIcon::CLICK_ON_CARD_HEAD, clickHead);
         _heads.push_back(head);

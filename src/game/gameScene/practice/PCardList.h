@@ -11,12 +11,14 @@
 
 namespace game::gameScene::practice {
 
-// One row of a practice list: up to two card heads side by side (134 apart). The row reports
+// One row of a practice list: up to two card heads side by side (130 apart, so that with their
+// rarity banners and count plates both fit in the list's 265 width). The row reports
 // itself to loadOver once every head has shown its picture; a head whose picture is served at
 // once counts too, and the report comes only after the row is built.
 class PCardList : public engine::display::Sprite {
 public:
     using LoadOver = std::function<void(PCardList*)>;
+    static constexpr double HEAD_SPACING = 130;
 
     PCardList(const std::vector<platform::Ref<model::CardVo>>& data, int32_t type,
               const platform::Function& clickHead, LoadOver loadOver);

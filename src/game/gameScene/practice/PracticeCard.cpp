@@ -47,7 +47,8 @@ void PracticeCard::setRoll() {
     _cardList->setDataProvider(iconListConllection.get());
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(8);
-    _layout->setPaddingLeft(10);
+    // The first head's rarity banner reaches 12 to the left of it.
+    _layout->setPaddingLeft(12);
     _layout->setPaddingTop(15);
     _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
     _cardList->setVerticalScrollPolicy("on");

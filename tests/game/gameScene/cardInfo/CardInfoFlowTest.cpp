@@ -26,6 +26,9 @@
 namespace game_test {
 namespace {
 
+// The screens of this flow pass the check's reports of what is drawn too.
+const LayoutCheck kCardInfoDrawn{.strict = true};
+
 using game::Global;
 using game::gameScene::cardInfo::CardInfoScene;
 using game::net::ApiLoader;
@@ -79,7 +82,7 @@ protected:
         engineObject->stop(true);
         scene->cardList()->validate();
         scene->rolePan()->iconList->validate();
-        expectLayoutOk(Global::gameLayer.get(), where);
+        expectLayoutOk(Global::gameLayer.get(), where, kCardInfoDrawn);
         expectValuesApart(scene->baseInfo(), where);
         std::vector<engine::display::DisplayObject*> names;
         for (auto* row : {scene->skillPan(), scene->equipPan()})
@@ -135,6 +138,7 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     expectLayoutOk(Global::windowLayer.get(), "the skill window");
     expectDrawnApart(skill->attInfo(), skill->levelBg(), "the skill's kind and the level plate");
     expectDrawnApart(skill->attInfo(), skill->levelTf(), "the skill's kind and its level");
+    expectDrawnApart(skill->msgInfo(), skill->discription(), "the description and its heading");
     tapShown(skill->closeBtn(), "the skill window's cross");
     loop().advance(1000);
     EXPECT_EQ(SkillInfoWindow::current(), nullptr);
@@ -144,7 +148,7 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     loop().advance(1000);
     auto* lineUp = LayLineUpWindow::current();
     ASSERT_NE(lineUp, nullptr);
-    expectLayoutOk(Global::windowLayer.get(), "the line-up window");
+    expectLayoutOk(Global::windowLayer.get(), "the line-up window", kCardInfoDrawn);
     int shown = 0;
     for (size_t i = 0; i < lineUp->openSlots(); ++i) {
         auto* item = lineUp->item(i);

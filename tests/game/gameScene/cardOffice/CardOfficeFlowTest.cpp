@@ -23,6 +23,9 @@
 namespace game_test {
 namespace {
 
+// The screens of this flow pass the check's reports of what is drawn too.
+const LayoutCheck kCardOfficeDrawn{.strict = true};
+
 using game::Global;
 using game::gameScene::cardInfo::CardInfoScene;
 using game::gameScene::cardOffice::CardInheritanceScene;
@@ -80,7 +83,7 @@ protected:
             for (int i = list->itemIdx(); i < list->itemLen(); ++i) list->loadOverFun();
             list->cardList()->validate();
         }
-        expectLayoutOk(Global::gameLayer.get(), where);
+        expectLayoutOk(Global::gameLayer.get(), where, kCardOfficeDrawn);
     }
     // The row of the office's list whose card has the level, or -1.
     static int rowAtLevel(int level) {

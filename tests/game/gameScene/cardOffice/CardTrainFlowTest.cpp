@@ -26,6 +26,9 @@
 namespace game_test {
 namespace {
 
+// The screens of this flow pass the check's reports of what is drawn too.
+const LayoutCheck kCardTrainDrawn{.strict = true};
+
 using game::Global;
 using game::gameScene::allcard::AllCardShowScene;
 using game::gameScene::cardInfo::CardInfoScene;
@@ -86,14 +89,14 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
     auto* breach = dynamic_cast<CardBreachScene*>(controller->scene("cardBreach"));
     ASSERT_NE(breach, nullptr);
     ASSERT_EQ(controller->currentSnece, breach);
-    expectLayoutOk(Global::gameLayer.get(), "the leader's breakthrough");
+    expectLayoutOk(Global::gameLayer.get(), "the leader's breakthrough", kCardTrainDrawn);
     breach->onBreachClick();
     settle();
     EXPECT_EQ(breach->stageItem()->rightTf()->text(), "1");
     const int32_t potence = cards.getCardVoByCardId(leaderId)->potence;
     EXPECT_GT(potence, 0);
     EXPECT_EQ(breach->potItem()->addTf()->text(), "+" + std::to_string(potence));
-    expectLayoutOk(Global::gameLayer.get(), "the leader after its breakthrough");
+    expectLayoutOk(Global::gameLayer.get(), "the leader after its breakthrough", kCardTrainDrawn);
     breach->onExitClick();
     settle();
     EXPECT_NE(controller->currentSnece, breach);
@@ -124,7 +127,7 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
         // The chosen option's mark lies over the middle of its ring by the radio's design (a tap
         // there does not count); everything else of the screen is checked.
         std::vector<std::string> faults;
-        for (const std::string& fault : LayoutCheck{}.run(Global::gameLayer.get()))
+        for (const std::string& fault : kCardTrainDrawn.run(Global::gameLayer.get()))
             if (fault.find("RadioBtn > Image: covered at its centre") == std::string::npos ||
                 fault.find("RadioBtn > Sprite > Image") == std::string::npos)
                 faults.push_back(fault);
@@ -144,7 +147,7 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
     settle();
     ASSERT_EQ(train->type(), 2);
     EXPECT_EQ(train->medTf()->text(), "9");
-    expectLayoutOk(Global::gameLayer.get(), "the training's result");
+    expectLayoutOk(Global::gameLayer.get(), "the training's result", kCardTrainDrawn);
     const std::string newHp = train->cinfo2()->plate(0)->textTf()->text();
     train->onTrainClick();
     settle();
@@ -179,7 +182,8 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
         waitLong([&] { return book->tab(tab) && book->tab(tab)->cardList(); });
         settle();
         book->tab(tab)->cardList()->validate();
-        expectLayoutOk(Global::gameLayer.get(), "the handbook's tab " + std::to_string(tab));
+        expectLayoutOk(Global::gameLayer.get(), "the handbook's tab " + std::to_string(tab),
+                       kCardTrainDrawn);
     }
     controller->backHome();
     settle();

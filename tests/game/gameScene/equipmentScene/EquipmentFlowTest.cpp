@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/DrawnBounds.h"
 #include "game/LayoutCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
@@ -25,6 +26,9 @@
 namespace game_test {
 namespace {
 
+// The screens of this flow pass the check's reports of what is drawn too.
+const LayoutCheck kEquipmentDrawn{.strict = true};
+
 using game::Global;
 using game::gameScene::cardInfo::CardInfoScene;
 using game::gameScene::equipmentScene::EquipExchangeScene;
@@ -45,7 +49,8 @@ protected:
         // this flow visited are disposed, so that their display trees go with the test.
         auto* controller = game::gameScene::SceneController::gi();
         for (const char* slot : {"equipExchange", "equipOffice", "equipStrength", "cardInfo"})
-            if (auto* scene = dynamic_cast<engine::display::DisplayObject*>(controller->scene(slot)))
+            if (auto* scene =
+                    dynamic_cast<engine::display::DisplayObject*>(controller->scene(slot)))
                 scene->dispose();
         if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
         game::tools::AlertManager::resetForTesting();
@@ -87,7 +92,7 @@ protected:
             for (int i = list->itemIdx(); i < list->itemLen(); ++i) list->loadOverFun();
             list->cardList()->validate();
         }
-        expectLayoutOk(Global::gameLayer.get(), where);
+        expectLayoutOk(Global::gameLayer.get(), where, kEquipmentDrawn);
     }
     // The list index of the piece, or -1.
     static int rowOf(int32_t id) {
@@ -169,6 +174,13 @@ TEST_F(EquipmentFlowTest, TheLeaderTakesTheSpareWeaponThenStrengthensIt) {
     ASSERT_EQ(controller->currentSnece, strength);
     EXPECT_EQ(strength->equipVO()->id, spare);
     settleAndCheck("the strengthening");
+    // The piece's picture fills its frame; its value follows the attribute icon's badge.
+    ASSERT_NE(strength->icon()->icon, nullptr);
+    const auto picture = drawnBounds(strength->icon()->icon.get());
+    const auto frame = drawnBounds(strength->contBg());
+    EXPECT_EQ(picture.width, 240);
+    EXPECT_TRUE(frame.containsRect(picture)) << "the picture inside its frame";
+    expectDrawnApart(strength->iconItem(), strength->attTxt(), "the value and its icon");
     const int32_t level = strength->equipVO()->level;
     tapShown(strength->strenBtn(), "the strengthen button");
     waitFor([] { return ApiLoader::pendingCount() == 0; });

@@ -21,6 +21,9 @@
 namespace game_test {
 namespace {
 
+// The screens of this flow pass the check's reports of what is drawn too.
+const LayoutCheck kPracticeDrawn{.strict = true};
+
 using game::Global;
 using game::gameScene::SceneController;
 using game::gameScene::practice::PracticeInfoScene;
@@ -70,7 +73,7 @@ protected:
             pan->leftPan()->cardList()->validate();
             pan->rightPan()->cardList()->validate();
         }
-        expectLayoutOk(Global::gameLayer.get(), where);
+        expectLayoutOk(Global::gameLayer.get(), where, kPracticeDrawn);
     }
     Json stored() {
         tools::server::PlayerStore players(storage.path() + "/server-data/players.sqlite");

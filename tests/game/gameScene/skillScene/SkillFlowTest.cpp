@@ -31,6 +31,9 @@
 namespace game_test {
 namespace {
 
+// The screens of this flow pass the check's reports of what is drawn too.
+const LayoutCheck kSkillDrawn{.strict = true};
+
 using game::Global;
 using game::gameScene::cardInfo::CardInfoScene;
 using game::gameScene::skillScene::SkillExchangeScene;
@@ -70,7 +73,7 @@ protected:
             for (int i = list->itemIdx(); i < list->itemLen(); ++i) list->loadOverFun();
             list->cardList()->validate();
         }
-        expectLayoutOk(Global::gameLayer.get(), where);
+        expectLayoutOk(Global::gameLayer.get(), where, kSkillDrawn);
     }
     void playOnTheMainPage(const std::string& account) {
         withGameServer();

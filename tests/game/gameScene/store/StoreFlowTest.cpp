@@ -22,6 +22,9 @@
 namespace game_test {
 namespace {
 
+// The screens of this flow pass the check's reports of what is drawn too.
+const LayoutCheck kStoreDrawn{.strict = true};
+
 using game::Global;
 using game::gameScene::SceneController;
 using game::gameScene::store::StoreScene;
@@ -94,7 +97,7 @@ TEST_F(StoreFlowTest, AFreeDrawShowsItsCardAndTheTierCountsDownAcrossAVisitElsew
     EXPECT_EQ(tier(1)->timeTf()->text(), "今日免费次数：5/5");
     EXPECT_TRUE(tier(1)->freeBtn()->visible());
     EXPECT_NE(tier(3)->firstSp(), nullptr) << "no paid draw of tier 3 yet";
-    expectLayoutOk(Global::gameLayer.get(), "the store");
+    expectLayoutOk(Global::gameLayer.get(), "the store", kStoreDrawn);
 
     tapOn(tier(1)->freeBtn());
     awaitShow();
@@ -103,7 +106,7 @@ TEST_F(StoreFlowTest, AFreeDrawShowsItsCardAndTheTierCountsDownAcrossAVisitElsew
     EXPECT_FALSE(game::ui::baseUI::MainHeader::gi()->visible()) << "the show hides the main page";
     EXPECT_FALSE(game::ui::baseUI::MainFooter::gi()->visible());
     EXPECT_FALSE(storeScene()->visible());
-    expectLayoutOk(pan, "the draw's show");
+    expectLayoutOk(pan, "the draw's show", kStoreDrawn);
     EXPECT_TRUE(tier(1)->buyBtn()->visible());
     EXPECT_EQ(tier(1)->timeTf()->text(), countdownOf(tier(1)));
     const double end = tier(1)->saveTime();
@@ -132,7 +135,7 @@ TEST_F(StoreFlowTest, AFreeDrawShowsItsCardAndTheTierCountsDownAcrossAVisitElsew
     EXPECT_EQ(tier(1)->saveTime(), end);
     EXPECT_EQ(tier(1)->timeTf()->text(), countdownOf(tier(1)));
     EXPECT_NE(tier(1)->timeTf()->text(), left);
-    expectLayoutOk(Global::gameLayer.get(), "the store again");
+    expectLayoutOk(Global::gameLayer.get(), "the store again", kStoreDrawn);
 }
 
 TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOne) {
@@ -183,7 +186,7 @@ TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOn
     ASSERT_NE(pan->shGifts(), nullptr);
     EXPECT_TRUE(pan->shGifts()->plate()->visible()) << "the roulette ran to its gift";
     EXPECT_EQ(pan->result()->y(), -90);
-    expectLayoutOk(pan, "the draw's show with a gift");
+    expectLayoutOk(pan, "the draw's show with a gift", kStoreDrawn);
     // The gift's plate, and the ring before it, leave the card's values, its partners and the
     // buttons clear, on the stage.
     for (auto* gift : {static_cast<engine::display::DisplayObject*>(pan->shGifts()->plate()),

@@ -250,7 +250,8 @@ void EquipmentInfoWindow::setRightInfo() {
         _discription = text(155, 260, memberText("description"), 22, 0xEBD5A3, false);
         _discription->setVAlign("top");
         _discription->setX(_msgInfo->x() + 10);
-        _discription->setY(_msgInfo->y() + 30);
+        // Below the heading's characters, which reach 33 down its 40-high line.
+        _discription->setY(_msgInfo->y() + 36);
         content->addChild(_discription.get());
     } else {
         _discription->setText(memberText("description"));

@@ -63,6 +63,7 @@ public:
     engine::text::TextField* proTf() const { return _proTf.get(); }
     engine::text::TextField* priceTf() const { return _priceTf.get(); }
     engine::text::TextField* discription() const { return _discription.get(); }
+    engine::text::TextField* msgInfo() const { return _msgInfo.get(); }
     items::Equipment* equipIcon() const { return _equipIcon.get(); }
     items::SkillIcon* skillIcon() const { return _skillIcon.get(); }
     button::GreenBigButton* leftBtn() const { return _leftBtn.get(); }

@@ -16,6 +16,8 @@ using items::ItemArt;
 namespace {
 
 constexpr double FACE_SCALE = 0.3;
+// The breakthrough count's size on the stage.
+constexpr double BREACH_SIZE = 14;
 
 }  // namespace
 
@@ -69,6 +71,15 @@ void LineUpCardItem::addHasCard() {
     _card->setY((_cardBg->height() - frame->height() * FACE_SCALE) / 2 - frame->y() * FACE_SCALE);
     _card->setScaleX(FACE_SCALE);
     _card->setScaleY(FACE_SCALE);
+    // At this scale the face's breakthrough count would be too small to read: it takes the
+    // picture's top left corner, at a readable size.
+    if (auto* breach = _card->starsTxt()) {
+        breach->setFontSize(BREACH_SIZE / FACE_SCALE);
+        breach->setWidth(frame->width() / 2);
+        breach->setHeight(BREACH_SIZE * 1.5 / FACE_SCALE);
+        breach->setX(frame->x() + 12);
+        breach->setY(frame->y() + 6);
+    }
     addChild(_card.get());
     auto to = platform::make<managers::TouchObject>(_card.get());
     to->click = platform::Function::weak(this, &LineUpCardItem::onCardClick);
@@ -76,8 +87,10 @@ void LineUpCardItem::addHasCard() {
     _changeBtn = platform::make<button::GreenButton>(
         platform::Function::weak(this, &LineUpCardItem::clickFun),
         tools::Lang::gi().getBtn("onchange"));
-    _changeBtn->setWidth(70);
-    _changeBtn->setHeight(30);
+    // The skin takes the button's size and the caption keeps its own: scaled down as a whole,
+    // the caption would be too small to read.
+    _changeBtn->setBackSize(70, 30);
+    _changeBtn->setFontSize(16);
     _changeBtn->setX(10);
     addChild(_changeBtn.get());
     _nameBg = ItemArt::image(WidgetAssets::getBgUI("b_bgr02"), "b_bgr02");
