@@ -177,7 +177,11 @@ void SkillUpgradeScene::setUpgradeInfo() {
     for (size_t i = 0; i < SLOTS; ++i) {
         auto icon = platform::make<items::EquipmentItemIcon>(false, true, false);
         icon->setX(50 + 110 * static_cast<double>(i));
-        icon->setY(title->y() + 96);
+        // Centred on the slots' strip: the art's 104-high frames at 96 below the title would
+        // run past its foot.
+        icon->setY(icon->height() > 0 && icon->height() < _lineBg->height()
+                       ? _lineBg->y() + (_lineBg->height() - icon->height()) / 2
+                       : title->y() + 96);
         icon->addEventListener(items::EquipmentItemIcon::CLICK_PROPS_PAN,
                                platform::Function::weak(this, &SkillUpgradeScene::onAddClick));
         _selSpr->addChild(icon.get());
@@ -199,6 +203,9 @@ void SkillUpgradeScene::setUpgradeInfo() {
     _upView->addChild(_goldIcon.get());
     _needTf = skillUpgradeText(_upView.get(), 100, 40, "1000", 26, 0xE5D741, true, "left",
                                _goldIcon->x() + 32, _needinfo->y());
+    // The panel reaches below the chance and cost line (the art is shorter than the lines).
+    _centBg->setHeight(
+        std::max(_centBg->height(), _strenInfo->y() + _strenInfo->height() + 8 - _centBg->y()));
 
     _upResult = platform::make<engine::display::Sprite>();
     _upResult->setY(300);

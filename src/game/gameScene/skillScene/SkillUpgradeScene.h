@@ -70,6 +70,8 @@ public:
     int32_t selLeng() const { return _selLeng; }
     items::EquipmentItemIcon* propsPan() const { return _propsPan.get(); }
     items::EquipmentItemIcon* slot(size_t i) const { return _props[i].get(); }
+    engine::display::Image* lineBg() const { return _lineBg.get(); }
+    engine::display::Image* centBg() const { return _centBg.get(); }
     engine::display::Sprite* selSpr() const { return _selSpr.get(); }
     engine::display::Sprite* upView() const { return _upView.get(); }
     engine::display::Sprite* upResult() const { return _upResult.get(); }

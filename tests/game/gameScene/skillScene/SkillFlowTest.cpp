@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/DrawnBounds.h"
 #include "game/LayoutCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
@@ -144,6 +145,12 @@ TEST_F(SkillFlowTest, TwoSkillsChosenInTheChooserAreFedToAThird) {
     EXPECT_EQ(upgrade->selLeng(), 2);
     EXPECT_TRUE(upgrade->upView()->visible());
     settleAndCheck("strengthening with two sacrifices");
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(drawnBounds(upgrade->lineBg()).containsRect(drawnBounds(upgrade->slot(i))))
+            << "sacrifice slot " << i << " inside its strip";
+    for (auto* text : shownTexts(upgrade->upView()))
+        EXPECT_TRUE(drawnBounds(upgrade->centBg()).containsRect(drawnBounds(text)))
+            << "the chance and cost line inside its panel";
 
     // Strengthen: the result either way, then continue.
     tapShown(upgrade->upBtn(), "the strengthen button");
