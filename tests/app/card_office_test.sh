@@ -74,7 +74,7 @@ tap 545 81                                # OK
 await has "scene cardInheritance" 2 || fail "OK did not hand the slave back"
 await logged "^inheritance preview of medicine 101[01]: " || fail "no preview was shown"
 pause 1
-tap 340 782                      # inherit
+tap 465 782                      # inherit
 await logged "^inheritance done: card " || fail "the inheritance failed"
 pause 1
 not_blank "the inheritance result"

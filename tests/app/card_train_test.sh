@@ -72,16 +72,16 @@ await logged "^card detail place 1: card " || fail "the card detail selected no 
 pause 2
 tap 319 536                                  # the leader's face: its card window
 pause 2
-tap 220 672                                  # the window's train button (its part the inheritance button leaves uncovered)
+tap 320 662                                  # the window's train button, the middle of three
 await has "scene cardTrain" 1 || fail "the train button did not open the training"
 await logged "^card training: choice$" || fail "the training did not show its choice"
 pause 1
 not_blank "the training"
-tap 340 782                                  # train
+tap 465 782                                  # train
 await logged "^card training: result$" || fail "a run showed no result"
 pause 1
 not_blank "the training's result"
-tap 340 782                                  # keep
+tap 465 782                                  # keep
 await logged "^card training kept$" || fail "the result was not kept"
 pause 1
 tap 175 782                                  # exit
