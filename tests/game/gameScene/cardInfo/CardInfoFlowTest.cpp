@@ -95,7 +95,7 @@ protected:
         auto* window = CardInfoWindow::current();
         ASSERT_NE(window, nullptr) << where;
         window->cardList()->validate();
-        expectLayoutOk(Global::windowLayer.get(), where);
+        expectLayoutOk(Global::windowLayer.get(), where, kCardInfoDrawn);
     }
 };
 
@@ -135,7 +135,7 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     loop().advance(1000);
     auto* skill = SkillInfoWindow::current();
     ASSERT_NE(skill, nullptr);
-    expectLayoutOk(Global::windowLayer.get(), "the skill window");
+    expectLayoutOk(Global::windowLayer.get(), "the skill window", kCardInfoDrawn);
     expectDrawnApart(skill->attInfo(), skill->levelBg(), "the skill's kind and the level plate");
     expectDrawnApart(skill->attInfo(), skill->levelTf(), "the skill's kind and its level");
     expectDrawnApart(skill->msgInfo(), skill->discription(), "the description and its heading");
@@ -157,6 +157,8 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
         const std::string slot = "line-up slot " + std::to_string(i);
         expectDrawnApart(item->card()->levelTf(), item->nameBg(), slot + ": level and name plate");
         expectDrawnApart(item->card()->levelTf(), item->nameTf(), slot + ": level and name");
+        EXPECT_EQ(item->breachTf()->text(), "+" + std::to_string(item->vo()->breach));
+        expectDrawnApart(item->breachTf(), item->nameTf(), slot + ": breakthrough and name");
     }
     EXPECT_GT(shown, 1);
     tapShown(lineUp->cancelBtn(), "the line-up window's cancel button");
@@ -178,7 +180,7 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     auto* window = EquipmentInfoWindow::current();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(scene->cardList()->visible());
-    expectLayoutOk(Global::windowLayer.get(), "the weapon window");
+    expectLayoutOk(Global::windowLayer.get(), "the weapon window", kCardInfoDrawn);
     expectDrawnApart(window->iconItem(), window->proTf(), "the improve value and its icon");
     tapShown(window->closeBtn(), "the cross");
     loop().advance(2000);

@@ -124,7 +124,7 @@ TEST_F(CardOfficeFlowTest, ASpareCardJoinsTheLineUpAndAnotherIsFedIntoIt) {
     loop().advance(1000);
     ASSERT_NE(CardInfoWindow::current(), nullptr);
     EXPECT_EQ(CardInfoWindow::current()->cardVo()->cardId, summoned);
-    expectLayoutOk(Global::windowLayer.get(), "the summoned card's window");
+    expectLayoutOk(Global::windowLayer.get(), "the summoned card's window", kCardOfficeDrawn);
     tapShown(CardInfoWindow::current()->closeBtn(), "the window's cross");
     loop().advance(1000);
     EXPECT_EQ(CardInfoWindow::current(), nullptr);

@@ -196,7 +196,7 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
     EXPECT_GE(ViewRivalCardPan::gi()->cardData().size(), 1u);
     EXPECT_EQ(ViewRivalCardPan::gi()->cardData()[0]->cardId, leaderId);
     ViewRivalCardPan::gi()->cardList()->validate();
-    expectLayoutOk(Global::windowLayer.get(), "the rival line-up view");
+    expectLayoutOk(Global::windowLayer.get(), "the rival line-up view", kCardTrainDrawn);
     auto* rival = ViewRivalCardPan::gi();
     expectValuesApart(rival->baseInfo(), "the rival line-up view");
     std::vector<engine::display::DisplayObject*> names;

@@ -168,7 +168,7 @@ TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOn
     auto* giftPan = game::gameScene::store::recruit::ShadowGiftPan::current();
     ASSERT_NE(giftPan, nullptr);
     EXPECT_FALSE(giftPan->nameTf()->text().empty());
-    expectLayoutOk(giftPan, "the gift card's window");
+    expectLayoutOk(giftPan, "the gift card's window", kStoreDrawn);
     tapOn(giftPan->closeBtnb());
     EXPECT_EQ(game::gameScene::store::recruit::ShadowGiftPan::current(), nullptr);
 

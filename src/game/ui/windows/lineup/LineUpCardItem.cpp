@@ -16,8 +16,9 @@ using items::ItemArt;
 namespace {
 
 constexpr double FACE_SCALE = 0.3;
-// The breakthrough count's size on the stage.
-constexpr double BREACH_SIZE = 14;
+// The breakthrough count's size and box at the name plate's right end.
+constexpr int32_t BREACH_SIZE = 14;
+constexpr int32_t BREACH_WIDTH = 24;
 
 }  // namespace
 
@@ -47,6 +48,7 @@ void LineUpCardItem::setVo(const platform::Ref<model::CardVo>& value) {
 void LineUpCardItem::showCardTexts() {
     _cardInfo = platform::make<model::CardInfoVo>(_vo->cardId);
     _nameTf->setText(_cardInfo->name.value_or(""));
+    _breachTf->setText("+" + std::to_string(_vo->breach));
     const std::string rarity = _cardInfo->rarity.value_or("");
     ItemArt::retexture(*_qualityIcon, ItemArt::banner(rarity), ItemArt::bannerName(rarity));
 }
@@ -71,15 +73,9 @@ void LineUpCardItem::addHasCard() {
     _card->setY((_cardBg->height() - frame->height() * FACE_SCALE) / 2 - frame->y() * FACE_SCALE);
     _card->setScaleX(FACE_SCALE);
     _card->setScaleY(FACE_SCALE);
-    // At this scale the face's breakthrough count would be too small to read: it takes the
-    // picture's top left corner, at a readable size.
-    if (auto* breach = _card->starsTxt()) {
-        breach->setFontSize(BREACH_SIZE / FACE_SCALE);
-        breach->setWidth(frame->width() / 2);
-        breach->setHeight(BREACH_SIZE * 1.5 / FACE_SCALE);
-        breach->setX(frame->x() + 12);
-        breach->setY(frame->y() + 6);
-    }
+    // At this scale the face's breakthrough count would be too small to read: the slot shows
+    // it on the name plate instead.
+    if (auto* breach = _card->starsTxt()) breach->setVisible(false);
     addChild(_card.get());
     auto to = platform::make<managers::TouchObject>(_card.get());
     to->click = platform::Function::weak(this, &LineUpCardItem::onCardClick);
@@ -99,13 +95,21 @@ void LineUpCardItem::addHasCard() {
     _nameBg->setHeight(40);
     addChild(_nameBg.get());
     _changeBtn->setY(_nameBg->y() + _nameBg->height() + 4);
-    _nameTf = platform::make<engine::text::TextField>(platform::toInt32(_nameBg->width()),
-                                                      platform::toInt32(_nameBg->height()), "",
-                                                      Global::BASEFONT, 20, 0xFFFFFF, false);
+    // The name is centred in the plate's part left of the breakthrough count.
+    _nameTf = platform::make<engine::text::TextField>(
+        platform::toInt32(_nameBg->width()) - BREACH_WIDTH - 4,
+        platform::toInt32(_nameBg->height()), "", Global::BASEFONT, 20, 0xFFFFFF, false);
     _nameTf->setHAlign("center");
     _nameTf->setX(_nameBg->x());
     _nameTf->setY(_nameBg->y());
     addChild(_nameTf.get());
+    _breachTf =
+        platform::make<engine::text::TextField>(BREACH_WIDTH, platform::toInt32(_nameBg->height()),
+                                                "", Global::BASEFONT, BREACH_SIZE, 0xFFFFFF, false);
+    _breachTf->setHAlign("right");
+    _breachTf->setX(_nameBg->x() + _nameBg->width() - BREACH_WIDTH - 4);
+    _breachTf->setY(_nameBg->y());
+    addChild(_breachTf.get());
     _qualityIcon = ItemArt::image(ItemArt::banner("D"), ItemArt::bannerName("D"));
     _qualityIcon->setX(_cardBg->width() - 15);
     _qualityIcon->setY(0);

@@ -39,6 +39,7 @@ public:
     engine::display::Image* selectBg() const { return _selectBg.get(); }
     engine::display::Image* qualityIcon() const { return _qualityIcon.get(); }
     engine::text::TextField* nameTf() const { return _nameTf.get(); }
+    engine::text::TextField* breachTf() const { return _breachTf.get(); }
     engine::display::Image* nameBg() const { return _nameBg.get(); }
     button::GreenButton* changeBtn() const { return _changeBtn.get(); }
     items::Card* card() const { return _card.get(); }
@@ -60,6 +61,7 @@ private:
     platform::Ref<engine::display::Image> _cardBg;
     platform::Ref<engine::display::Image> _nameBg;
     platform::Ref<engine::text::TextField> _nameTf;
+    platform::Ref<engine::text::TextField> _breachTf;
     platform::Ref<engine::display::Image> _qualityIcon;
     platform::Ref<engine::display::Image> _lockImg;
 };
