@@ -19,6 +19,7 @@
 #include "platform/Error.h"
 #include "platform/Text16.h"
 #include "platform/Trace.h"
+#include "platform/text/LineBreak.h"
 
 namespace engine::text {
 
@@ -272,7 +273,10 @@ const std::vector<BitmapFont::CharLocation>& BitmapFont::arrangeChars(
         currentY = 0;
 
         if (mLineHeight <= containerHeight) {
-            int64_t lastWhiteSpace = -1;
+            // The last place the line may end: after the glyph at breakIndex, which is dropped
+            // when it is a space (a break between two CJK glyphs keeps both).
+            int64_t breakIndex = -1;
+            bool breakAtSpace = false;
             int32_t lastCharID = -1;
             double currentX = 0;
             std::vector<CharLocation>* currentLine = &startLine();
@@ -288,7 +292,14 @@ const std::vector<BitmapFont::CharLocation>& BitmapFont::arrangeChars(
                     if (mReportedMissing.insert(charID).second)
                         platform::trace("[Engine] Missing character: " + std::to_string(charID));
                 } else {
-                    if (charID == CHAR_SPACE || charID == CHAR_TAB) lastWhiteSpace = i;
+                    if (charID == CHAR_SPACE || charID == CHAR_TAB) {
+                        breakIndex = i;
+                        breakAtSpace = true;
+                    } else if (lastCharID != -1 && platform::text::canBreakInside(
+                                                       static_cast<char32_t>(lastCharID), charID)) {
+                        breakIndex = i - 1;
+                        breakAtSpace = false;
+                    }
                     if (kerning) currentX += glyph->getKerning(lastCharID);
                     const CharLocation location{glyph, std::numeric_limits<double>::quiet_NaN(),
                                                 currentX + glyph->xOffset(),
@@ -298,10 +309,10 @@ const std::vector<BitmapFont::CharLocation>& BitmapFont::arrangeChars(
                     lastCharID = charID;
 
                     if (location.x + glyph->width() > containerWidth) {
-                        if (autoScale && lastWhiteSpace == -1) break;
-                        // The word goes to the next line (without its space), or with no
-                        // space on the line, the glyph that overflows.
-                        const int64_t removeCount = lastWhiteSpace == -1 ? 1 : i - lastWhiteSpace;
+                        if (autoScale && breakIndex == -1) break;
+                        // What follows the last break goes to the next line (without its
+                        // space), or with no break on the line, the glyph that overflows.
+                        const int64_t removeCount = breakIndex == -1 ? 1 : i - breakIndex;
                         const size_t remove =
                             std::min(currentLine->size(), static_cast<size_t>(removeCount));
                         currentLine->resize(currentLine->size() - remove);
@@ -316,12 +327,13 @@ const std::vector<BitmapFont::CharLocation>& BitmapFont::arrangeChars(
                     finished = true;
                 } else if (lineFull) {
                     ++numLines;
-                    if (lastWhiteSpace == i) currentLine->pop_back();
+                    if (breakAtSpace && breakIndex == i) currentLine->pop_back();
                     if (currentY + 2 * mLineHeight <= containerHeight) {
                         currentLine = &startLine();
                         currentX = 0;
                         currentY += mLineHeight;
-                        lastWhiteSpace = -1;
+                        breakIndex = -1;
+                        breakAtSpace = false;
                         lastCharID = -1;
                     } else {
                         break;

@@ -28,8 +28,9 @@ class BitmapChar;
 
 // A font of glyph pictures cut out of one texture, described by a font XML file (info, common,
 // chars and kernings elements; numbers in texture pixels). It lays text out in a box (line
-// breaks, word wrap, kerning, alignment, shrinking until the text fits) and adds one quad per
-// glyph to a quad batch, or builds a sprite of glyph images. Metrics are in points.
+// breaks, word wrap at spaces and between CJK characters, kerning, alignment, shrinking until
+// the text fits) and adds one quad per glyph to a quad batch, or builds a sprite of glyph
+// images. Metrics are in points.
 class BitmapFont : public platform::Object {
 public:
     // A font size of NATIVE_SIZE is the font's own size (-2 twice that, and so on).

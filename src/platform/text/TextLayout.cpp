@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text/LineBreak.h"
+
 namespace platform::text {
 
 namespace {
-
-bool isSpace(char32_t c) {
-    return c == U' ' || c == U'\t' || c == 0x3000;
-}
 
 // The kerning of the pair that ends at character i, when both are set alike with kerning on.
 double pairKerning(FontLibrary& fonts, const std::u32string& text,
@@ -22,24 +20,6 @@ double pairKerning(FontLibrary& fonts, const std::u32string& text,
 
 bool isBreak(char32_t c) {
     return c == U'\n' || c == U'\r';
-}
-
-bool isCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-// Punctuation that must not begin a line.
-bool noBreakBefore(char32_t c) {
-    static const std::u32string kClosing = U",.!?;:)]}%，。！？、；：）》」』】〉…";
-    return kClosing.find(c) != std::u32string::npos;
-}
-
-// Whether a line may end between a and b.
-bool canBreakBetween(char32_t a, char32_t b) {
-    if (noBreakBefore(b) || isSpace(b)) return false;
-    return isSpace(a) || isCjk(a) || isCjk(b);
 }
 
 }  // namespace
@@ -75,7 +55,7 @@ void TextLayout::layout(const std::u32string& text, const std::vector<uint16_t>&
             size_t j = lineStart;
             for (; j < paraEnd; ++j) {
                 double adv = advance(j);
-                if (wordWrap && j > lineStart && x + adv > limit && !isSpace(text[j])) break;
+                if (wordWrap && j > lineStart && x + adv > limit && !isBreakSpace(text[j])) break;
                 x += adv;
                 if (j + 1 < paraEnd && canBreakBetween(text[j], text[j + 1])) lastBreak = j + 1;
             }
@@ -159,7 +139,7 @@ void TextLayout::addLine(const std::u32string& text, const std::vector<uint16_t>
         if (k > start) x += pairKerning(fonts, text, styleOf, styles, k);
         mPlaced.push_back(Placed{k, x, lineIndex, styleOf[k]});
         x += fonts.glyph(s.face, s.size, text[k]).advance + s.letterSpacing;
-        if (!isSpace(text[k])) visibleWidth = x;
+        if (!isBreakSpace(text[k])) visibleWidth = x;
     }
     const TextStyle& para = styles[text.empty() ? 0 : styleOf[std::min(styleAt, text.size() - 1)]];
     if (start == end) {

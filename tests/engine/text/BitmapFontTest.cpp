@@ -102,6 +102,42 @@ TEST_F(BitmapFontTest, WrapsAtSpacesAndDropsTheBreakingSpace) {
     EXPECT_DOUBLE_EQ(placed[4].y, 36);
 }
 
+TEST_F(BitmapFontTest, WrapsBetweenChineseCharactersButNotBeforeClosingPunctuation) {
+    auto font = makeFont(testFontXml(1, "", "10", true));
+    struct Case {
+        const char* text;
+        double width;
+        std::vector<int> lines;
+    };
+    // Glyphs advance 10 and are 8 wide: a 40-wide box holds four.
+    const Case cases[] = {
+        {"一二三四五六", 40, {4, 2}},
+        // Closing punctuation stays with the character before it, which moves down with it.
+        {"一二三四，五", 40, {3, 3}},
+        {"一二三四。五", 40, {3, 3}},
+        {"一二三四,五", 40, {3, 3}},
+        // Opening punctuation stays with the character after it.
+        {"一二三（四五", 40, {3, 3}},
+        {"一二三（）四", 40, {3, 3}},
+        // Latin words break only at spaces; Latin beside Chinese may break at the seam.
+        {"ab cd一二", 40, {2, 4}},
+        {"一abcd", 40, {1, 4}},
+        {"一二三 abcd", 40, {3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(lineLengths(place(*font, c.width, 100, c.text)), c.lines);
+        // With autoScale the text wraps at full size instead of shrinking.
+        auto placed = place(*font, c.width, 100, c.text, -1, "left", "top", true);
+        EXPECT_EQ(lineLengths(placed), c.lines);
+        EXPECT_DOUBLE_EQ(placed[0].scale, 1);
+    }
+    // Characters that cannot be split from each other shrink the text with autoScale.
+    auto placed = place(*font, 20, 100, "一，。", -1, "left", "top", true);
+    EXPECT_EQ(lineLengths(placed), (std::vector<int>{3}));
+    EXPECT_LT(placed[0].scale, 1);
+}
+
 TEST_F(BitmapFontTest, BreaksALongWordWithoutAutoScaleAndShrinksWithIt) {
     auto font = makeFont(testFontXml());
     // Three glyphs fit in 30 (the third ends at 28).

@@ -15,10 +15,16 @@
 
 namespace engine_test {
 
-// A font of letters 8 x 10 points that advance 10, a space that advances 5, line height 12 and
-// native size 10, on a texture of the given scale (the XML in that texture's pixels).
+// Chinese characters and punctuation of the test fonts: "一二三四五六", ",", "，", "。", "（",
+// "）".
+inline constexpr int kCjkGlyphs[] = {0x4E00, 0x4E8C, 0x4E09, 0x56DB, 0x4E94, 0x516D,
+                                     ',',    0xFF0C, 0x3002, 0xFF08, 0xFF09};
+
+// A font of letters (and with `cjk` the Chinese glyphs above) 8 x 10 points that advance 10, a
+// space that advances 5, line height 12 and native size 10, on a texture of the given scale (the
+// XML in that texture's pixels).
 inline std::string testFontXml(double scale = 1, const std::string& more = "",
-                               const std::string& size = "10") {
+                               const std::string& size = "10", bool cjk = false) {
     auto px = [scale](double points) { return std::to_string(static_cast<int>(points * scale)); };
     std::string xml = "<font><info face=\"test\" size=\"" + size + "\"/><common lineHeight=\"" +
                       px(12) + "\" base=\"" + px(10) + "\"/><chars>";
@@ -31,6 +37,9 @@ inline std::string testFontXml(double scale = 1, const std::string& more = "",
     for (int c = 'a'; c <= 'z'; ++c) addChar(c, index++, 8, 10, 10);
     for (int c = 'A'; c <= 'Z'; ++c) addChar(c, index++, 8, 10, 10);
     addChar(32, index++, 0, 0, 5);
+    if (cjk) {
+        for (int c : kCjkGlyphs) addChar(c, index++, 8, 10, 10);
+    }
     return xml + "</chars>" + more + "</font>";
 }
 

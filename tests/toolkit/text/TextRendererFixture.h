@@ -19,7 +19,8 @@
 namespace toolkit_test {
 
 // A font of native size 10 and line height 12 (baseline 10): letters 8 x 10 that advance 10, a
-// space that advances 5 and a dot 2 x 2 that advances 4, plus the given kerning elements.
+// space that advances 5, a dot 2 x 2 that advances 4 and a few Chinese characters and
+// punctuation 8 x 10 that advance 10, plus the given kerning elements.
 inline std::string rendererFontXml(const std::string& kernings = "") {
     std::string xml =
         "<font><info face=\"Test\" size=\"10\"/><common lineHeight=\"12\" base=\"10\"/><chars>";
@@ -36,6 +37,11 @@ inline std::string rendererFontXml(const std::string& kernings = "") {
     addChar(' ', 0, 0, 5);
     addChar('\t', 0, 0, 5);
     addChar('.', 2, 2, 4);
+    // "一二三四五六", ",", "，", "。", "（", "）".
+    for (int c : {0x4E00, 0x4E8C, 0x4E09, 0x56DB, 0x4E94, 0x516D, int{','}, 0xFF0C, 0x3002, 0xFF08,
+                  0xFF09}) {
+        addChar(c, 8, 10, 10);
+    }
     return xml + "</chars><kernings>" + kernings + "</kernings></font>";
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Text16.h"
 #include "platform/Trace.h"
 #include "platform/geom/Matrix.h"
+#include "platform/text/LineBreak.h"
 
 namespace toolkit::controls::text {
 
@@ -280,6 +281,11 @@ Point BitmapFontTextRenderer::measureText(Point* result) {
                 } else if (isWhitespace(previous)) {
                     ++wordCount;
                     startX = x;
+                } else if (previous != kNoCode &&
+                           platform::text::canBreakInside(static_cast<char32_t>(previous), code)) {
+                    ++wordCount;
+                    startX = x;
+                    whitespaceWidth = 0;
                 }
                 if (wordCount > 0 && x + advance > limit) {
                     maxX = std::max(maxX, startX - whitespaceWidth);
@@ -467,7 +473,12 @@ Point BitmapFontTextRenderer::layoutCharacters(Point* result) {
         if (mWordWrap) {
             if (isWhitespace(code)) {
                 whitespaceWidth = isWhitespace(previous) ? whitespaceWidth + advance : advance;
-            } else if (isWhitespace(previous)) {
+            } else if (isWhitespace(previous) ||
+                       (previous != kNoCode &&
+                        platform::text::canBreakInside(static_cast<char32_t>(previous), code))) {
+                // A word starts after a space, and so does each CJK character a line may start
+                // with.
+                if (!isWhitespace(previous)) whitespaceWidth = 0;
                 ++wordCount;
                 wordLength = 0;
                 // Left-aligned lines are final up to here: the buffer keeps only this word.
