@@ -169,16 +169,38 @@ void BattleLast::addLastCard(const Fighters& self, const Fighters& rival, bool w
     duiCallFun();
 }
 
+BattleLast::Place BattleLast::finalePlace(size_t index, size_t count, bool isSelf) {
+    // A fighter's frame and plate, in its layer at scale 1 and position (0, 0): the field layer
+    // holds it 62 right and 45 down, its pivot is (36, 45), the frame starts 20 left of its
+    // origin and 22.6 above it, and the plate ends 103 right and 135 below it.
+    constexpr double kLeft = 62 - 56, kRight = 62 + 67, kTop = 45 - 67.6, kBottom = 45 + 90;
+    constexpr double kHalf = 320, kBlockTop = 575, kGap = 12;
+    const size_t columns = count <= 1 ? 1 : count <= 4 ? 2 : count <= 9 ? 3 : 4;
+    const double scale = count <= 4 ? 1 : count <= 9 ? 0.75 : 0.56;
+    const double width = (kRight - kLeft) * scale, height = (kBottom - kTop) * scale;
+    const double block =
+        static_cast<double>(columns) * width + static_cast<double>(columns - 1) * kGap;
+    const double left = (isSelf ? 0 : kHalf) + (kHalf - block) / 2;
+    const auto column = static_cast<double>(index % columns);
+    const auto row = static_cast<double>(index / columns);
+    Place place;
+    place.scale = scale;
+    // The box's corner, less where the box starts from the fighter's position at this scale.
+    place.x = left + column * (width + kGap) - (62 + (kLeft - 62) * scale);
+    place.y = kBlockTop + row * (height + kGap) - (45 + (kTop - 45) * scale);
+    return place;
+}
+
 void BattleLast::layCardList(const Fighters& list, bool isSelf) {
-    const double base = isSelf ? 30 : 380;
     int32_t& sum = isSelf ? _selfSum : _rivalSum;
     for (size_t i = 0; i < list.size(); ++i) {
         auto& fighter = list[i];
         if (!fighter) continue;
-        const auto column = static_cast<double>(i % 4);
-        const auto row = static_cast<double>(i / 4);
-        fighter->setX(base + 65 * column);
-        fighter->setY(600 + 80 * row);
+        const Place place = finalePlace(i, list.size(), isSelf);
+        fighter->setX(place.x);
+        fighter->setY(place.y);
+        fighter->setScaleX(place.scale);
+        fighter->setScaleY(place.scale);
         fighter->setIndex(static_cast<int32_t>(i));
         const int32_t will = fighter->bcardVO() ? fighter->bcardVO()->will : 0;
         sum += fighter->blood() + will;

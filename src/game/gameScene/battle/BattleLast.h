@@ -66,6 +66,15 @@ public:
     // How far the bar's strip has slid out of its window (0 full, 240 empty).
     double drained(Bar which) const;
 
+    // Where the finale stands a survivor (in its field layer's coordinates) and at what size:
+    // each side's survivors share a block below the bars on their half of the stage, up to
+    // four at full size in two columns, up to nine at three quarters in three columns, so that
+    // no two frames or hit-point plates touch and none leaves the stage.
+    struct Place {
+        double x = 0, y = 0, scale = 1;
+    };
+    static Place finalePlace(size_t index, size_t count, bool isSelf);
+
 private:
     void clearFalls();
     void endStep();

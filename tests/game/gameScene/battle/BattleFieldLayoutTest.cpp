@@ -7,7 +7,10 @@
 #include "app/BattleOption.h"
 #include "engine/display/Image.h"
 #include "game/LayoutCheck.h"
+#include "game/ScreenShot.h"
 #include "game/StartUpFixture.h"
+#include "game/gameScene/battle/BatPersonLayer.h"
+#include "game/gameScene/battle/BattleLast.h"
 #include "game/gameScene/battle/BattleMainUI.h"
 #include "game/managers/BattleManager.h"
 #include "game/managers/DuplicateManager.h"
@@ -100,6 +103,95 @@ TEST_F(BattleFieldLayoutTest, BothLineUpsTakeTheirPlacesOnTheBackgroundAndPassTh
         game::managers::NAssetManager::resetForTesting();
         game::tools::TextureCache::resetForTesting();
     }
+}
+
+// The finale stands the survivors of both sides below the bars, each side on its half of the
+// stage: up to nine a side (a full line-up of eight, and one more), frames and hit-point plates
+// apart from each other, from the bars and from the stage's edges, on the field's real art.
+TEST_F(BattleFieldLayoutTest, TheFinaleStandsEverySurvivorApartAndOnTheStage) {
+    using game::gameScene::battle::BatPersonLayer;
+    using game::gameScene::battle::BattleLast;
+    using Fighter = game::gameScene::battle::item::BattleCardItem;
+    platform::TraceCapture traces;
+    app::BattleOption::file = fieldReplyFile(43);
+    startField();
+    auto* field = dynamic_cast<app::BattleOption*>(engineObject->root());
+    ASSERT_NE(field, nullptr);
+    waitLong([&traces] { return traces.contains("battle field ready"); });
+    // Nine fighters a side on the field's layers: the line-ups, then copies of their first.
+    BatPersonLayer* layers[2] = {nullptr, nullptr};
+    for (int i = 0; i < field->numChildren(); ++i) {
+        if (auto* layer = dynamic_cast<BatPersonLayer*>(field->getChildAt(i))) {
+            ASSERT_FALSE(layer->useCards().empty());
+            layers[layer->useCards()[0]->hasSelf() ? 0 : 1] = layer;
+        }
+    }
+    ASSERT_TRUE(layers[0] && layers[1]);
+    std::vector<platform::Ref<game::model::BattleCardVO>> records;
+    BattleLast::Fighters sides[2];
+    for (int s = 0; s < 2; ++s) {
+        sides[s] = layers[s]->useCards();
+        while (sides[s].size() < 9) {
+            auto fighter = platform::make<Fighter>(s == 0);
+            fighter->setPivotX(36);
+            fighter->setPivotY(45);
+            const auto* first = sides[s][0]->bcardVO();
+            records.push_back(platform::make<game::model::BattleCardVO>());
+            records.back()->cardId = first->cardId;
+            records.back()->hp = records.back()->totalHp = 88888;
+            records.back()->rarity = first->rarity;
+            fighter->setCardInfo(records.back().get());
+            layers[s]->personSpr()->addChild(fighter.get());
+            sides[s].push_back(fighter);
+        }
+    }
+    loop().runPosted();
+    auto last = platform::make<BattleLast>();
+    field->addChild(last.get());
+    auto* stage = engineObject->stage();
+    for (size_t count = 1; count <= 9; ++count) {
+        SCOPED_TRACE(std::to_string(count) + " survivors a side");
+        const BattleLast::Fighters self(sides[0].begin(), sides[0].begin() + count);
+        const BattleLast::Fighters rival(sides[1].begin(), sides[1].begin() + count);
+        for (int s = 0; s < 2; ++s)
+            for (auto& f : sides[s]) f->setVisible(false);
+        for (const auto* list : {&self, &rival})
+            for (auto& f : *list) f->setVisible(true);
+        last->addLastCard(self, rival, true);
+        std::vector<platform::geom::Rectangle> boxes;
+        for (const auto* list : {&self, &rival}) {
+            for (auto& f : *list) {
+                const auto box = f->getBounds(stage);
+                EXPECT_GE(box.x, 0);
+                EXPECT_LE(box.x + box.width, 640);
+                EXPECT_GE(box.y, 560) << "below the bars";
+                EXPECT_LE(box.y + box.height, 960);
+                // Frame and plate are what the fighter shows.
+                const auto frame = f->battleCard()->getBounds(stage);
+                const auto plate = f->hpBg()->getBounds(stage);
+                EXPECT_TRUE(box.containsRect(frame) && box.containsRect(plate));
+                for (const auto& other : boxes) EXPECT_FALSE(box.intersects(other));
+                boxes.push_back(box);
+                EXPECT_GE(f->hpTxt()->fontSize() * f->scaleX(), 18) << "readable hit points";
+            }
+        }
+        // The sides keep to their halves.
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_LE(boxes[i].x + boxes[i].width, 320);
+            EXPECT_GE(boxes[count + i].x, 320);
+        }
+        expectLayoutOk(field, "the finale of " + std::to_string(count));
+        if (count == 3 || count == 6 || count == 9)
+            saveShot(engineObject.get(), "finale-" + std::to_string(count),
+                     [this] { loop().runFrames(1); });
+        last->stop();
+    }
+    // Back on the field a fighter stands at full size again.
+    layers[0]->layoutBattleCard(sides[0], 9);
+    EXPECT_EQ(sides[0][8]->scaleX(), 1);
+    EXPECT_EQ(sides[0][8]->scaleY(), 1);
+    last->removeFromParent();
+    last->dispose();
 }
 
 }  // namespace

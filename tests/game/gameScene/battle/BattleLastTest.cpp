@@ -91,19 +91,24 @@ TEST_F(BattleLastTest, TimesAndPeriodsFollowTheSums) {
     }
 }
 
-TEST_F(BattleLastTest, SurvivorsStandInRowsOfFourNumberedFromOne) {
+TEST_F(BattleLastTest, SurvivorsStandInRowsNumberedFromOne) {
     Fighters self = make(true, {10, 10, 10, 10, 10}, 2);
     Fighters rival = make(false, {10, 10}, 5);
     last->addLastCard(self, rival, true);
     for (size_t i = 0; i < self.size(); ++i) {
         EXPECT_EQ(self[i]->index(), static_cast<int32_t>(i));
         EXPECT_EQ(self[i]->numTf()->text(), std::to_string(i + 1));
+        EXPECT_EQ(self[i]->scaleX(), 0.75) << "five in rows of three";
     }
-    EXPECT_DOUBLE_EQ(self[3]->x(), 30 + 65 * 3);
-    EXPECT_DOUBLE_EQ(self[4]->x(), 30);
-    EXPECT_DOUBLE_EQ(self[4]->y(), 680);
-    EXPECT_DOUBLE_EQ(rival[1]->x(), 380 + 65);
-    EXPECT_DOUBLE_EQ(rival[1]->y(), 600);
+    EXPECT_DOUBLE_EQ(self[3]->x(), self[0]->x());
+    EXPECT_GT(self[3]->y(), self[0]->y());
+    EXPECT_DOUBLE_EQ(self[2]->y(), self[0]->y());
+    EXPECT_GT(self[2]->x(), self[1]->x());
+    // Two of the rival's at full size, side by side on the right half.
+    EXPECT_EQ(rival[1]->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(rival[1]->y(), rival[0]->y());
+    EXPECT_GT(rival[0]->x(), 320 - 62);
+    EXPECT_GT(rival[1]->x(), rival[0]->x());
     EXPECT_EQ(rival[1]->index(), 1);
 }
 

@@ -56,6 +56,9 @@ void BattleCardPosition::setBattleSceneCardPos(item::BattleCardItem* item, int32
     item->posY = y;
     item->setX(x);
     item->setY(y);
+    // At full size, also after a finale that stood it smaller.
+    item->setScaleX(1);
+    item->setScaleY(1);
 }
 
 }  // namespace game::gameScene::battle::manager

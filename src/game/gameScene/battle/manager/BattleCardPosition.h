@@ -15,7 +15,7 @@ class BattleCardPosition {
 public:
     BattleCardPosition() = delete;
 
-    // Sets the fighter's posX, posY, x and y.
+    // Sets the fighter's posX, posY, x and y, at scale 1.
     static void setBattleSceneCardPos(item::BattleCardItem* item, int32_t pos, int32_t maxNum,
                                       int32_t count, bool isSelf);
     // The y of the staging row the fighter flies to before closing in.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "platform/display/BitmapData.h"
+#include "platform/gpu/GpuContext.h"
+#include "support/PictureFiles.h"
+
+namespace game_test {
+
+// A developer's look at a screen a test reaches: with GAME_SHOT_DIR set (and a driver that
+// draws, so not under ctest), draws one frame with `drawFrame` and writes the back buffer to
+// GAME_SHOT_DIR/NAME.png. Without it, does nothing.
+inline void saveShot(engine::core::Engine* engine, const std::string& name,
+                     const std::function<void()>& drawFrame) {
+    const char* dir = std::getenv("GAME_SHOT_DIR");
+    if (!dir || !*dir || !engine) return;
+    const bool wasStarted = engine->isStarted();
+    if (!wasStarted) engine->start();
+    drawFrame();
+    if (!wasStarted) engine->stop(true);
+    auto bitmap = platform::make<platform::display::BitmapData>(engine->backBufferWidth(),
+                                                                engine->backBufferHeight(), false);
+    engine->context()->drawToBitmapData(bitmap.get());
+    const auto pixels = bitmap->getVector(bitmap->rect());
+    std::ofstream(std::string(dir) + "/" + name + ".png", std::ios::binary)
+        << testing_support::encodePng(bitmap->width(), bitmap->height(), pixels);
+}
+
+}  // namespace game_test
