@@ -49,8 +49,8 @@ public:
                                                          0.3, tools::DrawRectangle::RECT);
         band->setY(h - 120);
         addChild(band.get());
-        // The caption ends at the band's (and the stage's) bottom and shrinks until it fits:
-        // the longest caption needs more than four lines at size 30.
+        // The caption ends at the band's (and the stage's) bottom; it wraps between characters
+        // and shrinks until it fits: the longest caption takes four lines at about size 25.
         auto caption = platform::make<engine::text::TextField>(
             static_cast<int32_t>(w) - 40, 110, text, Global::BASEFONT, 30, 0xFFFFFF, true);
         caption->setAutoScale(true);

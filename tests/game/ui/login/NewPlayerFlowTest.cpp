@@ -6,6 +6,7 @@
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TextField.h"
 #include "game/LayoutCheck.h"
+#include "game/ScreenShot.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/novice/StorylinePan.h"
 #include "game/managers/UserInfo.h"
@@ -108,6 +109,11 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
         auto* font = engine::text::TextField::getBitmapFont(caption->fontName());
         ASSERT_NE(font, nullptr) << caption->fontName();
         EXPECT_TRUE(font->hasChars(caption->text())) << caption->text();
+        // The caption wraps between Chinese characters instead of shrinking onto one line: the
+        // longest one takes four lines of about 25 px.
+        EXPECT_GT(caption->textBounds().height, page == 2 ? 25 : 80) << page;
+        saveShot(engineObject.get(), "story-" + std::to_string(page),
+                 [this] { loop().runFrames(1); });
         expectLayoutOk(story, "page " + std::to_string(page) + " of the story", kLayout);
         tapOn(story);
         loop().advance(1100);
