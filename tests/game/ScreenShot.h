@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -13,18 +12,14 @@
 namespace game_test {
 
 // A developer's look at a screen a test reaches: with GAME_SHOT_DIR set (and a driver that
-// draws, so not under ctest), draws one frame with `drawFrame` and writes the back buffer to
+// draws, so not under ctest), draws the stage once as it stands and writes the back buffer to
 // GAME_SHOT_DIR/NAME.png. Without it, does nothing.
-inline void saveShot(engine::core::Engine* engine, const std::string& name,
-                     const std::function<void()>& drawFrame) {
+inline void saveShot(engine::core::Engine* engine, const std::string& name) {
     const char* dir = std::getenv("GAME_SHOT_DIR");
     if (!dir || !*dir || !engine) return;
-    const bool wasStarted = engine->isStarted();
-    if (!wasStarted) engine->start();
-    drawFrame();
-    if (!wasStarted) engine->stop(true);
-    auto bitmap = platform::make<platform::display::BitmapData>(engine->backBufferWidth(),
-                                                                engine->backBufferHeight(), false);
+    engine->render();
+    auto bitmap = platform::make<platform::display::BitmapData>(
+        engine->backBufferWidth(), engine->backBufferHeight(), false);
     engine->context()->drawToBitmapData(bitmap.get());
     const auto pixels = bitmap->getVector(bitmap->rect());
     std::ofstream(std::string(dir) + "/" + name + ".png", std::ios::binary)

@@ -62,11 +62,14 @@ void CampAwardPan::initPopUpUI() {
                                     platform::Function::weak(this, &CampAwardPan::onClick));
         _popUp->addChild(_groupBtn.get());
         if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
-            auto divider = platform::make<engine::display::Image>(line.get());
-            divider->setWidth(contentWidth - 18);
-            divider->setX(7);
-            divider->setY(140);
-            _popUp->addChild(divider.get());
+            _divider = platform::make<engine::display::Image>(line.get());
+            _divider->setWidth(contentWidth - 18);
+            // A line between the tabs and the list: the picture at its own height would lie
+            // over the first rows.
+            _divider->setHeight(6);
+            _divider->setX(7);
+            _divider->setY(140);
+            _popUp->addChild(_divider.get());
         }
     }
     for (int i = 0; i < 10; ++i) _itemArr.emplace_back(platform::make<platform::DynamicObject>());
@@ -108,14 +111,20 @@ CampAwardPan::contentListItemRendererFactory() {
     renderer->setLabelOffsetX(20);
     if (engine::text::TextField::getBitmapFont(Global::BASEFONT)) {
         auto format = platform::make<toolkit::text::BitmapFontTextFormat>(Value(Global::BASEFONT),
-                                                                          30, 0xFFFFFF, "left");
-        renderer->setDefaultLabelProperties(
-            Value(toolkit::core::PropertyProxy::fromObject({{"textFormat", Value(format)}})));
+                                                                          24, 0xFFFFFF, "left");
+        // At 30 the longest line of three rewards needs 580 of the list's 540: at 24 it fits,
+        // and a line of more rewards wraps onto a second line of its row instead of losing the
+        // last ones past the row's end.
+        renderer->setDefaultLabelProperties(Value(toolkit::core::PropertyProxy::fromObject(
+            {{"textFormat", Value(format)}, {"wordWrap", Value(true)}})));
     }
     auto skin =
-        platform::make<tools::DrawRectangle>(500, 50, 0, 0.5, tools::DrawRectangle::RECT, 0);
+        platform::make<tools::DrawRectangle>(520, 50, 0, 0.5, tools::DrawRectangle::RECT, 0);
     renderer->setDefaultSkin(skin.get());
     renderer->setHorizontalAlign("left");
+    // As wide as the skin; the label, shifted by its offset, keeps that much from the right end.
+    renderer->setMaxWidth(520);
+    renderer->setPaddingRight(renderer->paddingRight() + 20);
     return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
         renderer.get());
 }

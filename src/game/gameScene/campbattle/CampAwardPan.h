@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Image.h"
 #include "engine/events/Event.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/ui/windows/BasePopUp.h"
@@ -40,6 +41,7 @@ public:
 
     tools::ButtonGroup* groupBtn() const { return _groupBtn.get(); }
     toolkit::controls::List* cardList() const { return _cardList.get(); }
+    engine::display::Image* divider() const { return _divider.get(); }
     // The lines the list shows now.
     std::vector<std::string> shownLines() const;
     const std::vector<platform::Value>& rowRecords() const { return _itemArr; }
@@ -56,6 +58,7 @@ private:
     static inline platform::Ref<CampAwardPan> _instance;
 
     platform::Ref<tools::ButtonGroup> _groupBtn;
+    platform::Ref<engine::display::Image> _divider;
     std::vector<platform::Value> _itemArr;
     std::vector<std::string> _rankArr;
     std::vector<std::string> _campArr;

@@ -134,17 +134,17 @@ void CampBattlePan::initUI() {
         _awardBtn = make<ui::button::GreenButton>(
             platform::Function::weak(this, &CampBattlePan::onAwardClick),
             Lang::gi().getBtn("awardlist"));
-        _awardBtn->setWidth(120);
-        _awardBtn->setHeight(60);
-        _awardBtn->setX(_totalBtn->x() + 120);
+        // Its face sized, not the whole button scaled (which squeezed the caption), and 8 clear
+        // of the donate button and of the exit button at the right end.
+        _awardBtn->setBackSize(108, 60);
+        _awardBtn->setX(width - 120 - 8 - 108);
         _awardBtn->setY(_totalBtn->y());
         addChild(_awardBtn.get());
     }
     if (!_closeBtn) {
         _closeBtn = make<ui::button::GreenBigButton>(
             platform::Function::weak(this, &CampBattlePan::onExitClick), Lang::gi().getBtn("exit"));
-        _closeBtn->setWidth(100);
-        _closeBtn->setHeight(60);
+        _closeBtn->setBackSize(100, 60);
         _closeBtn->setX(width - 120);
         _closeBtn->setY(_totalBtn->y());
         addChild(_closeBtn.get());
@@ -250,8 +250,7 @@ void CampBattlePan::setButtonUI() {
         _battleBtn = make<ui::button::GreenButton>(
             platform::Function::weak(this, &CampBattlePan::onBattleClick),
             Lang::gi().getBtn("startbattle"));
-        _battleBtn->setWidth(100);
-        _battleBtn->setHeight(75);
+        _battleBtn->setBackSize(100, 75);
         _battleBtn->setX((width - 100) / 2);
         _battleBtn->setY(20);
         _btnSpr->addChild(_battleBtn.get());

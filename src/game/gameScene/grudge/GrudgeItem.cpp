@@ -87,6 +87,8 @@ GrudgeItem::GrudgeItem(platform::Function clickFun) : _clickFun(std::move(clickF
     _greenBtn = platform::make<ui::button::GreenButton>(
         platform::Function::weak(this, &GrudgeItem::clickItem), Lang::gi().getBtn("levelmessage"));
     _greenBtn->setName("action");
+    // The face's own 275 would run 100 past the row (and the stage): 160 ends 15 inside it.
+    _greenBtn->setBackSize(160, 70);
     _greenBtn->setX(460);
     _greenBtn->setY(30);
     _greenBtn->setVisible(false);

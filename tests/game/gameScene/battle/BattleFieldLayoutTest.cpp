@@ -182,8 +182,7 @@ TEST_F(BattleFieldLayoutTest, TheFinaleStandsEverySurvivorApartAndOnTheStage) {
         }
         expectLayoutOk(field, "the finale of " + std::to_string(count));
         if (count == 3 || count == 6 || count == 9)
-            saveShot(engineObject.get(), "finale-" + std::to_string(count),
-                     [this] { loop().runFrames(1); });
+            saveShot(engineObject.get(), "finale-" + std::to_string(count));
         last->stop();
     }
     // Back on the field a fighter stands at full size again.

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "game/LayoutCheck.h"
+#include "game/ShownParts.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
@@ -17,6 +18,7 @@
 #include "game/tools/AlertManager.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/windows/DialoguePopUp.h"
+#include "toolkit/controls/text/BitmapFontTextRenderer.h"
 #include "tools/server/GameServer.h"
 
 namespace game_test {
@@ -123,6 +125,25 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     loop().advance(1000);
     EXPECT_EQ(CampAwardPan::current()->shownLines().size(), 3u);
     expectLayoutOk(CampAwardPan::current(), "the tourney awards");
+    {
+        // Every reward of a line is drawn inside the list, and the divider stays above it.
+        auto* awards = CampAwardPan::current();
+        auto* stage = engineObject->stage();
+        const auto list = awards->cardList()->getBounds(stage);
+        ASSERT_NE(awards->divider(), nullptr);
+        const auto divider = awards->divider()->getBounds(stage);
+        EXPECT_LE(divider.y + divider.height, list.y);
+        const auto labels =
+            shownParts<toolkit::controls::text::BitmapFontTextRenderer>(awards->cardList());
+        EXPECT_EQ(labels.size(), 3u);
+        for (auto* label : labels) {
+            SCOPED_TRACE(label->text());
+            const auto box = label->getBounds(stage);
+            EXPECT_GE(box.x, list.x);
+            EXPECT_LE(box.x + box.width, list.x + list.width);
+            EXPECT_GE(box.y, divider.y + divider.height);
+        }
+    }
     tapOn(CampAwardPan::current()->closeBtn());
     EXPECT_EQ(CampAwardPan::current(), nullptr);
 

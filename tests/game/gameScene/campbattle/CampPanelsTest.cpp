@@ -75,6 +75,19 @@ TEST_F(CampPanelsTest, ARefreshSetsTheSixButtonsFromTheRecord) {
     EXPECT_EQ(enabled(), std::vector<bool>(6, true));
 }
 
+// The donation line's three buttons stand side by side, apart and on the stage.
+TEST_F(CampPanelsTest, TheDonationLinesButtonsStandApartOnTheStage) {
+    auto* p = battlePan();
+    const std::vector<engine::display::DisplayObject*> row{p->totalBtn(), p->awardBtn(),
+                                                           p->closeBtn()};
+    for (size_t i = 0; i < row.size(); ++i) {
+        const auto box = row[i]->getBounds(p);
+        EXPECT_GE(box.x, 0) << i;
+        EXPECT_LE(box.right(), 640) << i;
+        if (i > 0) EXPECT_LT(row[i - 1]->getBounds(p).right(), box.x) << i;
+    }
+}
+
 TEST_F(CampPanelsTest, TheBattleCoolDownCountsTicksAlsoWhileAwayAndAFailureFreesTheButton) {
     auto* p = battlePan();
     // A failed battle request gives the button back.

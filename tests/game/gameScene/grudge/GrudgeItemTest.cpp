@@ -14,8 +14,11 @@ using platform::dialogs::NativeAlert;
 class GrudgeItemTest : public GrudgeFixture {
 protected:
     GrudgeItem* makeRow() {
-        rowRef = platform::make<GrudgeItem>(platform::Function(
-            [this](const Json& record, int32_t index) { calls.push_back("click " + platform::toString(record["userid"]) + " " + std::to_string(index)); }));
+        rowRef = platform::make<GrudgeItem>(
+            platform::Function([this](const Json& record, int32_t index) {
+                calls.push_back("click " + platform::toString(record["userid"]) + " " +
+                                std::to_string(index));
+            }));
         rowRef->index = 4;
         rowRef->agreeFun = platform::Function([this](const Json& r, int32_t i) {
             calls.push_back("agree " + platform::toString(r["msg_id"]) + " " + std::to_string(i));
@@ -39,9 +42,9 @@ TEST_F(GrudgeItemTest, MessageRowsShowTheirButtonsByKind) {
         Json mtype;
         bool buttons, agreed;
     };
-    const std::vector<Case> cases{{0, false, false},     {1, true, false},  {3, true, false},
-                                  {2, true, true},       {4, true, true},   {"2", true, true},
-                                  {"1", true, false},    {"0", false, false}};
+    const std::vector<Case> cases{{0, false, false},  {1, true, false},   {3, true, false},
+                                  {2, true, true},    {4, true, true},    {"2", true, true},
+                                  {"1", true, false}, {"0", false, false}};
     for (const auto& c : cases) {
         row->setItemData(message(9, c.mtype), GrudgeItem::MSG);
         SCOPED_TRACE(c.mtype.dump());
@@ -100,8 +103,8 @@ TEST_F(GrudgeItemTest, PlayerRowsReadTheirKindsActionAndBadIdsShowNone) {
     row->setBtnVisible(false);
     EXPECT_FALSE(row->greenBtn()->visible());
 
-    for (const Json& id : {Json("1a"), Json(""), Json(-3), Json(1.5), Json(nullptr),
-                           Json::array(), Json("１２")}) {
+    for (const Json& id :
+         {Json("1a"), Json(""), Json(-3), Json(1.5), Json(nullptr), Json::array(), Json("１２")}) {
         row->setItemData(Json{{"userid", id}, {"name", "X"}, {"level", "9"}}, GrudgeItem::FRI);
         EXPECT_FALSE(row->greenBtn()->visible()) << id.dump();
         row->setItemData(Json{{"userid", id}, {"mtype", 1}, {"msg_id", 1}}, GrudgeItem::MSG);
@@ -111,6 +114,37 @@ TEST_F(GrudgeItemTest, PlayerRowsReadTheirKindsActionAndBadIdsShowNone) {
     EXPECT_TRUE(row->greenBtn()->visible());
     EXPECT_EQ(row->nameItem()->textTf()->text(), "5");
     EXPECT_EQ(row->levelItem()->textTf()->text(), "true");
+}
+
+// Every row kind keeps its buttons inside the row (635 wide, as wide as the list), clear of
+// each other and of the name and level plates.
+TEST_F(GrudgeItemTest, ButtonsStayInsideTheRowAndApart) {
+    auto* row = makeRow();
+    const std::pair<Json, int32_t> shows[] = {
+        {user("12", "Ann", 8), GrudgeItem::FRI},
+        {user("12", "Ann", 8), GrudgeItem::ENE},
+        {user("12", "Ann", 8), GrudgeItem::SEARCH},
+        {user("12", "Ann", 8), GrudgeItem::SEARENE},
+        {Json{{"userid", 12}, {"mtype", 1}, {"msg_id", 1}, {"content", "hi"}}, GrudgeItem::MSG},
+        {Json{{"userid", 12}, {"mtype", 2}, {"msg_id", 1}, {"content", "hi"}}, GrudgeItem::MSG},
+    };
+    for (const auto& [record, kind] : shows) {
+        SCOPED_TRACE(record.dump() + " as kind " + std::to_string(kind));
+        row->setItemData(record, kind);
+        std::vector<platform::geom::Rectangle> parts;
+        const std::vector<engine::display::DisplayObject*> shown{
+            row->greenBtn(), row->agreeBtn(), row->refuseBtn(), row->nameItem(), row->levelItem()};
+        for (auto* part : shown) {
+            if (!part->visible()) continue;
+            const auto box = part->getBounds(row);
+            EXPECT_GE(box.x, 0);
+            EXPECT_LE(box.x + box.width, GrudgeItem::ROW_WIDTH);
+            EXPECT_LE(box.y + box.height, GrudgeItem::ROW_HEIGHT);
+            for (const auto& other : parts) EXPECT_FALSE(box.intersects(other));
+            parts.push_back(box);
+        }
+        EXPECT_FALSE(parts.empty());
+    }
 }
 
 TEST_F(GrudgeItemTest, TheBackgroundOpensThePopupOnFriendAndEnemyRowsOnly) {

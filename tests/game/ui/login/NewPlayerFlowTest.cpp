@@ -112,8 +112,7 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
         // The caption wraps between Chinese characters instead of shrinking onto one line: the
         // longest one takes four lines of about 25 px.
         EXPECT_GT(caption->textBounds().height, page == 2 ? 25 : 80) << page;
-        saveShot(engineObject.get(), "story-" + std::to_string(page),
-                 [this] { loop().runFrames(1); });
+        saveShot(engineObject.get(), "story-" + std::to_string(page));
         expectLayoutOk(story, "page " + std::to_string(page) + " of the story", kLayout);
         tapOn(story);
         loop().advance(1100);
