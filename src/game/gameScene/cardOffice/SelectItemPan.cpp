@@ -42,7 +42,7 @@ SelectItemPan::SelectItem::SelectItem(platform::Function clickCallBack)
     _nameTf = selectItemText(200, "", 0xF8CE2C, true);
     _nameTf->setX(_pItem->x() + 120);
     _nameTf->setY(_pItem->y());
-    _infoTf = selectItemText(300, "", 0xFFFFFF, true);
+    _infoTf = selectItemText(240, "", 0xFFFFFF, true);
     _infoTf->setX(_nameTf->x());
     _infoTf->setY(_nameTf->y() + 40);
     _numInfo = selectItemText(100, tools::Lang::gi().getSentence("num"), 0xFFFFFF, true);
@@ -53,7 +53,10 @@ SelectItemPan::SelectItem::SelectItem(platform::Function clickCallBack)
     _numTf->setY(_numInfo->y() - 1);
     _useBtn = platform::make<ui::button::GreenButton>(
         platform::Function::weak(this, &SelectItem::clickBtn), tools::Lang::gi().getBtn("use"));
-    _useBtn->setX(360);
+    // Inside the 520-wide row, clear of the name and the description: the face's own 275
+    // would end 115 past the row.
+    _useBtn->setBackSize(120, 64);
+    _useBtn->setX(380);
     _useBtn->setY(50);
     for (engine::display::DisplayObject* child :
          std::initializer_list<engine::display::DisplayObject*>{_pItem.get(), _nameTf.get(),
@@ -113,9 +116,9 @@ void SelectItemPan::makeList() {
     _cardList->setVerticalScrollPolicy("on");
     _cardList->setHorizontalScrollPolicy("off");
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
-    _cardList->setWidth(600);
+    // As wide as fits the small dialogue (560) it is shown in, with 10 to each side.
+    _cardList->setWidth(ROW_WIDTH + 20);
     _cardList->setHeight(420);
-    _cardList->setX(10);
     addChild(_cardList.get());
 }
 
@@ -124,7 +127,7 @@ SelectItemPan::tileListItemRendererFactory() {
     auto renderer = platform::make<toolkit::controls::renderers::DefaultListItemRenderer>();
     if (auto frame = ui::WidgetAssets::getScale9BgUI("u_highline")) {
         auto skin = platform::make<toolkit::display::Scale9Image>(frame.get(), 1.0);
-        skin->setWidth(570);
+        skin->setWidth(ROW_WIDTH);
         skin->setHeight(200);
         renderer->setDefaultSkin(skin.get());
     }

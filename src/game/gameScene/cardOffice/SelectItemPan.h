@@ -21,6 +21,8 @@ namespace game::gameScene::cardOffice {
 class SelectItemPan : public engine::display::Sprite {
 public:
     static constexpr int32_t ROWS = 2;
+    // A row's background width.
+    static constexpr int32_t ROW_WIDTH = 520;
 
     // One medicine's row; hidden while the player holds none of it.
     class SelectItem : public engine::display::Sprite {

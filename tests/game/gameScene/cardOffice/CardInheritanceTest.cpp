@@ -217,6 +217,40 @@ TEST_F(CardInheritanceTest, FromACardWindowThePickedSlaveDoesNotMakeTheExitBounc
     EXPECT_EQ(currentSlot(), "store");
 }
 
+// Both medicines held: their rows, names, counts and "use" buttons lie inside the chooser's
+// list, one row below the other, and the chooser fits the small dialogue it is shown in (560 x
+// 560, below its title from y 100).
+TEST_F(CardInheritanceTest, TheChoosersRowsAndButtonsStayInsideTheDialogue) {
+    holdItems(2, 3);
+    auto* pan = SelectItemPan::gi();
+    pan->setData();
+    root()->addChild(pan);
+    pan->cardList()->validate();
+    const auto whole = pan->getBounds(pan);
+    EXPECT_GE(whole.x, 0);
+    EXPECT_LE(whole.right(), 540);
+    EXPECT_LE(100 + whole.bottom(), 560);
+    const auto list = pan->cardList()->getBounds(pan);
+    double lastBottom = list.y;
+    for (int i = 0; i < SelectItemPan::ROWS; ++i) {
+        SCOPED_TRACE(i);
+        auto* row = pan->row(i);
+        ASSERT_TRUE(row->visible());
+        const std::vector<engine::display::DisplayObject*> parts{row, row->nameTf(), row->useBtn()};
+        for (auto* part : parts) {
+            const auto box = part->getBounds(pan);
+            EXPECT_GE(box.x, list.x);
+            EXPECT_LE(box.right(), list.right());
+        }
+        EXPECT_FALSE(row->useBtn()->getBounds(pan).intersects(row->nameTf()->getBounds(pan)));
+        const auto box = row->getBounds(pan);
+        EXPECT_GE(box.y, lastBottom);
+        EXPECT_LE(box.bottom(), list.bottom());
+        lastBottom = box.bottom();
+    }
+    pan->removeFromParent();
+}
+
 TEST_F(CardInheritanceTest, TheChooserShowsTheMedicinesHeldAndReportsTheItemId) {
     holdItems(0, 2);
     auto* pan = SelectItemPan::gi();
