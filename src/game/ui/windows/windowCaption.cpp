@@ -17,6 +17,7 @@ std::string windowCaption(const std::string& key) {
     if (key == "onclose") return lang.getBtn("onclose");
     if (key == "cancel") return lang.getBtn("cancel");
     if (key == "sure") return lang.getBtn("sure");
+    if (key == "continue") return lang.getBtn("continue");
     platform::trace("windowCaption: no caption for the button key \"" + key + "\"");
     return "";
 }

@@ -117,6 +117,10 @@ TEST_F(ActivityHubTest, ChapterPagesFollowTheChaptersAndAPositionPastTheEndShows
     EXPECT_EQ(hub()->currentIndex(), 7) << "position 12 of 8 pages shows page 8";
     EXPECT_EQ(recorderAt(7)->chapters, std::vector<int32_t>{0});
     EXPECT_EQ(recorderAt(7)->index, 7);
+    // The chapter's icon, brought into view, shows the whole name of its skill.
+    play(1200);
+    settle();
+    expectLayoutOk(ActivityScene::activityHead->iconAt(7), "the chapter's icon");
 
     // Two new chapters while the hub is away: a page and an icon each, the old page kept.
     game::gameScene::SceneController::gi()->backHome();

@@ -231,7 +231,6 @@ void LotteryUI::clickItemFun(int32_t imgId, int32_t idx) {
     LotteryGiftItem* item = cell(size_t(idx < 0 ? _itemArr.size() : size_t(idx)));
     if (!item) return;
     const auto close = platform::Function::weak(this, &LotteryUI::onWindowClose);
-    const auto& lang = Lang::gi();
     if (item->itemType() == SKILL_CELL) {
         auto vo = managers::SkillManager::gi().getConfigSkillVOById(imgId);
         if (!vo) {
@@ -241,8 +240,8 @@ void LotteryUI::clickItemFun(int32_t imgId, int32_t idx) {
         vo->level = 1;
         vo->money = tools::Record::intField(vo->obj, "money_base");
         auto* window = ui::windows::skillInfo::SkillInfoWindow::gi();
-        window->makeAWindow(platform::Value(vo), 1, lang.getBtn("continue"), close,
-                            lang.getBtn("cancel"), close);
+        // The window words its buttons from their keys.
+        window->makeAWindow(platform::Value(vo), 1, "continue", close, "cancel", close);
         window->addPopUp();
     } else if (item->itemType() == EQUIPMENT_CELL) {
         auto vo = managers::EquipmentManager::gi().getConfigEqVOById(imgId);
@@ -256,8 +255,7 @@ void LotteryUI::clickItemFun(int32_t imgId, int32_t idx) {
         const platform::Json* money = tools::Record::member(vo->obj, "money");
         vo->money = money ? tools::Record::intField(*money, "base") : 0;
         auto* window = ui::windows::equipmentInfo::EquipmentInfoWindow::gi();
-        window->makeAWindow(platform::Value(vo), 1, lang.getBtn("continue"), close,
-                            lang.getBtn("onclose"), close);
+        window->makeAWindow(platform::Value(vo), 1, "continue", close, "onclose", close);
         window->addPopUp();
     }
 }

@@ -142,7 +142,10 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
     ASSERT_NE(vo, nullptr);
     EXPECT_EQ(vo->level, 1);
     expectLayoutOk(game::Global::windowLayer.get(), "a turntable skill's window");
-    pan->onWindowClose();
+    // Its two buttons are worded from their keys, and the second closes it.
+    EXPECT_EQ(skillWindow->leftBtn()->text(), "继续");
+    EXPECT_EQ(skillWindow->rightBtn()->text(), "取消");
+    tapOn(skillWindow->rightBtn());
     EXPECT_EQ(game::ui::windows::skillInfo::SkillInfoWindow::current(), nullptr);
     const int equipment = cellOfKind(pan, LotteryActivityPan::EQUIPMENT_CELL);
     ASSERT_GE(equipment, 0);
@@ -153,7 +156,9 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
     ASSERT_NE(equipVo, nullptr);
     EXPECT_EQ(equipVo->level, 1);
     expectLayoutOk(game::Global::windowLayer.get(), "a turntable equipment's window");
-    pan->onWindowClose();
+    EXPECT_EQ(equipWindow->leftBtn()->text(), "继续");
+    EXPECT_EQ(equipWindow->rightBtn()->text(), "关闭");
+    tapOn(equipWindow->leftBtn());
     EXPECT_EQ(game::ui::windows::equipmentInfo::EquipmentInfoWindow::current(), nullptr);
     const int item = cellOfKind(pan, LotteryActivityPan::ITEM_CELL);
     ASSERT_GE(item, 0);
