@@ -1,5 +1,8 @@
 #include "game/ui/windows/WindowsBgB.h"
 
+#include <cmath>
+
+#include "game/Global.h"
 #include "game/ui/WidgetAssets.h"
 
 namespace game::ui::windows {
@@ -31,6 +34,9 @@ void WindowsBgB::setWindowsBg(int32_t lineType, int32_t bgType) {
             platform::make<engine::display::Image>(WidgetAssets::getBgUI("u_buttonline").get());
         _highLine =
             platform::make<engine::display::Image>(WidgetAssets::getBgUI("u_buttonhline").get());
+        // Tabs on the right of the line stand at the stage's right end.
+        stretchLine(*_commLine);
+        stretchLine(*_highLine);
         // A cached picture arrives inside the constructor, before _bgBImg is set: loadBgOver
         // then waits for the assignment below.
         _bgBImg = platform::make<items::Backgound>(
@@ -41,6 +47,11 @@ void WindowsBgB::setWindowsBg(int32_t lineType, int32_t bgType) {
     _commLine->setY(_bgBImg->y() - 5);
     _highLine->setY(_bgBImg->y() - 5);
     setBtnLine(_lineType);
+}
+
+void WindowsBgB::stretchLine(engine::display::Image& line, double height) {
+    line.setWidth(std::isnan(Global::stageWidth) ? 640 : Global::stageWidth);
+    line.setHeight(height);
 }
 
 void WindowsBgB::loadBgOver() {

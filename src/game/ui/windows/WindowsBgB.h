@@ -21,6 +21,11 @@ public:
     static constexpr int32_t HEIGHT = 2;
     static constexpr int32_t BG_DOWN = 1;
     static constexpr int32_t BG_UP = 2;
+    // The button lines run across the stage, this high (their pictures are panels).
+    static constexpr int32_t LINE_HEIGHT = 8;
+    // Stretches a button-line picture across the stage, `height` high: at its own 300 x 100 it
+    // stands as a stray panel at the left of the screen.
+    static void stretchLine(engine::display::Image& line, double height = LINE_HEIGHT);
 
     explicit WindowsBgB(int32_t lineType = 1, int32_t bgType = 1);
     PLATFORM_CLASS_NAME("game.ui.windows::WindowsBgB")

@@ -210,6 +210,23 @@ TEST_F(ActivityPagesTest, LoginRowsShowTheCampsRewardsAndADayIsClaimedOnce) {
     EXPECT_TRUE(claim(1)->btnEnabel());
     for (int32_t day = 2; day <= 7; ++day) EXPECT_FALSE(claim(day)->btnEnabel()) << day;
     expectLayoutOk(game::Global::gameLayer.get(), "the login-day page");
+    // Every day's texts (label, reward names and counts) stand apart from each other and above
+    // the row's bottom rail.
+    for (int32_t day = 1; day <= 7; ++day) {
+        std::vector<platform::geom::Rectangle> drawn;
+        auto* row = page->row(day);
+        for (int32_t i = 0; i < row->numChildren(); ++i) {
+            auto* tf = dynamic_cast<engine::text::TextField*>(row->getChildAt(i));
+            if (!tf || tf->text().empty()) continue;
+            auto glyphs = tf->textBounds();
+            glyphs.x += tf->x();
+            glyphs.y += tf->y();
+            EXPECT_LE(glyphs.bottom(), CLoginActivityPan::ROW_HEIGHT - 25) << day << tf->text();
+            for (const auto& other : drawn)
+                EXPECT_FALSE(glyphs.intersects(other)) << day << tf->text();
+            drawn.push_back(glyphs);
+        }
+    }
 
     auto held = [](int32_t id) {
         auto vo = game::managers::ItemManager::gi().getAItemVo(id);

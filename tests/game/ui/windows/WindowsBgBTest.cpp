@@ -77,6 +77,10 @@ TEST_F(WindowsBgBTest, NothingShowsBeforeThePictureAndEarlierPositionsApplyWhenI
     EXPECT_FALSE(bg->commLine()->visible());
     EXPECT_TRUE(bg->highLine()->visible());
     EXPECT_EQ(bg->winBgY(), 115);
+    for (auto* line : {bg->commLine(), bg->highLine()}) {
+        EXPECT_EQ(line->width(), 640) << "across the stage";
+        EXPECT_EQ(line->height(), WindowsBgB::LINE_HEIGHT);
+    }
 
     bg->setWindowsBg(WindowsBgB::COMM, WindowsBgB::BG_DOWN);
     EXPECT_EQ(picture->y(), 180);

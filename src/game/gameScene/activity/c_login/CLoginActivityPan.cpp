@@ -22,6 +22,7 @@
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/BlueButton.h"
+#include "game/ui/windows/WindowsBgB.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -170,7 +171,9 @@ private:
                                                  Global::BASEFONT, 25, 0xFFFFFF, false);
         countTf->setHAlign("center");
         countTf->setX(nameTf->x());
-        countTf->setY(nameTf->y() + 20);
+        // Below the name's glyphs, not over them; the row is tall enough to hold both above
+        // its bottom rail.
+        countTf->setY(nameTf->y() + 28);
         addChild(countTf.get());
     }
 
@@ -192,6 +195,8 @@ CLoginActivityPan::CLoginActivityPan(platform::Function statusFun)
     const int32_t width = int32_t(stageWidth());
     if (auto line = ui::WidgetAssets::getBgUI("u_buttonhline")) {
         _lineImg = platform::make<engine::display::Image>(line.get());
+        // The band behind the title, down to the page's background (at 66), across the stage.
+        ui::windows::WindowsBgB::stretchLine(*_lineImg, 66);
         _lineImg->setBlendMode(engine::display::BlendMode::NONE);
         addChild(_lineImg.get());
     }
@@ -297,7 +302,7 @@ CLoginActivityPan::tileListItemRendererFactory() {
 }
 
 platform::Ref<engine::display::DisplayObject> CLoginActivityPan::getDefaultSkin() {
-    return tools::ImageCache::highlineSkin(tools::ImageCache::highline_1, 635, 200);
+    return tools::ImageCache::highlineSkin(tools::ImageCache::highline_1, 635, ROW_HEIGHT);
 }
 
 engine::display::Sprite* CLoginActivityPan::row(int32_t day) const {

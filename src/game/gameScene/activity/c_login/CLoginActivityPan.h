@@ -31,6 +31,10 @@ public:
     ~CLoginActivityPan() override;
     PLATFORM_CLASS_NAME("game.gameScene.activity.c_login::CLoginActivityPan")
 
+    // A day's row: its label, the reward pictures with their names and counts below, between
+    // the rails of its background.
+    static constexpr int32_t ROW_HEIGHT = 230;
+
     void sendURL() override;
     void onResult(const platform::Value& result);
     // Makes the seven rows from the camp's day table and the day states (null for none).

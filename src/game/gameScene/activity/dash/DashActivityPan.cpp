@@ -10,6 +10,7 @@
 #include "game/tools/Record.h"
 #include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/windows/WindowsBgB.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
 
@@ -43,6 +44,8 @@ DashActivityPan::DashActivityPan() {
     auto group = platform::make<engine::display::Sprite>();
     if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
         auto image = platform::make<engine::display::Image>(line.get());
+        // The band above the page's background (at 35), across the stage.
+        ui::windows::WindowsBgB::stretchLine(*image, 35);
         group->addChild(image.get());
     }
     if (auto bg = ActivityManager::getActivityTexture("act_dash_bg", ActivityManager::DASH)) {

@@ -11,6 +11,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/windows/WindowsBgB.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -103,6 +104,8 @@ void DashRankPan::initPopUpUI() {
         _lineBg->setX(6);
         _lineBg->setY(140);
         _lineBg->setWidth(contentWidth - 18);
+        // A line between the tabs and the list, not the picture's own 100 over the list.
+        _lineBg->setHeight(ui::windows::WindowsBgB::LINE_HEIGHT);
         _popUp->addChild(_lineBg.get());
     }
     std::vector<platform::Value> names;

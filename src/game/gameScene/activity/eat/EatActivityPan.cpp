@@ -12,6 +12,7 @@
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/GreenBigButton.h"
+#include "game/ui/windows/WindowsBgB.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
 
@@ -37,6 +38,8 @@ EatActivityPan::EatActivityPan() {
     const double width = stageWidth();
     if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
         auto image = platform::make<engine::display::Image>(line.get());
+        // The band above the page's background (at 36), across the stage.
+        ui::windows::WindowsBgB::stretchLine(*image, 36);
         addChild(image.get());
     }
     if (auto bgTexture = ActivityManager::getActivityTexture("act_eat_bg", ActivityManager::EAT)) {

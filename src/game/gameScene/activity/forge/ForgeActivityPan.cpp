@@ -29,6 +29,7 @@
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/GreenBigButton.h"
+#include "game/ui/windows/WindowsBgB.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
 
@@ -97,6 +98,8 @@ ForgeActivityPan::ForgeActivityPan() {
     const double width = stageWidth();
     if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
         auto image = platform::make<engine::display::Image>(line.get());
+        // The band above the page's background (at 36), across the stage.
+        ui::windows::WindowsBgB::stretchLine(*image, 36);
         image->setBlendMode(engine::display::BlendMode::NONE);
         addChild(image.get());
     }

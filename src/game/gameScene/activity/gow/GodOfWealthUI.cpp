@@ -10,6 +10,7 @@
 #include "game/tools/Lang.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/GreenButton.h"
+#include "game/ui/windows/WindowsBgB.h"
 
 namespace game::gameScene::activity::gow {
 
@@ -46,6 +47,8 @@ GodOfWealthUI::GodOfWealthUI() {
     const double width = stageWidth();
     if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
         _lineImg = platform::make<engine::display::Image>(line.get());
+        // The band above the page's background (at 36), across the stage.
+        ui::windows::WindowsBgB::stretchLine(*_lineImg, 36);
         _lineImg->setBlendMode(engine::display::BlendMode::NONE);
         addChild(_lineImg.get());
     }

@@ -17,6 +17,7 @@
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/GreenButton.h"
+#include "game/ui/windows/WindowsBgB.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 #include "platform/Trace.h"
@@ -96,6 +97,8 @@ LotteryUI::LotteryUI() {
     const double width = stageWidth();
     if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
         _lineImg = platform::make<engine::display::Image>(line.get());
+        // The band above the page's background (at 36), across the stage.
+        ui::windows::WindowsBgB::stretchLine(*_lineImg, 36);
         _lineImg->setBlendMode(engine::display::BlendMode::NONE);
         addChild(_lineImg.get());
     }

@@ -30,6 +30,7 @@
 #include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/GreenBigButton.h"
+#include "game/ui/windows/WindowsBgB.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
@@ -95,8 +96,12 @@ void RChapterActivityPan::uninstall() {
 RChapterActivityPan::RChapterActivityPan(platform::Function mergeCallBack)
     : Activity("", true), _mergeCallBack(std::move(mergeCallBack)) {
     auto layer = platform::make<engine::display::Sprite>();
-    if (auto line = ui::WidgetAssets::getBgUI("u_buttonline"))
-        layer->addChild(platform::make<engine::display::Image>(line.get()).get());
+    if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
+        auto image = platform::make<engine::display::Image>(line.get());
+        // The band above the page's background (at 36), across the stage.
+        ui::windows::WindowsBgB::stretchLine(*image, 36);
+        layer->addChild(image.get());
+    }
     if (auto bg =
             ActivityManager::getActivityTexture("act_chapter_bg", ActivityManager::RCHAPTER)) {
         _bgImg = platform::make<engine::display::Image>(bg.get());

@@ -14,6 +14,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/windows/WindowsBgB.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 #include "platform/Convert.h"
@@ -36,6 +37,8 @@ StealSkyActivityPan::StealSkyActivityPan() {
     const double width = stageWidth();
     if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
         auto image = platform::make<engine::display::Image>(line.get());
+        // The band above the page's background (at 36), across the stage.
+        ui::windows::WindowsBgB::stretchLine(*image, 36);
         addChild(image.get());
     }
     if (auto bgTexture =
