@@ -62,7 +62,8 @@ public:
         _weiImg->setX(170);
         _weiImg->setY(44);
         addChild(_weiImg.get());
-        _weiTf = batchText(*this, 100, 32, "", 25, 0xFFFFFF, 210, 44);
+        // Beside the 48-wide icon (from 170), not under its right part.
+        _weiTf = batchText(*this, 100, 32, "", 25, 0xFFFFFF, 226, 44);
         _coinImg = items::ItemArt::image(ui::WidgetAssets::getIconUI("u_banner02"), "u_banner02");
         _coinImg->setX(320);
         _coinImg->setY(44);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/LayoutCheck.h"
+#include "game/ShownParts.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
@@ -212,6 +213,8 @@ TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
     EXPECT_EQ(pan->rowCount(), 10u);
     loop().advance(1000);
     expectLayoutOk(pan, "the batch results");
+    pan->cardList()->validate();
+    EXPECT_EQ(textsOnSiblingPictures(pan), std::vector<std::string>{}) << "values beside icons";
     tapOn(pan->closeBtn());
     EXPECT_EQ(ContinueBattlePan::current(), nullptr);
     // Ten battles level the new player up: the level-up popup follows the results.
