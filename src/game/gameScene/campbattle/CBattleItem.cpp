@@ -62,7 +62,8 @@ void CBattleItem::setUI() {
     }
     if (!_scoItem) {
         _scoItem = make<items::TextBgItem>("", items::TextBgItem::SMALL, 25, 0xFFFFFF, true);
-        _scoItem->setX(_scoInf->x() + 46);
+        // Clear of the label's two characters at 25 (bold, 50 wide).
+        _scoItem->setX(_scoInf->x() + 56);
         _scoItem->setY(_scoInf->y());
         addChild(_scoItem.get());
     }

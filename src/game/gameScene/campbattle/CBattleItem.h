@@ -27,6 +27,7 @@ public:
     engine::display::Image* numBg() const { return _numBg.get(); }
     engine::text::TextField* numTf() const { return _numTf.get(); }
     items::TextBgItem* nameItem() const { return _nameItem.get(); }
+    engine::text::TextField* scoInf() const { return _scoInf.get(); }
     items::TextBgItem* scoItem() const { return _scoItem.get(); }
     engine::display::Image* logoImg() const { return _logoImg.get(); }
     // The names of the pictures shown now (for tests and the trace).

@@ -117,6 +117,10 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     ASSERT_NE(pan, nullptr);
     EXPECT_EQ(scene->signPan(), nullptr);
     EXPECT_EQ(pan->shownRows().size(), 10u);
+    for (auto* row : pan->shownRows()) {
+        // The score's label ends before its plate.
+        EXPECT_LE(glyphBounds(row->scoInf(), row).right(), row->scoItem()->getBounds(row).x);
+    }
     EXPECT_TRUE(pan->battleBtn()->enabled());
 
     // The awards window over the panel.
