@@ -4,11 +4,16 @@
 
 #include "engine/display/Quad.h"
 #include "game/Global.h"
+#include "game/gameScene/activity/ActivityUI.h"
 #include "game/tools/Lang.h"
 
 namespace game::gameScene::activity {
 
 Activity::Activity(const std::string&, bool bg) {
+    // A page shows what the hub's page list shows: its backgrounds run on under the footer,
+    // where no player sees them or reaches them.
+    const platform::geom::Rectangle view(0, 0, stageWidth(), ActivityUI::PAGEH);
+    setClipRect(&view);
     if (!bg) return;
     auto line = platform::make<engine::display::Quad>(stageWidth(), 1, 0);
     addChild(line.get());

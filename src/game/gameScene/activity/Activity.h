@@ -14,7 +14,8 @@ namespace game::gameScene::activity {
 class Activity : public engine::display::Sprite {
 public:
     // `title` is not shown; with `bg` a black line one stage width wide makes the page at least
-    // one page wide.
+    // one page wide. A page is clipped to the hub's view of it (a stage width by
+    // `ActivityUI::PAGEH`).
     explicit Activity(const std::string& title = "", bool bg = false);
     PLATFORM_CLASS_NAME("game.gameScene.activity::Activity")
 

@@ -119,11 +119,11 @@ CampAwardPan::contentListItemRendererFactory() {
             {{"textFormat", Value(format)}, {"wordWrap", Value(true)}})));
     }
     auto skin =
-        platform::make<tools::DrawRectangle>(520, 50, 0, 0.5, tools::DrawRectangle::RECT, 0);
+        platform::make<tools::DrawRectangle>(514, 50, 0, 0.5, tools::DrawRectangle::RECT, 0);
     renderer->setDefaultSkin(skin.get());
     renderer->setHorizontalAlign("left");
     // As wide as the skin; the label, shifted by its offset, keeps that much from the right end.
-    renderer->setMaxWidth(520);
+    renderer->setMaxWidth(514);
     renderer->setPaddingRight(renderer->paddingRight() + 20);
     return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
         renderer.get());

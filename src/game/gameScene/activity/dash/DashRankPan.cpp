@@ -211,7 +211,8 @@ DashRankPan::tileListItemRendererFactory() {
 }
 
 platform::Ref<engine::display::DisplayObject> DashRankPan::getDefaultSkin() {
-    return tools::ImageCache::highlineSkin(tools::ImageCache::highline_2, 550, 120);
+    // 15 from both sides of the 560-wide list (550 ran 5 past its end).
+    return tools::ImageCache::highlineSkin(tools::ImageCache::highline_2, 530, 120);
 }
 
 void DashRankPan::destory(bool) {

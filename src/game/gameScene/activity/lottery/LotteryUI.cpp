@@ -208,10 +208,14 @@ void LotteryUI::addTopInfo() {
     _topSpr->addChild(_moneyTf.get());
     _freeRInfo = lotteryText(300, 40, Lang::gi().getActivity("freerefreshtime"), Global::BASEFONT,
                              25, 0xFFFFFF);
+    // On the second line, right of the silver: on the first its count ran under the refresh
+    // button (from 455).
     _freeRInfo->setX(280);
+    _freeRInfo->setY(_moneyInfo->y());
     _topSpr->addChild(_freeRInfo.get());
     _freeRTf = lotteryText(100, 40, "100", Global::BUTTON, 30, 0xFFFF00);
-    _freeRTf->setX(_freeRInfo->x() + 147);
+    _freeRTf->setX(_freeRInfo->x() + 152);
+    _freeRTf->setY(_freeRInfo->y());
     // Large counts shrink to their boxes rather than lose digits.
     for (auto* count : {_freeTf.get(), _moneyTf.get(), _freeRTf.get()}) count->setAutoScale(true);
     _topSpr->addChild(_freeRTf.get());
@@ -221,7 +225,7 @@ void LotteryUI::addTopInfo() {
     _refreshBtn->setName("refresh");
     _refreshBtn->setBackSize(170, 45);
     auto caption = platform::make<engine::display::Sprite>();
-    silverIcon(*caption, 110, 5);
+    silverIcon(*caption, 124, 5);  // after the caption's glyphs, not over its last one
     caption->addChild(
         lotteryText(130, 40, Lang::gi().getBtn("refreshgift"), Global::BUTTON, 27, 0xFFFFFF).get());
     _refreshBtn->setTextObject(caption.get());
