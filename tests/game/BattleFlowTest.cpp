@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/BattleScene.h"
@@ -158,6 +159,7 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheHomePa
     expectLayoutOk(Global::gameLayer.get(), "the home page after the battle");
     // The server booked the win: the next mission is the current one.
     EXPECT_NE(currentMissionId(), mission);
+    expectClientMatchesServer("the end");
 }
 
 TEST_F(BattleFlowTest, TheWiredResultScreenFollowsTheReplayAndItsButtonsLeadBackHome) {
@@ -201,6 +203,7 @@ TEST_F(BattleFlowTest, TheWiredResultScreenFollowsTheReplayAndItsButtonsLeadBack
     EXPECT_EQ(wired->screen(), nullptr) << "the screen goes with the battle scene";
     EXPECT_EQ(BattleAward::current(), nullptr);
     EXPECT_EQ(BattleGifts::current(), nullptr);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

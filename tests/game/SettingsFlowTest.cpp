@@ -4,7 +4,9 @@
 #include <string>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
+#include "game/gameScene/battle/BattleReply.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/InfoScene.h"
 #include "game/gameScene/setting/SettingScene.h"
@@ -81,8 +83,12 @@ protected:
         platform::make<ApiLoader>(false)->load(
             ApiLoader::BATTLE,
             game::net::ApiParams{{"id", std::to_string(mission)}, {"copyId", std::to_string(area)}},
-            platform::Function([&] { fought = true; }), platform::Function([&] { fought = true; }),
-            false);
+            platform::Function([&](const platform::Value& data) {
+                // The cards' experience is booked as the battle scene books it.
+                game::gameScene::battle::BattleReply(platform::toJson(data)).book();
+                fought = true;
+            }),
+            platform::Function([&] { fought = true; }), false);
         waitFor([&] { return fought; });
         waitFor([] { return ApiLoader::pendingCount() == 0; });
         loop().runFrames(2);
@@ -125,6 +131,7 @@ TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceO
     ASSERT_TRUE(shown(popup));
     EXPECT_EQ(popup->levelTf()->text(), "3");
     EXPECT_EQ(text(popup->moneyItem()), "1500");
+    expectClientMatchesServer("the end");
 }
 
 TEST_F(SettingsFlowTest, TheHeaderTheSettingsAndTheActivityListPassTheLayoutCheck) {
@@ -174,6 +181,7 @@ TEST_F(SettingsFlowTest, TheHeaderTheSettingsAndTheActivityListPassTheLayoutChec
     loop().advance(2000);
     EXPECT_EQ(controller->currentSnece, controller->_storeScene);
     EXPECT_EQ(controller->_storeScene->lastScene(), controller->_settingScene);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

@@ -184,12 +184,14 @@ void BattleRewards::addItem(const ConfigFiles& config, Json& state, int64_t item
                             int64_t now) {
     Json& items = container(state, "user_items", Json::object());
     const std::string key = std::to_string(itemId);
+    const Json& row = rowOf(config, "items", itemId);
     if (items.contains(key) && items[key].is_object()) {
         items[key]["num"] = JsonFields::addClamped(integer(items[key], "num"), num);
         items[key]["updatedAt"] = now;
+        if (row.is_object() && row.contains("equipId") && !items[key].contains("equipId"))
+            items[key]["equipId"] = integer(row, "equipId");
         return;
     }
-    const Json& row = rowOf(config, "items", itemId);
     items[key] = Json{{"itemId", itemId},
                       {"userId", integer(JsonFields::member(state, "user_info"), "userid")},
                       {"num", num},
@@ -200,6 +202,8 @@ void BattleRewards::addItem(const ConfigFiles& config, Json& state, int64_t item
                       {"inbag", 1},
                       {"createdAt", now},
                       {"updatedAt", now}};
+    // A forge map names the equipment it forges, which the client's map chooser reads.
+    if (row.is_object() && row.contains("equipId")) items[key]["equipId"] = integer(row, "equipId");
 }
 
 }  // namespace tools::server

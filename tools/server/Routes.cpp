@@ -105,6 +105,7 @@ Routes::Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed)
     _handlers["/user/levelup"] = {&Routes::levelUp, true};
     _handlers["/user/guide"] = {&Routes::guide, true};
     _handlers["/user/getDeckInfo"] = {&Routes::getDeckInfo, true};
+    _handlers["/dev/playerState"] = {&Routes::devPlayerState, true};
     _handlers["/duplicate/getData"] = {&Routes::duplicateGetData, true};
     _handlers["/duplicate/start"] = {&Routes::duplicateStart, true};
     _handlers["/deck/save"] = {&Routes::deckSave, true};
@@ -200,6 +201,7 @@ const std::vector<std::string>& Routes::servedRoutes() {
                                                  "/user/levelup",
                                                  "/user/guide",
                                                  "/user/getDeckInfo",
+                                                 "/dev/playerState",
                                                  "/duplicate/getData",
                                                  "/duplicate/start",
                                                  "/deck/save",
@@ -420,6 +422,15 @@ Routes::Reply Routes::login(const FormParams&, int64_t now, Session& session) {
     DailyActivityRoutes::countLogin(session.state, now);
     if (session.state != before) _store.savePlayer(session.userId, session.state);
     recoverAndSave(session, now);
+    Reply reply;
+    reply.data = PlayerState::loginReply(session.state, now);
+    RecoverRoutes::addCounts(reply.data, session.state, now);
+    return reply;
+}
+
+// Development: the stored state in the login data's shape, read as it stands (no login day is
+// counted, no recovery applied, nothing saved), so that a test can hold the client against it.
+Routes::Reply Routes::devPlayerState(const FormParams&, int64_t now, Session& session) {
     Reply reply;
     reply.data = PlayerState::loginReply(session.state, now);
     RecoverRoutes::addCounts(reply.data, session.state, now);

@@ -66,6 +66,7 @@ private:
     Reply levelUp(const FormParams& params, int64_t now, Session& session);
     Reply guide(const FormParams& params, int64_t now, Session& session);
     Reply getDeckInfo(const FormParams& params, int64_t now, Session& session);
+    Reply devPlayerState(const FormParams& params, int64_t now, Session& session);
     Reply duplicateGetData(const FormParams& params, int64_t now, Session& session);
     Reply duplicateStart(const FormParams& params, int64_t now, Session& session);
     Reply deckSave(const FormParams& params, int64_t now, Session& session);

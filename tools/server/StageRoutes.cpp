@@ -221,7 +221,9 @@ Routes::Reply StageRoutes::fight(const ConfigFiles& config, uint64_t seed, const
         reply.data["add_exp"] = addExp;
         reply.data["add_coin"] = addCoin;
         reply.data["coin"] = coin;
-        reply.data["cardExp"] = cardExp;
+        // The base value: the client triples it on a first win, which "add_coin" differing
+        // from "coin" tells it.
+        reply.data["cardExp"] = addExp;
     }
     PlayerState::addCommonPart(reply.data, state, now);
     return reply;

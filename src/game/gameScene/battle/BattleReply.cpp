@@ -1,5 +1,6 @@
 #include "game/gameScene/battle/BattleReply.h"
 
+#include "game/Global.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/GiftsManager.h"
@@ -117,6 +118,14 @@ void BattleReply::book() const {
                 managers::ActivityManager::addChapNum(*id, *part, *num);
         } else if (id && num && type == 2) {
             managers::ItemManager::gi().addItem(*id, *num);
+        } else if (id && type == 3) {
+            // Fragments of a card of the game, a positive count (the gifts popup only shows
+            // them: booked here, they count whether it is shown or not).
+            const auto count = tools::Reply::countMember(gifts, "num", tools::Reply::REQUIRED);
+            if (count && *count > 0 && managers::CardManager::gi().getCardConfigData(*id)) {
+                managers::CardManager::gi().addCardShadow(*id, *count, true);
+                Global::refreshCards = true;
+            }
         }
     }
     if (!hasWin) return;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "game/Global.h"
 #include "game/gameScene/battle/BattleReply.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/ItemManager.h"
 #include "game/managers/ManagerFixture.h"
 #include "game/managers/StandIns.h"
+#include "game/tools/Config.h"
+#include "game/tools/Record.h"
 
 namespace game_test {
 namespace {
@@ -82,6 +85,38 @@ TEST_F(BattleReplyTest, AWonReplyReadsAsTheSceneShowsIt) {
         << "the award is booked as one piece";
     EXPECT_EQ(held(17), 2);
     EXPECT_EQ(level(), 2);
+}
+
+// Fragments of a card come with the reply: booked with it (a card of the game, a positive
+// count), whether the gifts popup is shown or not.
+TEST_F(BattleReplyTest, CardFragmentsAreBookedWithTheReply) {
+    game::tools::Config::gi().cards = Json::parse(R"({"2020": {"id": 2020, "rarity": "C"}})");
+    const struct {
+        const char* block;
+        int32_t booked;
+    } cases[] = {
+        {R"({"type": 3, "item_id": 2020, "num": 4})", 4},
+        {R"({"type": 3, "item_id": "2020", "num": 2})", 6},
+        {R"({"type": 3, "item_id": 2020, "num": 0})", 6},
+        {R"({"type": 3, "item_id": 2020, "num": -3})", 6},
+        {R"({"type": 3, "item_id": 77, "num": 5})", 6},
+    };
+    game::Global::refreshCards = false;
+    for (const auto& c : cases) {
+        Json won = reply();
+        won["block"] = Json::parse(c.block);
+        BattleReply(won).book();
+        const Json* entry = nullptr;
+        for (const Json& e : CardManager::gi().cardShadowData)
+            if (game::tools::Record::intField(e, "cardId") == 2020) entry = &e;
+        ASSERT_NE(entry, nullptr) << c.block;
+        EXPECT_EQ(game::tools::Record::intField(*entry, "amount"), c.booked) << c.block;
+    }
+    EXPECT_TRUE(game::Global::refreshCards);
+    for (const Json& e : CardManager::gi().cardShadowData)
+        EXPECT_NE(game::tools::Record::intField(e, "cardId"), 77);
+    game::tools::Config::gi().cards = nullptr;
+    game::Global::refreshCards = false;
 }
 
 TEST_F(BattleReplyTest, AbsentKeysGiveZerosAndALostBattleKeepsTheCards) {

@@ -4,6 +4,7 @@
 
 #include "game/LayoutCheck.h"
 #include "game/ShownParts.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
@@ -187,6 +188,7 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     EXPECT_FALSE(pan->cdTf()->text().empty());
     // Pictures the replay asked the server for arrive before the server stops.
     runUntil([] { return false; }, 3000);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

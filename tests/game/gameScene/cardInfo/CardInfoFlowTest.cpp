@@ -4,6 +4,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
@@ -191,6 +192,7 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     tapShown(footer->_listSpr->getChildByName("home"), "the footer's home button");
     loop().advance(2000);
     EXPECT_EQ(controller->currentSnece, controller->_homeScene);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
@@ -200,6 +201,7 @@ TEST_F(CardOfficeFlowTest, ASpareCardJoinsTheLineUpAndAnotherIsFedIntoIt) {
     tapShown(inheritance->leftBtn(), "the exit button");
     loop().advance(2000);
     EXPECT_EQ(controller->currentSnece, detail);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/allcard/AllCardShowScene.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
@@ -211,6 +212,7 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
         << "the partners panel ends inside the window";
     ViewRivalCardPan::gi()->onClose();
     EXPECT_EQ(ViewRivalCardPan::gi()->stage(), nullptr);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

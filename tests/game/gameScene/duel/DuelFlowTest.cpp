@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
@@ -13,6 +14,7 @@
 #include "game/gameScene/duel/DuelInfoScene.h"
 #include "game/gameScene/main/HomeScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
+#include "game/managers/CardManager.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
@@ -69,13 +71,16 @@ protected:
             reward->cardList()->validate();
         expectLayoutOk(Global::gameLayer.get(), where);
     }
-    // The player's line-up made strong enough to win any duel (the server fights it).
+    // The player's line-up made strong enough to win any duel (the server fights it), on the
+    // server and alike on the client.
     void strengthen() {
         tools::server::PlayerStore players(storage.path() + "/server-data/players.sqlite");
         const int64_t id = std::stoll(*ApiLoader::openId);
         platform::Json state = *players.player(id);
-        for (auto& card : state["user_cards"])
+        for (auto& card : state["user_cards"]) {
             for (const char* stat : {"hp", "atk", "def", "wis"}) card[stat] = 200000000;
+            game::managers::CardManager::gi().changAUserCardvo(card);
+        }
         players.savePlayer(id, state);
     }
 };
@@ -152,6 +157,7 @@ TEST_F(DuelFlowTest, AChallengeFromTheHomePageIsReplayedAndTheRankingShowsTheNew
     EXPECT_EQ(rank->rankItem()->textTf()->text(), "40");
     EXPECT_EQ(rank->timeItem()->textTf()->text(), "9");
     checkLayout(scene, "the duel ranking after the duel");
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/managers/DuplicateManager.h"
@@ -107,12 +110,13 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     EXPECT_EQ(CostRecoverPan::current(), nullptr);
 
     // The power window of the same player, and the quantity chooser, on the program's art.
-    UserInfo::gi().power = 0;
+    const int32_t power = std::exchange(UserInfo::gi().power, 0);
     EXPECT_FALSE(DuplicateManager::checkHasPower());
     ASSERT_NE(CostRecoverPan::current(), nullptr);
     expectLayoutOk(CostRecoverPan::current(), "the power buy-back window");
     tapOn(CostRecoverPan::current()->closeBtnb());
     EXPECT_EQ(CostRecoverPan::current(), nullptr);
+    UserInfo::gi().power = power;  // the power was emptied on the client alone
 
     std::vector<int32_t> chosen;
     auto& lang = game::tools::Lang::gi();
@@ -173,6 +177,7 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     expectLayoutOk(lineup, "the line-up window");
     tapOn(lineup->cancelBtn());
     EXPECT_EQ(game::ui::windows::lineup::LayLineUpWindow::current(), nullptr);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

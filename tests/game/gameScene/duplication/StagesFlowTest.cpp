@@ -6,6 +6,7 @@
 
 #include "game/LayoutCheck.h"
 #include "game/ShownParts.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
@@ -192,6 +193,7 @@ TEST_F(StagesFlowTest, HomeStagesInfoBattleReplayResultAndBackWithTheNextAreaOpe
     EXPECT_EQ(next->dupVO()->status, game::model::DuplicateVO::CURR) << "the next mission";
     EXPECT_TRUE(last->batBtn()->enabled());
     expectLayoutOk(Global::gameLayer.get(), "the stages after the battle");
+    expectClientMatchesServer("the end");
 }
 
 TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
@@ -243,6 +245,7 @@ TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     EXPECT_FALSE(info->cdTf()->visible());
     EXPECT_EQ(game::managers::UserInfo::gi().money, silver - 30);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

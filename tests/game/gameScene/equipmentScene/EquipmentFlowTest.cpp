@@ -4,6 +4,7 @@
 
 #include "game/DrawnBounds.h"
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
@@ -198,6 +199,7 @@ TEST_F(EquipmentFlowTest, TheLeaderTakesTheSpareWeaponThenStrengthensIt) {
     tapShown(footer->_listSpr->getChildByName("home"), "the footer's home button");
     loop().advance(2000);
     EXPECT_EQ(controller->currentSnece, controller->_homeScene);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

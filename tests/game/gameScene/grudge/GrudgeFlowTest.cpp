@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/grudge/ControlPopUp.h"
@@ -232,6 +233,7 @@ TEST_F(GrudgeFlowTest, OnePlayerFindsAsksAndWritesToAnother) {
     EXPECT_EQ(received[1]["mtype"], 1) << "the first player's request";
     EXPECT_EQ(received[2]["content"], "hi & =% 你好");
     EXPECT_EQ(received[2]["sender"], std::stoll(*ApiLoader::openId));
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/letter/TransferLetterScene.h"
@@ -166,6 +167,7 @@ TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail)
     tapShown(vip->closeBtn(), __LINE__);
     EXPECT_EQ(ViewVIPRightPan::current(), nullptr);
     detail->closePopUp(true);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

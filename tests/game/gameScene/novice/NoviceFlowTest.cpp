@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/novice/NoviceControl.h"
@@ -181,6 +182,7 @@ TEST_F(NoviceFlowTest, ANewPlayerIsLedThroughAll21StepsToTheActivityList) {
     // The next run starts without the tutorial.
     enterAgain("novice-flow");
     expectTheActivityListAndNoOverlay();
+    expectClientMatchesServer("the end");
 }
 
 // Each run of the program in one process after a battle would meet the battle's textures of the
@@ -204,6 +206,7 @@ TEST_F(NoviceFlowTest, ALoginAfterTheDrawResumesAtTheLineUp) {
     EXPECT_EQ(tutorialRoutes(),
               (std::vector<std::string>{"/guide/duplicateStart", "/guide/cardRecruit",
                                         "/guide/deckSave"}));
+    expectClientMatchesServer("the end");
 }
 
 TEST_F(NoviceFlowTest, LaterLoginsResumeAtTheWeaponAndAtItsStrengthening) {
@@ -263,6 +266,7 @@ TEST_F(NoviceFlowTest, LaterLoginsResumeAtTheWeaponAndAtItsStrengthening) {
               (std::vector<std::string>{"/guide/duplicateStart", "/guide/cardRecruit",
                                         "/guide/deckSave", "/guide/duplicateStart",
                                         "/guide/cardSave", "/guide/equipmentUpLevel"}));
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

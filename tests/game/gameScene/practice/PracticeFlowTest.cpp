@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/main/HomeScene.h"
@@ -157,6 +158,7 @@ TEST_F(PracticeFlowTest, FeedingBloodTwoCardsAndAFragmentFromTheHomePage) {
     tapOn(practiceBtn);
     settle();
     EXPECT_EQ(count(serverLog(), "/annex/getData"), 1u) << "a second visit asks nothing";
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

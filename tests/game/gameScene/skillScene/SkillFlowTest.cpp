@@ -6,6 +6,7 @@
 
 #include "game/DrawnBounds.h"
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/cardInfo/CardEquipment.h"
@@ -173,6 +174,7 @@ TEST_F(SkillFlowTest, TwoSkillsChosenInTheChooserAreFedToAThird) {
     EXPECT_EQ(after.size(), 2u);
     for (int id : fed) EXPECT_EQ(std::count(after.begin(), after.end(), id), 0) << id;
     EXPECT_EQ(std::count(after.begin(), after.end(), target), 1);
+    expectClientMatchesServer("the end");
 }
 
 TEST_F(SkillFlowTest, AnEmptySkillSlotOfTheCardDetailTakesASkill) {
@@ -208,6 +210,7 @@ TEST_F(SkillFlowTest, AnEmptySkillSlotOfTheCardDetailTakesASkill) {
     EXPECT_EQ(game::managers::CardManager::gi().getAUserCardVo(leader)->BSkillId1, chosen);
     EXPECT_NE(detail->skillPan()->props(1)->svo, nullptr);
     settleAndCheck("the card detail with the new skill");
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/bag/GetAwardPopUp.h"
@@ -218,6 +219,7 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     EXPECT_EQ(SceneController::gi()->currentSnece, SceneController::gi()->_cardOfficeScene);
     EXPECT_EQ(held(1010), medicines);
     EXPECT_EQ(count(serverLog(), "/item/useItem"), 1u);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game/DrawnBounds.h"
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/store/StoreScene.h"
@@ -136,6 +137,7 @@ TEST_F(StoreFlowTest, AFreeDrawShowsItsCardAndTheTierCountsDownAcrossAVisitElsew
     EXPECT_EQ(tier(1)->timeTf()->text(), countdownOf(tier(1)));
     EXPECT_NE(tier(1)->timeTf()->text(), left);
     expectLayoutOk(Global::gameLayer.get(), "the store again", kStoreDrawn);
+    expectClientMatchesServer("the end");
 }
 
 TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOne) {
@@ -201,6 +203,7 @@ TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOn
     tapOn(pan->leftBtn());
     EXPECT_EQ(SceneController::gi()->currentSnece, SceneController::gi()->_cardOfficeScene);
     EXPECT_EQ(pan->parent(), nullptr);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/text/TextField.h"
 #include "game/LayoutCheck.h"
 #include "game/ScreenShot.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/novice/StorylinePan.h"
 #include "game/managers/UserInfo.h"
@@ -153,6 +154,7 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
     // Every text the screens looked up was worded, and every character drawn.
     EXPECT_FALSE(traceLog.contains("[Lang]")) << traceLog.text();
     EXPECT_FALSE(traceLog.contains("Missing character")) << traceLog.text();
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

@@ -143,12 +143,8 @@ void BattleGifts::setGiftData(const platform::Json& block) {
         setTitleName(lang.getUI("hassuprise"));
         items::ItemArt::retexture(*_chImg, ui::WidgetAssets::getIconUI("u_scying"), "u_scying");
         _leftBtn->setText(lang.getBtn("viewshadow"));
+        // The battle's reply booked the fragments (`BattleReply::book`); the popup shows them.
         const platform::Json* cfg = managers::CardManager::gi().getCardConfigData(id);
-        // Fragments are booked only for a card of the game, and only a positive count.
-        if (cfg && num > 0) {
-            managers::CardManager::gi().addCardShadow(id, num, true);
-            Global::refreshCards = true;
-        }
         std::string name, rarity, comment, info1;
         if (cfg) {
             name = Record::textField(*cfg, "name").value_or("") + lang.getBtn("shadow");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/ServerStateCheck.h"
 #include "game/gameScene/activity/dash/DashFixture.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
 #include "game/gameScene/battle/result/BattleAward.h"
@@ -78,6 +79,7 @@ TEST_F(DashFlowTest, AClimbIsStartedBuffedFoughtReplayedAndThePageIsReloadedBehi
     else
         EXPECT_TRUE(pan->firstPan()->spr1()->visible()) << "the lost climb shows the start";
     expectLayoutOk(game::Global::gameLayer.get(), "the reloaded climb page");
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/text/TextField.h"
+#include "game/ServerStateCheck.h"
 #include "game/gameScene/activity/lottery/LotteryFixture.h"
 #include "game/managers/ItemManager.h"
 #include "game/model/EquipmentVo.h"
@@ -183,6 +184,7 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
     expectLayoutOk(game::Global::windowLayer.get(), "the turntable's won list");
     tapOn(list->closeBtn());
     EXPECT_EQ(LotterySelfGiftsPan::current(), nullptr);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/text/TextField.h"
+#include "game/ServerStateCheck.h"
 #include "game/gameScene/activity/ActIconList.h"
 #include "game/gameScene/activity/ChapterForgeFixture.h"
 #include "game/gameScene/activity/forge/ForgeActivityPan.h"
@@ -121,6 +122,7 @@ TEST_F(ChapterFlowTest, FromTheFooterASnatchIsReplayedAndTheHubShowsItsOutcome) 
         settle();
         EXPECT_TRUE(page->visible());
     }
+    expectClientMatchesServer("the end");
 }
 
 // Damaged replies of the holders, the attack and the merge change nothing they should not.
@@ -219,6 +221,7 @@ TEST_F(ChapterFlowTest, DamagedChapterRepliesAreReadSafely) {
     settle();
     page->dispose();
     forge->dispose();
+    // Fed made-up replies, the client holds what no server gave: nothing to compare.
 }
 
 }  // namespace

@@ -77,15 +77,15 @@ TEST_F(BattleGiftsTest, AChapterPieceOfAChapterBattleHasNoActionButtonAndACentre
     EXPECT_EQ(scene("activity"), nullptr);
 }
 
-TEST_F(BattleGiftsTest, CardFragmentsAreBookedAndTheButtonOpensTheCardOffice) {
+TEST_F(BattleGiftsTest, CardFragmentsAreShownAndTheButtonOpensTheCardOffice) {
     battle(Json::object(), 2);
     auto& cards = game::managers::CardManager::gi();
+    game::Global::refreshCards = false;
     auto* popup = show(Json::parse(R"({"type": 3, "item_id": "12", "num": 5})"));
     EXPECT_EQ(popup->titleTf()->text(), "Surprise");
-    EXPECT_TRUE(game::Global::refreshCards);
-    const auto* booked = game::tools::Record::member(cards.cardShadowData, "12");
-    ASSERT_NE(booked, nullptr);
-    EXPECT_EQ(game::tools::Record::intField(*booked, "amount"), 5);
+    // The battle's reply books them: showing them books nothing more.
+    EXPECT_FALSE(game::Global::refreshCards);
+    EXPECT_EQ(game::tools::Record::member(cards.cardShadowData, "12"), nullptr);
     EXPECT_EQ(popup->chItem()->imgKey(), "cardHead_12");
     EXPECT_EQ(popup->chItem()->itemType(), 6);
     EXPECT_EQ(popup->nameTf()->text(), "Mo soul");
@@ -101,11 +101,8 @@ TEST_F(BattleGiftsTest, CardFragmentsAreBookedAndTheButtonOpensTheCardOffice) {
     EXPECT_EQ(office->calls.back(), "setLaber");
     EXPECT_EQ(platform::toNumber(office->handedArgs.back().at(0)), 1);
 
-    // A card the game does not know: nothing is booked or shown.
-    game::Global::refreshCards = false;
+    // A card the game does not know: nothing is shown.
     popup = show(Json::parse(R"({"type": 3, "item_id": 77, "num": 5})"));
-    EXPECT_FALSE(game::Global::refreshCards);
-    EXPECT_EQ(game::tools::Record::member(cards.cardShadowData, "77"), nullptr);
     EXPECT_EQ(popup->nameTf()->text(), "");
     EXPECT_EQ(popup->chItem()->imgKey(), "");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/LayoutCheck.h"
+#include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/activity/dash/DashBattleResult.h"
 #include "game/gameScene/battle/result/BattleAward.h"
@@ -162,6 +163,7 @@ TEST_F(ResultFlowTest, TheResultScreensAndPopupsPassTheLayoutCheckOnTheProgramsA
         EXPECT_EQ(BattleGifts::current(), nullptr) << g.where;
     }
     DuplicateManager::resetInstance();
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace
