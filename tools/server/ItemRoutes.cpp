@@ -189,7 +189,9 @@ Routes::Reply ItemRoutes::buyItem(const FormParams& params, int64_t userId, Json
         reply.data["itemInfo"] = std::move(given);
     } else {
         BattleRewards::addItem(_config, state, *itemId, *num, now);
-        reply.data["itemInfo"] = Json{{"itemId", *itemId}, {"num", heldCount(state, *itemId)}};
+        // The whole record as the player now holds it: a first purchase makes it, and the
+        // client books it with its name, kind and price.
+        reply.data["itemInfo"] = state["user_items"][std::to_string(*itemId)];
     }
     _store.savePlayer(userId, state);
     PlayerState::addCommonPart(reply.data, state, now);

@@ -28,6 +28,19 @@ std::string itemManagerKeyOf(int32_t id) {
     return std::to_string(id);
 }
 
+const Json* itemRow(int32_t id) {
+    const Json* row = Record::member(tools::Config::gi().items, itemManagerKeyOf(id));
+    return row && row->is_object() ? row : nullptr;
+}
+
+// A forge map names the equipment it forges; a stored map without the name takes it from the
+// items table, so that the map chooser lists it.
+void nameMapsEquipment(Json& item) {
+    if (!isKind(item, 10) || Record::hasOwn(item, "equipId")) return;
+    if (const Json* row = itemRow(Record::intField(item, "itemId")))
+        if (const Json* equipId = Record::member(*row, "equipId")) item["equipId"] = *equipId;
+}
+
 }  // namespace
 
 ItemManager& ItemManager::gi() {
@@ -54,16 +67,10 @@ void ItemManager::initAllItems(const Json& items) {
         // "eqBlock" is no item, and neither is anything but an object.
         if (key == "eqBlock" || !value.is_object()) continue;
         auto item = std::make_shared<Json>(value);
+        nameMapsEquipment(*item);
         _allItems[key] = item;
         _itemType.push_back(item);
-        if (isKind(*item, 11))
-            _itemType2.push_back(item);
-        else if (isKind(*item, TREASURE))
-            _itemType3.push_back(item);
-        else if (isKind(*item, LOCK_OPNER))
-            _itemType4.push_back(item);
-        else
-            _itemType5.push_back(item);
+        kindList(*item).push_back(item);
     }
 }
 
@@ -131,10 +138,11 @@ void ItemManager::addItem(int32_t id, int32_t count) {
     if (entry) {
         (*entry)["num"] = static_cast<int64_t>(Record::intField(*entry, "num")) + count;
     } else {
-        const Json* row = Record::member(tools::Config::gi().items, itemManagerKeyOf(id));
-        entry = std::make_shared<Json>(row && row->is_object() ? *row : Json::object());
+        const Json* row = itemRow(id);
+        entry = std::make_shared<Json>(row ? *row : Json::object());
         (*entry)["itemId"] = id;
         (*entry)["num"] = count;
+        nameMapsEquipment(*entry);
         _allItems[itemManagerKeyOf(id)] = entry;
     }
     refreshAllData(entry);
@@ -154,16 +162,23 @@ void ItemManager::addItemInfo(const Json& item, bool) {
         entry = it->second;
         if (count) (*entry)["num"] = item["num"];
     } else {
-        entry = std::make_shared<Json>(item);
+        // A new kind of item: the reply's record over the items table's row, so that a record
+        // that came without its name or kind is still named and filed by kind.
+        const Json* row = itemRow(*id);
+        entry = std::make_shared<Json>(row ? *row : Json::object());
+        for (const auto& [field, value] : item.items()) (*entry)[field] = value;
         if (!count) entry->erase("num");
+        nameMapsEquipment(*entry);
         _allItems[key] = entry;
     }
     // The stored object is filed, so the lists and the record by id keep sharing one object.
     refreshAllData(entry);
 }
 
+// One filing for the login and later additions: the medicines (kind 11) on the bag's medicine
+// tab, boxes and keys on theirs, everything else in the fifth list.
 ItemManager::ItemList& ItemManager::kindList(const Json& item) {
-    if (isKind(item, 2)) return _itemType2;
+    if (isKind(item, MEDICINE)) return _itemType2;
     if (isKind(item, TREASURE)) return _itemType3;
     if (isKind(item, LOCK_OPNER)) return _itemType4;
     return _itemType5;
@@ -209,23 +224,11 @@ void ItemManager::removeItemNum(int32_t id, int32_t count, int32_t kind) {
     }
 }
 
-void ItemManager::deleteItem(int32_t id, int32_t kind) {
-    deleteItemData(_itemType, id);
-    switch (kind) {
-        case 2:
-            deleteItemData(_itemType2, id);
-            break;
-        case TREASURE:
-            deleteItemData(_itemType3, id);
-            break;
-        case LOCK_OPNER:
-            deleteItemData(_itemType4, id);
-            break;
-        // Used-up items of every other kind leave the fifth list too.
-        default:
-            deleteItemData(_itemType5, id);
-            break;
-    }
+// Whatever kind the caller names, the item leaves the list it is filed in.
+void ItemManager::deleteItem(int32_t id, int32_t) {
+    for (ItemList* list : {&_itemType, &_itemType1, &_itemType2, &_itemType3, &_itemType4,
+                           &_itemType5})
+        deleteItemData(*list, id);
 }
 
 void ItemManager::deleteItemData(ItemList& list, int32_t id) {

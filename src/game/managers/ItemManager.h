@@ -24,6 +24,8 @@ public:
     using ItemVo = game::model::ItemVo;
 
     static constexpr int32_t TREASURE = 3;
+    // The medicines' and other consumables' kind (the bag's medicine tab).
+    static constexpr int32_t MEDICINE = 11;
     static constexpr int32_t LOCK_OPNER = 4;
     static constexpr int32_t EQUIPCHAP = 9;
     static constexpr int32_t GIFTBAG = 12;

@@ -78,20 +78,52 @@ TEST_F(ItemManagerTest, UsedUpItemsOfOtherKindsLeaveTheFifthList) {
 
 TEST_F(ItemManagerTest, AddingFilesNewItemsFromTheirRowAndCountsHeldOnes) {
     auto& items = ItemManager::gi();
-    items.addItem(21, 4);  // kind 2, not held yet
+    items.addItem(21, 4);  // kind 2, not held yet: filed as the login files it
     EXPECT_EQ(held(21), 4);
-    EXPECT_EQ(ids(2), (std::vector<int32_t>{30, 21}));
+    EXPECT_EQ(ids(5), (std::vector<int32_t>{17, 31, 21}));
     EXPECT_EQ(items.getAItemVo(21)->name, "scroll");
     items.addItem(17, 5);
     EXPECT_EQ(held(17), 7);
-    EXPECT_EQ(ids(5), (std::vector<int32_t>{17, 31}));
     // The lists share the stored object: the bag shows the new count.
-    EXPECT_EQ(items.returnItemType5()[1]->num, 7);
+    EXPECT_EQ(items.returnItemType5()[2]->num, 7);  // larger ids first
 
     items.addItemInfo(Json{{"itemId", 17}, {"num", 9}, {"type", 7}});
     EXPECT_EQ(held(17), 9);
     items.removeItem(17, 9, 7);
-    EXPECT_EQ(ids(5), std::vector<int32_t>{31});
+    EXPECT_EQ(ids(5), (std::vector<int32_t>{31, 21}));
+}
+
+// Later additions and deletions keep the login's filing: a medicine (kind 11) on the medicine
+// tab, a box on the treasure tab, whatever kind a caller names when it uses one up.
+TEST_F(ItemManagerTest, LaterItemsAreFiledAsTheLoginFilesThem) {
+    auto& items = ItemManager::gi();
+    items.addItemInfo(Json{{"itemId", 33}, {"num", 2}, {"type", 11}});
+    items.addItemInfo(Json{{"itemId", 1001}, {"num", 1}, {"type", 3}});
+    EXPECT_EQ(ids(2), (std::vector<int32_t>{30, 33}));
+    EXPECT_EQ(ids(3), (std::vector<int32_t>{1004, 1001}));
+    EXPECT_EQ(ids(5), (std::vector<int32_t>{17, 31}));
+    items.removeItem(30, 1, 1);
+    items.removeItem(33, 2, 1);
+    EXPECT_TRUE(ids(2).empty()) << "used up under another kind, still gone from its tab";
+    EXPECT_EQ(ids(0), (std::vector<int32_t>{1004, 1008, 17, 31, 1001}));
+}
+
+// A first purchase's record is booked whole; a bare one takes its name, kind and price from the
+// items table, so that it is named, filed and opened as the login's records are.
+TEST_F(ItemManagerTest, ANewItemRecordIsBookedWithWhatItsRowSays) {
+    auto& items = ItemManager::gi();
+    items.initAllItems(Json::parse(R"({"1008": {"itemId": 1008, "num": 1, "type": 4}})"));
+    items.addItemInfo(Json{{"itemId", 1004}, {"num", 1}});
+    auto box = items.getAItemVo(1004);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->name, "box");
+    EXPECT_EQ(box->type, ItemManager::TREASURE);
+    EXPECT_EQ(ids(3), std::vector<int32_t>{1004});
+    items.addItemInfo(Json{{"itemId", 17}, {"num", 2}, {"type", 7}, {"name", "tonic"}});
+    EXPECT_EQ(items.getAItemVo(17)->name, "tonic") << "the reply's members win over the row";
+    EXPECT_EQ(items.getAItemVo(17)->money, 5);
+    items.removeItem(1004, 1, box->type);
+    EXPECT_EQ(held(1008), 0) << "the opened box took its key";
 }
 
 TEST_F(ItemManagerTest, EquipmentPapersAreHeldUnderTheTemplateTimesHundred) {
@@ -112,6 +144,24 @@ TEST_F(ItemManagerTest, EquipmentPapersAreHeldUnderTheTemplateTimesHundred) {
     EXPECT_EQ(map->id, 5700);
     EXPECT_EQ(map->type, ItemManager::EQUIPMAP);
     EXPECT_NE(items.getEmptyItemVO(true).get(), map.get());
+}
+
+// A stored forge map without the equipment it forges takes it from the items table, so that
+// the map chooser lists it.
+TEST_F(ItemManagerTest, AForgeMapWithoutItsEquipmentTakesItFromItsRow) {
+    game::tools::Config::gi().items["5700"] =
+        Json{{"id", 5700}, {"name", "map"}, {"type", 10}, {"equipId", 57}};
+    auto& items = ItemManager::gi();
+    items.initAllItems(Json::parse(R"({"5700": {"itemId": 5700, "num": 1, "type": 10},
+        "5800": {"itemId": 5800, "num": 1, "type": 10, "equipId": 58}})"));
+    EXPECT_EQ((*items.item(5700))["equipId"], 57);
+    EXPECT_EQ((*items.item(5800))["equipId"], 58);
+    items.initAllItems(Json::object());
+    items.addItemInfo(Json{{"itemId", 5700}, {"num", 1}, {"type", 10}});
+    EXPECT_EQ(items.returnItemType5()[0]->equipId, 57);
+    items.initAllItems(Json::object());
+    items.addItem(5700, 1);
+    EXPECT_EQ(items.returnItemType5()[0]->equipId, 57);
 }
 
 TEST_F(ItemManagerTest, BoxLinks) {

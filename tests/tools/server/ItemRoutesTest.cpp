@@ -85,11 +85,21 @@ TEST_F(ItemRoutesTest, TheShopSellsForSilverAndAGiftPackOnlyOnce) {
     stored([](Json& state) { state["user_info"]["money"] = 10000; });
     const int64_t keys = held(stored(), 1008);
     const Json bought = ok("item", "buyItem", "&itemId=1008&num=3");
-    EXPECT_EQ(bought["itemInfo"], (Json{{"itemId", 1008}, {"num", keys + 3}}));
     EXPECT_EQ(bought["user_info"]["money"], 10000 - 3 * price);
     Json state = stored();
     EXPECT_EQ(held(state, 1008), keys + 3);
+    EXPECT_EQ(bought["itemInfo"], state["user_items"]["1008"]) << "the record as held";
     EXPECT_EQ(state["user_info"]["money"], 10000 - 3 * price);
+    // A first purchase of a kind: the whole new record, with its name, kind and price.
+    std::string fresh;
+    for (const auto& [key, row] : shop["shopItems"].items())
+        if (fresh.empty() && !state["user_items"].contains(key)) fresh = key;
+    ASSERT_FALSE(fresh.empty());
+    const Json first = ok("item", "buyItem", "&itemId=" + fresh + "&num=1");
+    EXPECT_EQ(first["itemInfo"], stored()["user_items"][fresh]);
+    EXPECT_EQ(first["itemInfo"]["num"], 1);
+    EXPECT_EQ(first["itemInfo"]["type"], shop["shopItems"][fresh]["type"]);
+    EXPECT_EQ(first["itemInfo"]["name"], shop["shopItems"][fresh]["name"]);
 
     refused("item", "buyItem", "&itemId=1012&num=1");
     refused("item", "buyItem", "&itemId=1008&num=0");

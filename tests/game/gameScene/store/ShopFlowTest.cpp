@@ -17,6 +17,7 @@
 #include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/ImageCache.h"
+#include "game/tools/Lang.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/MainFooter.h"
 #include "game/ui/baseUI/MainSetting.h"
@@ -219,6 +220,60 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     EXPECT_EQ(SceneController::gi()->currentSnece, SceneController::gi()->_cardOfficeScene);
     EXPECT_EQ(held(1010), medicines);
     EXPECT_EQ(count(serverLog(), "/item/useItem"), 1u);
+    expectClientMatchesServer("the end");
+}
+
+// A first purchase of a kind is booked with the server's whole record: a bought iron box and
+// its key show on the bag's treasure tab, the box opens ("打开") and takes its key along.
+TEST_F(ShopFlowTest, AFirstPurchaseIsBookedWholeAndABoughtBoxOpensWithItsKey) {
+    withGameServer();
+    enterAsNewPlayer("shop-first", {{"name", "Newbuy"}}, true);
+    settle();
+    if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
+    game::ui::baseUI::MainFooter::gi()->clickFooterFun(3);
+    settle();
+    tapOn(store()->recLab()->btns()[1].get());
+    settle();
+    awaitList();
+    ASSERT_EQ(held(1003), 0);
+    ASSERT_EQ(held(1007), 0);
+    for (int32_t item : {1003, 1007}) {
+        auto* row = rowOf(item);
+        ASSERT_NE(row, nullptr) << item;
+        tapRow(row);
+        ASSERT_NE(SelectNumWindow::current(), nullptr);
+        tapOn(SelectNumWindow::current()->sureBtn());
+        settle();
+        EXPECT_EQ(held(item), 1) << item;
+        ASSERT_NE(DialoguePopUp::current(), nullptr);
+        if (item == 1003) {
+            tapOn(DialoguePopUp::current()->rightBtn());  // buys on
+            awaitList();
+        }
+    }
+    auto box = ItemManager::gi().getAItemVo(1003);
+    EXPECT_EQ(box->type, ItemManager::TREASURE);
+    EXPECT_FALSE(box->name.empty());
+    expectClientMatchesServer("after the first purchases");
+
+    tapOn(DialoguePopUp::current()->leftBtn());  // to the bag
+    settle();
+    ASSERT_NE(bag(), nullptr);
+    tapOn(bag()->laber()->btns()[1].get());
+    awaitList();
+    auto* boxRow = rowOf(1003);
+    ASSERT_NE(boxRow, nullptr) << "the treasure tab lists the bought box";
+    ASSERT_NE(rowOf(1007), nullptr) << "and its key";
+    EXPECT_EQ(boxRow->buyBtn()->text(), game::tools::Lang::gi().getBtn("open"));
+    expectLayoutOk(Global::gameLayer.get(), "the bag's treasure tab");
+    tapRow(boxRow);
+    settle();
+    EXPECT_EQ(held(1003), 0);
+    EXPECT_EQ(held(1007), 0) << "the key went with the box";
+    if (auto* popUp = GetAwardPopUp::current()) {
+        waitFor([popUp] { return popUp->cardList()->visible(); });
+        tapOn(popUp->closeBtnb());
+    }
     expectClientMatchesServer("the end");
 }
 
