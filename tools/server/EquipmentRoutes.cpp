@@ -127,12 +127,14 @@ Routes::Reply EquipmentRoutes::upLevel(const ConfigFiles& config, const FormPara
     p["salePrice"] = salePrice;
     p["updatedAt"] = now;
     info["coin"] = gold;
+    Routes::Reply reply;
     if (const char* slot = slotOf(JsonFields::integer(p, "type")))
         if (Json* card = wearerOf(state, p, *id)) {
             (*card)[std::string(slot) + "Level"] = level;
             (*card)[std::string(slot) + "Money"] = p["money"];
+            // The wearer's copies changed with the piece: the card goes back with it.
+            reply.data["card_info"] = *card;
         }
-    Routes::Reply reply;
     reply.data["equipment_info"] = p;
     PlayerState::addCommonPart(reply.data, state, now);
     return reply;

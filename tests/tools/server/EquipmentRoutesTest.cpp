@@ -154,8 +154,11 @@ TEST_F(EquipmentRoutesTest, TheWearersLevelAndWorthFollowThePiece) {
         seen = true;
         EXPECT_EQ(card["weaponLevel"], 2);
         EXPECT_EQ(card["weaponMoney"], piece["money"]);
+        EXPECT_EQ(reply["data"]["card_info"], card) << "the wearer comes with the reply";
     }
     EXPECT_TRUE(seen);
+    // A piece in store has no wearer to send.
+    EXPECT_FALSE(call("upLevel", "&id=3")["data"].contains("card_info"));
 }
 
 TEST_F(EquipmentRoutesTest, RefusalsChangeNothing) {

@@ -2,6 +2,7 @@
 
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
+#include "game/managers/CardManager.h"
 #include "game/managers/EquipmentManager.h"
 #include "game/managers/SoundManager.h"
 #include "game/net/ApiLoader.h"
@@ -83,6 +84,9 @@ void EquipmentStrengthScene::onStrenSucc(const platform::Json& result) {
     Global::refreshEquips = true;
     auto& pieces = managers::EquipmentManager::gi();
     pieces.updataEquipData(*info);
+    // The wearer's copies of the piece's level and worth (its price plate) come with it.
+    if (const platform::Json* card = tools::Reply::objectMember(result, "card_info"))
+        managers::CardManager::gi().changAUserCardvo(*card);
     _befVO = _equipVO;
     // The piece as the store now holds it: members of another type kept what it held.
     const platform::Json* stored = pieces.getEquipInfo(tools::Record::intField(*info, "id"));

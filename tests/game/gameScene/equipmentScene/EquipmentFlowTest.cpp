@@ -5,6 +5,7 @@
 #include "game/DrawnBounds.h"
 #include "game/LayoutCheck.h"
 #include "game/ServerStateCheck.h"
+#include "game/managers/CardManager.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
@@ -191,9 +192,16 @@ TEST_F(EquipmentFlowTest, TheLeaderTakesTheSpareWeaponThenStrengthensIt) {
     EXPECT_EQ(EquipmentManager::gi().getEquipVo(spare)->level, level + 1);
     EXPECT_TRUE(Global::refreshCurrCard);
     settleAndCheck("the strengthening's result");
+    expectClientMatchesServer("after the strengthening");
     tapShown(strength->exitBtn(), "the exit button");
     loop().advance(2000);
     EXPECT_EQ(controller->currentSnece, detail);
+    // The price plate counts the strengthened weapon's worth.
+    const auto leader = game::managers::CardManager::gi().getAUserCardVo(detail->cardVo()->cid);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->weaponMoney, EquipmentManager::gi().getEquipVo(spare)->money);
+    EXPECT_EQ(detail->totalPrice()->totalPriceTf()->text(),
+              std::to_string(detail->getTotalMoney(*leader)));
     // Home by the footer, whose button outlives the scenes the touches reached.
     auto* footer = game::ui::baseUI::MainFooter::gi();
     tapShown(footer->_listSpr->getChildByName("home"), "the footer's home button");
