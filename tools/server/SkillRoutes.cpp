@@ -223,10 +223,13 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
                             : Json(value);
     const Json stored = kind == 3 ? Json{{"rate", number}} : number;
     Json skillInfo;
+    // The card whose copies changed (the card of its own skill, or the wearer), sent back whole.
+    Json changedCard;
     if (card) {
         if (success) {
             (*card)["skillLevel"] = after;
             (*card)["property"] = number;
+            changedCard = *card;
         }
         skillInfo = Json{{"id", request->id},
                          {"skillId", request->id},
@@ -246,6 +249,7 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
             if (Json* worn = wearer > 0 ? cardOf(state, wearer) : nullptr) {
                 if (integer(*worn, "BSkillId1") == request->id) (*worn)["skillLevel2"] = after;
                 if (integer(*worn, "BSkillId2") == request->id) (*worn)["skillLevel3"] = after;
+                changedCard = *worn;
             }
         }
         skillInfo = *target;
@@ -254,6 +258,7 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
     Routes::Reply reply;
     reply.data["result"] = success ? 1 : 0;
     reply.data["skill_info"] = skillInfo;
+    if (!changedCard.is_null()) reply.data["card_info"] = std::move(changedCard);
     reply.data["rate"] = chance;
     PlayerState::addCommonPart(reply.data, state, now);
     return reply;

@@ -186,6 +186,7 @@ TEST_F(SkillRoutesTest, TheTalentPathWritesTheCardAndAWornSkillItsWearer) {
     EXPECT_EQ(r["data"]["skill_info"]["level"], 2);
     leader = login()["user_cards"][0];
     EXPECT_EQ(leader["skillLevel"], 2);
+    EXPECT_EQ(r["data"]["card_info"], leader) << "the changed card comes with the reply";
     // The card keeps a number; the skill's record is a rate for a percentage skill.
     const Json& value = r["data"]["skill_info"]["property"];
     EXPECT_EQ(leader["property"], value.is_object() ? value["rate"] : value);
@@ -197,6 +198,11 @@ TEST_F(SkillRoutesTest, TheTalentPathWritesTheCardAndAWornSkillItsWearer) {
     ASSERT_EQ(r["errno"], 0) << r.dump();
     ASSERT_EQ(r["data"]["result"], 1);
     EXPECT_EQ(login()["user_cards"][0]["skillLevel2"], 2);
+    EXPECT_EQ(r["data"]["card_info"], login()["user_cards"][0]);
+    // An unworn skill's strengthening changes no card.
+    r = strengthen("&skillId_1=4&id=1");
+    ASSERT_EQ(r["errno"], 0) << r.dump();
+    EXPECT_FALSE(r["data"].contains("card_info"));
 }
 
 TEST_F(SkillRoutesTest, APercentSkillKeepsItsRateRecord) {

@@ -434,6 +434,9 @@ void SkillUpgradeScene::onStrenSucc(const Json& data) {
         } else {
             skills.changeSkillVO(*info);
         }
+        // The card whose copies of the skill's level changed comes with the reply.
+        if (const Json* card = Record::member(data, "card_info"); card && card->is_object())
+            managers::CardManager::gi().changAUserCardvo(*card);
         if (_hasTalentSkill || target.belonging > 0) Global::refreshCurrCard = true;
     } else {
         if (succ) platform::trace("strengthening reply without the skill: nothing changed");

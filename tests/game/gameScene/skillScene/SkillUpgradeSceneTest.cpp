@@ -218,11 +218,14 @@ TEST_F(SkillUpgradeSceneTest, AWornSkillTellsTheCardDetailAndExitClearsTheChoice
     auto* scene = upgrade(201);
     scene->clickAllPut();
     server.reply(replyWith(R"({"result": 1, "skill_info": {"id": 201, "skillId": 501,
-        "level": 3, "rarity": "A", "property": 32, "belonging": 120}})"));
+        "level": 3, "rarity": "A", "property": 32, "belonging": 120},
+        "card_info": {"cid": 120, "cardId": 1001, "BSkillId1": 201, "skillLevel2": 3}})"));
     scene->clickUpgrade();
     settle();
     EXPECT_TRUE(Global::refreshCurrCard);
     EXPECT_EQ(skill(201)->belonging, 120);
+    EXPECT_EQ(game::managers::CardManager::gi().getAUserCardVo(120)->skillLevel2, 3)
+        << "the wearer's copy of the level comes with the reply";
 
     // Exit from the selection view clears the choice and goes back.
     skillOffice();
