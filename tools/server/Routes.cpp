@@ -479,6 +479,9 @@ Routes::Reply Routes::guide(const FormParams&, int64_t now, Session& session) {
     _store.savePlayer(session.userId, session.state);
     Reply reply;
     reply.data["guide"] = 1;
+    // What the grant changed, as the login data holds it: the client takes the lists over.
+    for (const char* key : {"user_cards", "user_cards_shadow", "equipments_list", "user_items"})
+        reply.data[key] = JsonFields::member(session.state, key);
     PlayerState::addCommonPart(reply.data, session.state, now);
     return reply;
 }

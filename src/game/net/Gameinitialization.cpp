@@ -1,6 +1,7 @@
 #include "game/net/Gameinitialization.h"
 
 #include "game/Const.h"
+#include "game/Global.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/EquipmentManager.h"
@@ -84,6 +85,27 @@ void Gameinitialization::setLoginData(const Json& data) {
     if (const Json* fragments = handedOver(data, "user_block_items", Kind::COLLECTION))
         ActivityManager::saveChapterData(*fragments);
     SkillManager::gi().countSameSkillType(ActivityManager::skillChapData);
+}
+
+void Gameinitialization::takeOverHoldings(const Json& data) {
+    using namespace managers;
+    if (const Json* cards = tools::Record::member(data, "user_cards")) {
+        CardManager::gi().refreshUserCards(*cards);
+        Global::refreshCards = true;
+    }
+    if (const Json* shadow = tools::Record::member(data, "user_cards_shadow")) {
+        CardManager::gi().cardShadowData = *shadow;
+        Global::refreshCards = true;
+    }
+    if (const Json* pieces = tools::Record::member(data, "equipments_list")) {
+        EquipmentManager::gi().initAllEquipment(*pieces);
+        Global::refreshEquips = true;
+    }
+    if (const Json* items = tools::Record::member(data, "user_items")) {
+        // The forge maps live among the items, and in "equipment_paper" when it comes along.
+        ItemManager::gi().initAllItems(*items);
+        ItemManager::gi().initEquipMapItems(member(data, "equipment_paper"));
+    }
 }
 
 }  // namespace game::net

@@ -14,6 +14,10 @@ public:
     PLATFORM_CLASS_NAME("game.net::Gameinitialization")
 
     void setLoginData(const platform::Json& data);
+    // Takes over the holdings a later reply carries in the login data's shape ("user_cards",
+    // "user_cards_shadow", "equipments_list", "user_items"), each only when the data has it,
+    // and marks the lists that show them for a refresh.
+    static void takeOverHoldings(const platform::Json& data);
 };
 
 }  // namespace game::net

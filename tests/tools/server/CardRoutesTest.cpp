@@ -81,10 +81,14 @@ TEST_F(CardRoutesTest, TheTutorialsEndGrantsTheOfficesCardsMedicinesAndFragments
     ASSERT_GT(unowned, 0);
     EXPECT_GE(fragments(data, unowned), 10);
 
-    ASSERT_EQ(post("user", "guide", body("", id))["errno"], 0);
+    const Json repeated = post("user", "guide", body("", id));
+    ASSERT_EQ(repeated["errno"], 0);
     const Json again = login();
     EXPECT_EQ(again["user_cards"].size(), 7u);
     EXPECT_EQ(itemNum(again, "1011"), 2);
+    // The reply carries the lists the grant changes, as the login data holds them.
+    for (const char* key : {"user_cards", "user_cards_shadow", "equipments_list", "user_items"})
+        EXPECT_EQ(repeated["data"][key], again[key]) << key;
 }
 
 TEST_F(CardRoutesTest, SummoningSpendsTheNeedAndAddsANewCardOutsideTheLineUp) {

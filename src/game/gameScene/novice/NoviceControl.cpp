@@ -14,6 +14,7 @@
 #include "game/managers/NAssetManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/net/ApiLoader.h"
+#include "game/net/Gameinitialization.h"
 #include "game/ui/baseUI/MainFooter.h"
 #include "game/ui/baseUI/MainHeader.h"
 #include "game/ui/baseUI/SysMsgScroll.h"
@@ -76,8 +77,10 @@ NoviceControl::Scenes& scenes() {
     return testScenes() ? *testScenes() : realScenes();
 }
 
-void tutorialEnded() {
+// The end's reply carries what the end granted (cards, fragments, items, the leader's weapon).
+void tutorialEnded(const platform::Json& data) {
     managers::UserInfo::gi().guide = 1;
+    net::Gameinitialization::takeOverHoldings(data);
     platform::trace("tutorial ended on the server");
 }
 
@@ -507,12 +510,14 @@ void NoviceControl::strenBack() {
     Global::isNoviceURL = false;
     // The reply may come after the overlay is gone (the resumed end releases it at once).
     platform::make<net::ApiLoader>(true)->load(net::ApiLoader::GUIDEOVER, {},
-                                               platform::Function([] { tutorialEnded(); }),
+                                               platform::Function([](const platform::Value& data) {
+                                                   tutorialEnded(platform::toJson(data));
+                                               }),
                                                nullptr, true);
 }
 
 void NoviceControl::onResult() {
-    tutorialEnded();
+    tutorialEnded(platform::Json());
 }
 
 }  // namespace game::gameScene::novice

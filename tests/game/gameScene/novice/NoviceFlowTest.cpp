@@ -178,6 +178,8 @@ TEST_F(NoviceFlowTest, ANewPlayerIsLedThroughAll21StepsToTheActivityList) {
     expectTheActivityListAndNoOverlay();
     EXPECT_EQ(game::gameScene::SceneController::gi()->currentSnece,
               game::gameScene::SceneController::gi()->_homeScene);
+    // The end's grant (two cards, medicines, fragments, the leader's weapon) is held at once.
+    expectClientMatchesServer("at the tutorial's end");
 
     // The next run starts without the tutorial.
     enterAgain("novice-flow");
