@@ -54,8 +54,7 @@ items = state.setdefault("user_items", {})
 items["1027"] = {"itemId": 1027, "num": 5, "type": 2}
 items["1028"] = {"itemId": 1028, "num": 3, "type": 2}
 for equipment in maps:
-    items[str(equipment * 100)] = {"itemId": equipment * 100, "num": 1, "type": 10,
-                                   "equipId": equipment}
+    items[str(equipment * 100)] = {"itemId": equipment * 100, "num": 1, "type": 10}
 con.execute("UPDATE players SET state = ? WHERE user_id = ?", (json.dumps(state), player))
 con.commit()
 print(c, d)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/text/TextField.h"
@@ -12,6 +14,8 @@
 #include "game/managers/ItemManager.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "support/MutatedTexts.h"
+#include "tools/server/BattleRewards.h"
+#include "tools/server/ConfigFiles.h"
 
 namespace game_test {
 namespace {
@@ -170,6 +174,34 @@ TEST_F(ForgeTest, RecipesReadDamagedTablesAsNothingNeeded) {
     config.equipmentMerge = Json::object({{"C", {{"1", {{"1028", 3}}}}}});
     EXPECT_EQ(ForgeActivityPan::recipeOf(first).first, 0) << "a missing material needs 0";
     config.equipmentMerge = table;
+}
+
+// Maps held before a sign-in are listed after it: one the server granted (it keeps the
+// equipment the map forges), and one stored without it by an earlier server (the client reads
+// it from the items table).
+TEST_F(ForgeTest, MapsHeldBeforeASignInAreListedAfterIt) {
+    playOnTheMainPage("forge-maps");
+    const auto equipments = rarityCEquipments();
+    const int32_t first = equipments.first, second = equipments.second;
+    ASSERT_GT(second, 0);
+    const tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
+                                            "config");
+    editStored([&](Json& state) {
+        tools::server::BattleRewards::addItem(config, state, first * 100, 1, 0);
+        state["user_items"][std::to_string(second * 100)] =
+            Json{{"itemId", second * 100}, {"num", 1}, {"type", 10}};
+    });
+    EXPECT_EQ(stored()["user_items"][std::to_string(first * 100)]["equipId"], first);
+    relogin();
+    auto* pan = openForge();
+    ASSERT_NE(pan, nullptr);
+    auto* scene = openChooser(pan);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->rowCount(), 2u);
+    std::set<int32_t> listed{scene->rowEquipId(0), scene->rowEquipId(1)};
+    EXPECT_EQ(listed, (std::set<int32_t>{first, second}));
+    expectLayoutOk(game::Global::gameLayer.get(), "the forge map chooser after a sign-in");
+    ok(scene);
 }
 
 }  // namespace
