@@ -147,7 +147,8 @@ void HomeOption::replayFile() {
         return;
     }
     platform::trace("battle type " + std::to_string(BattleOption::type) + " handed over");
-    game::gameScene::SceneController::gi()->gotoBattleScene(
+    // A replay of a saved battle: the server gave nothing now, so nothing is booked.
+    game::gameScene::SceneController::gi()->replayBattle(
         platform::Value::fromJson(*reply), BattleOption::type,
         platform::Function::weak(this, &HomeOption::onBattleBegins));
 }

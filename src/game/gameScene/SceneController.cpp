@@ -316,6 +316,16 @@ void SceneController::gotoEquipMapScene() {
 
 void SceneController::gotoBattleScene(const Value& data, int32_t type,
                                       platform::Function onInitOver) {
+    startBattle(data, type, std::move(onInitOver), true);
+}
+
+void SceneController::replayBattle(const Value& data, int32_t type,
+                                   platform::Function onInitOver) {
+    startBattle(data, type, std::move(onInitOver), false);
+}
+
+void SceneController::startBattle(const Value& data, int32_t type, platform::Function onInitOver,
+                                  bool book) {
     // Kept where the battle screens read them.
     managers::DuplicateManager::battleData = platform::toJson(data);
     managers::DuplicateManager::battleType = type;
@@ -330,7 +340,7 @@ void SceneController::gotoBattleScene(const Value& data, int32_t type,
         return;
     }
     initBattleScene();
-    handOver(_battleScene, "setBattleData", {});
+    handOver(_battleScene, "setBattleData", {Value(book)});
 }
 
 void SceneController::initBattleScene() {

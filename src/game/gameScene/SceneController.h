@@ -112,6 +112,9 @@ public:
     void gotoCampBattleScene();
     void gotoDuplicationScene();
     void gotoBattleScene(const platform::Value& data, int32_t type, platform::Function onInitOver);
+    // A development replay ("--battle FILE"): the battle scene shows the reply and its result
+    // panels as gotoBattleScene does, and books none of its rewards into the player's state.
+    void replayBattle(const platform::Value& data, int32_t type, platform::Function onInitOver);
     void gotoDuelInfoScene();
     void gotoGrudgeScene();
     void gotoAllCardShowScene();
@@ -142,6 +145,8 @@ protected:
         const std::string& slot, const platform::Function& loadOver) override;
 
 private:
+    void startBattle(const platform::Value& data, int32_t type, platform::Function onInitOver,
+                     bool book);
     SceneController();
     // Makes the slot's scene when it has none.
     void create(IScene*& field, const char* slot);

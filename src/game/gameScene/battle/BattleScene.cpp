@@ -85,6 +85,8 @@ void BattleScene::initialize() {
 void BattleScene::handOver(std::string_view name, const std::vector<platform::Value>& args,
                            const platform::Function&) {
     if (name == "setBattleData") {
+        // A development replay hands over false: shown, booked into nothing.
+        _books = args.empty() || !args[0].isBool() || args[0].asBool();
         setBattleData();
     } else if (name == "noviceBattle") {
         const int32_t type =
@@ -137,7 +139,7 @@ void BattleScene::battleData() {
     // The award is booked and shown as one piece.
     if (_award.is_object()) _award["num"] = 1;
     _gifts = reply.gifts;
-    reply.book();
+    if (_books) reply.book();
     _record = reply.record();
     auto& user = managers::UserInfo::gi();
     _sinfo->setData(user.power, user.name);

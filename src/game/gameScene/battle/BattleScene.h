@@ -88,6 +88,8 @@ private:
     platform::Json _record = platform::Json::object();
     platform::Json _award;
     platform::Json _gifts;
+    // Whether the battle shown books its rewards (not for a development replay).
+    bool _books = true;
     bool _hasWin = false;
     int32_t _starNum = 0;
     int32_t _hasExp = 0;

@@ -13,6 +13,7 @@
 #include "game/managers/BattleManager.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/ItemManager.h"
+#include "game/managers/SkillManager.h"
 #include "game/model/ItemVo.h"
 #include "game/tools/Record.h"
 #include "game/tools/TextureCache.h"
@@ -282,6 +283,38 @@ TEST_F(BattleSceneTest, AReplayAfterASkipStartsCleanAndBooksNothingAgain) {
     EXPECT_EQ(itemNum(), booked);
     // The replay played the record from its first action.
     EXPECT_EQ(scene()->rivalLayer()->pool()[0]->blood(), 0);
+}
+
+// A development replay of a saved reply shows the battle and its result, and books none of
+// its rewards: the server gave nothing this time. The next battle of the game books again.
+TEST_F(BattleSceneTest, ADevelopmentReplayShowsTheBattleAndBooksNothing) {
+    auto& cards = game::managers::CardManager::gi();
+    cards.initUserCards(Json::parse(R"([{"cid": 7, "cardId": 1, "level": 1}])"), 7);
+    Json data = reply(kOneRound);
+    data["deck_info"] = Json::parse(R"([{"cid": 7, "cardId": 1, "level": 5}])");
+    data["block"] = Json::parse(R"({"type": 2, "item_id": 3, "num": 2})");
+    data["award"] = Json::parse(R"({"type": "skill", "num": 1, "info": {"id": 40}})");
+    auto& items = game::managers::ItemManager::gi();
+    const auto itemNum = [&] {
+        auto vo = items.getAItemVo(3);
+        return vo ? vo->num : 0;
+    };
+    const int32_t before = itemNum();
+    Controller::gi()->gotoDuplicationScene();
+    stages = Controller::gi()->scene("duplication");
+    Controller::gi()->replayBattle(platform::Value::fromJson(data), 1,
+                                   platform::Function([this] { ++modeCallbacks; }));
+    ASSERT_TRUE(runUntil([&] { return resultShown(); }));
+    EXPECT_EQ(modeCallbacks, 1);
+    EXPECT_EQ(results.shown[0], (Values{1, 40, 60, 2, true, false}));
+    EXPECT_EQ(itemNum(), before);
+    EXPECT_EQ(game::tools::Record::intField(*cards.getUserCardObj(7), "level"), 1);
+    EXPECT_EQ(game::managers::SkillManager::gi().getSkillInfo(40), nullptr);
+    results.close();
+
+    play(data);
+    EXPECT_EQ(itemNum(), before + 2) << "a battle of the game books its reply";
+    EXPECT_EQ(game::tools::Record::intField(*cards.getUserCardObj(7), "level"), 5);
 }
 
 TEST_F(BattleSceneTest, ALevelUpOpensItsPopupOnceWithTheResult) {
