@@ -7,6 +7,8 @@
 #include "game/gameScene/battle/result/BattleGifts.h"
 #include "game/gameScene/battle/result/BattleResult.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
+#include "game/items/TextBgItem.h"
+#include "game/tools/Lang.h"
 
 namespace game_test {
 namespace {
@@ -24,6 +26,9 @@ TEST_F(DashFlowTest, AClimbIsStartedBuffedFoughtReplayedAndThePageIsReloadedBehi
     EXPECT_EQ(asked("/bloodwar/start_bloodwar"), 1u);
     EXPECT_EQ(pan->battlePlan(), 1);
     ASSERT_TRUE(pan->firstPan()->spr2()->visible()) << "the opening buff choice";
+    // The rate the start granted (5 % for a first climb), not the last climb's.
+    EXPECT_EQ(pan->firstPan()->addItem()->textTf()->text(),
+              game::tools::Lang::gi().getActivity("dashaddtion") + "5%");
     expectLayoutOk(game::Global::gameLayer.get(), "the climb's opening buff");
 
     tapOn(pan->firstPan()->defBtn());
