@@ -114,6 +114,17 @@ protected:
                 login && login->cardList())
                 login->cardList()->validate();
     }
+    // Moves the server's clock a day on; a request brings the client's clock along (as any
+    // reply's "servertime" does).
+    void nextServerDay() {
+        clock += kDay;
+        bool answered = false;
+        platform::make<game::net::ApiLoader>(false)->load(
+            game::net::ApiLoader::USEREP, {}, platform::Function([&] { answered = true; }),
+            platform::Function([&] { answered = true; }));
+        waitFor([&] { return answered; });
+        settle();
+    }
     // How many requests of the route the server has answered.
     size_t asked(const std::string& route) const { return count(serverLog(), " " + route + " "); }
 

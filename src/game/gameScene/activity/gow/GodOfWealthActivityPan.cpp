@@ -69,8 +69,10 @@ std::string GodOfWealthActivityPan::stripDigits(int32_t money) {
 }
 
 void GodOfWealthActivityPan::sendURL() {
-    // Asked again after a failed reply; once answered, only when the hub asks for it.
-    if (!refresh || _infoOut) return;
+    // Asked at the first showing and again after a failed reply; once answered, on a showing
+    // after the server's day turned (a new day's rolls and deadline), never while a roll is out.
+    if (_infoOut || _rolling) return;
+    if (!refresh && !_infoDay.turned()) return;
     _infoOut = true;
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::GODOFWEALTH, {},
@@ -86,8 +88,11 @@ void GodOfWealthActivityPan::onInfoFault() {
 void GodOfWealthActivityPan::onResult(const platform::Value& result) {
     _infoOut = false;
     refresh = false;
+    _infoDay.note();
     const platform::Json data = platform::toJson(result);
     _needM = amountField(data, "money");
+    // A roll left (a new day's first) makes the roller usable again.
+    _isLoader = _needM != 0;
     // Worked out in doubles: a deadline far from the server's time must not wrap.
     const double left = double(Record::countField(data, "deadLine")) - Global::serverTime;
     _actTime = std::isnan(left) ? 0 : Record::clampedInt(left);
@@ -139,6 +144,7 @@ void GodOfWealthActivityPan::onWComeClick() {
         return;
     }
     _isLoader = false;
+    _rolling = true;
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::COSTGOD, {},
         platform::Function::weak(this, &GodOfWealthActivityPan::onCostResult),
@@ -148,6 +154,7 @@ void GodOfWealthActivityPan::onWComeClick() {
 void GodOfWealthActivityPan::onCostFault() {
     // The roll did not happen: the roller is usable again.
     _isLoader = true;
+    _rolling = false;
 }
 
 void GodOfWealthActivityPan::onCostResult(const platform::Value& result) {
@@ -182,6 +189,7 @@ void GodOfWealthActivityPan::onInterval() {
     clearResultWait();
     updataMoney();
     _isLoader = true;
+    _rolling = false;
     updataNeedMoney();
     _lineSpr->setVisible(true);
     _rollSpr->setVisible(false);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/tools/ServerDay.h"
 #include "game/gameScene/activity/gow/GodOfWealthUI.h"
 #include "platform/Value.h"
 
@@ -70,6 +71,10 @@ private:
     uint32_t _interval = 0;
     // An info request is out.
     bool _infoOut = false;
+    // From a roll's tap until its dialogue (or its failure).
+    bool _rolling = false;
+    // The server day of the roller's data.
+    tools::ServerDay _infoDay;
     // The countdown was started by an info reply (else the time text stays empty).
     bool _cdStarted = false;
 };

@@ -65,8 +65,10 @@ void LotteryActivityPan::dispose() {
 }
 
 void LotteryActivityPan::sendURL() {
-    // Asked again after a failed request; once answered, only when the hub asks for it.
-    if (!refresh || _infoOut) return;
+    // Asked at the first showing and again after a failed request; once answered, on a showing
+    // after the server's day turned (a new day's rings and free draws), while the page is idle.
+    if (_infoOut) return;
+    if (!refresh && (!_infoDay.turned() || !_isLottery || _refreshOut)) return;
     setURL();
 }
 
@@ -85,6 +87,7 @@ void LotteryActivityPan::onInfoFault() {
 void LotteryActivityPan::onResult(const platform::Value& result) {
     _infoOut = false;
     refresh = false;
+    _infoDay.note();
     const Json data = platform::toJson(result);
     _refreshTime = lotteryCount(data, "user_can_refresh", _refreshTime);
     _lotteryTime = lotteryCount(data, "user_can_free", _lotteryTime);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/tools/ServerDay.h"
 #include "game/gameScene/activity/lottery/LotteryUI.h"
 #include "platform/Value.h"
 
@@ -96,6 +97,8 @@ private:
     // The rings have come in an info reply.
     bool _listsIn = false;
     bool _infoOut = false;
+    // The server day of the rings shown.
+    tools::ServerDay _infoDay;
     bool _refreshOut = false;
 };
 

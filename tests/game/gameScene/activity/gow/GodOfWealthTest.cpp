@@ -129,6 +129,27 @@ TEST_F(GodOfWealthTest, ARollTakesItsCostSpinsTheStripsAndADialogueConfirmsTheWi
     EXPECT_TRUE(tapRoll(pan));
     settle();
     EXPECT_EQ(asked("/richGod/runRichGod"), 5u);
+
+    // Shown again the same day: nothing is asked. The next server day: the roller asks again
+    // and rolls from the first cost, its countdown running to the new deadline.
+    game::gameScene::SceneController::gi()->backHome();
+    openRoller();
+    EXPECT_EQ(asked("/richGod/getUserRichGodInfo"), 1u);
+    nextServerDay();
+    game::gameScene::SceneController::gi()->backHome();
+    openRoller();
+    EXPECT_EQ(asked("/richGod/getUserRichGodInfo"), 2u);
+    EXPECT_TRUE(pan->isLoader());
+    EXPECT_EQ(pan->needTf()->text(), "100");
+    EXPECT_EQ(pan->timeTf()->text(),
+              game::tools::TimeCountDown::foramtNumberToDayTimeString(
+                  double(deadline + kDay) - game::Global::serverTime));
+    EXPECT_FALSE(tapRoll(pan));
+    settle();
+    EXPECT_EQ(asked("/richGod/runRichGod"), 6u);
+    untilStopped(pan);
+    loop().advance(1000);
+    game::tools::AlertManager::gi()->closeDialogue();
 }
 
 TEST_F(GodOfWealthTest, TheCountdownPausesWhileTheHubIsLeftAndAFailedRollFreesTheRoller) {

@@ -187,5 +187,41 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
     expectClientMatchesServer("the end");
 }
 
+// The rings belong to the server's day: shown again the same day nothing is asked; shown after
+// the day turned, the page asks again, and a draw's prize is on a cell of the rings shown.
+TEST_F(LotteryFlowTest, ShownAfterTheServersDayTurnedTheRingsAreAskedAgain) {
+    playOnTheMainPage("turntable-day");
+    auto* pan = openLottery();
+    ASSERT_NE(pan, nullptr);
+    ASSERT_TRUE(pan->listsIn());
+    const auto firstDay = keys(pan);
+    tapOn(pan->oneTimeBtn());
+    replies();
+    stepsToTheEnd(pan);
+    closeRewardWindow();
+    EXPECT_EQ(pan->freeTf()->text(), "0");
+
+    game::gameScene::SceneController::gi()->backHome();
+    openLottery();
+    EXPECT_EQ(asked("/ActivityTurntable/getUserTurntableInfo"), 1u) << "the same day";
+
+    nextServerDay();
+    game::gameScene::SceneController::gi()->backHome();
+    openLottery();
+    EXPECT_EQ(asked("/ActivityTurntable/getUserTurntableInfo"), 2u);
+    EXPECT_EQ(pan->freeTf()->text(), "1") << "a new day's free draw";
+    EXPECT_EQ(pan->freeRTf()->text(), "1");
+    EXPECT_NE(keys(pan), firstDay) << "the new day's rings";
+    expectLayoutOk(game::Global::gameLayer.get(), "the next day's turntable");
+
+    tapOn(pan->tenTimeBtn());
+    replies();
+    ASSERT_EQ(pan->reward().size(), 10u);
+    for (const Json& won : pan->reward()) EXPECT_GE(pan->getRewardIndex(won), 0) << won.dump();
+    stepsToTheEnd(pan);
+    closeRewardWindow();
+    expectClientMatchesServer("the end");
+}
+
 }  // namespace
 }  // namespace game_test
