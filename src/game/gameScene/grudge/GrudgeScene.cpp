@@ -57,6 +57,11 @@ Json GrudgeScene::listOf(const Json& data, const char* key, const Json& held) {
     return list ? *list : held;
 }
 
+bool GrudgeScene::sameMessage(const Json& message, const Json& msgId) {
+    const Json* id = message.is_object() && message.contains("msg_id") ? &message["msg_id"] : nullptr;
+    return id && !msgId.is_null() && platform::looseEquals(*id, msgId);
+}
+
 void GrudgeScene::initialize() {
     _winBg = ui::windows::WindowsBgB::gi();
     setMainBg(false, true);
@@ -108,6 +113,11 @@ void GrudgeScene::initialize() {
 
         _laber->defaultSelectBtn(0);
         _isInit = true;
+    } else {
+        // Shown again: the lists may have changed on the server meanwhile (a rival's answer, a
+        // message, another player's request): every tab asks again, the one shown at once.
+        _hasFri = _hasEne = _hasMsg = false;
+        if (_searchType == LIST_MODE) setData();
     }
     if (auto* frame = IMainFrame::current()) {
         frame->setHeaderUIBg(2);
@@ -329,11 +339,15 @@ void GrudgeScene::inviteFriend(const Json& record, int32_t index) {
 void GrudgeScene::onInviteSucc() {
     platform::trace("grudge request sent");
     if (auto* r = row(static_cast<size_t>(_selectIdx))) r->setBtnVisible(false);
+    // A rival accepts at once and writes: the friends and messages are asked again when shown.
+    _hasFri = false;
+    _hasMsg = false;
 }
 
 void GrudgeScene::agreeCallBack(const Json& record, int32_t index) {
     _selectIdx = index;
     const Json* id = record.is_object() && record.contains("msg_id") ? &record["msg_id"] : nullptr;
+    _selectMsgId = id ? *id : Json();
     request(ApiLoader::ACCEPTFRIEND,
             net::ApiParams{{"msg_id", id ? platform::toString(*id) : std::string()}},
             platform::Function::weak(this, &GrudgeScene::onAgreeSucc));
@@ -343,6 +357,9 @@ void GrudgeScene::onAgreeSucc() {
     // The row's record now stands for an accepted request: its first button opens the message
     // panel instead of accepting again.
     if (auto* r = row(static_cast<size_t>(_selectIdx))) r->markAgreed();
+    // The kept messages follow: the request reads as accepted when the tab is shown again.
+    for (Json& message : _msgData)
+        if (sameMessage(message, _selectMsgId)) message["mtype"] = 2;
     _hasFri = false;
     platform::trace("grudge request accepted");
 }
@@ -350,6 +367,7 @@ void GrudgeScene::onAgreeSucc() {
 void GrudgeScene::refuseCallBack(const Json& record, int32_t index) {
     _selectIdx = index;
     const Json* id = record.is_object() && record.contains("msg_id") ? &record["msg_id"] : nullptr;
+    _selectMsgId = id ? *id : Json();
     request(ApiLoader::REFUSEFRIEND,
             net::ApiParams{{"msg_id", id ? platform::toString(*id) : std::string()}},
             platform::Function::weak(this, &GrudgeScene::onRefuseSucc));
@@ -357,6 +375,12 @@ void GrudgeScene::refuseCallBack(const Json& record, int32_t index) {
 
 void GrudgeScene::onRefuseSucc() {
     if (auto* r = row(static_cast<size_t>(_selectIdx))) r->markRefused();
+    // The server deleted the request: so do the kept messages, and the tab shown again lists
+    // none of it.
+    Json kept = Json::array();
+    for (Json& message : _msgData)
+        if (!sameMessage(message, _selectMsgId)) kept.push_back(std::move(message));
+    _msgData = std::move(kept);
 }
 
 void GrudgeScene::deleteFriend(int32_t kind) {

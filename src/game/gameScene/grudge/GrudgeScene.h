@@ -104,6 +104,8 @@ public:
     ui::windows::WindowsBgB* winBg() const { return _winBg; }
 
 private:
+    // Whether a kept message is the one of that "msg_id".
+    static bool sameMessage(const platform::Json& message, const platform::Json& msgId);
     void request(const char* route, net::ApiParams params, platform::Function success,
                  platform::Function failure = {});
     double listY() const;
@@ -127,6 +129,8 @@ private:
     std::vector<platform::Ref<GrudgeItem>> _rows;
     std::string _userId;
     int32_t _selectIdx = 0;
+    // The message a request's answer is out for.
+    platform::Json _selectMsgId;
     platform::Ref<toolkit::controls::List> _cardList;
     platform::Ref<toolkit::data::ListCollection> _listConllection;
     platform::Ref<toolkit::layout::VerticalLayout> _layout;

@@ -236,5 +236,84 @@ TEST_F(GrudgeFlowTest, OnePlayerFindsAsksAndWritesToAnother) {
     expectClientMatchesServer("the end");
 }
 
+// The lists follow every answer and the server: requests answered stay answered across tab
+// switches, a request that came meanwhile shows when the screen is shown again, and a rival's
+// instant acceptance of an invitation shows among the friends and messages at once.
+TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
+    withGameServer();
+    enterAsNewPlayer("grudge-answers", {{"name", "Dora"}}, true);
+    auto* scene = openFriends();
+    ASSERT_NE(scene, nullptr);
+    tapShown(scene->laber()->btns()[2].get(), __LINE__);
+    settle();
+    ASSERT_EQ(scene->shownRows(), 1u) << "the rival's greeting request";
+    const std::string greeter = platform::toString(scene->row(0)->data()["userid"]);
+
+    // Another rival asks meanwhile (stored by the server), seen once the screen is shown again.
+    const int64_t self = std::stoll(*ApiLoader::openId);
+    const int64_t asker = greeter == "900002" ? 900003 : 900002;
+    {
+        tools::server::PlayerStore players(storage.path() + "/server-data/players.sqlite");
+        platform::Json state = *players.player(self);
+        platform::Json& grudge = state["grudge"];
+        const int64_t id = grudge["next_msg"].get<int64_t>();
+        grudge["next_msg"] = id + 1;
+        grudge["messages"].push_back({{"msg_id", id}, {"sender", asker}, {"receiver", self},
+                                      {"mtype", 1}, {"content", ""}, {"time", 0}});
+        players.savePlayer(self, state);
+    }
+    goHome();
+    scene = openFriends();
+    EXPECT_EQ(scene->index(), 2);
+    ASSERT_EQ(scene->shownRows(), 2u) << "asked again on showing";
+    EXPECT_EQ(platform::toString(scene->row(0)->data()["userid"]),
+              std::to_string(asker))
+        << "newest first";
+    checkLayout(scene, "two requests");
+
+    // The newest is accepted, the greeting refused.
+    tapShown(scene->row(0)->agreeBtn(), __LINE__);
+    settle();
+    tapShown(scene->row(1)->refuseBtn(), __LINE__);
+    settle();
+    EXPECT_FALSE(scene->row(1)->agreeBtn()->visible());
+    tapShown(scene->laber()->btns()[0].get(), __LINE__);
+    settle();
+    ASSERT_EQ(scene->shownRows(), 1u) << "the accepted asker is a friend";
+    EXPECT_EQ(platform::toString(scene->row(0)->data()["userid"]),
+              std::to_string(asker));
+    tapShown(scene->laber()->btns()[2].get(), __LINE__);
+    settle();
+    ASSERT_EQ(scene->shownRows(), 1u) << "the refused request is gone";
+    EXPECT_EQ(scene->row(0)->agreeBtn()->text(), game::tools::Lang::gi().getBtn("levelmessage"))
+        << "the accepted request stays accepted";
+    EXPECT_FALSE(scene->row(0)->refuseBtn()->visible());
+    checkLayout(scene, "the answered requests");
+
+    // An invited rival accepts at once and writes: both lists show it without a restart.
+    tapShown(scene->laber()->btns()[0].get(), __LINE__);
+    settle();
+    tapShown(scene->addBtn(), __LINE__);
+    settle();
+    ASSERT_GE(scene->shownRows(), 1u);
+    const std::string invited =
+        platform::toString(scene->row(0)->data()["userid"]);
+    tapShown(scene->row(0)->greenBtn(), __LINE__);
+    settle();
+    tapShown(scene->addBtn(), __LINE__);
+    settle();
+    ASSERT_EQ(scene->shownRows(), 2u) << "the invited rival is a friend at once";
+    bool listed = false;
+    for (size_t i = 0; i < scene->shownRows(); ++i)
+        listed = listed ||
+                 platform::toString(scene->row(i)->data()["userid"]) == invited;
+    EXPECT_TRUE(listed) << invited;
+    tapShown(scene->laber()->btns()[2].get(), __LINE__);
+    settle();
+    EXPECT_EQ(scene->shownRows(), 2u) << "the rival's message beside the accepted request";
+    checkLayout(scene, "the rival's message");
+    expectClientMatchesServer("the end");
+}
+
 }  // namespace
 }  // namespace game_test

@@ -38,11 +38,20 @@ TEST_F(GrudgeSceneTest, TheFirstEntryAsksForFriendsOnceAndTabsAreKept) {
     EXPECT_FALSE(scene->addBtn()->visible());
     EXPECT_EQ(scene->shownRows(), 1u);
 
+    // A later entry asks for the tab shown again (the server's lists may have changed), and
+    // the other tabs when they are chosen.
+    server.reply(ok(Json{{"message_list", Json::array({message(5, 1), message(7, 0)})}}));
     scene->initialize();
     settle();
     EXPECT_EQ(ready, 2);
-    EXPECT_EQ(server.requests().size(), 3u) << "a later entry sends nothing";
+    EXPECT_EQ(server.requests().size(), 4u);
+    EXPECT_EQ(requestsTo("/grudge/get_messages_list"), 2u);
     EXPECT_EQ(scene->index(), 2);
+    EXPECT_EQ(scene->shownRows(), 2u);
+    server.reply(ok(Json{{"friends_list", users(1)}}));
+    tab(0);
+    EXPECT_EQ(requestsTo("/grudge/get_user_friends"), 2u);
+    EXPECT_EQ(scene->shownRows(), 1u);
 }
 
 TEST_F(GrudgeSceneTest, AnAcceptanceMakesFriendsStaleAndTheRowOpensTheMessagePanel) {
@@ -70,15 +79,29 @@ TEST_F(GrudgeSceneTest, AnAcceptanceMakesFriendsStaleAndTheRowOpensTheMessagePan
     EXPECT_EQ(scene->shownRows(), 2u);
 }
 
-TEST_F(GrudgeSceneTest, ARefusalHidesTheAnswerButtons) {
+// Answers stay answered when the tab is shown again from memory: a refused request is gone
+// (the server deleted it), an accepted one reads as accepted.
+TEST_F(GrudgeSceneTest, ARefusalHidesTheAnswerButtonsAndAnswersStayAcrossTabs) {
     open();
-    server.reply(ok(Json{{"message_list", Json::array({message(6, "1")})}}));
+    server.reply(ok(Json{{"message_list", Json::array({message(6, "1"), message(8, 1)})}}));
     tab(2);
     server.reply(ok());
     tap(scene->row(0)->refuseBtn());
     settle();
     EXPECT_NE(lastBody("/grudge/refuse_friend").find("msg_id=6"), std::string::npos);
     EXPECT_FALSE(scene->row(0)->agreeBtn()->visible());
+    EXPECT_FALSE(scene->row(0)->refuseBtn()->visible());
+    tap(scene->row(1)->agreeBtn());
+    settle();
+    EXPECT_NE(lastBody("/grudge/accept_friend").find("msg_id=8"), std::string::npos);
+
+    server.reply(ok(Json{{"friends_list", users(1)}}));
+    tab(0);
+    tab(2);
+    EXPECT_EQ(requestsTo("/grudge/get_messages_list"), 1u) << "shown from memory";
+    ASSERT_EQ(scene->shownRows(), 1u);
+    EXPECT_EQ(scene->row(0)->data()["msg_id"], 8);
+    EXPECT_EQ(scene->row(0)->agreeBtn()->text(), "Write") << "still accepted";
     EXPECT_FALSE(scene->row(0)->refuseBtn()->visible());
 }
 
@@ -166,12 +189,14 @@ TEST_F(GrudgeSceneTest, SearchModeMovesTheListAndSearchesAsTyped) {
     EXPECT_NE(lastBody("/grudge/request_friend").find("receiver_userid=130"), std::string::npos);
     EXPECT_FALSE(scene->row(0)->greenBtn()->visible());
 
+    // A rival may have accepted the invitation at once: back, the friends are asked again.
+    server.reply(ok(Json{{"friends_list", users(2)}}));
     tap(scene->addBtn());
     settle();
     EXPECT_EQ(scene->searchType(), GrudgeScene::LIST_MODE);
     EXPECT_EQ(scene->cardList()->y(), top + 50);
-    EXPECT_EQ(scene->shownRows(), 1u);
-    EXPECT_EQ(requestsTo("/grudge/get_user_friends"), 1u);
+    EXPECT_EQ(scene->shownRows(), 2u);
+    EXPECT_EQ(requestsTo("/grudge/get_user_friends"), 2u);
 
     // The enemies tab: the list stays hidden until a result, and an added enemy asks again.
     server.reply(ok(Json{{"enemies_list", Json::array()}}));
@@ -210,6 +235,7 @@ TEST_F(GrudgeSceneTest, PooledRowsKeepTheirIndices) {
     EXPECT_FALSE(scene->row(3)->greenBtn()->visible());
     EXPECT_TRUE(scene->row(2)->greenBtn()->visible());
     // A shorter list keeps the rest of the pool unshown; a friend row acts as a friend row.
+    server.reply(ok(Json{{"friends_list", users(2)}}));
     tap(scene->addBtn());
     settle();
     EXPECT_EQ(scene->shownRows(), 2u);
