@@ -575,3 +575,27 @@ TEST_F(PooledIconListTest, ARowShownBeforeTheListWasEmptiedIsShownAgainWhenItCom
     for (const bool byFrame : {true, false})
         for (const auto& sequence : sequences) check(sequence, byFrame);
 }
+
+// Screens that make a new record for every row at each filling, around the same widgets: the
+// list measures the first new record in a renderer of its own, which takes that widget away
+// for a moment; the renderer that draws the row shows it again.
+TEST_F(PooledIconListTest, NewRecordsAroundTheSameWidgetsShowEveryWidget) {
+    auto fresh = [&](size_t count) {
+        std::vector<Value> rows;
+        for (size_t i = 0; i < count; ++i)
+            rows.emplace_back(platform::make<DynamicObject>(
+                std::initializer_list<std::pair<std::string, Value>>{{"icon", icons[i]}}));
+        data->setData(platform::arrayValue(std::move(rows)));
+        frame();
+    };
+    for (size_t count : {3u, 3u, 2u, 3u, 1u, 3u}) {
+        fresh(count);
+        ASSERT_EQ(viewPort().activeRenderers().size(), count);
+        for (size_t i = 0; i < count; ++i) {
+            Renderer* renderer = rendererAt(static_cast<int32_t>(i));
+            ASSERT_NE(renderer, nullptr) << count << " rows, row " << i;
+            EXPECT_EQ(icons[i]->parent(), renderer) << count << " rows, row " << i;
+            EXPECT_TRUE(onStageAndVisible(icons[i].get())) << count << " rows, row " << i;
+        }
+    }
+}

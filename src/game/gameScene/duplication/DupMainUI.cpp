@@ -65,7 +65,9 @@ void DupMainUI::setListData(const managers::DuplicateManager::AreaList& list, in
     _idx = 0;
     _cardList->setVisible(false);
     _dupData = list;
-    _rolls->elements.clear();
+    // New contents in a new array: the collection resets its rows (it ignores the array it
+    // holds handed to it again, whose rows, an open mission's info among them, it would keep).
+    _rolls = platform::make<platform::Array>();
     _rolls->elements.push_back(_decObj);
     DupList::setListData(list, idx);
     // An area without mission rows has no picture to wait for.

@@ -436,11 +436,19 @@ void BaseDefaultItemRenderer::replaceIcon(DisplayObject* newIcon) {
         removeChild(currentIcon.get());
         currentIcon = nullptr;
     }
+    // The icon shown that another container took meanwhile (the list measuring a new record
+    // that holds the same display object in a renderer of its own) comes back.
+    if (mItemHasIcon && newIcon && currentIcon.get() == newIcon && newIcon->parent() != this)
+        addChild(newIcon);
     setDefaultIcon(newIcon);
 }
 
 void BaseDefaultItemRenderer::replaceAccessory(DisplayObject* newAccessory) {
-    if (accessory.get() == newAccessory) return;
+    if (accessory.get() == newAccessory) {
+        // Taken by another container meanwhile (see replaceIcon): it comes back.
+        if (newAccessory && newAccessory->parent() != this) addChild(newAccessory);
+        return;
+    }
     if (accessory) {
         accessory->removeEventListener(Event::RESIZE, mAccessoryResizeListener);
         accessory->removeEventListener(TouchEvent::TOUCH, mAccessoryTouchListener);

@@ -6,6 +6,7 @@
 
 #include "game/LayoutCheck.h"
 #include "game/ShownParts.h"
+#include "game/ListRows.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/battle/BattleScene.h"
@@ -16,6 +17,7 @@
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/duplication/ClearCDPopUp.h"
 #include "game/gameScene/duplication/ContinueBattlePan.h"
+#include "game/gameScene/duplication/DuplicateItem.h"
 #include "game/gameScene/duplication/DuplicationScene.h"
 #include "game/gameScene/duplication/MissionInfo.h"
 #include "game/gameScene/main/HomeScene.h"
@@ -87,6 +89,7 @@ protected:
                 lastOfArea1 = std::max<int64_t>(lastOfArea1, row["id"].get<int64_t>());
             }
         missions.erase(std::to_string(lastOfArea1));
+        if (noMissionPassed) missions = Json::object();
         state["duplicate"] = Json{{"missions", missions}, {"energy", Json::object()}};
         players.savePlayer(id, state);
         transaction.commit();
@@ -127,6 +130,8 @@ protected:
     }
 
     int64_t lastOfArea1 = 0;
+    // The stored player starts the stages from the first mission.
+    bool noMissionPassed = false;
 };
 
 TEST_F(StagesFlowTest, HomeStagesInfoBattleReplayResultAndBackWithTheNextAreaOpen) {
@@ -245,6 +250,81 @@ TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     EXPECT_FALSE(info->cdTf()->visible());
     EXPECT_EQ(game::managers::UserInfo::gi().money, silver - 30);
+    expectClientMatchesServer("the end");
+}
+
+// A win fought while a mission's info is open: back on the stages, the list draws the
+// missions as the data now holds them (every row, in order, the next one open), and the player
+// goes on with the next mission.
+TEST_F(StagesFlowTest, AWinWithAMissionsInfoOpenDrawsTheNextMissions) {
+    noMissionPassed = true;
+    homePage("stages-info-win");
+    openStages();
+    auto* scene = stages();
+    ASSERT_NE(scene, nullptr);
+    toTop(scene);
+    auto* first = scene->missionRow(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->dupVO()->status, game::model::DuplicateVO::CURR);
+    tapOn(first);
+    ASSERT_EQ(scene->beforeIdx(), 2) << "the first mission's info is open";
+    scene->cardList()->validate();
+    tapOn(first->batBtn());
+
+    auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
+        game::gameScene::battle::IBattleResultScreen::current());
+    ASSERT_NE(wired, nullptr);
+    auto* controller = game::gameScene::SceneController::gi();
+    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
+    auto closeResult = [&] {
+        tapOn(wired->screen()->closeBtn());
+        for (int i = 0; i < 4; ++i) {
+            loop().advance(1000);
+            game::ui::windows::BasePopUp* popup =
+                game::gameScene::battle::result::BattleAward::current();
+            if (!popup || !popup->parent())
+                popup = game::gameScene::battle::result::BattleGifts::current();
+            if (!popup || !popup->parent()) continue;
+            tapOn(popup->closeBtnb() && popup->closeBtnb()->visible()
+                      ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
+                      : popup->closeBtn());
+        }
+        waitFor([controller, this] { return controller->currentSnece == stages(); });
+        loop().advance(2000);
+    };
+    for (int t = 0; t < 200000 && !shown(); t += 16) {
+        loop().advance(16);
+        if (t % 1600 == 0) waitFor([] { return ApiLoader::pendingCount() == 0; });
+    }
+    ASSERT_TRUE(shown()) << "no result screen after the replay";
+    closeResult();
+    toTop(scene);
+
+    // What the rows draw is the data: the won mission, the new current one and the next.
+    std::vector<int32_t> drawn;
+    for (auto* object :
+         expectRowsFollowData(scene->cardList(), "content", "the missions after the win"))
+        if (auto* row = dynamic_cast<game::gameScene::duplication::DuplicateItem*>(object))
+            drawn.push_back(row->dupVO()->id);
+    std::vector<int32_t> data;
+    const auto& areas = DuplicateManager::gi().areaLists();
+    ASSERT_FALSE(areas.empty());
+    for (const auto& mission : areas.begin()->second) data.push_back(mission->id);
+    ASSERT_GE(data.size(), 3u);
+    EXPECT_EQ(drawn, data);
+    auto* next = scene->missionRow(1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->dupVO()->status, game::model::DuplicateVO::CURR) << "the next mission";
+    expectLayoutOk(Global::gameLayer.get(), "the missions after a win with the info open");
+    expectClientMatchesServer("after the win");
+
+    // And the player goes on: the next mission's battle is sent and fought.
+    tapOn(next->batBtn());
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    EXPECT_EQ(count(serverLog(), "/duplicate/start"), 2u);
+    for (int t = 0; t < 200000 && !shown(); t += 16) loop().advance(16);
+    ASSERT_TRUE(shown());
+    closeResult();
     expectClientMatchesServer("the end");
 }
 

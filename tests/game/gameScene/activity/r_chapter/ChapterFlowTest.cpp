@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/text/TextField.h"
+#include "game/ListRows.h"
 #include "game/ServerStateCheck.h"
 #include "game/gameScene/activity/ActIconList.h"
 #include "game/gameScene/activity/ChapterForgeFixture.h"
@@ -122,6 +123,52 @@ TEST_F(ChapterFlowTest, FromTheFooterASnatchIsReplayedAndTheHubShowsItsOutcome) 
         settle();
         EXPECT_TRUE(page->visible());
     }
+    expectClientMatchesServer("the end");
+}
+
+// The holders' list draws its holders on every opening, and after "换对手": every holder row
+// and the refresh button, in order, none missing or left over from the opening before.
+TEST_F(ChapterFlowTest, TheHoldersListDrawsEveryHolderAtEachOpening) {
+    playOnTheMainPage("chapter-holders");
+    const int32_t skill = skillOf("C", 1);
+    ASSERT_GT(skill, 0);
+    editStored([&](Json& state) { giveChapters(state, {{skill, {1, 0, 0}}}); });
+    relogin();
+    game::ui::baseUI::MainFooter::gi()->clickFooterFun(4);
+    settle();
+    hub()->clickIconFun(ActivityManager::defaultIconNum);
+    settle();
+    auto* page =
+        dynamic_cast<RChapterActivityPan*>(hub()->panelAt(size_t(ActivityManager::defaultIconNum)));
+    ASSERT_NE(page, nullptr);
+    auto* list = RChapterBattlePan::gi();
+    auto expectHolders = [&](const std::string& where) {
+        list->cardList()->setVerticalScrollPosition(0);
+        const auto drawn = expectRowsFollowData(list->cardList(), "content", where);
+        ASSERT_EQ(drawn.size(), list->shownRows()) << where << ": the holders and the button";
+        for (size_t i = 0; i + 1 < list->shownRows(); ++i)
+            EXPECT_EQ(drawn[i], list->row(i)) << where << ": holder " << i;
+        EXPECT_EQ(drawn.back(), list->refreshBtn()) << where;
+    };
+    for (int opening = 1; opening <= 3; ++opening) {
+        tapOn(page->slot(2));
+        settle();
+        ASSERT_NE(list->parent(), nullptr);
+        ASSERT_EQ(list->shownRows(), 4u) << "three holders and the button";
+        expectHolders("opening " + std::to_string(opening));
+        expectLayoutOk(Global::windowLayer.get(), "the holders");
+        tapOn(list->backBtn());
+        settle();
+        EXPECT_EQ(list->parent(), nullptr);
+    }
+    tapOn(page->slot(2));
+    settle();
+    tapOn(list->refreshBtn());
+    settle();
+    EXPECT_EQ(asked("/skill/getOtherHasBlock"), 5u);
+    expectHolders("after a refresh");
+    tapOn(list->backBtn());
+    settle();
     expectClientMatchesServer("the end");
 }
 
