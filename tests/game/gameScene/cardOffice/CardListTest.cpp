@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ListRows.h"
 #include "game/gameScene/cardOffice/CardOfficeFixture.h"
 #include "game/gameScene/cardOffice/PropsOfficeScene.h"
 
@@ -176,6 +177,12 @@ TEST_F(CardListTest, ReversalKeepsTheRowsIndicesAndScrollsToTheTop) {
     list->cardList()->validate();
     loop().runFrames(2);
     EXPECT_EQ(list->cardList()->verticalScrollPosition(), 1);
+    // What the rows draw is the reversed data.
+    list->cardList()->setVerticalScrollPosition(0);
+    const auto drawn = expectRowsFollowData(list->cardList(), "content", "the reversed list");
+    ASSERT_FALSE(drawn.empty());
+    for (size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(drawn[i], list->rowAt(static_cast<int32_t>(i))) << "row " << i;
     // The first row shown was built last: its buttons still report its old index.
     EXPECT_EQ(list->rowAt(0)->index, 7);
     list->clickIStrenFun(platform::Value(), list->rowAt(0)->index);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/LayoutCheck.h"
+#include "game/ListRows.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
@@ -134,6 +135,14 @@ protected:
         return id;
     }
     GrudgeScene* shown = nullptr;
+
+    // The list draws the rows the scene holds, in order.
+    void expectRowsDrawn(GrudgeScene* scene, const std::string& where) {
+        scene->cardList()->setVerticalScrollPosition(0);
+        const auto drawn = expectRowsFollowData(scene->cardList(), "icon", where);
+        for (size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_EQ(drawn[i], scene->row(i)) << where << ": row " << i;
+    }
 
     // A tap on an object that is shown; a failure naming it otherwise.
     void tapShown(engine::display::DisplayObject* object, int line) {
@@ -270,6 +279,7 @@ TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
               std::to_string(asker))
         << "newest first";
     checkLayout(scene, "two requests");
+    expectRowsDrawn(scene, "two requests");
 
     // The newest is accepted, the greeting refused.
     tapShown(scene->row(0)->agreeBtn(), __LINE__);
@@ -289,6 +299,7 @@ TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
         << "the accepted request stays accepted";
     EXPECT_FALSE(scene->row(0)->refuseBtn()->visible());
     checkLayout(scene, "the answered requests");
+    expectRowsDrawn(scene, "the answered requests");
 
     // An invited rival accepts at once and writes: both lists show it without a restart.
     tapShown(scene->laber()->btns()[0].get(), __LINE__);
@@ -312,6 +323,7 @@ TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
     settle();
     EXPECT_EQ(scene->shownRows(), 2u) << "the rival's message beside the accepted request";
     checkLayout(scene, "the rival's message");
+    expectRowsDrawn(scene, "the rival's message");
     expectClientMatchesServer("the end");
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/LayoutCheck.h"
+#include "game/ListRows.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
@@ -264,6 +265,13 @@ TEST_F(ShopFlowTest, AFirstPurchaseIsBookedWholeAndABoughtBoxOpensWithItsKey) {
     auto* boxRow = rowOf(1003);
     ASSERT_NE(boxRow, nullptr) << "the treasure tab lists the bought box";
     ASSERT_NE(rowOf(1007), nullptr) << "and its key";
+    {
+        auto* list = StoreList::gi();
+        list->cardList()->setVerticalScrollPosition(0);
+        const auto drawn = expectRowsFollowData(list->cardList(), "content", "the treasure tab");
+        for (size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_EQ(drawn[i], list->row(i)) << "row " << i;
+    }
     EXPECT_EQ(boxRow->buyBtn()->text(), game::tools::Lang::gi().getBtn("open"));
     expectLayoutOk(Global::gameLayer.get(), "the bag's treasure tab");
     tapRow(boxRow);
