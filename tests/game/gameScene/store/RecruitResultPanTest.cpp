@@ -161,6 +161,23 @@ TEST_F(RecruitResultPanTest, AFailedBackgroundStillStacksTheShowAndACardGrowsToI
     EXPECT_EQ(pan->leftBtn()->y(), 820);
 }
 
+// A draw's data that comes while the show before is still under way: the show still comes to
+// rest at the left edge.
+TEST_F(RecruitResultPanTest, ADrawShownDuringTheShowBeforeRestsWhereAShowRests) {
+    bgLoader()->fail();
+    pan->setData(1001, 1, "card", std::nullopt);
+    loop().advance(RecruitResultPan::FACE_WAIT_SECONDS * 1000 + 100);
+    pan->playShow();
+    loop().advance(1500);  // the show is on its way in
+    EXPECT_NE(pan->result()->x(), 0);
+    pan->setData(1003, 4, "shadow", std::nullopt);
+    loop().advance(RecruitResultPan::FACE_WAIT_SECONDS * 1000 + 100);
+    reveal();
+    EXPECT_EQ(pan->result()->x(), 0);
+    EXPECT_EQ(pan->result()->y(), 0);
+    EXPECT_EQ(pan->result()->scaleX(), 1);
+}
+
 TEST_F(RecruitResultPanTest, TheBackgroundFillsTheMarginsOfAWideScreen) {
     game::Global::stageSpaceW = 40;
     game::Global::stageAllWidth = 720;

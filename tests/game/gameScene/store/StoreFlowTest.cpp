@@ -206,5 +206,27 @@ TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOn
     expectClientMatchesServer("the end");
 }
 
+// One draw a tap: taps while the draw is out send nothing, and the show of the one draw
+// stands where a single draw's does.
+TEST_F(StoreFlowTest, TapsWhileADrawIsOutSendNothingMore) {
+    playOnTheMainPage("store-twice");
+    toStore();
+    tapOn(tier(1)->freeBtn());
+    tapOn(tier(1)->freeBtn());
+    awaitShow();
+    EXPECT_EQ(count(serverLog(), "/card/recruit"), 1u);
+    auto* pan = recruit()->resultPan();
+    const double shownAt = pan->result()->x();
+    tapOn(pan->rightBtn());
+    // A paid draw, tapped twice quickly.
+    tapOn(tier(1)->buyBtn());
+    tapOn(tier(1)->buyBtn());
+    awaitShow();
+    EXPECT_EQ(count(serverLog(), "/card/recruit"), 2u) << "one paid draw";
+    EXPECT_EQ(pan->result()->x(), shownAt) << "the show stands where it stood";
+    tapOn(pan->rightBtn());
+    expectClientMatchesServer("the end");
+}
+
 }  // namespace
 }  // namespace game_test

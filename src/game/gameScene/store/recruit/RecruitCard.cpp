@@ -107,10 +107,18 @@ void RecruitCard::setRcruitData(const Json& data) {
 }
 
 void RecruitCard::clickFun(int32_t, int32_t tier) {
+    // One draw at a time: a tap while one is out (until its show is closed) sends nothing.
+    if (_drawOut) return;
+    _drawOut = true;
     _stype = tier;
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::RECUIRTCARD, net::ApiParams{{"type", tier}},
-        platform::Function::weak(this, &RecruitCard::onRecruitSucc), {}, true);
+        platform::Function::weak(this, &RecruitCard::onRecruitSucc),
+        platform::Function::weak(this, &RecruitCard::onRecruitFault), true);
+}
+
+void RecruitCard::onRecruitFault() {
+    _drawOut = false;
 }
 
 void RecruitCard::onRecruitSucc(const Json& data) {
@@ -127,8 +135,13 @@ void RecruitCard::onRecruitSucc(const Json& data) {
     _gift = draw.gift;
     if (_gift) cards.addCardShadow(_gift->cardId, _gift->amount, true);
 
-    // A reply without a drawn card shows nothing; the tier still follows the reply.
-    if (!draw.cards.empty()) showResult();
+    // A reply without a drawn card shows nothing; the tier still follows the reply. A draw
+    // stays out until its show is closed, so that a tap begun while it was out (and ended
+    // over the show) does not draw again.
+    if (!draw.cards.empty())
+        showResult();
+    else
+        _drawOut = false;
 
     RecruitItem* tier = item(_stype);
     if (!tier) return;
@@ -159,7 +172,10 @@ void RecruitCard::showResult() {
 }
 
 void RecruitCard::loadOverFun() {
-    if (!_result) return;
+    if (!_result || !Global::windowLayer) {
+        _drawOut = false;
+        if (!_result) return;
+    }
     platform::trace("recruit show " + std::to_string(_cardId) + " " + _type);
     _result->playShow();
     if (Global::windowLayer) Global::windowLayer->addChild(_result.get());
@@ -167,6 +183,8 @@ void RecruitCard::loadOverFun() {
 }
 
 void RecruitCard::removeResult() {
+    // The draw is over once its show is closed: a tap begun under it drew nothing more.
+    _drawOut = false;
     if (!_result) return;
     if (_result->parent()) platform::trace("recruit result closed");
     _result->removeFromParent(false);
@@ -185,7 +203,10 @@ void RecruitCard::onContinueClick() {
 }
 
 void RecruitCard::closePan() {
-    if (_result && _result->parent() == Global::windowLayer.get()) _result->removeFromParent(false);
+    if (_result && _result->parent() == Global::windowLayer.get()) {
+        _result->removeFromParent(false);
+        _drawOut = false;
+    }
     for (RecruitItem* tier : {_hanItem.get(), _thouItem.get(), _hmiItem.get()})
         if (tier) tier->stopCDTime();
 }

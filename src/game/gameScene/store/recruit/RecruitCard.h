@@ -37,6 +37,7 @@ public:
     // A tier's button: sends the draw of the tier (kind is FREE or COST; only the tier is sent).
     void clickFun(int32_t kind, int32_t tier);
     void onRecruitSucc(const platform::Json& data);
+    void onRecruitFault();
     void loadOverFun();
     void setRcruitData(const platform::Json& data);
     void onLeftClick();
@@ -62,6 +63,8 @@ private:
     platform::Ref<RecruitItem> _thouItem;
     platform::Ref<RecruitItem> _hmiItem;
     int32_t _stype = 0;
+    // A draw is out: from the tap until its reply failed or showed nothing, or its show closed.
+    bool _drawOut = false;
     std::string _type;
     platform::Function _showResultOver;
     // The draw waiting for the result panel's background.

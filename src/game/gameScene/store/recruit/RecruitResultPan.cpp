@@ -198,7 +198,9 @@ void RecruitResultPan::setData(int32_t cardId, int32_t amount, const std::string
     _leftBtn->setVisible(false);
     _rightBtn->setVisible(false);
     _result->setVisible(true);
-    _sx = static_cast<int32_t>(_result->x());
+    // The show comes to rest at the left edge and at the height set above, not where a show
+    // still under way stands now.
+    _sx = 0;
     _sy = static_cast<int32_t>(_result->y());
     _result->setX(stageW() / 2);
     _result->setY(stageH() / 2);
