@@ -6,7 +6,12 @@
 #include <string>
 
 #include "game/StartUpFixture.h"
+#include "game/gameScene/setting/ActivityPan.h"
 #include "game/managers/ItemManager.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/ImageCache.h"
+#include "game/tools/TextureCache.h"
+#include "game/ui/windows/BasePopUp.h"
 
 namespace game_test {
 namespace {
@@ -15,6 +20,18 @@ using platform::Json;
 
 class ServerStateCheckTest : public StartUpFixture {
 protected:
+    // The main page and what it made in this case's context go with it.
+    void TearDown() override {
+        // The day's activity list greeted the player past the tutorial.
+        game::gameScene::setting::ActivityPan::resetForTesting();
+        game::tools::ImageCache::resetForTesting();
+        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
+        game::tools::AlertManager::resetForTesting();
+        game::ui::windows::BasePopUp::resetForTesting();
+        resetMainPage();
+        game::tools::TextureCache::resetForTesting();
+        StartUpFixture::TearDown();
+    }
     static bool names(const std::vector<std::string>& lines, const std::string& part) {
         for (const std::string& line : lines)
             if (line.find(part) != std::string::npos) return true;

@@ -174,6 +174,23 @@ protected:
         engineObject->stop(true);
     }
 
+    // Two quick taps on the middle of the object, as two fingers give them: both down, then
+    // both up in one frame, so that the second ends while whatever the first sent is out.
+    void tapTwiceOn(engine::display::DisplayObject* object) {
+        ASSERT_NE(object, nullptr);
+        const auto bounds = object->getBounds(engineObject->stage());
+        const double x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
+        engineObject->start();
+        auto* touches = engineObject->touchProcessor();
+        touches->enqueue(0, engine::events::TouchPhase::BEGAN, x, y);
+        touches->enqueue(1, engine::events::TouchPhase::BEGAN, x, y);
+        loop().runFrames(1);
+        touches->enqueue(0, engine::events::TouchPhase::ENDED, x, y);
+        touches->enqueue(1, engine::events::TouchPhase::ENDED, x, y);
+        loop().runFrames(1);
+        engineObject->stop(true);
+    }
+
     game::NewGame* game() const {
         return engineObject ? dynamic_cast<game::NewGame*>(engineObject->root()) : nullptr;
     }

@@ -138,6 +138,7 @@ void PackageScene::setItemData() {
 }
 
 void PackageScene::userCallBack(int32_t id, int32_t type, int32_t num) {
+    if (_use.out()) return;  // one use at a time
     _selectId = id;
     _selectType = type;
     _num = num;
@@ -155,17 +156,17 @@ void PackageScene::userCallBack(int32_t id, int32_t type, int32_t num) {
     } else if (type == ItemManager::EQUIPCHAP) {
         SceneController::gi()->gotoActivityScene(5);
     } else {
-        platform::make<net::ApiLoader>(true)->load(
-            net::ApiLoader::BAGUSE, net::ApiParams{{"itemId", id}, {"num", num}},
-            platform::Function::weak(this, &PackageScene::onUseResult), {}, true);
+        // One use at a time: a second tap while one is out opens nothing more.
+        _use.send(net::ApiLoader::BAGUSE, net::ApiParams{{"itemId", id}, {"num", num}},
+                  platform::Function::weak(this, &PackageScene::onUseResult));
     }
 }
 
 void PackageScene::changeNameFun() {
+    if (_use.out()) return;  // one use at a time
     _sentName = _namePan ? _namePan->nickName() : std::string();
-    platform::make<net::ApiLoader>(true)->load(
-        net::ApiLoader::USENAMECARD, net::ApiParams{{"name", _sentName}},
-        platform::Function::weak(this, &PackageScene::changeNameResult), {}, true);
+    _use.send(net::ApiLoader::USENAMECARD, net::ApiParams{{"name", _sentName}},
+              platform::Function::weak(this, &PackageScene::changeNameResult));
 }
 
 void PackageScene::changeNameResult(const Json&) {

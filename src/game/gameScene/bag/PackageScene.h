@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/net/OneRequest.h"
 #include "game/gameScene/Scene.h"
 #include "game/gameScene/store/StorePropsPanel.h"
 #include "game/tools/ButtonGroup.h"
@@ -67,6 +68,8 @@ private:
     // The nickname panel of the rename dialogue shown last, and the name the request carries.
     platform::Ref<ui::login::ChooseNamePan> _namePan;
     std::string _sentName;
+    // The use of an item out.
+    net::OneRequest _use;
 };
 
 }  // namespace game::gameScene::bag

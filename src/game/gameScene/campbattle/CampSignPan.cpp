@@ -120,16 +120,15 @@ void CampSignPan::setButton(int32_t type) {
 }
 
 void CampSignPan::onReceiveClick() {
+    if (_request.out()) return;  // one sign-up or claim at a time
     if (_type == 0) {
         platform::trace("tourney sign");
-        make<net::ApiLoader>(true)->load(net::ApiLoader::CAMPSIGN, {},
-                                         platform::Function::weak(this, &CampSignPan::onSignResult),
-                                         {}, true);
+        _request.send(net::ApiLoader::CAMPSIGN, {},
+                      platform::Function::weak(this, &CampSignPan::onSignResult));
     } else if (_type == 2) {
         platform::trace("tourney award");
-        make<net::ApiLoader>(true)->load(
-            net::ApiLoader::CAMPAWARD, {},
-            platform::Function::weak(this, &CampSignPan::onAwardResult), {}, true);
+        _request.send(net::ApiLoader::CAMPAWARD, {},
+                      platform::Function::weak(this, &CampSignPan::onAwardResult));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/net/OneRequest.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "game/items/OtherItem.h"
@@ -45,6 +46,8 @@ private:
     platform::Ref<ui::button::GreenBigButton> _bottomBtn;
     std::vector<platform::Ref<items::OtherItem>> _icons;
     int32_t _type = -1;
+    // The sign-up or the award's claim out (one at a time).
+    net::OneRequest _request;
 };
 
 }  // namespace game::gameScene::campbattle

@@ -383,6 +383,7 @@ void CardInheritanceScene::onEmpCardHead() {
 }
 
 void CardInheritanceScene::onInherClick() {
+    if (_inheriting.out()) return;  // one inheritance at a time
     auto& cards = managers::CardManager::gi();
     // Only the player's own two cards are sent; without a slave there is nothing to feed.
     if (!_cardVO || !_selVO || !cards.getAUserCardVo(_cardVO->cid) ||
@@ -390,12 +391,12 @@ void CardInheritanceScene::onInherClick() {
         platform::trace("inheritance not sent: no slave chosen");
         return;
     }
-    platform::make<net::ApiLoader>(true)->load(
-        net::ApiLoader::CARDINHER,
-        {{"master_cid", Value(_cardVO->cid)},
-         {"slave_cid", Value(_selVO->cid)},
-         {"item_id", Value(_selectMed)}},
-        platform::Function::weak(this, &CardInheritanceScene::onInherSucc), {}, true);
+    // One inheritance at a time: a second tap while one is out feeds nothing more.
+    _inheriting.send(net::ApiLoader::CARDINHER,
+                     {{"master_cid", Value(_cardVO->cid)},
+                      {"slave_cid", Value(_selVO->cid)},
+                      {"item_id", Value(_selectMed)}},
+                     platform::Function::weak(this, &CardInheritanceScene::onInherSucc));
 }
 
 void CardInheritanceScene::onInherSucc(const platform::Json& result) {

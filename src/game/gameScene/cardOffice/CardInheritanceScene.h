@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/net/OneRequest.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
@@ -139,6 +140,8 @@ private:
     platform::Ref<CardInherInfo> _rightInfo;
     platform::Ref<ui::button::GreenBigButton> _leftBtn;
     platform::Ref<ui::button::GreenBigButton> _rightBtn;
+    // The inheritance out.
+    net::OneRequest _inheriting;
 };
 
 }  // namespace game::gameScene::cardOffice

@@ -250,6 +250,7 @@ void CardOfficeScene::saveCallBack() {
 }
 
 void CardOfficeScene::clickButtonFun(const Value& vo, int32_t index) {
+    if (_summoning.out()) return;  // one summoning at a time
     _selectIdx = index;
     _selectVO = platform::Ref<model::CardVo>(dynamic_cast<model::CardVo*>(vo.asObject()));
     if (!_selectVO) return;
@@ -258,9 +259,9 @@ void CardOfficeScene::clickButtonFun(const Value& vo, int32_t index) {
         return;
     }
     _recruidCard = _selectVO->cardId;
-    platform::make<net::ApiLoader>(true)->load(
-        net::ApiLoader::CARDRECUIR, {{"cardId", Value(_recruidCard)}},
-        platform::Function::weak(this, &CardOfficeScene::onRecruitSucc), {}, true);
+    // One summoning at a time: a second tap while one is out spends nothing more.
+    _summoning.send(net::ApiLoader::CARDRECUIR, {{"cardId", Value(_recruidCard)}},
+                    platform::Function::weak(this, &CardOfficeScene::onRecruitSucc));
 }
 
 void CardOfficeScene::clickLeftButtonFun(const Value& vo, int32_t index) {

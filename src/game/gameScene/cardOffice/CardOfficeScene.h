@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/net/OneRequest.h"
 #include "game/gameScene/ISceneHandOver.h"
 #include "game/gameScene/cardOffice/PropsOfficeScene.h"
 #include "game/model/CardVo.h"
@@ -92,6 +93,8 @@ private:
     platform::Ref<ui::button::GreenBigButton> _rightBtn;
     platform::Ref<ui::button::GreenButton> _rankBtn;
     platform::Ref<ui::button::GreenButton> _cardBtn;
+    // The summoning out.
+    net::OneRequest _summoning;
 };
 
 }  // namespace game::gameScene::cardOffice

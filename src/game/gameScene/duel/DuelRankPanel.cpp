@@ -56,13 +56,14 @@ void DuelRankPanel::onDuelData(const Json& data) {
 }
 
 void DuelRankPanel::clickDuel(std::string userId, std::string userName) {
+    if (_duel.out()) return;  // one duel at a time
     if (_disposed) return;
     if (!managers::DuplicateManager::checkHasPower()) return;
     _userName = std::move(userName);
     platform::trace("[DuelRankPanel] duel with " + userId);
-    platform::make<net::ApiLoader>(true)->load(
-        net::ApiLoader::DUEL, net::ApiParams{{"userid", Value(userId)}},
-        platform::Function::weak(this, &DuelRankPanel::onDuel), {}, false);
+    // One duel at a time: a second tap while one is out fights nothing more.
+    _duel.send(net::ApiLoader::DUEL, net::ApiParams{{"userid", Value(userId)}},
+               platform::Function::weak(this, &DuelRankPanel::onDuel), {}, false);
 }
 
 void DuelRankPanel::onDuel(const Json& result) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/net/OneRequest.h"
 #include "engine/text/TextField.h"
 #include "game/gameScene/duel/DuelRankUI.h"
 #include "game/items/TextBgItem.h"
@@ -37,6 +38,8 @@ private:
     platform::Ref<engine::text::TextField> _timeInfo;
     platform::Ref<items::TextBgItem> _timeItem;
     std::string _userName;
+    // The duel out.
+    net::OneRequest _duel;
 };
 
 }  // namespace game::gameScene::duel

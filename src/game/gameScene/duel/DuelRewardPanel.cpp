@@ -246,7 +246,8 @@ void DuelRewardPanel::updataCurrRankScore(int32_t rankSocre) {
 }
 
 void DuelRewardPanel::exchangeFun(std::string id, int32_t type, int32_t idx) {
-    if (_disposed) return;
+    // One exchange or award's claim at a time: a second tap while one is out claims nothing.
+    if (_disposed || _claim.out()) return;
     _itemId = std::move(id);
     _stype = type;
     _selectIdx = idx;
@@ -257,12 +258,9 @@ void DuelRewardPanel::sendURL() {
     if (_disposed || _itemId.empty()) return;
     const auto done = platform::Function::weak(this, &DuelRewardPanel::onResult);
     if (_stype == 1)
-        make<net::ApiLoader>(true)->load(net::ApiLoader::DUELEXCH,
-                                         net::ApiParams{{"type", Value(_itemId)}}, done, {}, true);
+        _claim.send(net::ApiLoader::DUELEXCH, net::ApiParams{{"type", Value(_itemId)}}, done);
     else if (_stype == 2)
-        make<net::ApiLoader>(true)->load(net::ApiLoader::DUELAWARD,
-                                         net::ApiParams{{"award_id", Value(_itemId)}}, done, {},
-                                         true);
+        _claim.send(net::ApiLoader::DUELAWARD, net::ApiParams{{"award_id", Value(_itemId)}}, done);
 }
 
 void DuelRewardPanel::onResult(const Json& result) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/net/OneRequest.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
@@ -117,6 +118,8 @@ private:
     platform::Ref<toolkit::controls::List> _cardList;
     platform::Ref<toolkit::data::ListCollection> iconListConllection;
     bool _disposed = false;
+    // The exchange or award's claim out.
+    net::OneRequest _claim;
 };
 
 }  // namespace game::gameScene::duel

@@ -66,13 +66,14 @@ void EquipmentStrengthScene::clickStrenFast() {
 }
 
 void EquipmentStrengthScene::strenURL(const std::string& type) {
+    if (_strengthening.out()) return;  // one strengthening at a time
     if (!_equipVO) return;
     net::ApiParams params;
     params.add("id", platform::Value(_equipVO->id));
     if (!type.empty()) params.add("type", platform::Value(type));
-    platform::make<net::ApiLoader>(true)->load(
-        net::ApiLoader::STRENEQUIPMENTS, params,
-        platform::Function::weak(this, &EquipmentStrengthScene::onStrenSucc), {}, true);
+    // One strengthening at a time: a second tap while one is out pays nothing more.
+    _strengthening.send(net::ApiLoader::STRENEQUIPMENTS, params,
+                        platform::Function::weak(this, &EquipmentStrengthScene::onStrenSucc));
 }
 
 void EquipmentStrengthScene::onStrenSucc(const platform::Json& result) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/net/OneRequest.h"
 #include "game/gameScene/ISceneHandOver.h"
 #include "game/gameScene/equipmentScene/EquipStrengthUI.h"
 #include "platform/Function.h"
@@ -42,6 +43,8 @@ public:
 private:
     platform::Ref<model::EquipmentVo> _befVO;
     platform::Function strenBackFun;
+    // The strengthening out.
+    net::OneRequest _strengthening;
 };
 
 }  // namespace game::gameScene::equipmentScene

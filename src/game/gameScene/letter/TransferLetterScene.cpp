@@ -134,11 +134,12 @@ void TransferLetterScene::setLetterList() {
 }
 
 void TransferLetterScene::clickCallBack(int32_t letterId, int32_t index) {
+    if (_claim.out()) return;  // one claim at a time
     _letterId = letterId;
     _index = index;
-    platform::make<ApiLoader>(true)->load(
-        ApiLoader::LETTERREWARD, net::ApiParams{{"id", std::to_string(letterId)}},
-        platform::Function::weak(this, &TransferLetterScene::onRewardResult), {}, true);
+    // One claim at a time: a second tap while one is out claims nothing more.
+    _claim.send(ApiLoader::LETTERREWARD, net::ApiParams{{"id", std::to_string(letterId)}},
+                platform::Function::weak(this, &TransferLetterScene::onRewardResult));
 }
 
 void TransferLetterScene::onRewardResult(const Json& data) {

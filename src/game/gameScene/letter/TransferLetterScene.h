@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/net/OneRequest.h"
 #include "game/gameScene/Scene.h"
 #include "game/gameScene/letter/LetterItem.h"
 #include "game/tools/ButtonGroup.h"
@@ -75,6 +76,8 @@ private:
     platform::Ref<toolkit::controls::List> _cardList;
     platform::Ref<toolkit::data::ListCollection> _listConllection;
     platform::Ref<toolkit::layout::VerticalLayout> _layout;
+    // The reward's claim out.
+    net::OneRequest _claim;
 };
 
 }  // namespace game::gameScene::letter

@@ -375,6 +375,7 @@ void SkillUpgradeScene::clickAllPut() {
 }
 
 void SkillUpgradeScene::clickUpgrade() {
+    if (_strengthening.out()) return;  // one strengthening at a time
     net::ApiParams params;
     _sentIds.clear();
     auto& skills = managers::SkillManager::gi();
@@ -390,9 +391,8 @@ void SkillUpgradeScene::clickUpgrade() {
         params.add("type", Value("talent"));
         params.add("cid", Value(_cardId));
     }
-    platform::make<net::ApiLoader>(true)->load(
-        net::ApiLoader::STRENGTHENSKILL, params,
-        platform::Function::weak(this, &SkillUpgradeScene::onStrenSucc), {}, true);
+    _strengthening.send(net::ApiLoader::STRENGTHENSKILL, params,
+                        platform::Function::weak(this, &SkillUpgradeScene::onStrenSucc));
 }
 
 void SkillUpgradeScene::onStrenSucc(const Json& data) {

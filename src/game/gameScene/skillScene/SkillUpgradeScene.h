@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <string>
+#include "game/net/OneRequest.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/events/Event.h"
@@ -144,6 +145,8 @@ private:
     platform::Ref<ui::button::GreenButton> _allputBtn;
     platform::Ref<ui::button::GreenButton> _upBtn;
     platform::Ref<tools::ButtonGroup> _strenLab;
+    // The strengthening out (one at a time).
+    net::OneRequest _strengthening;
 };
 
 }  // namespace game::gameScene::skillScene

@@ -101,9 +101,9 @@ void StorePropsPanel::onBuyClick(const platform::Ref<model::ItemVo>& vo, int32_t
 }
 
 void StorePropsPanel::onSureFun(int32_t num) {
-    platform::make<net::ApiLoader>(true)->load(
-        net::ApiLoader::STOREBUYITEM, net::ApiParams{{"itemId", _selectId}, {"num", num}},
-        platform::Function::weak(this, &StorePropsPanel::onResult), {}, true);
+    // One purchase at a time: a second tap while one is out buys nothing more.
+    _buy.send(net::ApiLoader::STOREBUYITEM, net::ApiParams{{"itemId", _selectId}, {"num", num}},
+              platform::Function::weak(this, &StorePropsPanel::onResult));
 }
 
 void StorePropsPanel::onResult(const Json& data) {

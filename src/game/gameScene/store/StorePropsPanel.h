@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/net/OneRequest.h"
 #include "engine/display/Sprite.h"
 #include "game/gameScene/store/IStorePropsPanel.h"
 #include "game/model/ItemVo.h"
@@ -62,6 +63,8 @@ private:
     int32_t _selectId = 0;
     int32_t _selectIdx = 0;
     int32_t _type = 0;
+    // The purchase out.
+    net::OneRequest _buy;
 };
 
 }  // namespace game::gameScene::store

@@ -211,16 +211,17 @@ TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOn
 TEST_F(StoreFlowTest, TapsWhileADrawIsOutSendNothingMore) {
     playOnTheMainPage("store-twice");
     toStore();
-    tapOn(tier(1)->freeBtn());
-    tapOn(tier(1)->freeBtn());
+    tapTwiceOn(tier(1)->freeBtn());
     awaitShow();
+    EXPECT_EQ(count(serverLog(), "/card/recruit"), 1u);
+    // A tap begun while the draw was out and ended once the show was up draws nothing either.
+    tapOn(tier(1)->freeBtn());
     EXPECT_EQ(count(serverLog(), "/card/recruit"), 1u);
     auto* pan = recruit()->resultPan();
     const double shownAt = pan->result()->x();
     tapOn(pan->rightBtn());
     // A paid draw, tapped twice quickly.
-    tapOn(tier(1)->buyBtn());
-    tapOn(tier(1)->buyBtn());
+    tapTwiceOn(tier(1)->buyBtn());
     awaitShow();
     EXPECT_EQ(count(serverLog(), "/card/recruit"), 2u) << "one paid draw";
     EXPECT_EQ(pan->result()->x(), shownAt) << "the show stands where it stood";

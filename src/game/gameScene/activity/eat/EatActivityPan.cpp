@@ -168,9 +168,9 @@ void EatActivityPan::setShowStatus(int32_t status, TextField* textF) {
 
 void EatActivityPan::onEatClick() {
     if (_typeStr.empty()) return;
-    platform::make<net::ApiLoader>(true)->load(
-        net::ApiLoader::EAT_FAN, net::ApiParams{{"type", platform::Value(_typeStr)}},
-        platform::Function::weak(this, &EatActivityPan::onEatResult), nullptr, true);
+    // One meal at a time: a second tap while one is out claims nothing more.
+    _meal.send(net::ApiLoader::EAT_FAN, net::ApiParams{{"type", platform::Value(_typeStr)}},
+               platform::Function::weak(this, &EatActivityPan::onEatResult));
 }
 
 void EatActivityPan::onEatResult(const platform::Value& result) {

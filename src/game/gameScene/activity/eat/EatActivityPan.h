@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/net/OneRequest.h"
 #include "game/gameScene/activity/Activity.h"
 #include "platform/Value.h"
 
@@ -48,6 +49,8 @@ private:
     // The last code shown per meal (lunch, dinner); -1 before any.
     std::array<int32_t, 2> _codes{-1, -1};
     std::string _typeStr;
+    // The meal's claim out.
+    net::OneRequest _meal;
 };
 
 }  // namespace game::gameScene::activity::eat
