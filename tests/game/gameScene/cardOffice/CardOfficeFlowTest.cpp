@@ -120,8 +120,10 @@ TEST_F(CardOfficeFlowTest, ASpareCardJoinsTheLineUpAndAnotherIsFedIntoIt) {
     ASSERT_GE(summonRow, 0);
     const int32_t summoned =
         dynamic_cast<game::model::CardVo*>(CardList::gi()->rowAt(summonRow)->vo())->cardId;
-    tapShown(CardList::gi()->rowAt(summonRow)->rightBtn(), "the summon button");
+    // Two quick taps summon once.
+    tapTwiceOn(CardList::gi()->rowAt(summonRow)->rightBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
+    EXPECT_EQ(count(serverLog(), "/card/shadow_recruit"), 1u);
     loop().advance(1000);
     ASSERT_NE(CardInfoWindow::current(), nullptr);
     EXPECT_EQ(CardInfoWindow::current()->cardVo()->cardId, summoned);

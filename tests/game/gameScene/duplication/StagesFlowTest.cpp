@@ -269,7 +269,10 @@ TEST_F(StagesFlowTest, AWinWithAMissionsInfoOpenDrawsTheNextMissions) {
     tapOn(first);
     ASSERT_EQ(scene->beforeIdx(), 2) << "the first mission's info is open";
     scene->cardList()->validate();
-    tapOn(first->batBtn());
+    // Two quick taps fight once.
+    tapTwiceOn(first->batBtn());
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    EXPECT_EQ(count(serverLog(), "/duplicate/start"), 1u);
 
     auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
         game::gameScene::battle::IBattleResultScreen::current());

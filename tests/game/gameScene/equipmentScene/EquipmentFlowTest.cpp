@@ -184,8 +184,10 @@ TEST_F(EquipmentFlowTest, TheLeaderTakesTheSpareWeaponThenStrengthensIt) {
     EXPECT_TRUE(frame.containsRect(picture)) << "the picture inside its frame";
     expectDrawnApart(strength->iconItem(), strength->attTxt(), "the value and its icon");
     const int32_t level = strength->equipVO()->level;
-    tapShown(strength->strenBtn(), "the strengthen button");
+    // Two quick taps strengthen once.
+    tapTwiceOn(strength->strenBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
+    EXPECT_EQ(count(serverLog(), "/equipment/upLevel"), 1u);
     loop().advance(1000);
     EXPECT_EQ(strength->equipVO()->level, level + 1);
     EXPECT_FALSE(strength->singlePanel());

@@ -243,7 +243,8 @@ TEST_F(ShopFlowTest, AFirstPurchaseIsBookedWholeAndABoughtBoxOpensWithItsKey) {
         ASSERT_NE(row, nullptr) << item;
         tapRow(row);
         ASSERT_NE(SelectNumWindow::current(), nullptr);
-        tapOn(SelectNumWindow::current()->sureBtn());
+        // Two quick taps buy once.
+        tapTwiceOn(SelectNumWindow::current()->sureBtn());
         settle();
         EXPECT_EQ(held(item), 1) << item;
         ASSERT_NE(DialoguePopUp::current(), nullptr);
@@ -252,6 +253,7 @@ TEST_F(ShopFlowTest, AFirstPurchaseIsBookedWholeAndABoughtBoxOpensWithItsKey) {
             awaitList();
         }
     }
+    EXPECT_EQ(count(serverLog(), "/item/buyItem"), 2u) << "one purchase each";
     auto box = ItemManager::gi().getAItemVo(1003);
     EXPECT_EQ(box->type, ItemManager::TREASURE);
     EXPECT_FALSE(box->name.empty());

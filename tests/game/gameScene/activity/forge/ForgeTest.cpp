@@ -124,7 +124,8 @@ TEST_F(ForgeTest, AMapChosenInTheChooserShowsItsRecipeAndForgesTheEquipment) {
     EXPECT_EQ(ForgeActivityPan::equipId, chosen);
     EXPECT_FALSE(pan->equip()->visible());
 
-    tapOn(pan->forgeBtn());
+    // Two quick taps forge once.
+    tapTwiceOn(pan->forgeBtn());
     settle();
     EXPECT_EQ(asked("/equipment/mergeEquipment"), 1u);
     EXPECT_EQ(flown(), "锻造成功");

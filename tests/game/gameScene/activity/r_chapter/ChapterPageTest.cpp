@@ -245,8 +245,10 @@ TEST_F(ChapterPageTest, AMergeShowsTheSkillThenRedrawsOrDropsThePageAndARefusalS
     withChapters({{c, {2, 1, 1}}, {d, {1, 1, 1}}, {b, {1, 0, 0, 0}}});
     ASSERT_EQ(hub()->pageCount(), size_t(ActivityManager::defaultIconNum + 3));
     auto* pan = page(0);
-    tapOn(pan->pieceBtn());
+    // Two quick taps merge once.
+    tapTwiceOn(pan->pieceBtn());
     settle();
+    EXPECT_EQ(asked("/block/mergeSkill"), 1u);
     auto* window = game::ui::windows::skillInfo::SkillInfoWindow::current();
     ASSERT_NE(window, nullptr);
     EXPECT_NE(window->parent(), nullptr);
