@@ -4,8 +4,9 @@
 # friend. With xdotool: the side button opens the friends screen; the messages tab lists the
 # second player's request, which is accepted; the friends tab lists the new friend, who is
 # written to through the message panel and the text-input window; search mode lists the
-# recommended players, the first is invited, the second player is found by name; back, and the
-# footer's home button goes home. The steps follow by their trace lines, and screenshots of the
+# recommended players, the first (a rival, who accepts at once) is invited, the second player is
+# found by name; back, the friends list holds the rival too, and the footer's home button goes
+# home. The steps follow by their trace lines, and screenshots of the
 # lists are not blank. Places come from the screens' layout (640 x 960): rows of 200 with a gap
 # of 10 below the tab row (their action button at x 463, 30 down), 66 lower in search mode.
 # usage: grudge_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
@@ -99,8 +100,8 @@ tap 520 248                                  # search
 await has "grudge rows 1 kind 4" 1 || fail "the name search did not find the second player"
 pause 1
 not_blank "the search result"
-tap 550 144                                  # back to the friends list
-await has "grudge rows 1 kind 1" 2 || fail "back did not show the friends list"
+tap 550 144                                  # back: the friends asked again, the invited rival accepted
+await has "grudge rows 2 kind 1" 1 || fail "back did not show the friends list with the rival"
 pause 1
 
 tap 75 892                                   # the footer's home button

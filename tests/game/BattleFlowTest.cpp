@@ -10,6 +10,9 @@
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
 #include "game/gameScene/battle/MissionBattle.h"
+#include "game/gameScene/battle/result/DupBattleResult.h"
+#include "game/managers/FightingTeamManager.h"
+#include "game/managers/CardManager.h"
 #include "game/gameScene/battle/result/BattleAward.h"
 #include "game/gameScene/battle/result/BattleGifts.h"
 #include "game/gameScene/battle/result/BattleResult.h"
@@ -184,6 +187,15 @@ TEST_F(BattleFlowTest, TheWiredResultScreenFollowsTheReplayAndItsButtonsLeadBack
     ASSERT_TRUE(shown()) << "no result screen after the replay";
     loop().advance(2000);
     expectLayoutOk(wired->screen(), "the result screen");
+    // A first win's card experience, shown as the cards gained it (three times the mission's):
+    // the leader, a new card, holds just that.
+    const auto leader = game::managers::CardManager::gi().getCardVoByCardId(
+        game::managers::FightingTeamManager::gi().cardIdAt(1));
+    ASSERT_NE(leader, nullptr);
+    ASSERT_GT(leader->totalExp, 0);
+    ASSERT_NE(wired->screen()->batResult(), nullptr);
+    EXPECT_EQ(wired->screen()->batResult()->cards()[0]->expTf()->text(),
+              "+" + std::to_string(leader->totalExp));
 
     tapOn(wired->screen()->closeBtn());
     // The award and gifts popups that the reply brings, each closed as a player does.
