@@ -129,6 +129,26 @@ protected:
         scene->cardList()->validate();
     }
 
+    // Closes the battle's result screen and the award and gifts popups after it, as a player
+    // does, and waits for the stages.
+    void closeResult(game::gameScene::battle::result::BattleResultScreen* wired) {
+        tapOn(wired->screen()->closeBtn());
+        for (int i = 0; i < 4; ++i) {
+            loop().advance(1000);
+            game::ui::windows::BasePopUp* popup =
+                game::gameScene::battle::result::BattleAward::current();
+            if (!popup || !popup->parent())
+                popup = game::gameScene::battle::result::BattleGifts::current();
+            if (!popup || !popup->parent()) continue;
+            tapOn(popup->closeBtnb() && popup->closeBtnb()->visible()
+                      ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
+                      : popup->closeBtn());
+        }
+        auto* controller = game::gameScene::SceneController::gi();
+        waitFor([controller, this] { return controller->currentSnece == stages(); });
+        loop().advance(2000);
+    }
+
     int64_t lastOfArea1 = 0;
     // The stored player starts the stages from the first mission.
     bool noMissionPassed = false;
@@ -177,21 +197,7 @@ TEST_F(StagesFlowTest, HomeStagesInfoBattleReplayResultAndBackWithTheNextAreaOpe
     ASSERT_TRUE(shown()) << "no result screen after the replay";
     loop().advance(2000);
     expectLayoutOk(wired->screen(), "the result screen");
-    tapOn(wired->screen()->closeBtn());
-    for (int i = 0; i < 4; ++i) {
-        loop().advance(1000);
-        game::ui::windows::BasePopUp* popup =
-            game::gameScene::battle::result::BattleAward::current();
-        if (!popup || !popup->parent())
-            popup = game::gameScene::battle::result::BattleGifts::current();
-        if (!popup || !popup->parent()) continue;
-        auto* button = popup->closeBtnb() && popup->closeBtnb()->visible()
-                           ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
-                           : popup->closeBtn();
-        tapOn(button);
-    }
-    waitFor([controller, this] { return controller->currentSnece == stages(); });
-    loop().advance(2000);
+    closeResult(wired);
     EXPECT_EQ(scene->areaIdx(), 1);
     auto* next = scene->missionRow(0);
     ASSERT_NE(next, nullptr);
@@ -277,30 +283,13 @@ TEST_F(StagesFlowTest, AWinWithAMissionsInfoOpenDrawsTheNextMissions) {
     auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
         game::gameScene::battle::IBattleResultScreen::current());
     ASSERT_NE(wired, nullptr);
-    auto* controller = game::gameScene::SceneController::gi();
     auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
-    auto closeResult = [&] {
-        tapOn(wired->screen()->closeBtn());
-        for (int i = 0; i < 4; ++i) {
-            loop().advance(1000);
-            game::ui::windows::BasePopUp* popup =
-                game::gameScene::battle::result::BattleAward::current();
-            if (!popup || !popup->parent())
-                popup = game::gameScene::battle::result::BattleGifts::current();
-            if (!popup || !popup->parent()) continue;
-            tapOn(popup->closeBtnb() && popup->closeBtnb()->visible()
-                      ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
-                      : popup->closeBtn());
-        }
-        waitFor([controller, this] { return controller->currentSnece == stages(); });
-        loop().advance(2000);
-    };
     for (int t = 0; t < 200000 && !shown(); t += 16) {
         loop().advance(16);
         if (t % 1600 == 0) waitFor([] { return ApiLoader::pendingCount() == 0; });
     }
     ASSERT_TRUE(shown()) << "no result screen after the replay";
-    closeResult();
+    closeResult(wired);
     toTop(scene);
 
     // What the rows draw is the data: the won mission, the new current one and the next.
@@ -327,7 +316,7 @@ TEST_F(StagesFlowTest, AWinWithAMissionsInfoOpenDrawsTheNextMissions) {
     EXPECT_EQ(count(serverLog(), "/duplicate/start"), 2u);
     for (int t = 0; t < 200000 && !shown(); t += 16) loop().advance(16);
     ASSERT_TRUE(shown());
-    closeResult();
+    closeResult(wired);
     expectClientMatchesServer("the end");
 }
 
