@@ -30,7 +30,8 @@ std::vector<DrawnRow> drawnRows(toolkit::controls::List* list, const std::string
         row.index = renderer->index();
         row.record = renderer->data();
         auto* drawn = dynamic_cast<engine::display::DisplayObject*>(renderer.object());
-        auto* object = platform::ownProperty(row.record, field).as<engine::display::DisplayObject>();
+        auto* object =
+            platform::ownProperty(row.record, field).as<engine::display::DisplayObject>();
         if (drawn && object && inside(object, drawn) && object->visible()) row.shown = object;
         rows.push_back(row);
     }

@@ -319,8 +319,7 @@ void SceneController::gotoBattleScene(const Value& data, int32_t type,
     startBattle(data, type, std::move(onInitOver), true);
 }
 
-void SceneController::replayBattle(const Value& data, int32_t type,
-                                   platform::Function onInitOver) {
+void SceneController::replayBattle(const Value& data, int32_t type, platform::Function onInitOver) {
     startBattle(data, type, std::move(onInitOver), false);
 }
 

@@ -226,8 +226,8 @@ void ItemManager::removeItemNum(int32_t id, int32_t count, int32_t kind) {
 
 // Whatever kind the caller names, the item leaves the list it is filed in.
 void ItemManager::deleteItem(int32_t id, int32_t) {
-    for (ItemList* list : {&_itemType, &_itemType1, &_itemType2, &_itemType3, &_itemType4,
-                           &_itemType5})
+    for (ItemList* list :
+         {&_itemType, &_itemType1, &_itemType2, &_itemType3, &_itemType4, &_itemType5})
         deleteItemData(*list, id);
 }
 

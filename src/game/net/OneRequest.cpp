@@ -19,8 +19,8 @@ bool OneRequest::send(const std::string& route, const ApiParams& params,
             callback.call(args);
         });
     };
-    platform::make<ApiLoader>(hasLoading)->load(route, params, done(onComplete), done(onFailed),
-                                                immUpdata);
+    platform::make<ApiLoader>(hasLoading)
+        ->load(route, params, done(onComplete), done(onFailed), immUpdata);
     return true;
 }
 

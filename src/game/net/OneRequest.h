@@ -16,9 +16,9 @@ class OneRequest {
 public:
     // Sends the route (with the spinner unless hasLoading is false) unless one is out; false
     // when nothing was sent.
-    bool send(const std::string& route, const ApiParams& params, const platform::Function& onComplete,
-              const platform::Function& onFailed = {}, bool immUpdata = true,
-              bool hasLoading = true);
+    bool send(const std::string& route, const ApiParams& params,
+              const platform::Function& onComplete, const platform::Function& onFailed = {},
+              bool immUpdata = true, bool hasLoading = true);
     bool out() const { return *_out; }
 
 private:

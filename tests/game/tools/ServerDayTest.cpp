@@ -16,8 +16,8 @@ TEST(ServerDay, DaysAreWholeUtcDaysOfTheServersClockAndTurnWithIt) {
     const struct {
         double time;
         int64_t day;
-    } cases[] = {{0, 0},           {86399.5, 0},   {86400, 1},
-                 {1.7e9, 19675},   {Global::NaN, -1}, {std::numeric_limits<double>::infinity(), -1},
+    } cases[] = {{0, 0},         {86399.5, 0},      {86400, 1},
+                 {1.7e9, 19675}, {Global::NaN, -1}, {std::numeric_limits<double>::infinity(), -1},
                  {1e300, -1}};
     for (const auto& c : cases) {
         Global::serverTime = c.time;

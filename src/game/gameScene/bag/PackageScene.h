@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/net/OneRequest.h"
 #include "game/gameScene/Scene.h"
 #include "game/gameScene/store/StorePropsPanel.h"
+#include "game/net/OneRequest.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/ui/login/ChooseNamePan.h"
 #include "game/ui/windows/WindowsBgB.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/net/OneRequest.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "game/items/OtherItem.h"
+#include "game/net/OneRequest.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "platform/Value.h"
 

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "game/net/OneRequest.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
@@ -15,6 +14,7 @@
 #include "game/items/PropsItem.h"
 #include "game/model/CardInfoVo.h"
 #include "game/model/CardVo.h"
+#include "game/net/OneRequest.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "game/ui/windows/WindowsBgB.h"

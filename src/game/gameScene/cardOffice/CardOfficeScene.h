@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/net/OneRequest.h"
 #include "game/gameScene/ISceneHandOver.h"
 #include "game/gameScene/cardOffice/PropsOfficeScene.h"
 #include "game/model/CardVo.h"
+#include "game/net/OneRequest.h"
 #include "game/tools/BaseButton.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/ui/button/GreenBigButton.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/net/OneRequest.h"
 #include "engine/text/TextField.h"
 #include "game/gameScene/duel/DuelRankUI.h"
 #include "game/items/TextBgItem.h"
+#include "game/net/OneRequest.h"
 
 namespace game::gameScene::duel {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "game/net/OneRequest.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "game/items/CardHeadIcon.h"
 #include "game/items/PropsItem.h"
 #include "game/items/TextBgItem.h"
+#include "game/net/OneRequest.h"
 #include "game/ui/button/GreenButton.h"
 #include "game/ui/button/OrangeButton.h"
 #include "platform/Function.h"

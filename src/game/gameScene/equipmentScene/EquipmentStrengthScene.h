@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/net/OneRequest.h"
 #include "game/gameScene/ISceneHandOver.h"
 #include "game/gameScene/equipmentScene/EquipStrengthUI.h"
+#include "game/net/OneRequest.h"
 #include "platform/Function.h"
 #include "platform/Value.h"
 

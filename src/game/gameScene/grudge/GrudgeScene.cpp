@@ -58,7 +58,8 @@ Json GrudgeScene::listOf(const Json& data, const char* key, const Json& held) {
 }
 
 bool GrudgeScene::sameMessage(const Json& message, const Json& msgId) {
-    const Json* id = message.is_object() && message.contains("msg_id") ? &message["msg_id"] : nullptr;
+    const Json* id =
+        message.is_object() && message.contains("msg_id") ? &message["msg_id"] : nullptr;
     return id && !msgId.is_null() && platform::looseEquals(*id, msgId);
 }
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "game/net/OneRequest.h"
 #include "game/gameScene/Scene.h"
 #include "game/gameScene/letter/LetterItem.h"
+#include "game/net/OneRequest.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Value.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <string>
-#include "game/net/OneRequest.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/events/Event.h"
@@ -16,6 +15,7 @@
 #include "game/items/EquipmentItemIcon.h"
 #include "game/items/TextBgItem.h"
 #include "game/model/SkillVo.h"
+#include "game/net/OneRequest.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/ui/button/GreenButton.h"
 #include "game/ui/windows/WindowsBgB.h"

@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include "game/net/OneRequest.h"
 #include "engine/display/Sprite.h"
 #include "game/gameScene/store/IStorePropsPanel.h"
 #include "game/model/ItemVo.h"
+#include "game/net/OneRequest.h"
 #include "platform/Value.h"
 
 namespace game::gameScene::store {

@@ -21,11 +21,11 @@
 #include "game/ui/baseUI/MainSetting.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Convert.h"
-#include "tools/server/PlayerStore.h"
 #include "platform/dialogs/NativeDialog.h"
 #include "platform/net/SharedObject.h"
 #include "toolkit/controls/text/BitmapFontTextRenderer.h"
 #include "toolkit/display/Scale9Image.h"
+#include "tools/server/PlayerStore.h"
 
 namespace game_test {
 namespace {
@@ -267,16 +267,19 @@ TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
         platform::Json& grudge = state["grudge"];
         const int64_t id = grudge["next_msg"].get<int64_t>();
         grudge["next_msg"] = id + 1;
-        grudge["messages"].push_back({{"msg_id", id}, {"sender", asker}, {"receiver", self},
-                                      {"mtype", 1}, {"content", ""}, {"time", 0}});
+        grudge["messages"].push_back({{"msg_id", id},
+                                      {"sender", asker},
+                                      {"receiver", self},
+                                      {"mtype", 1},
+                                      {"content", ""},
+                                      {"time", 0}});
         players.savePlayer(self, state);
     }
     goHome();
     scene = openFriends();
     EXPECT_EQ(scene->index(), 2);
     ASSERT_EQ(scene->shownRows(), 2u) << "asked again on showing";
-    EXPECT_EQ(platform::toString(scene->row(0)->data()["userid"]),
-              std::to_string(asker))
+    EXPECT_EQ(platform::toString(scene->row(0)->data()["userid"]), std::to_string(asker))
         << "newest first";
     checkLayout(scene, "two requests");
     expectRowsDrawn(scene, "two requests");
@@ -290,8 +293,7 @@ TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
     tapShown(scene->laber()->btns()[0].get(), __LINE__);
     settle();
     ASSERT_EQ(scene->shownRows(), 1u) << "the accepted asker is a friend";
-    EXPECT_EQ(platform::toString(scene->row(0)->data()["userid"]),
-              std::to_string(asker));
+    EXPECT_EQ(platform::toString(scene->row(0)->data()["userid"]), std::to_string(asker));
     tapShown(scene->laber()->btns()[2].get(), __LINE__);
     settle();
     ASSERT_EQ(scene->shownRows(), 1u) << "the refused request is gone";
@@ -307,8 +309,7 @@ TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
     tapShown(scene->addBtn(), __LINE__);
     settle();
     ASSERT_GE(scene->shownRows(), 1u);
-    const std::string invited =
-        platform::toString(scene->row(0)->data()["userid"]);
+    const std::string invited = platform::toString(scene->row(0)->data()["userid"]);
     tapShown(scene->row(0)->greenBtn(), __LINE__);
     settle();
     tapShown(scene->addBtn(), __LINE__);
@@ -316,8 +317,7 @@ TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
     ASSERT_EQ(scene->shownRows(), 2u) << "the invited rival is a friend at once";
     bool listed = false;
     for (size_t i = 0; i < scene->shownRows(); ++i)
-        listed = listed ||
-                 platform::toString(scene->row(i)->data()["userid"]) == invited;
+        listed = listed || platform::toString(scene->row(i)->data()["userid"]) == invited;
     EXPECT_TRUE(listed) << invited;
     tapShown(scene->laber()->btns()[2].get(), __LINE__);
     settle();

@@ -271,8 +271,7 @@ TEST_F(ShopFlowTest, AFirstPurchaseIsBookedWholeAndABoughtBoxOpensWithItsKey) {
         auto* list = StoreList::gi();
         list->cardList()->setVerticalScrollPosition(0);
         const auto drawn = expectRowsFollowData(list->cardList(), "content", "the treasure tab");
-        for (size_t i = 0; i < drawn.size(); ++i)
-            EXPECT_EQ(drawn[i], list->row(i)) << "row " << i;
+        for (size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], list->row(i)) << "row " << i;
     }
     EXPECT_EQ(boxRow->buyBtn()->text(), game::tools::Lang::gi().getBtn("open"));
     expectLayoutOk(Global::gameLayer.get(), "the bag's treasure tab");

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/net/OneRequest.h"
 #include "game/gameScene/activity/Activity.h"
+#include "game/net/OneRequest.h"
 #include "platform/Value.h"
 
 namespace engine::text {

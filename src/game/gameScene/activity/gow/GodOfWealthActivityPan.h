@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "game/tools/ServerDay.h"
 #include "game/gameScene/activity/gow/GodOfWealthUI.h"
+#include "game/tools/ServerDay.h"
 #include "platform/Value.h"
 
 namespace game::tools {

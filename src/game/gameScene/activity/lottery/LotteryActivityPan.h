@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/tools/ServerDay.h"
 #include "game/gameScene/activity/lottery/LotteryUI.h"
+#include "game/tools/ServerDay.h"
 #include "platform/Value.h"
 
 namespace game::gameScene::activity::lottery {

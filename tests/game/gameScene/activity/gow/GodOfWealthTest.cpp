@@ -141,9 +141,8 @@ TEST_F(GodOfWealthTest, ARollTakesItsCostSpinsTheStripsAndADialogueConfirmsTheWi
     EXPECT_EQ(asked("/richGod/getUserRichGodInfo"), 2u);
     EXPECT_TRUE(pan->isLoader());
     EXPECT_EQ(pan->needTf()->text(), "100");
-    EXPECT_EQ(pan->timeTf()->text(),
-              game::tools::TimeCountDown::foramtNumberToDayTimeString(
-                  double(deadline + kDay) - game::Global::serverTime));
+    EXPECT_EQ(pan->timeTf()->text(), game::tools::TimeCountDown::foramtNumberToDayTimeString(
+                                         double(deadline + kDay) - game::Global::serverTime));
     EXPECT_FALSE(tapRoll(pan));
     settle();
     EXPECT_EQ(asked("/richGod/runRichGod"), 6u);
