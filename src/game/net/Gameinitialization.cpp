@@ -89,22 +89,24 @@ void Gameinitialization::setLoginData(const Json& data) {
 
 void Gameinitialization::takeOverHoldings(const Json& data) {
     using namespace managers;
-    if (const Json* cards = tools::Record::member(data, "user_cards")) {
+    // Each list only of the type its manager reads: another leaves what is held.
+    if (const Json* cards = Reply::listMember(data, "user_cards")) {
         CardManager::gi().refreshUserCards(*cards);
         Global::refreshCards = true;
     }
-    if (const Json* shadow = tools::Record::member(data, "user_cards_shadow")) {
+    if (const Json* shadow = Reply::collectionMember(data, "user_cards_shadow")) {
         CardManager::gi().cardShadowData = *shadow;
         Global::refreshCards = true;
     }
-    if (const Json* pieces = tools::Record::member(data, "equipments_list")) {
+    if (const Json* pieces = Reply::objectMember(data, "equipments_list")) {
         EquipmentManager::gi().initAllEquipment(*pieces);
         Global::refreshEquips = true;
     }
-    if (const Json* items = tools::Record::member(data, "user_items")) {
+    if (const Json* items = Reply::objectMember(data, "user_items")) {
         // The forge maps live among the items, and in "equipment_paper" when it comes along.
         ItemManager::gi().initAllItems(*items);
-        ItemManager::gi().initEquipMapItems(member(data, "equipment_paper"));
+        if (const Json* papers = Reply::objectMember(data, "equipment_paper"))
+            ItemManager::gi().initEquipMapItems(*papers);
     }
 }
 
