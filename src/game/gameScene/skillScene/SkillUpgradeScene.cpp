@@ -435,7 +435,7 @@ void SkillUpgradeScene::onStrenSucc(const Json& data) {
             skills.changeSkillVO(*info);
         }
         // The card whose copies of the skill's level changed comes with the reply.
-        if (const Json* card = Record::member(data, "card_info"); card && card->is_object())
+        if (const Json* card = tools::Reply::objectMember(data, "card_info"))
             managers::CardManager::gi().changAUserCardvo(*card);
         if (_hasTalentSkill || target.belonging > 0) Global::refreshCurrCard = true;
     } else {

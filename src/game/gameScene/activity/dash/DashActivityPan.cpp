@@ -189,11 +189,11 @@ void DashActivityPan::onEnterResult(const platform::Value& result) {
     if (_battlePlan == 1) _result["is_have_buff"] = 1;
     // The opening buff shown is the one the start grants: its reply carries the rate and the
     // stars it comes from, which the information read before the start does not.
-    if (const platform::Json* rate = Record::member(data, "buff_rate")) {
+    if (const auto rate = tools::Reply::intMember(data, "buff_rate")) {
         if (!_dashData.is_object()) _dashData = platform::Json::object();
         _dashData["buff_rate"] = *rate;
     }
-    if (Record::hasOwn(data, "last_max_star")) _lastStar = Record::intField(data, "last_max_star");
+    tools::Reply::takeInt(data, "last_max_star", _lastStar);
     if (_battlePlan == 2) {
         // A climb already under way: its record comes with the information.
         refreshCallBack();
