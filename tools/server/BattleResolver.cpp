@@ -30,6 +30,16 @@ int64_t sumOf(const Side& side, int64_t (*value)(const Unit&)) {
     return sum;
 }
 
+// The finale's sum: the survivors' hit points and will, unbounded (at most 8 x 2 x (2^31 - 1),
+// far inside 64 bits): a fighter felled in round 2 counts nothing, as the client's finale
+// shows only the survivors.
+int64_t standingSum(const Side& side) {
+    int64_t sum = 0;
+    for (const Unit& u : side)
+        if (u.alive()) sum += u.hp + u.fighter->wis;
+    return sum;
+}
+
 class Battle {
 public:
     Battle(const std::vector<BattleFighter>& attack, const std::vector<BattleFighter>& defense,
@@ -37,8 +47,12 @@ public:
         : _rng(seed), _tutorial(rule == BattleResolver::Rule::tutorial) {
         for (size_t i = 0; i < attack.size() && i < BattleFighters::maxFighters; ++i)
             _self.push_back(Unit{&attack[i], attack[i].hp});
-        for (size_t i = 0; i < defense.size() && i < BattleFighters::maxFighters; ++i)
-            _rival.push_back(Unit{&defense[i], defense[i].hp});
+        // A tutorial fight meets at most twice the player's fighters: each blow of the player
+        // fells its target, so such a side falls within two rounds and the fight never
+        // reaches the finale, whose sums could show the rival ahead.
+        size_t rivals = std::min(defense.size(), BattleFighters::maxFighters);
+        if (_tutorial) rivals = std::min(rivals, 2 * _self.size());
+        for (size_t i = 0; i < rivals; ++i) _rival.push_back(Unit{&defense[i], defense[i].hp});
     }
 
     BattleResolver::Outcome run() {
@@ -69,11 +83,10 @@ public:
         }
         bool win = anyAlive(_self) && !anyAlive(_rival);
         if (anyAlive(_self) && anyAlive(_rival)) {
-            // The finale: the side with the larger sum of hit points and will stands; a tie
-            // goes to the rival, as the client's finale shows it.
+            // The finale: the side whose survivors hold the larger sum of hit points and will
+            // stands; a tie goes to the rival, as the client's finale shows it.
             mark();
-            const auto standing = [](const Unit& u) { return u.hp + u.fighter->wis; };
-            win = _tutorial || sumOf(_self, standing) > sumOf(_rival, standing);
+            win = standingSum(_self) > standingSum(_rival);
             if (!win)
                 for (const Unit& u : _self) fell(u, 3);
         }

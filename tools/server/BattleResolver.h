@@ -30,8 +30,8 @@ public:
 
     // normal: the rules as told. tutorial: the tutorial's fights are always won: every blow of
     // the player's fighters fells its target at once (the damage is at least the target's hit
-    // points), so a rival facing a fighter falls before it acts, and a finale (a rival side
-    // more than twice the player's) goes to the player.
+    // points), so a rival facing a fighter falls before it acts; the rival side is held to twice
+    // the player's fighters, so it falls by round 2 and no tutorial fight reaches the finale.
     enum class Rule { normal, tutorial };
 
     // Both sides hold 1 to BattleFighters::maxFighters fighters (more are left out).

@@ -107,6 +107,31 @@ TEST(BattleResolver, SidesThatStandAfterTwoRoundsGoToTheFinaleWhichATieLoses) {
     EXPECT_EQ(ahead.star, 3);
 }
 
+TEST(BattleResolver, AFighterFelledInRoundTwoCountsNothingInTheFinale) {
+    // One point a blow whatever the seed. The player's first fighter (4 hit points, will 1000)
+    // trades blows with the rival's first and falls in round 2's first pass; its will would
+    // outweigh the rival's side, but the finale sums the survivors only.
+    const std::vector<BattleFighter> self{fighter(1, 4, 1, 1000, 1000),
+                                          fighter(2, 100, 1, 1000, 1)};
+    const std::vector<BattleFighter> rival{fighter(3, 100, 1, 1000, 50),
+                                           fighter(4, 100, 1, 1000, 50)};
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        const auto outcome = BattleResolver::resolve(self, rival, seed);
+        EXPECT_EQ(markers(outcome.battle["record"]["actions"]), 3u);
+        EXPECT_FALSE(outcome.win) << "survivors 94 + 1 against 96 + 50 and 94 + 50";
+        EXPECT_EQ(outcome.star, 0);
+        EXPECT_EQ(outcome.battle["record"]["dead"], Json::parse(R"({"1": 2, "2": 3})"));
+    }
+    // Sums beyond 32 bits still compare: four survivors a side at the top value.
+    const BattleFighter top =
+        fighter(5, BattleFighters::maxValue, 1, BattleFighters::maxValue, BattleFighters::maxValue);
+    BattleFighter lower = top;
+    lower.wis -= 1;
+    const auto big = BattleResolver::resolve({top, top, top, top}, {top, top, top, lower}, 1);
+    EXPECT_EQ(markers(big.battle["record"]["actions"]), 3u);
+    EXPECT_TRUE(big.win);
+}
+
 TEST(BattleResolver, StarsCountTheFallenAndTheSecondRoundRenumbersSurvivors) {
     // The player's fighter 0 falls to rival 0 in the first blow; fighter 1 faces nobody in round
     // 1, then stands at 0 in round 2 and wins.

@@ -140,11 +140,11 @@ TEST_F(GuideRoutesTest, ACheckpointOutOfOrderOrOfAnotherRouteIsRefusedAndChanges
         std::string pairs;
     };
     const std::vector<Case> cases{
-        {"cardRecruit", "&type=1&step=3"},                 // ahead of the next checkpoint
-        {"duplicateStart", "&id=2&copyId=1&step=5"},       // the route's other checkpoint
-        {"deckSave", "&card1=2040&step=3"},                // a step of another route
-        {"duplicateStart", "&id=2&copyId=1"},              // no step
-        {"duplicateStart", "&id=2&copyId=1&step=x2"},      // no number
+        {"cardRecruit", "&type=1&step=3"},             // ahead of the next checkpoint
+        {"duplicateStart", "&id=2&copyId=1&step=5"},   // the route's other checkpoint
+        {"deckSave", "&card1=2040&step=3"},            // a step of another route
+        {"duplicateStart", "&id=2&copyId=1"},          // no step
+        {"duplicateStart", "&id=2&copyId=1&step=x2"},  // no number
         {"equipmentUpLevel", "&id=1&step=7"}};
     for (const Case& c : cases) {
         const Json reply = post("guide", c.method, body(c.pairs, id));
@@ -251,7 +251,9 @@ TEST_F(GuideRoutesTest, TheStartingWeaponWaitsInStoreUntilTheTutorialEnds) {
     EXPECT_EQ(data["equipments_list"]["1"]["belonging"], leader["cid"]);
 }
 
-// The resolver's tutorial rule: whatever the sides, the player's side wins.
+// The resolver's tutorial rule: whatever the sides, the player's side wins, and by round 2, so
+// no finale's sums can show the rival ahead: a side of more than twice the player's fighters
+// sends only that many.
 TEST(GuideBattleTest, ATutorialFightIsWonAgainstAStrongerSide) {
     const BattleFighter weak{1, 50, 5, 5, 5, 1, {}};
     const BattleFighter strong{2, 5000, 900, 900, 900, 4, {}};
@@ -266,6 +268,12 @@ TEST(GuideBattleTest, ATutorialFightIsWonAgainstAStrongerSide) {
             EXPECT_TRUE(tutorial.win) << rivals << " rivals, seed " << seed;
             EXPECT_EQ(tutorial.star, 3);
             EXPECT_FALSE(tutorial.battle["record"].contains("dead"));
+            size_t markers = 0;
+            for (const auto& action : tutorial.battle["record"]["actions"])
+                markers += action == nlohmann::ordered_json::array({1});
+            EXPECT_LE(markers, 2u) << rivals << " rivals, seed " << seed;
+            EXPECT_EQ(tutorial.battle["record"]["unit_init"]["defense"].size(),
+                      std::min<size_t>(rivals, 6));
         }
     }
 }

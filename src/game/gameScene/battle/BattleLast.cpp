@@ -76,6 +76,23 @@ private:
     platform::Ref<engine::display::Image> _img2;
 };
 
+int64_t BattleLast::standingSum(const std::vector<Standing>& side) {
+    int64_t sum = 0;
+    for (const Standing& f : side)
+        if (f.hp > 0) sum += f.hp + f.will;
+    return sum;
+}
+
+int64_t BattleLast::standingSum(const Fighters& side) {
+    std::vector<Standing> standing;
+    standing.reserve(side.size());
+    for (const auto& fighter : side)
+        if (fighter)
+            standing.push_back(
+                {fighter->blood(), fighter->bcardVO() ? int64_t{fighter->bcardVO()->will} : 0});
+    return standingSum(standing);
+}
+
 BattleLast::BattleLast() {
     setLastUI();
 }
@@ -154,15 +171,17 @@ void BattleLast::addLastCard(const Fighters& self, const Fighters& rival, bool w
     _duiAnim->playDuiAnim();
     _hasWin = win;
     managers::SoundManager::playSceneSound(managers::SoundManager::LASTSCENE);
-    _sindex = _rindex = _selfSum = _rivalSum = 0;
+    _sindex = _rindex = 0;
     _selfItems = self;
     _rivalItems = rival;
     layCardList(self, true);
     layCardList(rival, false);
+    _selfSum = standingSum(self);
+    _rivalSum = standingSum(rival);
     _smax = static_cast<int32_t>(self.size());
     _rmax = static_cast<int32_t>(rival.size());
     _selfTime = _rivalTime = SHORT_SECONDS;
-    if (_rivalSum < _selfSum)
+    if (selfAhead(_selfSum, _rivalSum))
         _selfTime = LONG_SECONDS;
     else
         _rivalTime = LONG_SECONDS;
@@ -192,7 +211,6 @@ BattleLast::Place BattleLast::finalePlace(size_t index, size_t count, bool isSel
 }
 
 void BattleLast::layCardList(const Fighters& list, bool isSelf) {
-    int32_t& sum = isSelf ? _selfSum : _rivalSum;
     for (size_t i = 0; i < list.size(); ++i) {
         auto& fighter = list[i];
         if (!fighter) continue;
@@ -202,8 +220,6 @@ void BattleLast::layCardList(const Fighters& list, bool isSelf) {
         fighter->setScaleX(place.scale);
         fighter->setScaleY(place.scale);
         fighter->setIndex(static_cast<int32_t>(i));
-        const int32_t will = fighter->bcardVO() ? fighter->bcardVO()->will : 0;
-        sum += fighter->blood() + will;
     }
 }
 

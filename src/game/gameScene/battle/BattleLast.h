@@ -15,9 +15,9 @@ class LastScrollBar;
 
 // The finale after the third round marker: the survivors of both sides stand in rows of four,
 // two balls clash, and each side's hit-point bar and then its will bar drain while its fighters
-// fall one after another. The side with the larger sum of hit points and will takes 10 seconds,
-// the other (the player on equal sums) 5; the first will bar to empty ends the finale with
-// "BATTLE_END", once, and stops every bar, timer and clip of it.
+// fall one after another. The side whose survivors hold the larger sum of hit points and will
+// takes 10 seconds, the other (the player on equal sums) 5; the first will bar to empty ends the
+// finale with "BATTLE_END", once, and stops every bar, timer and clip of it.
 //
 // A side without survivors is done at once: it gets no fall timer, and the other side's falls
 // stop at the start.
@@ -29,6 +29,18 @@ public:
     static constexpr const char* BATTLE_END = "BATTLE_END";
     static constexpr int32_t LONG_SECONDS = 10;
     static constexpr int32_t SHORT_SECONDS = 5;
+
+    // One fighter as the finale counts it.
+    struct Standing {
+        int64_t hp = 0;
+        int64_t will = 0;
+    };
+    // The finale's rule, which the server's battles keep too: a side's sum is its survivors'
+    // hit points plus will (a fighter at 0 counts nothing), in 64 bits (eight fighters at
+    // 2^31 - 1 overflow 32), and the player is ahead only with the strictly larger sum.
+    static int64_t standingSum(const std::vector<Standing>& side);
+    static int64_t standingSum(const Fighters& side);
+    static bool selfAhead(int64_t selfSum, int64_t rivalSum) { return selfSum > rivalSum; }
 
     BattleLast();
     ~BattleLast() override;
@@ -55,8 +67,8 @@ public:
 
     int32_t selfTime() const { return _selfTime; }
     int32_t rivalTime() const { return _rivalTime; }
-    int32_t selfSum() const { return _selfSum; }
-    int32_t rivalSum() const { return _rivalSum; }
+    int64_t selfSum() const { return _selfSum; }
+    int64_t rivalSum() const { return _rivalSum; }
     bool running() const { return _running; }
     // Fall periods in ms, 0 for a side done at once.
     double selfPeriod() const { return _selfPeriod; }
@@ -93,8 +105,8 @@ private:
     int32_t _rmax = 0;
     int32_t _sindex = 0;
     int32_t _rindex = 0;
-    int32_t _selfSum = 0;
-    int32_t _rivalSum = 0;
+    int64_t _selfSum = 0;
+    int64_t _rivalSum = 0;
     int32_t _selfTime = SHORT_SECONDS;
     int32_t _rivalTime = SHORT_SECONDS;
     double _selfPeriod = 0;

@@ -65,6 +65,39 @@ TEST(BattleRecordWalkTest, EveryRecordOfSeedsAndMissionsKeepsTheRules) {
     EXPECT_GT(finales, 0);
 }
 
+// The experience that takes a new card to the level.
+int64_t expToLevel(int level) {
+    int64_t exp = 0;
+    for (int l = 1; l < level; ++l)
+        exp += config().table("levelConfig")[std::to_string(l)].get<int64_t>();
+    return exp;
+}
+
+// 200 seeded battles of players at card level 14 against the missions near their strength, where
+// many end in the finale, some after a fighter fell in round 2: the result the server books is
+// the one the client's finale shows in every one.
+TEST(BattleRecordWalkTest, TwoHundredSeededBattlesBookWhatTheClientsFinaleShows) {
+    const int64_t exp = expToLevel(14);
+    int finales = 0, finalesAfterARoundTwoFall = 0, finaleWins = 0;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        const int mission = 20 + static_cast<int>(seed % 24);
+        const Json battle =
+            battleOf(seed, seed % 2 ? 2010 : 2040, exp, mission, static_cast<int64_t>(seed / 2));
+        WalkSummary summary;
+        expectKeepsTheRules(battle, config().table("skill"),
+                            "mission " + std::to_string(mission) + " seed " + std::to_string(seed),
+                            &summary);
+        if (HasFatalFailure()) return;
+        finales += summary.finale;
+        finalesAfterARoundTwoFall += summary.finale && summary.roundTwoFall;
+        finaleWins += summary.finale && battle["battle"]["result"] == true;
+    }
+    EXPECT_GE(finales, 20);
+    EXPECT_GT(finalesAfterARoundTwoFall, 0);
+    EXPECT_GT(finaleWins, 0);
+    EXPECT_LT(finaleWins, finales);
+}
+
 // Damaged replies: the reader refuses them, or walks them to an end without a stall.
 TEST(BattleRecordWalkTest, DamagedRepliesAreRefusedOrWalkedToAnEnd) {
     const std::string valid = battleOf(3, 2010, 5000, 20, 1).dump();

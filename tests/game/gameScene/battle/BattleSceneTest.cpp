@@ -336,6 +336,31 @@ TEST_F(BattleSceneTest, ALevelUpOpensItsPopupOnceWithTheResult) {
     game::ui::baseUI::IUserUpgradePan::install(nullptr);
 }
 
+// The player's first fighter, with a will that would outweigh the rival's whole side, falls in
+// round 2: the finale counts the survivors only, so it shows the rival ahead, as the reply's
+// loss says.
+TEST_F(BattleSceneTest, AFighterFelledInRoundTwoCountsNothingInTheFinale) {
+    Json data = reply(R"([[1], [0, ["attack", 0, 0], [0, 1]], [1],
+                          [0, ["defense", 0, 0], [0, 10]], [1]])",
+                      2, false);
+    Json& units = data["battle"]["record"]["unit_init"];
+    units["attack"][0]["hp"] = 10;
+    units["attack"][0]["will"] = 1000;
+    units["attack"][1]["will"] = 1;
+    for (Json& rival : units["defense"]) rival["will"] = 50;
+    data["battle"]["star"] = 0;
+    play(data);
+    ASSERT_TRUE(runUntil([&] { return scene()->batLast() && scene()->batLast()->running(); }));
+    const BattleLast* last = scene()->batLast();
+    EXPECT_EQ(last->selfSum(), 100 + 1);
+    EXPECT_EQ(last->rivalSum(), 99 + 50 + 100 + 50);
+    EXPECT_FALSE(BattleLast::selfAhead(last->selfSum(), last->rivalSum()));
+    EXPECT_EQ(last->selfTime(), BattleLast::SHORT_SECONDS);
+    EXPECT_EQ(last->rivalTime(), BattleLast::LONG_SECONDS);
+    ASSERT_TRUE(runUntil([&] { return resultShown(); }));
+    EXPECT_FALSE(results.shown[0].win);
+}
+
 TEST_F(BattleSceneTest, TheTutorialClosesTheBattleOrTheAwardPopup) {
     Json data = reply(kOneRound);
     data["award"] = Json::parse(R"({"type": 1, "id": 5})");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/gameScene/battle/BattleLast.h"
 #include "game/gameScene/battle/BattleReply.h"
 #include "game/gameScene/battle/manager/BattleAction.h"
 #include "game/tools/Record.h"
@@ -77,10 +78,11 @@ struct ClientSide {
             if (f.hp > 0) return true;
         return false;
     }
-    int64_t sum() const {
-        int64_t s = 0;
-        for (const auto& f : current) s += f.hp + f.will;
-        return s;
+    // The side as the finale counts it, through the client's own finale rule.
+    int64_t finaleSum() const {
+        std::vector<game::gameScene::battle::BattleLast::Standing> standing;
+        for (const auto& f : current) standing.push_back({f.hp, f.will});
+        return game::gameScene::battle::BattleLast::standingSum(standing);
     }
     // Round 2: the fallen are cleared, the survivors numbered again from 0.
     void keepSurvivors() {
@@ -91,11 +93,18 @@ struct ClientSide {
     }
 };
 
+// What a walk met: a finale, and a fighter of the player felled in round 2 before it.
+struct WalkSummary {
+    bool finale = false;
+    bool roundTwoFall = false;
+};
+
 // Replays the reply with the reader and the client's hit-point arithmetic, checking every
-// action against the rules; the walk's outcome must be the reply's.
+// action against the rules, and decides a finale with the client's own finale rule; the walk's
+// outcome must be the reply's.
 // skills: the server's skill table, which says which skills hit a group.
 inline void expectKeepsTheRules(const platform::Json& replyData, const platform::Json& skills,
-                                const std::string& where) {
+                                const std::string& where, WalkSummary* summary = nullptr) {
     using BattleAction = game::gameScene::battle::manager::BattleAction;
     using Json = platform::Json;
     using Record = game::tools::Record;
@@ -169,11 +178,16 @@ inline void expectKeepsTheRules(const platform::Json& replyData, const platform:
         }
     });
     ASSERT_TRUE(walk.finished) << where;
+    if (summary) {
+        summary->finale = walk.finale;
+        summary->roundTwoFall = false;
+        for (const auto& entry : fell) summary->roundTwoFall |= entry.second == 2;
+    }
     bool won = false;
     if (walk.finale) {
         EXPECT_EQ(walk.rounds, (std::vector<int32_t>{2, 3})) << where;
         EXPECT_TRUE(self.anyAlive() && rival.anyAlive()) << where << ": a finale of survivors";
-        won = self.sum() > rival.sum();
+        won = game::gameScene::battle::BattleLast::selfAhead(self.finaleSum(), rival.finaleSum());
         if (!won)
             for (const auto& f : self.current)
                 if (f.hp > 0) fell[f.cardId] = 3;
