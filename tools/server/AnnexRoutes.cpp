@@ -152,7 +152,8 @@ std::optional<std::vector<int64_t>> AnnexRoutes::parseCardList(const std::string
 
 std::optional<std::map<int64_t, int64_t>> AnnexRoutes::parseShadowList(const std::string& text) {
     if (text.size() > maxListBytes) return std::nullopt;
-    const Json parsed = BoundedJson::parse(text, 1);
+    // A fragment named twice would be counted once and paid twice: refused.
+    const Json parsed = BoundedJson::parseUnique(text, 1);
     if (!parsed.is_object() || parsed.size() > maxFragmentKinds) return std::nullopt;
     std::map<int64_t, int64_t> counts;
     for (const auto& [key, value] : parsed.items()) {
@@ -163,6 +164,11 @@ std::optional<std::map<int64_t, int64_t>> AnnexRoutes::parseShadowList(const std
             return std::nullopt;
     }
     return counts;
+}
+
+int64_t AnnexRoutes::fighterBonus(const ConfigFiles& config, const Json& state, const char* key) {
+    const Json record = recordOf(config, state, key);
+    return integer(record, "status") == 1 ? std::max<int64_t>(0, integer(record, "val")) : 0;
 }
 
 Routes::Reply AnnexRoutes::getData(const ConfigFiles& config, const Json& state) {
@@ -238,7 +244,10 @@ Routes::Reply AnnexRoutes::absorb(const ConfigFiles& config, const FormParams& p
     progress["level"] = level;
     progress["exp"] = exp;
 
-    // The fed cards go, with what they wore; the fragments drop.
+    // The fed cards go, with what they wore; the fragments drop. Their numbers stay taken.
+    int64_t highest = integer(state, "card_seq");
+    for (int64_t cid : cids) highest = std::max(highest, cid);
+    state["card_seq"] = highest;
     Json& owned = state["user_cards"];
     for (int64_t cid : cids) {
         freeWorn(state, cid);

@@ -29,6 +29,10 @@ public:
     // "/annex/absorb" ("type", "card_list" and/or "shadow_list"): the attribute's new record.
     static Routes::Reply absorb(const ConfigFiles& config, const FormParams& params, Json& state);
 
+    // What an attribute ("hp", "wis", "def", "atk") adds to each of the player's fighters: its
+    // value while it is open, else 0.
+    static int64_t fighterBonus(const ConfigFiles& config, const Json& state, const char* key);
+
     // "[17,23]": decimal instance ids from 1, at most maxCards, none twice; nothing otherwise.
     static std::optional<std::vector<int64_t>> parseCardList(const std::string& text);
     // {"1005":3}: decimal template ids to counts from 1, at most maxFragmentKinds; nothing

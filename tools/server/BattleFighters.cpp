@@ -1,8 +1,11 @@
 #include "BattleFighters.h"
 
+#include "AnnexRoutes.h"
 #include "JsonFields.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
 namespace tools::server {
@@ -26,51 +29,66 @@ int64_t fighterRarityCode(const Json& value) {
     return code >= 1 && code <= 4 ? code : 1;
 }
 
-// The attack skill of a template id, or nothing for an unknown or non-attack skill.
-bool attackSkill(const ConfigFiles& config, int64_t skillId, BattleSkill& skill) {
-    if (skillId <= 0) return false;
+// A skill's value as the player holds it: a whole number from 0, or {"rate": n}; none for
+// anything else (the template's value counts then).
+std::optional<int64_t> heldValue(const Json& holder, const char* key) {
+    const Json* value = &JsonFields::member(holder, key);
+    if (value->is_object()) value = &JsonFields::member(*value, "rate");
+    if (!value->is_number()) return std::nullopt;
+    const int64_t amount = JsonFields::toInteger(*value);
+    if (amount < 0) return std::nullopt;
+    return amount;
+}
+
+// What a fighter's skills raise in percent, by attribute code (1 hp, 2 atk, 3 def, 4 wis, as
+// the skill window's icon shows "attr").
+using Percents = std::array<int64_t, 5>;
+
+// A skill of the fighter at its value: an attack (type 1 single target, 2 group) joins its
+// skills with the value as its damage bonus; a strengthening skill (type 3) raises the
+// attribute its "attr" names by the value in percent. Unknown skills are left out.
+void addSkill(const ConfigFiles& config, int64_t skillId, std::optional<int64_t> value,
+              BattleFighter& fighter, Percents& percents) {
+    if (skillId <= 0) return;
     const Json& row = rowOf(config.table("skill"), skillId);
-    if (!row.is_object()) return false;
+    if (!row.is_object()) return;
     const int64_t type = integer(row, "type");
-    if (type != 1 && type != 2) return false;
+    if (type == 3) {
+        const int64_t attr = integer(row, "attr");
+        if (attr < 1 || attr > 4) return;
+        const int64_t rate = value.value_or(integer(row, "rate"));
+        percents[static_cast<size_t>(attr)] += std::clamp<int64_t>(rate, 0, 1000);
+        return;
+    }
+    if (type != 1 && type != 2) return;
+    BattleSkill skill;
     skill.skillId = skillId;
     skill.type = type;
     skill.rate = std::clamp<int64_t>(integer(row, "rate"), 0, 100);
-    skill.baseProperty = std::clamp<int64_t>(integer(row, "baseProperty"), 0, 10000);
-    return true;
+    skill.baseProperty =
+        std::clamp<int64_t>(value.value_or(integer(row, "baseProperty")), 0, 10000);
+    fighter.skills.push_back(skill);
 }
 
-void addSkill(const ConfigFiles& config, int64_t skillId, BattleFighter& fighter) {
-    BattleSkill skill;
-    if (attackSkill(config, skillId, skill)) fighter.skills.push_back(skill);
-}
-
-// The template id of one of the player's skills (its "id" in the skill list), or 0.
-int64_t ownedSkillTemplate(const Json& state, int64_t id) {
-    if (id <= 0) return 0;
+// The player's skill of that id (its "id" in the skill list), or null.
+const Json* ownedSkill(const Json& state, int64_t id) {
+    if (id <= 0) return nullptr;
     const Json& skills = JsonFields::member(state, "skills_list");
-    if (!skills.is_array()) return 0;
+    if (!skills.is_array()) return nullptr;
     for (const Json& skill : skills)
-        if (skill.is_object() && integer(skill, "id") == id) return integer(skill, "skillId");
-    return 0;
+        if (skill.is_object() && integer(skill, "id") == id) return &skill;
+    return nullptr;
 }
 
-// Adds the worn piece's "property" ({"hp"|"atk"|"def"|"wis": whole number from 0}); anything
-// else in it is left out.
-void addProperty(const Json& piece, BattleFighter& fighter) {
-    const Json& property = JsonFields::member(piece, "property");
-    if (!property.is_object()) return;
-    for (const auto& [stat, value] : property.items()) {
-        if (!value.is_number_integer() && !value.is_number_unsigned()) continue;
-        const int64_t amount = JsonFields::toInteger(value);
-        if (amount < 0 || amount > BattleFighters::maxValue) continue;
-        int64_t* target = stat == "hp"    ? &fighter.hp
-                          : stat == "atk" ? &fighter.atk
-                          : stat == "def" ? &fighter.def
-                          : stat == "wis" ? &fighter.wis
-                                          : nullptr;
-        if (target) *target = BattleFighters::bounded(*target + amount);
-    }
+// The worn piece of a slot adds its strength ("improve", which its level raised) to the
+// attribute its kind raises, as the equipment screens show it: a weapon (type 1) "atk", an
+// armour (2) "def", an adornment (3) "hp". A piece of another kind than its slot counts nothing.
+void addPiece(const Json& piece, int64_t kind, BattleFighter& fighter) {
+    if (!piece.is_object() || integer(piece, "type") != kind) return;
+    const int64_t improve =
+        std::clamp<int64_t>(integer(piece, "improve"), 0, BattleFighters::maxValue);
+    int64_t& target = kind == 1 ? fighter.atk : kind == 2 ? fighter.def : fighter.hp;
+    target = BattleFighters::bounded(target + improve);
 }
 
 const Json* cardOf(const Json& state, int64_t cardId) {
@@ -99,6 +117,11 @@ std::vector<BattleFighter> BattleFighters::ofLineUp(const ConfigFiles& config, c
     const Json& deck = JsonFields::member(state, "deck_info");
     const Json& cardRows = config.table("cards");
     const Json& pieces = JsonFields::member(state, "equipments_list");
+    // The practice attributes raise every fighter of the account.
+    const int64_t practice[] = {AnnexRoutes::fighterBonus(config, state, "hp"),
+                                AnnexRoutes::fighterBonus(config, state, "atk"),
+                                AnnexRoutes::fighterBonus(config, state, "def"),
+                                AnnexRoutes::fighterBonus(config, state, "wis")};
     for (int place = 1; place <= static_cast<int>(maxFighters); ++place) {
         const int64_t cardId = integer(deck, ("cardId" + std::to_string(place)).c_str());
         if (cardId <= 0) continue;
@@ -107,20 +130,35 @@ std::vector<BattleFighter> BattleFighters::ofLineUp(const ConfigFiles& config, c
         if (!card || !row.is_object()) continue;
         BattleFighter f;
         f.cardId = cardId;
+        // The card's values hold its level, training and breakthrough gains.
         f.hp = bounded(integer(*card, "hp"));
         f.atk = bounded(integer(*card, "atk"));
         f.def = bounded(integer(*card, "def"));
         f.wis = bounded(integer(*card, "wis"));
         f.rarity = fighterRarityCode(JsonFields::member(row, "rarity"));
-        for (const char* slot : {"weapon", "armor", "adorn"}) {
-            const int64_t pieceId = integer(*card, slot);
+        const char* slots[] = {"weapon", "armor", "adorn"};
+        for (int64_t kind = 1; kind <= 3; ++kind) {
+            const int64_t pieceId = integer(*card, slots[kind - 1]);
             if (pieceId > 0)
-                addProperty(JsonFields::member(pieces, std::to_string(pieceId).c_str()), f);
+                addPiece(JsonFields::member(pieces, std::to_string(pieceId).c_str()), kind, f);
         }
-        // "skillId2" and "skillId3" only mirror the slot skills added below.
-        addSkill(config, integer(*card, "skillId"), f);
-        addSkill(config, ownedSkillTemplate(state, integer(*card, "BSkillId1")), f);
-        addSkill(config, ownedSkillTemplate(state, integer(*card, "BSkillId2")), f);
+        int64_t* values[] = {&f.hp, &f.atk, &f.def, &f.wis};
+        for (size_t i = 0; i < 4; ++i) *values[i] = bounded(*values[i] + practice[i]);
+        // The card's own skill at its talent's value ("property"; 0 or none: the template's),
+        // then the worn ones at the values their strengthening reached. "skillId2" and
+        // "skillId3" only mirror the worn ones.
+        Percents percents{};
+        std::optional<int64_t> talent = heldValue(*card, "property");
+        if (talent && *talent == 0) talent.reset();
+        addSkill(config, integer(*card, "skillId"), talent, f, percents);
+        for (const char* slot : {"BSkillId1", "BSkillId2"})
+            if (const Json* skill = ownedSkill(state, integer(*card, slot)))
+                addSkill(config, integer(*skill, "skillId"), heldValue(*skill, "property"), f,
+                         percents);
+        // Strengthening skills raise the values reached so far, in percent (values[i] is the
+        // attribute of code i + 1).
+        for (size_t i = 0; i < 4; ++i)
+            *values[i] = bounded(*values[i] + *values[i] * percents[i + 1] / 100);
         list.push_back(std::move(f));
     }
     return list;
@@ -148,8 +186,10 @@ std::vector<BattleFighter> BattleFighters::ofMission(const ConfigFiles& config,
         f.def = atLevel(integer(base, "def"), level);
         f.wis = atLevel(integer(base, "wis"), level);
         f.rarity = fighterRarityCode(JsonFields::member(row, "rarity"));
-        addSkill(config, integer(row, "skillId1"), f);
-        addSkill(config, integer(row, "skillId2"), f);
+        // A mission's fighters hold the row's values: its strengthening skills raise nothing.
+        Percents unused{};
+        addSkill(config, integer(row, "skillId1"), std::nullopt, f, unused);
+        addSkill(config, integer(row, "skillId2"), std::nullopt, f, unused);
         list.push_back(std::move(f));
     }
     return list;

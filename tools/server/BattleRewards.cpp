@@ -128,12 +128,19 @@ void BattleRewards::addCardExp(const ConfigFiles& config, Json& card, int64_t ex
     card["level"] = level;
     card["nextExp"] = std::max<int64_t>(0, integer(levels, std::to_string(level).c_str()));
     if (level == before) return;
+    // The levels add what they add to the template's values to the card's own, its current and
+    // its base values alike: training and breakthrough gains stay.
     const Json& base = JsonFields::member(JsonFields::member(row, "attr"), "base");
     if (!base.is_object()) return;
-    card["hp"] = BattleFighters::atLevel(integer(base, "hp"), level);
-    card["atk"] = BattleFighters::atLevel(integer(base, "atk"), level);
-    card["def"] = BattleFighters::atLevel(integer(base, "def"), level);
-    card["wis"] = BattleFighters::atLevel(integer(base, "wis"), level);
+    const std::pair<const char*, const char*> stats[] = {
+        {"hp", "baseHp"}, {"atk", "baseAtk"}, {"def", "baseDef"}, {"wis", "baseWis"}};
+    for (const auto& [current, own] : stats) {
+        const int64_t gain = BattleFighters::atLevel(integer(base, current), level) -
+                             BattleFighters::atLevel(integer(base, current), before);
+        for (const char* key : {current, own})
+            card[key] = std::clamp<int64_t>(JsonFields::addClamped(integer(card, key), gain), 0,
+                                            BattleFighters::maxValue);
+    }
 }
 
 BattleRewards::Json BattleRewards::dropAward(const ConfigFiles& config, Json& state,

@@ -19,7 +19,8 @@ public:
     static constexpr int64_t blockRate = 30;
 
     // Adds experience to a card of the player; the card levels up by the "levelConfig" table
-    // (up to its row's "maxLevel") and its values grow with the level.
+    // (up to its row's "maxLevel"), and each level adds what it adds to the template's values
+    // (a tenth of the base) to the card's current and base values.
     static void addCardExp(const ConfigFiles& config, Json& card, int64_t exp);
     // Tries the award list's entries ({"type": 1 equipment or 2 skill, "id", "rate"}, the first
     // two) in order and gives at most one new piece: {"type": "equipment" or "skill", "num": 1,

@@ -14,6 +14,9 @@ public:
 
     // The parsed value, or a discarded value when the text is not JSON or nests too deep.
     static nlohmann::ordered_json parse(std::string_view text, int maxDepth = defaultDepth);
+    // As parse, and a discarded value too when an object names a key twice (the parsed
+    // object would keep one of them silently): for lists a request sends.
+    static nlohmann::ordered_json parseUnique(std::string_view text, int maxDepth = defaultDepth);
     // The deepest nesting of arrays and objects in the text (strings are skipped).
     static int depth(std::string_view text);
 };

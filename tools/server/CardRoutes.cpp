@@ -142,20 +142,6 @@ int64_t CardRoutes::newCid(Json& state) {
     return cid;
 }
 
-void CardRoutes::addExp(const ConfigFiles& config, Json& card, int64_t exp) {
-    const int64_t before = integer(card, "level");
-    BattleRewards::addCardExp(config, card, exp);
-    const int64_t level = integer(card, "level");
-    if (level == before) return;
-    const Json& row = cardRow(config, integer(card, "cardId"));
-    const Json& base = JsonFields::member(JsonFields::member(row, "attr"), "base");
-    if (!base.is_object()) return;
-    card["baseHp"] = BattleFighters::atLevel(integer(base, "hp"), level);
-    card["baseAtk"] = BattleFighters::atLevel(integer(base, "atk"), level);
-    card["baseDef"] = BattleFighters::atLevel(integer(base, "def"), level);
-    card["baseWis"] = BattleFighters::atLevel(integer(base, "wis"), level);
-}
-
 Routes::Reply CardRoutes::shadowRecruit(const ConfigFiles& config, const FormParams& params,
                                         Json& state, int64_t now) {
     const auto cardId = parseId(params.getOr("cardId", ""));
@@ -167,11 +153,7 @@ Routes::Reply CardRoutes::shadowRecruit(const ConfigFiles& config, const FormPar
     const int64_t held = fragments ? std::max<int64_t>(0, integer(*fragments, "amount")) : 0;
     if (held < need) return fail("not enough fragments to summon this card");
     (*fragments)["amount"] = held - need;
-    if (!cardsOf(state)) state["user_cards"] = Json::array();
-    const int64_t userId = integer(JsonFields::member(state, "user_info"), "userid");
-    Json card =
-        NewPlayer::cardPiece(config, newCid(state), userId, static_cast<int32_t>(*cardId), now);
-    state["user_cards"].push_back(card);
+    const Json card = NewPlayer::addCard(config, state, static_cast<int32_t>(*cardId), now);
 
     Routes::Reply reply;
     reply.data["new_cards"] = card;
@@ -189,7 +171,7 @@ Routes::Reply CardRoutes::checkLevel(const ConfigFiles& config, const FormParams
     for (int64_t item : {highMedicine, commonMedicine}) {
         const int64_t exp = contributed(*pair.slave, rateOf(state, item));
         Json master = *pair.master;
-        addExp(config, master, exp);
+        BattleRewards::addCardExp(config, master, exp);
         reply.data[std::to_string(item)] = Json{{"exp", exp}, {"level", integer(master, "level")}};
     }
     PlayerState::addCommonPart(reply.data, state, now);
@@ -234,7 +216,7 @@ Routes::Reply CardRoutes::inherit(const ConfigFiles& config, const FormParams& p
             ++it;
     }
     Json* master = cardByCid(state, masterCid);
-    addExp(config, *master, exp);
+    BattleRewards::addCardExp(config, *master, exp);
     (*master)["updatedAt"] = now;
 
     Routes::Reply reply;

@@ -42,9 +42,6 @@ public:
     // A card number that no card of the player has had: cards leave by inheritance, and the
     // highest number handed out is kept in the state.
     static int64_t newCid(Json& state);
-    // Levels a card by experience (the "levelConfig" table up to its template's "maxLevel"), its
-    // base and current values growing with each level as a story win's do.
-    static void addExp(const ConfigFiles& config, Json& card, int64_t exp);
 };
 
 }  // namespace tools::server

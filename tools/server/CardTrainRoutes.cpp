@@ -76,6 +76,8 @@ constexpr std::array<HeldKind, 3> heldKinds = {HeldKind{"1", "user_cards", "card
 Routes::Reply CardTrainRoutes::train(uint64_t seed, const FormParams& params, Json& state,
                                      int64_t now) {
     const auto cid = parseTrainId(params.getOr("cid", ""));
+    // The record exists before references into the state are taken: a new key would move them.
+    if (!state.contains("card_train")) state["card_train"] = Json::object();
     Json* card = cid ? findCard(state, "cid", *cid) : nullptr;
     if (!card) return fail("no such card of yours");
     const std::string type = params.getOr("type", "");

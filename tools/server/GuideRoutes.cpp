@@ -144,14 +144,7 @@ Routes::Reply GuideRoutes::recruit(const ConfigFiles& config, uint64_t seed,
     if (params.getOr("type", "") != "1") return fail("the recruitment tier is not valid");
     const int64_t cardId = recruitCardId(config, seed, state);
     if (cardId == 0) return fail("the server's configuration has no card for the tutorial");
-    Json& cards = state["user_cards"];
-    if (!cards.is_array()) cards = Json::array();
-    int64_t cid = 0;
-    for (const Json& c : cards) cid = std::max(cid, integer(c, "cid"));
-    const int64_t userId = integer(JsonFields::member(state, "user_info"), "userid");
-    Json piece = NewPlayer::cardPiece(config, std::clamp<int64_t>(cid, 0, INT32_MAX - 1) + 1,
-                                      userId, static_cast<int32_t>(cardId), now);
-    cards.push_back(piece);
+    const Json piece = NewPlayer::addCard(config, state, static_cast<int32_t>(cardId), now);
     Routes::Reply reply;
     reply.data["new_cards"] =
         Json::array({Json{{"cardId", cardId}, {"amount", 1}, {"type", "card"}}});

@@ -246,6 +246,10 @@ Json ItemRoutes::open(Json& state, int64_t itemId, int64_t count, int64_t now) {
     return Json{{"award_info", std::move(awards)}, {"mustcoin", gold}};
 }
 
+int64_t ItemRoutes::openAtOnce(int64_t vipLevel) {
+    return vipLevel >= 5 ? 100 : vipLevel >= 3 ? 10 : 1;
+}
+
 Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json& state,
                                   int64_t now) {
     const auto itemId = itemInteger(params, "itemId");
@@ -267,6 +271,9 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
         info[field] = JsonFields::addClamped(JsonFields::integer(info, field), per * *num);
         takeItem(state, *itemId, *num, now);
     } else if (type == 3 || type == 4) {
+        // Many boxes at once are a VIP convenience, as the bag offers them.
+        if (*num > openAtOnce(integer(info, "vipLevel")))
+            return fail("your VIP level opens fewer at once");
         const int64_t link = linkOf(*itemId);
         if (link == 0 || heldCount(state, link) < *num)
             return fail(type == 3 ? "a key is needed for each box"

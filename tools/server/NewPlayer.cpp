@@ -31,8 +31,18 @@ std::string pieceLetterOf(const Json& rarity) {
                : std::string();
 }
 
-Json card(const Json& cards, int64_t cid, int64_t userId, int32_t cardId, int64_t now) {
-    const Json& r = row(cards, cardId);
+// The potential a new card starts with: what its rarity's first breakthrough stage gives
+// ("card_merge" "upgrade" "potence"[1]: D 5, C 10, B 15, A 20 in the generated table).
+int64_t startingPotential(const ConfigFiles& config, const Json& cardRow) {
+    const Json& rule = JsonFields::member(JsonFields::member(config.table("card_merge"), "upgrade"),
+                                          std::to_string(rarityCode(cardRow)).c_str());
+    const Json& stages = JsonFields::member(rule, "potence");
+    if (!stages.is_array() || stages.size() < 2) return 0;
+    return std::clamp<int64_t>(JsonFields::toInteger(stages[1]), 0, 1000000);
+}
+
+Json card(const ConfigFiles& config, int64_t cid, int64_t userId, int32_t cardId, int64_t now) {
+    const Json& r = row(config.table("cards"), cardId);
     const Json& base = r.contains("attr") && r["attr"].is_object() && r["attr"].contains("base")
                            ? r["attr"]["base"]
                            : r;
@@ -51,9 +61,10 @@ Json card(const Json& cards, int64_t cid, int64_t userId, int32_t cardId, int64_
     c["baseWis"] = integer(base, "wis");
     c["money"] = integer(r, "price");
     c["agi"] = integer(r, "baseAgi");
-    c["potence"] = 0;
+    c["potence"] = startingPotential(config, r);
     c["skillId"] = integer(r, "skillId1");
-    c["property"] = 0;
+    // The own skill's (talent's) value starts at its template's.
+    c["property"] = SkillRoutes::templateValue(config, integer(r, "skillId1"));
     c["BSkillId1"] = 0;
     c["BSkillId2"] = 0;
     // Slots 2 and 3 mirror the skills worn in the two skill slots: none yet.
@@ -134,7 +145,18 @@ Json NewPlayer::equipmentPiece(const ConfigFiles& config, int64_t id, int64_t us
 
 Json NewPlayer::cardPiece(const ConfigFiles& config, int64_t cid, int64_t userId, int32_t cardId,
                           int64_t now) {
-    return card(config.table("cards"), cid, userId, cardId, now);
+    return card(config, cid, userId, cardId, now);
+}
+
+Json NewPlayer::addCard(const ConfigFiles& config, Json& state, int32_t cardId, int64_t now) {
+    // The number first: it writes "card_seq", which would move a reference into the state.
+    const int64_t cid = CardRoutes::newCid(state);
+    const int64_t userId = integer(JsonFields::member(state, "user_info"), "userid");
+    Json made = card(config, cid, userId, cardId, now);
+    Json& cards = state["user_cards"];
+    if (!cards.is_array()) cards = Json::array();
+    cards.push_back(made);
+    return made;
 }
 
 Json NewPlayer::skillPiece(const ConfigFiles& config, int64_t id, int32_t skillId) {
@@ -255,13 +277,13 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
 
     Json userCards = Json::array();
     for (size_t i = 0; i < deck.size(); ++i)
-        userCards.push_back(card(cards, static_cast<int64_t>(i + 1), userId, deck[i], now));
+        userCards.push_back(card(config, static_cast<int64_t>(i + 1), userId, deck[i], now));
 
     // Practice: two spare cards of the camp outside the line-up, so that a new player has
     // cards to feed.
     for (int i = 0; i < 2 && pool.size() > 1; ++i) {
-        userCards.push_back(card(cards, static_cast<int64_t>(userCards.size() + 1), userId,
-                                 pool.back(), now));
+        userCards.push_back(
+            card(config, static_cast<int64_t>(userCards.size() + 1), userId, pool.back(), now));
         pool.pop_back();
     }
 
@@ -279,6 +301,7 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
         equipmentList["3"] = equipmentOf(equipments, 3, userId, spareWeapon, 0, now);
     const int32_t adornment = firstOfType(equipments, 3);
     if (adornment != 0) equipmentList["4"] = equipmentOf(equipments, 4, userId, adornment, 0, now);
+    state["card_seq"] = static_cast<int64_t>(userCards.size());
     state["user_cards"] = userCards;
     state["equipments_list"] = equipmentList;
 
@@ -397,7 +420,7 @@ void NewPlayer::grantAfterTutorial(const ConfigFiles& config, Json& state, int64
             int64_t exp = 0;
             for (int level = 1; level < 5; ++level)
                 exp += std::max<int64_t>(0, integer(levels, std::to_string(level).c_str()));
-            CardRoutes::addExp(config, card, exp);
+            BattleRewards::addCardExp(config, card, exp);
         }
         cards.push_back(std::move(card));
     }

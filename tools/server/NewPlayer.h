@@ -28,9 +28,15 @@ public:
                                                  int64_t userId, int32_t typeId, int64_t now);
     static nlohmann::ordered_json skillPiece(const ConfigFiles& config, int64_t id,
                                              int32_t skillId);
-    // A new card of the player at level 1 (card number cid).
+    // A card at level 1 with the card number cid, for a state being made (a new player, a
+    // rival).
     static nlohmann::ordered_json cardPiece(const ConfigFiles& config, int64_t cid,
                                             int64_t userId, int32_t cardId, int64_t now);
+    // A new card of the player at level 1, joined to "user_cards" under a card number no card
+    // of the player has had (CardRoutes::newCid): every card made after the start takes its
+    // number here. Returns a copy of it.
+    static nlohmann::ordered_json addCard(const ConfigFiles& config, nlohmann::ordered_json& state,
+                                          int32_t cardId, int64_t now);
 
     // The state, or an empty object when cardId (when not 0) is not a leader card; the reason
     // is then in error.

@@ -216,14 +216,7 @@ Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
         data["new_cards"] =
             Json::array({Json{{"cardId", cardId}, {"amount", amount}, {"type", "shadow"}}});
     } else {
-        Json& cards = state["user_cards"];
-        if (!cards.is_array()) cards = Json::array();
-        int64_t cid = 0;
-        for (const Json& c : cards) cid = std::max(cid, integer(c, "cid"));
-        const int64_t userId = integer(JsonFields::member(state, "user_info"), "userid");
-        Json piece = NewPlayer::cardPiece(config, std::min(cid, maxRecruitCount) + 1, userId,
-                                          static_cast<int32_t>(cardId), now);
-        cards.push_back(piece);
+        const Json piece = NewPlayer::addCard(config, state, static_cast<int32_t>(cardId), now);
         data["new_cards"] =
             Json::array({Json{{"cardId", cardId}, {"amount", 1}, {"type", "card"}}});
         data["card_info"] = piece;

@@ -71,10 +71,7 @@ RewardGrant::Json RewardGrant::grant(const ConfigFiles& config, Json& state,
     } else if (kind == "card") {
         // The client books one card object an entry: one card whatever the count.
         if (!hasRow(config, "cards", id)) return nullptr;
-        Json& list = rewardContainer(state, "user_cards", Json::array());
-        Json card = NewPlayer::cardPiece(config, nextNumber(list, "cid"), playerId(state),
-                                         static_cast<int32_t>(id), now);
-        list.push_back(card);
+        Json card = NewPlayer::addCard(config, state, static_cast<int32_t>(id), now);
         // The client numbers its gift kinds: 5 is a card.
         return Json{{"type", 5}, {"id", id}, {"num", 1}, {"info", std::move(card)}};
     } else {

@@ -314,6 +314,13 @@ int64_t dayOf(int64_t now) {
     return now >= 0 ? now / secondsADay : (now - secondsADay + 1) / secondsADay;
 }
 
+int64_t Routes::openingLevel(const std::string& route) {
+    // The duel ranking and the camp tourney open at level 5, as the home page's doors do.
+    for (const char* prefix : {"/duel/", "/tourney/"})
+        if (route.rfind(prefix, 0) == 0) return 5;
+    return 0;
+}
+
 Routes::Reply Routes::handle(const std::string& route, const FormParams& params, int64_t now,
                              std::string& player) {
     if (auto serverId = params.get("serverId"); serverId && *serverId != "1")
@@ -329,7 +336,18 @@ Routes::Reply Routes::handle(const std::string& route, const FormParams& params,
         player = std::to_string(session.userId);
         // The handbook notes what the player holds before any route can take some of it away;
         // a route that changes the state saves the note with it.
-        if (needsPlayer) CardTrainRoutes::noteHoldings(session.state);
+        if (needsPlayer) {
+            CardTrainRoutes::noteHoldings(session.state);
+            // The card counter (CardRoutes::newCid) exists before a route holds references into
+            // the state: writing a new key later would move them.
+            if (session.state.is_object() && !session.state.contains("card_seq"))
+                session.state["card_seq"] = 0;
+        }
+    }
+    if (needsPlayer) {
+        const int64_t opening = openingLevel(route);
+        if (integer(JsonFields::member(session.state, "user_info"), "level") < opening)
+            return fail("this opens at level " + std::to_string(opening));
     }
     Reply reply = it->second.first ? (this->*(it->second.first))(params, now, session)
                                    : dailyActivity(route, params, now, session);

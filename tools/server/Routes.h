@@ -39,6 +39,8 @@ public:
                  std::string& player);
 
     static const std::vector<std::string>& servedRoutes();
+    // The player level from which a route answers (0: from the start).
+    static int64_t openingLevel(const std::string& route);
     // Development: new players start at this level and VIP level (unset: the usual start).
     void shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip);
     // Makes the rival players the store lacks (inside a transaction of the caller).

@@ -164,8 +164,9 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
     double base = valueOf(source, "baseProperty", 0);
     if (base <= 0)
         base = valueOf(templateOf(config, integer(source, "skillId")), "baseProperty", 0);
-    const double before =
-        card ? valueOf(*card, "property", base) : valueOf(source, "property", base);
+    // A card's talent at 0 has the template's value, as battles count it.
+    double before = card ? valueOf(*card, "property", base) : valueOf(source, "property", base);
+    if (card && before <= 0) before = static_cast<double>(templateValue(config, request->id));
 
     // The sacrifices: owned, unworn, not the target.
     const Json& rates =
@@ -189,15 +190,17 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
         "cost");
     if (!price.is_number()) return fail("the skill cannot be strengthened at this level");
     const int64_t cost = std::max<int64_t>(0, JsonFields::toInteger(price));
-    Json& info = state["user_info"];
-    const int64_t gold = std::max<int64_t>(0, integer(info, "coin"));
+    const int64_t gold =
+        std::max<int64_t>(0, integer(JsonFields::member(state, "user_info"), "coin"));
     if (gold < cost) return fail("not enough gold");
 
-    // The draw, one per attempt at this target.
+    // The draw, one per attempt at this target. The attempts' record is made before a
+    // reference into the state is taken: a new key moves them.
     const std::string key =
         card ? "card" + std::to_string(*request->talentCid) : "skill" + std::to_string(request->id);
     Json& attempts = state["skill_strengthen"];
     if (!attempts.is_object()) attempts = Json::object();
+    Json& info = state["user_info"];
     const int64_t tried = std::max<int64_t>(0, integer(attempts, key.c_str()));
     Rng rng(strengthenSeed(seed, integer(info, "userid"), key, tried));
     const bool success = rng.range(1, 100) <= chance;
@@ -264,6 +267,13 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
     return reply;
 }
 
+int64_t SkillRoutes::templateValue(const ConfigFiles& config, int64_t skillId) {
+    const Json& row = templateOf(config, skillId);
+    if (!row.is_object()) return 0;
+    if (integer(row, "type") == 3) return std::max<int64_t>(1, integer(row, "rate"));
+    return std::max<int64_t>(0, integer(row, "baseProperty"));
+}
+
 void SkillRoutes::addStarterSkills(const ConfigFiles& config, Json& skills) {
     if (!skills.is_array()) skills = Json::array();
     int64_t next = 1;
@@ -286,10 +296,9 @@ void SkillRoutes::addStarterSkills(const ConfigFiles& config, Json& skills) {
     for (int32_t skillId : chosen) {
         Json skill = NewPlayer::skillPiece(config, next++, skillId);
         if (integer(skill, "type") == 3)
-            skill["property"] =
-                Json{{"rate", std::max<int64_t>(1, integer(templateOf(config, skillId), "rate"))}};
+            skill["property"] = Json{{"rate", templateValue(config, skillId)}};
         else
-            skill["property"] = integer(skill, "baseProperty");
+            skill["property"] = templateValue(config, skillId);
         skills.push_back(skill);
     }
 }

@@ -58,15 +58,18 @@ Routes::Reply StageBatchRoutes::clearTimes(const ConfigFiles& config, const Form
     if (!mission) return fail("no such mission");
     Json& p = StageRoutes::progress(state, now);
     if (missionStars(p, *id) < 1) return fail("the mission is not passed yet");
-    const int64_t cost = resetCost(integer(*mission->row, "type"));
-    Json& info = state["user_info"];
-    const int64_t gold = std::max<int64_t>(0, integer(info, "coin"));
-    if (gold < cost) return fail("not enough gold for the reset");
-    info["coin"] = gold - cost;
+    // A reset is sold only once the day's fights of the mission are used up.
     const std::string key = std::to_string(*id);
+    if (integer(JsonFields::member(p["missions"], key.c_str()), "times") < mission->limit)
+        return fail("the mission's fights of today are not used up");
+    const int64_t cost = resetCost(integer(*mission->row, "type"));
+    const int64_t gold =
+        std::max<int64_t>(0, integer(JsonFields::member(state, "user_info"), "coin"));
+    if (gold < cost) return fail("not enough gold for the reset");
     Json& own = state["duplicate"]["missions"][key];
     if (!own.is_object()) own = Json{{"star", 0}, {"times", 0}};
     own["times"] = 0;
+    state["user_info"]["coin"] = gold - cost;
     Routes::Reply reply;
     reply.data["mission_info"] = Json{{"id", *id}, {"times", 0}};
     reply.data["cost_coin"] = cost;

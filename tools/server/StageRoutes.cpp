@@ -206,15 +206,16 @@ Routes::Reply StageRoutes::fight(const ConfigFiles& config, uint64_t seed, const
             deck.push_back(*card);
         }
         tools::gamedata::Rng rng(battleSeed ^ 0x5DEECE66Dull);
-        // The tutorial's second fight drops the weapon its next step shows.
+        // A tutorial fight drops nothing of the ordinary (its steps close no such popup); its
+        // second fight drops the weapon its next step shows.
         const Json weaponAward =
             tutorial && tutorial->weaponTypeId > 0
                 ? Json::array({Json{{"type", 1}, {"id", tutorial->weaponTypeId}, {"rate", 100}}})
-                : Json();
+                : Json::array();
         const Json award = BattleRewards::dropAward(
-            config, state, weaponAward.is_array() ? weaponAward : JsonFields::member(row, "award"),
-            rng, now);
-        const Json block = BattleRewards::dropBlock(config, state, defense, rng, now);
+            config, state, tutorial ? weaponAward : JsonFields::member(row, "award"), rng, now);
+        const Json block =
+            tutorial ? Json() : BattleRewards::dropBlock(config, state, defense, rng, now);
         if (!award.is_null()) reply.data["award"] = award;
         if (!block.is_null()) reply.data["block"] = block;
         reply.data["deck_info"] = deck;

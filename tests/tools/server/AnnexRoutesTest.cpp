@@ -163,6 +163,8 @@ TEST_F(AnnexRoutesTest, RefusedFeedsChangeNothing) {
         "&type=hp&shadow_list=%7B%22999%22%3A1%7D",  // none held
         "&type=hp&shadow_list=%5B1%5D",
         "&type=hp&card_list=%5B4%5D&shadow_list=%7B%22" + leader + "%22%3A999%7D",  // one part bad
+        // One fragment named twice: held for one entry, asked for two.
+        "&type=hp&shadow_list=%7B%22" + leader + "%22%3A3%2C%22" + leader + "%22%3A3%7D",
     };
     for (const std::string& pairs : refused) {
         const Json reply = call("absorb", pairs);
@@ -184,7 +186,8 @@ TEST(AnnexListsTest, ListReadersTakeOnlyStrictBoundedLists) {
     EXPECT_EQ(shadows->at(1005), 3);
     EXPECT_EQ(shadows->at(1012), 1);
     for (const char* bad :
-         {R"({"1005":{"a":1}})", R"({"x":1})", R"({"1005":-1})", R"({"1005":"3"})", "[]", "{"})
+         {R"({"1005":{"a":1}})", R"({"x":1})", R"({"1005":-1})", R"({"1005":"3"})", "[]", "{",
+          R"({"2010":10,"2010":10})", R"({"2010":10,"7":1,"2010":1})"})
         EXPECT_FALSE(AnnexRoutes::parseShadowList(bad).has_value()) << bad;
 
     // Mutated lists never crash and never give more than the bounds allow.

@@ -210,20 +210,33 @@ TEST(BattleFighters, TheLineUpTakesWornEquipmentAndSkillsAndLeavesBadValuesOut) 
     Json state = tools::server::NewPlayer::create(config, 1, 1, "p", 2010, 0, error);
     Json& leader = state["user_cards"][0];
     const auto before = BattleFighters::ofLineUp(config, state)[0];
-    // The leader wears the weapon (piece 1); give the piece known and unknown properties.
+    // Each worn piece adds its strength ("improve") to the attribute of its kind; the stored
+    // "property" is not read.
     leader["weapon"] = 1;
-    state["equipments_list"]["1"]["belonging"] = leader["cid"];
-    state["equipments_list"]["1"]["property"] =
-        Json::parse(R"({"atk": 40, "hp": -5, "def": "x", "luck": 9, "wis": 1.5})");
+    leader["armor"] = 2;
+    leader["adorn"] = 4;
+    Json& pieces = state["equipments_list"];
+    pieces["1"]["improve"] = 40;
+    pieces["1"]["property"] = Json::parse(R"({"atk": 999, "luck": 9})");
+    pieces["2"]["improve"] = 25;
+    pieces["4"]["improve"] = 7;
+    const auto worn = BattleFighters::ofLineUp(config, state)[0];
+    EXPECT_EQ(worn.atk, before.atk + 40);
+    EXPECT_EQ(worn.def, before.def + 25);
+    EXPECT_EQ(worn.hp, before.hp + 7);
+    EXPECT_EQ(worn.wis, before.wis);
+    // Bad strengths count nothing, and so does a piece in a slot of another kind.
+    pieces["1"]["improve"] = -5;
+    pieces["2"]["improve"] = "x";
+    leader["adorn"] = 3;  // a weapon
     state["skills_list"][0]["skillId"] = 0;
     leader["BSkillId1"] = 1;  // the player's skill 1: now of no known template
     leader["skillId2"] = 999999;
     const auto after = BattleFighters::ofLineUp(config, state)[0];
-    EXPECT_EQ(after.atk, leader["atk"].get<int64_t>() + 40);
-    EXPECT_EQ(after.hp, leader["hp"].get<int64_t>());
-    EXPECT_EQ(after.def, leader["def"].get<int64_t>());
-    EXPECT_EQ(after.wis, leader["wis"].get<int64_t>());
-    EXPECT_LE(after.skills.size(), before.skills.size());
+    EXPECT_EQ(after.atk, before.atk);
+    EXPECT_EQ(after.def, before.def);
+    EXPECT_EQ(after.hp, before.hp);
+    EXPECT_EQ(after.skills.size(), before.skills.size());
     for (const auto& skill : after.skills) EXPECT_TRUE(skill.type == 1 || skill.type == 2);
 
     leader["hp"] = 0;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ServerFixture.h"
+#include "tools/server/BattleFighters.h"
+#include "tools/server/ConfigFiles.h"
 #include "tools/server/PlayerStore.h"
 
 namespace tools_testing {
@@ -151,10 +153,14 @@ TEST_F(CardRoutesTest, ThePreviewRatesTheSlavesExperienceByTheMedicinesHeld) {
 }
 
 TEST_F(CardRoutesTest, InheritanceSpendsTheMedicineFreesTheSlavesPiecesAndLevelsTheMaster) {
+    // The master was trained: its values stand above the template's.
     edit([](Json& s) {
         s["skills_list"][0]["belonging"] = 7;
         s["user_cards"][6]["BSkillId1"] = s["skills_list"][0]["id"];
         s["equipments_list"]["2"]["belonging"] = 7;
+        Json& master = s["user_cards"][5];
+        for (const char* key : {"hp", "baseHp"}) master[key] = master[key].get<int64_t>() + 37;
+        for (const char* key : {"atk", "baseAtk"}) master[key] = master[key].get<int64_t>() - 3;
     });
     const Json before = cardOf(login(), 6);
     const Json reply = call("inherit", "&master_cid=6&slave_cid=7&item_id=1011");
@@ -163,8 +169,21 @@ TEST_F(CardRoutesTest, InheritanceSpendsTheMedicineFreesTheSlavesPiecesAndLevels
     EXPECT_EQ(master["cid"], 6);
     EXPECT_EQ(master["level"], 4);
     EXPECT_EQ(master["exp"], 539 - 475);
-    EXPECT_GT(master["baseHp"].get<int64_t>(), before["baseHp"].get<int64_t>());
-    EXPECT_EQ(master["hp"], master["baseHp"]);
+    // Three levels add three tenths of the template's values to what the card had, its base
+    // and current values alike: the training stays.
+    const tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
+                                            "config");
+    const Json& base =
+        config.table("cards")[std::to_string(before["cardId"].get<int64_t>())]["attr"]["base"];
+    const std::pair<const char*, const char*> stats[] = {
+        {"hp", "baseHp"}, {"atk", "baseAtk"}, {"def", "baseDef"}, {"wis", "baseWis"}};
+    for (const auto& [current, own] : stats) {
+        const int64_t gain = tools::server::BattleFighters::atLevel(base[current], 4) -
+                             tools::server::BattleFighters::atLevel(base[current], 1);
+        EXPECT_GT(gain, 0) << current;
+        EXPECT_EQ(master[current], before[current].get<int64_t>() + gain) << current;
+        EXPECT_EQ(master[own], before[own].get<int64_t>() + gain) << own;
+    }
 
     // A restart keeps it all.
     stopServer();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ServerFixture.h"
+#include "tools/server/ConfigFiles.h"
 #include "tools/server/PlayerStore.h"
 
 namespace tools_testing {
@@ -49,6 +50,30 @@ protected:
 
     std::string id;
 };
+
+// Every new card starts with its own skill at the template's value and with the potential of
+// its rarity's first breakthrough stage, so training answers it at once.
+TEST_F(CardTrainRoutesTest, NewCardsStartWithTheirTalentsValueAndAStartingPotential) {
+    const tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
+                                            "config");
+    const Json data = login();
+    ASSERT_FALSE(data["user_cards"].empty());
+    for (const Json& card : data["user_cards"]) {
+        const Json& row = config.table("cards")[std::to_string(card["cardId"].get<int64_t>())];
+        const Json& skill = config.table("skill")[std::to_string(card["skillId"].get<int64_t>())];
+        const int64_t value = skill["type"] == 3 ? skill["rate"].get<int64_t>()
+                                                 : skill["baseProperty"].get<int64_t>();
+        EXPECT_EQ(card["property"], value) << card.dump();
+        EXPECT_GT(value, 0);
+        const int64_t rarity = row["rarity"];
+        EXPECT_EQ(card["potence"],
+                  config.table("card_merge")["upgrade"][std::to_string(rarity)]["potence"][1])
+            << card.dump();
+    }
+    const std::string spare = std::to_string(data["user_cards"].back()["cid"].get<int64_t>());
+    const Json run = train("&cid=" + spare + "&type=1");
+    EXPECT_EQ(run["errno"], 0) << run.dump();
+}
 
 TEST_F(CardTrainRoutesTest, ANewPlayerHasMedicineAndTheFragmentsOfTheLeadersFirstBreakthrough) {
     const Json data = login();
@@ -110,7 +135,7 @@ TEST_F(CardTrainRoutesTest, RunsSpendMedicineAndThoroughOnesSilverWithinThePoten
 
 TEST_F(CardTrainRoutesTest, RefusesForeignCardsBadTypesAndShortStores) {
     const std::string cid = leaderCid();
-    // A new player's cards have no potential yet.
+    givePotential(0);
     EXPECT_EQ(train("&cid=" + cid + "&type=1")["errno"], -1);
     givePotential(30);
     for (const std::string& pairs :

@@ -27,6 +27,8 @@ protected:
     void start(const std::string& data = "data") {
         auto o = options();
         o.dataDir = _folder.path() / data;
+        // The duel opens at level 5.
+        o.newPlayerLevel = 5;
         o.clock = [this] { return clock.load(); };
         startServer(o);
     }

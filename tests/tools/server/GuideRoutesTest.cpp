@@ -251,6 +251,25 @@ TEST_F(GuideRoutesTest, TheStartingWeaponWaitsInStoreUntilTheTutorialEnds) {
     EXPECT_EQ(data["equipments_list"]["1"]["belonging"], leader["cid"]);
 }
 
+// The tutorial's fights drop nothing of the ordinary (no step of it closes such a popup): the
+// first nothing, the second the weapon its next steps show, for player after player.
+TEST_F(GuideRoutesTest, TutorialFightsDropOnlyTheWeaponTheTutorialShows) {
+    for (int n = 0; n < 12; ++n) {
+        id = newPlayer("drops" + std::to_string(n), "d" + std::to_string(n));
+        const Json first = firstFight();
+        ASSERT_EQ(first["errno"], 0) << first.dump();
+        EXPECT_FALSE(first["data"].contains("block")) << first["data"].dump();
+        EXPECT_FALSE(first["data"].contains("award")) << first["data"].dump();
+        ASSERT_EQ(recruit()["errno"], 0);
+        const Json cards = login()["user_cards"];
+        ASSERT_EQ(saveDeck(num(cards.back(), "cardId"))["errno"], 0);
+        const Json second = secondFight();
+        ASSERT_EQ(second["errno"], 0) << second.dump();
+        EXPECT_FALSE(second["data"].contains("block")) << second["data"].dump();
+        EXPECT_EQ(second["data"]["award"]["type"], "equipment");
+    }
+}
+
 // The resolver's tutorial rule: whatever the sides, the player's side wins, and by round 2, so
 // no finale's sums can show the rival ahead: a side of more than twice the player's fighters
 // sends only that many.

@@ -149,8 +149,11 @@ TEST_F(ItemRoutesTest, ABoxOpensWithAKeyAndGivesGoldAndItemsThatStayAcrossAResta
     refused("item", "useItem", "&itemId=1004&num=1");
 
     // Many at once: as many keys as boxes, or refused; a key opens its box the other way.
+    // Below VIP 3 one box opens at a time.
     give(1004, 5);
     give(1008, 3);
+    refused("item", "useItem", "&itemId=1008&num=2");
+    stored([](Json& s) { s["user_info"]["vipLevel"] = 3; });
     refused("item", "useItem", "&itemId=1004&num=5");
     refused("item", "useItem", "&itemId=1008&num=4");
     const Json three = ok("item", "useItem", "&itemId=1008&num=3")["use_result"];
@@ -167,6 +170,28 @@ TEST_F(ItemRoutesTest, ABoxOpensWithAKeyAndGivesGoldAndItemsThatStayAcrossAResta
     EXPECT_EQ(piece["type"], 2);
     ASSERT_TRUE(piece["info"].is_array());
     EXPECT_TRUE(piece["info"][0].contains("eqTypeId"));
+}
+
+// The boxes one use opens follow the VIP level as the bag's buttons do: 1 below VIP 3, 10 at
+// VIP 3 and 4, up to 100 from VIP 5.
+TEST_F(ItemRoutesTest, ManyBoxesAtOnceFollowTheVipLevel) {
+    give(1002, 300);
+    give(1006, 300);
+    struct Case {
+        int64_t vip;
+        int64_t allowed;
+    };
+    int64_t opened = 0;
+    for (const Case& c :
+         {Case{0, 1}, Case{2, 1}, Case{3, 10}, Case{4, 10}, Case{5, 100}, Case{12, 100}}) {
+        SCOPED_TRACE(c.vip);
+        stored([&c](Json& s) { s["user_info"]["vipLevel"] = c.vip; });
+        refused("item", "useItem", "&itemId=1002&num=" + std::to_string(c.allowed + 1));
+        EXPECT_EQ(held(stored(), 1002), 300 - opened) << "a refusal opens nothing";
+        ok("item", "useItem", "&itemId=1002&num=" + std::to_string(c.allowed));
+        opened += c.allowed;
+    }
+    EXPECT_EQ(held(stored(), 1006), 300 - opened);
 }
 
 TEST_F(ItemRoutesTest, PotionsAndBooksTakeEffectAndItemsOfOtherScreensAreRefused) {

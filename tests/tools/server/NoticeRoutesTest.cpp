@@ -14,8 +14,15 @@ class NoticeRoutesTest : public ServerFixture {
 protected:
     void SetUp() override {
         ServerFixture::SetUp();
+        // Players at level 5, where the duel opens.
+        stopServer();
+        auto o = options();
+        o.newPlayerLevel = 5;
+        startServer(o);
         a = newPlayer("notice-a", "alpha");
         b = newPlayer("notice-b", "bravo");
+        stopServer();
+        startServer();
     }
     Json call(const std::string& who, const std::string& method, const std::string& pairs) {
         return post("notice", method, body(pairs, who));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 
 #include "ServerFixture.h"
 #include "tools/server/PlayerStore.h"
@@ -51,6 +52,8 @@ protected:
             for (const auto& [mission, type] : area1)
                 missions[std::to_string(mission)] = Json{{"star", stars}, {"times", 0}};
             missions[std::to_string(area1[0].first)]["times"] = times;
+            for (const auto& [mission, fights] : timesOfMissions)
+                missions[std::to_string(mission)]["times"] = fights;
             state["duplicate"] = Json{{"missions", missions},
                                       {"energy", Json::object()},
                                       {"day", clock.load() / kBatchDay}};
@@ -77,20 +80,30 @@ protected:
     std::atomic<int64_t> clock{20000 * kBatchDay + kBatchDay / 2};
     std::string id;
     std::vector<std::pair<int64_t, int>> area1;  // (mission id, type)
+    std::map<int64_t, int> timesOfMissions;      // today's fights that store() sets
 };
 
+// A reset is sold once the day's fights of the mission are used up (10, 5 or 3 by its kind),
+// never before.
 TEST_F(StageBatchRoutesTest, AResetCostsGoldByTheMissionsKindAndClearsTheDaysCount) {
     for (const auto& [mission, type] : area1) {
+        const int limit = type == 3 ? 3 : (type == 2 ? 5 : 10);
+        timesOfMissions = {{mission, limit - 1}};
+        store(3, 100, 0, 30, 3, 0);
+        const Json early = call("clearTimes", "&id=" + std::to_string(mission));
+        EXPECT_EQ(early["errno"], -1) << "type " << type << ": " << early.dump();
+        EXPECT_EQ(user()["coin"], 100);
+        EXPECT_EQ(timesOf(mission), limit - 1);
+        timesOfMissions = {{mission, limit}};
         store(3, 100, 0, 30, 3, 0);
         const Json reply = call("clearTimes", "&id=" + std::to_string(mission));
         ASSERT_EQ(reply["errno"], 0) << reply.dump();
         const int64_t cost = type == 3 ? 10 : (type == 2 ? 5 : 1);
         EXPECT_EQ(reply["data"]["mission_info"], (Json{{"id", mission}, {"times", 0}}));
         EXPECT_EQ(reply["data"]["user_info"]["coin"], 100 - cost) << "type " << type;
+        EXPECT_EQ(timesOf(mission), 0);
     }
-    store(3, 100, 0, 30, 3, 10);
-    ASSERT_EQ(call("clearTimes", "&id=" + std::to_string(area1[0].first))["errno"], 0);
-    EXPECT_EQ(timesOf(area1[0].first), 0);
+    timesOfMissions.clear();
 }
 
 TEST_F(StageBatchRoutesTest, RefusalsChangeNothing) {
@@ -99,12 +112,16 @@ TEST_F(StageBatchRoutesTest, RefusalsChangeNothing) {
         int vip, stars;
         int64_t coin, money;
         std::string method, pairs;
+        int times = 0;  // today's fights of the first mission
     };
+    // The first mission is of the common kind: 10 fights a day.
+    ASSERT_EQ(area1[0].second, 1);
     const std::vector<Case> cases{
-        {2, 3, 100, 100, "clearTimes", "&id=" + first},  // VIP 2
-        {3, 0, 100, 100, "clearTimes", "&id=" + first},  // not passed
-        {3, 3, 0, 100, "clearTimes", "&id=" + first},    // no gold
-        {3, 3, 100, 100, "clearTimes", "&id=abc"},       // no id
+        {2, 3, 100, 100, "clearTimes", "&id=" + first, 10},  // VIP 2
+        {3, 0, 100, 100, "clearTimes", "&id=" + first, 10},  // not passed
+        {3, 3, 0, 100, "clearTimes", "&id=" + first, 10},    // no gold
+        {3, 3, 100, 100, "clearTimes", "&id=abc", 10},       // no id
+        {3, 3, 100, 100, "clearTimes", "&id=" + first, 9},   // fights of today left
         {2, 3, 100, 100, "start_batch", "&id=" + first + "&copyId=1&times=1"},
         {3, 0, 100, 100, "start_batch", "&id=" + first + "&copyId=1&times=1"},
         {3, 3, 100, 100, "start_batch", "&id=" + first + "&copyId=2&times=1"},   // other area
@@ -115,7 +132,7 @@ TEST_F(StageBatchRoutesTest, RefusalsChangeNothing) {
         {3, 3, 100, 100, "getAreaEnergy", "&id=99"},                             // no area
     };
     for (const auto& c : cases) {
-        store(c.vip, c.coin, c.money, 30, c.stars, 0);
+        store(c.vip, c.coin, c.money, 30, c.stars, c.times);
         const Json before = user();
         const Json reply = call(c.method.c_str(), c.pairs);
         EXPECT_EQ(reply["errno"], -1) << c.method << c.pairs << reply.dump();

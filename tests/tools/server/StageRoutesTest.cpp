@@ -121,9 +121,22 @@ TEST_F(StageRoutesTest, TheFirstWinPaysThreeTimesAndLevelsTheLineUp) {
 }
 
 TEST_F(StageRoutesTest, CardsLevelByTheLevelTableAndGrowWithTheirLevel) {
+    // The leader was trained: 37 hit points and 3 attack above the template's.
+    stopServer();
+    {
+        tools::server::PlayerStore players(_folder.path() / "data" / "players.sqlite");
+        auto state = *players.player(std::stoll(id));
+        Json& leader = state["user_cards"][0];
+        for (const char* key : {"hp", "baseHp"}) leader[key] = leader[key].get<int64_t>() + 37;
+        for (const char* key : {"atk", "baseAtk"}) leader[key] = leader[key].get<int64_t>() + 3;
+        players.savePlayer(std::stoll(id), state);
+    }
+    startServer();
+    signIn("stages");
     // Enough wins of the first mission level the cards: at least one level gained.
     for (int i = 0; i < 5; ++i) ASSERT_EQ(start(1, 1)["errno"], 0);
     const Json login = post("user", "login", body("", id))["data"];
+    const Json cards = post("config", "cards", "");
     for (const Json& card : login["user_cards"]) {
         bool placed = false;  // spare cards do not fight
         for (const auto& [key, value] : login["deck_info"].items())
@@ -131,10 +144,17 @@ TEST_F(StageRoutesTest, CardsLevelByTheLevelTableAndGrowWithTheirLevel) {
         if (!placed) continue;
         const int64_t level = card["level"].get<int64_t>();
         EXPECT_GT(level, 1) << card.dump();
-        EXPECT_EQ(card["hp"],
-                  card["baseHp"].get<int64_t>() + card["baseHp"].get<int64_t>() * (level - 1) / 10);
-        EXPECT_EQ(card["atk"], card["baseAtk"].get<int64_t>() +
-                                   card["baseAtk"].get<int64_t>() * (level - 1) / 10);
+        // The levels add to the values the card had, current and base alike.
+        const Json& base = cards[std::to_string(card["cardId"].get<int64_t>())]["attr"]["base"];
+        const bool trained = card["cid"] == login["user_cards"][0]["cid"];
+        const auto grown = [&](const char* stat, int64_t extra) {
+            const int64_t b = base[stat];
+            return b + b * (level - 1) / 10 + (trained ? extra : 0);
+        };
+        EXPECT_EQ(card["hp"], grown("hp", 37)) << card.dump();
+        EXPECT_EQ(card["baseHp"], card["hp"]);
+        EXPECT_EQ(card["atk"], grown("atk", 3)) << card.dump();
+        EXPECT_EQ(card["baseAtk"], card["atk"]);
     }
 }
 

@@ -31,6 +31,8 @@ protected:
         auto o = options();
         o.clock = [this] { return clock.load(); };
         o.tourneyPhase = phase;
+        // The tourney opens at level 5.
+        o.newPlayerLevel = 5;
         startServer(o);
     }
     void restart(const std::string& phase = "") {

@@ -91,12 +91,15 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
     ASSERT_NE(breach, nullptr);
     ASSERT_EQ(controller->currentSnece, breach);
     expectLayoutOk(Global::gameLayer.get(), "the leader's breakthrough", kCardTrainDrawn);
+    // A new card starts with some potential; the breakthrough adds its stage's.
+    const int32_t starting = leader->potence;
+    EXPECT_GT(starting, 0);
     breach->onBreachClick();
     settle();
     EXPECT_EQ(breach->stageItem()->rightTf()->text(), "1");
     const int32_t potence = cards.getCardVoByCardId(leaderId)->potence;
-    EXPECT_GT(potence, 0);
-    EXPECT_EQ(breach->potItem()->addTf()->text(), "+" + std::to_string(potence));
+    EXPECT_GT(potence, starting);
+    EXPECT_EQ(breach->potItem()->addTf()->text(), "+" + std::to_string(potence - starting));
     expectLayoutOk(Global::gameLayer.get(), "the leader after its breakthrough", kCardTrainDrawn);
     breach->onExitClick();
     settle();
