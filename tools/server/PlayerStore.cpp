@@ -56,6 +56,27 @@ private:
     sqlite3_stmt* _stmt = nullptr;
 };
 
+// What SQLite's integrity check finds wrong with the open database (its first few problems),
+// or nothing.
+std::string damageOf(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(4)", -1, &check, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(check);
+        return sqlite3_errmsg(db);
+    }
+    std::string found;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        const std::string line = text ? text : "";
+        if (line == "ok") continue;
+        found += (found.empty() ? "" : "; ") + line;
+    }
+    if (rc != SQLITE_DONE && found.empty()) found = sqlite3_errmsg(db);
+    sqlite3_finalize(check);
+    return found;
+}
+
 }  // namespace
 
 PlayerStore::PlayerStore(const std::filesystem::path& file) {
@@ -66,9 +87,19 @@ PlayerStore::PlayerStore(const std::filesystem::path& file) {
         sqlite3_close(_db);
         throw std::runtime_error("cannot open " + file.string() + ": " + message);
     }
+    // A damaged file is refused before anything is written to it, so its pages stay as they
+    // are for whoever mends it; it would otherwise answer every request with an error.
+    sqlite3_busy_timeout(_db, 5000);
+    const std::string damage = damageOf(_db);
+    if (!damage.empty()) {
+        sqlite3_close_v2(_db);
+        _db = nullptr;
+        throw std::runtime_error("cannot start on " + file.string() +
+                                 ": the database is damaged (" + damage +
+                                 "); restore a copy of it or move it away");
+    }
     // A refused start must not leave the database open: the destructor does not run then.
     try {
-        sqlite3_busy_timeout(_db, 5000);
         // A file SQLite could only open for reading is refused here, not at the first player.
         if (sqlite3_db_readonly(_db, "main") == 1)
             throw std::runtime_error("attempt to write a readonly database");

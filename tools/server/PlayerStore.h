@@ -26,7 +26,8 @@ public:
     };
 
     // Opens (creating when needed) the database file; throws, naming the file, when it cannot
-    // be opened or written.
+    // be opened or written, or when SQLite's integrity check finds it damaged (then before
+    // anything is written to it).
     explicit PlayerStore(const std::filesystem::path& file);
     ~PlayerStore();
     PlayerStore(const PlayerStore&) = delete;

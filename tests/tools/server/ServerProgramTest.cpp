@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "ServerFixture.h"
 #include "json/Json.h"
@@ -59,6 +62,16 @@ private:
     pid_t _pid = 0;
     int _port = 0;
 };
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
 
 // One request with the session cookie kept in session (taken from the reply when it sets one).
 Json call(int port, const std::string& route, const std::string& body, std::string& session) {
@@ -167,6 +180,57 @@ TEST(ServerProgram, AnUnwritableDatabaseIsRefusedAtStart) {
     std::tie(status, text) = runProgram("", "--port 0 --data " + data.string());
     EXPECT_EQ(status, 1) << text;
     EXPECT_NE(text.find(file), std::string::npos) << text;
+}
+
+// A database with damaged pages is refused at start with the file named, and left as it was:
+// copies of a good one (the rivals' states fill a few pages), each with the header or one of
+// its table pages garbled.
+TEST(ServerProgram, ADamagedDatabaseIsRefusedAtStartAndLeftAsItWas) {
+    TempFolder folder;
+    const auto good = folder.path() / "good";
+    {
+        tools::server::ServerOptions o;
+        o.dataDir = good;
+        o.contentDir = std::filesystem::path(GAMEDATA_DIR) / "server";
+        o.logFile = folder.path() / "good.log";
+        tools::server::GameServer server(o);
+    }
+    const std::string bytes = readFile(good / "players.sqlite");
+    ASSERT_FALSE(std::filesystem::exists(good / "players.sqlite-wal"));
+    const size_t pageSize =
+        (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    ASSERT_GE(pageSize, 512u);
+    const size_t pages = bytes.size() / pageSize;
+    // The table and index pages (b-tree pages: their first byte is their kind).
+    std::vector<size_t> treePages;
+    for (size_t page = 1; page < pages; ++page) {
+        const auto kind = static_cast<unsigned char>(bytes[page * pageSize]);
+        if (kind == 2 || kind == 5 || kind == 10 || kind == 13) treePages.push_back(page);
+    }
+    ASSERT_GE(treePages.size(), 3u) << pages << " pages";
+    std::vector<std::string> copies;
+    std::string header = bytes;
+    header.replace(0, 16, "not a database!");
+    copies.push_back(header);
+    for (size_t page : {treePages.front(), treePages[treePages.size() / 2], treePages.back()}) {
+        std::string garbled = bytes;
+        for (size_t i = 1; i < 64; ++i) garbled[page * pageSize + i] = static_cast<char>(0xA5 + i);
+        copies.push_back(garbled);
+    }
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto data = folder.path() / ("damaged" + std::to_string(i));
+        std::filesystem::create_directories(data);
+        const auto file = data / "players.sqlite";
+        writeFile(file, copies[i]);
+        auto [status, text] = runProgram("", "--port 0 --data " + data.string());
+        EXPECT_EQ(status, 1) << text;
+        EXPECT_NE(text.find("cannot start on " + file.string() + ": the database is damaged"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("listening on"), std::string::npos) << text;
+        EXPECT_EQ(readFile(file), copies[i]) << "the damaged file is left as it was";
+    }
 }
 
 TEST(ServerProgram, ListeningBeyondLoopbackWarns) {
