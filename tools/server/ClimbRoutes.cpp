@@ -425,6 +425,7 @@ void ClimbRoutes::record(int64_t userId, const Json& state, const Json& climb, i
         groupOf(static_cast<int64_t>(BattleFighters::ofLineUp(_config, state).size()));
     const Json& info = JsonFields::member(state, "user_info");
     const Json& name = JsonFields::member(info, "name");
+    _store.beginWrite();
     ClimbStatement s(_store.database(),
                      "INSERT INTO climb_results (day, user_id, name, level, grp, stage, stars)"
                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"

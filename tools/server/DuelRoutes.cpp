@@ -84,7 +84,7 @@ Json entryOf(int64_t id, int64_t rank, const Json& state) {
 std::optional<Json> otherState(PlayerStore& store, int64_t id) {
     try {
         return store.player(id);
-    } catch (const std::exception&) {
+    } catch (const PlayerStore::DamagedState&) {
         return std::nullopt;
     }
 }

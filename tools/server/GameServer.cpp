@@ -10,9 +10,13 @@
 #include "TokenDigest.h"
 
 #include <chrono>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 namespace tools::server {
 namespace {
@@ -50,6 +54,78 @@ std::string sessionOf(const HttpRequest& req) {
     return found;
 }
 
+// Locks by name, made while someone needs them: the requests of one player run one at a time,
+// those of different players side by side.
+class NamedLocks {
+    struct Entry {
+        std::mutex mutex;
+        int users = 0;
+    };
+
+public:
+    // One lock held: taken waiting, or only when free (then it may hold nothing).
+    class Held {
+    public:
+        Held(NamedLocks& owner, std::string name, bool wait)
+            : _owner(owner), _name(std::move(name)), _entry(owner.enter(_name)) {
+            if (wait) {
+                _entry->mutex.lock();
+                _holds = true;
+            } else {
+                _holds = _entry->mutex.try_lock();
+            }
+        }
+        ~Held() {
+            if (_holds) _entry->mutex.unlock();
+            _owner.leave(_name);
+        }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        bool holds() const { return _holds; }
+
+    private:
+        NamedLocks& _owner;
+        std::string _name;
+        Entry* _entry;
+        bool _holds = false;
+    };
+
+private:
+    Entry* enter(const std::string& name) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        auto& entry = _entries[name];
+        if (!entry) entry = std::make_unique<Entry>();
+        ++entry->users;
+        return entry.get();
+    }
+    void leave(const std::string& name) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        auto it = _entries.find(name);
+        if (it != _entries.end() && --it->second->users == 0) _entries.erase(it);
+    }
+
+    std::mutex _mutex;
+    std::unordered_map<std::string, std::unique_ptr<Entry>> _entries;
+};
+
+// The player locks of one run of a request, taken in name order so that two requests never
+// wait on each other in a ring.
+class RequestLocks {
+public:
+    RequestLocks(NamedLocks& locks, const std::set<std::string>& names) {
+        for (const std::string& name : names)
+            _held.push_back(std::make_unique<NamedLocks::Held>(locks, name, true));
+    }
+
+private:
+    std::vector<std::unique_ptr<NamedLocks::Held>> _held;
+};
+
+// A request runs again when another changed what it read before it wrote (see PlayerStore),
+// then with the locks of the other players it wrote, so that their own requests wait; its last
+// run holds the write transaction all along and meets no conflict.
+constexpr int maxAttempts = 4;
+
 }  // namespace
 
 struct GameServer::Impl {
@@ -59,7 +135,7 @@ struct GameServer::Impl {
     std::unique_ptr<Routes> routes;
     std::unique_ptr<RequestLog> log;
     std::unique_ptr<CdnFolder> pictures;
-    std::mutex mutex;  // one request at a time touches the store
+    NamedLocks playerLocks;  // one request of a player at a time
     std::thread thread;
     int port = 0;
     // Last: its connections end before the store and routes they use go.
@@ -202,36 +278,60 @@ struct GameServer::Impl {
                     error = "no configuration file " + method;
                 }
             } else {
-                std::lock_guard<std::mutex> lock(mutex);
-                try {
-                    PlayerStore::Transaction transaction(*store);
-                    const bool signIn = route == "/gamecenter/QzUserLogin";
-                    std::string refusal;
-                    if (!signIn && routes->serves(route)) refusal = checkSession(req, params);
-                    Routes::Reply reply;
-                    if (refusal.empty()) {
-                        reply = routes->handle(route, params, unixNow(), player);
-                    } else {
-                        reply.errnoValue = -1;
-                        reply.error = refusal;
-                    }
-                    if (signIn && reply.errnoValue == 0) {
-                        const std::string session = TokenDigest::randomToken();
-                        store->addSession(TokenDigest::of(session),
-                                          reply.data["userid"].get<int64_t>(), unixNow());
-                        res.headers.emplace_back("Set-Cookie",
-                                                 std::string(sessionCookie) + "=" + session +
-                                                     "; Path=/; HttpOnly; SameSite=Strict");
-                    }
-                    if (reply.errnoValue == 0) transaction.commit();
-                    errnoValue = reply.errnoValue;
-                    error = std::move(reply.error);
-                    data = std::move(reply.data);
-                } catch (const std::exception& e) {
+                // The requests of one player (the one its "openId" names) one at a time; the
+                // sign-ins, which name none, one at a time too. A request that writes another
+                // player named in it holds that player's lock too.
+                std::set<std::string> needed{params.getOr("openId", "")};
+                for (const std::string& other : Routes::otherPlayersWritten(route, params))
+                    needed.insert(other);
+                for (int attempt = 1;; ++attempt) {
+                    RequestLocks locks(playerLocks, needed);
                     res.headers.clear();
-                    errnoValue = -1;
-                    error = std::string("the server could not answer: ") + e.what();
-                    data = Json::object();
+                    player.clear();
+                    try {
+                        PlayerStore::Transaction transaction(
+                            *store, attempt < maxAttempts
+                                        ? PlayerStore::Transaction::Kind::shared
+                                        : PlayerStore::Transaction::Kind::exclusive);
+                        transaction.onWrite(
+                            [&needed](int64_t id) { needed.insert(std::to_string(id)); });
+                        const bool signIn = route == "/gamecenter/QzUserLogin";
+                        std::string refusal;
+                        if (!signIn && routes->serves(route)) refusal = checkSession(req, params);
+                        Routes::Reply reply;
+                        if (refusal.empty()) {
+                            reply = routes->handle(route, params, unixNow(), player);
+                        } else {
+                            reply.errnoValue = -1;
+                            reply.error = refusal;
+                        }
+                        if (signIn && reply.errnoValue == 0) {
+                            const std::string session = TokenDigest::randomToken();
+                            store->addSession(TokenDigest::of(session),
+                                              reply.data["userid"].get<int64_t>(), unixNow());
+                            res.headers.emplace_back("Set-Cookie",
+                                                     std::string(sessionCookie) + "=" + session +
+                                                         "; Path=/; HttpOnly; SameSite=Strict");
+                        }
+                        if (reply.errnoValue == 0) transaction.commit();
+                        errnoValue = reply.errnoValue;
+                        error = std::move(reply.error);
+                        data = std::move(reply.data);
+                        break;
+                    } catch (const PlayerStore::Conflict& e) {
+                        if (attempt < maxAttempts) continue;
+                        res.headers.clear();
+                        errnoValue = -1;
+                        error = std::string("the server could not answer: ") + e.what();
+                        data = Json::object();
+                        break;
+                    } catch (const std::exception& e) {
+                        res.headers.clear();
+                        errnoValue = -1;
+                        error = std::string("the server could not answer: ") + e.what();
+                        data = Json::object();
+                        break;
+                    }
                 }
             }
         }

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <set>
 #include <stdexcept>
 
 namespace tools::server {
@@ -13,6 +14,8 @@ namespace {
 constexpr int64_t firstOpenId = 10001;
 // Sessions kept per account (devices signed in at once).
 constexpr int64_t sessionsPerAccount = 8;
+// The log's length in pages from which it is copied into the file (SQLite's own default).
+constexpr int checkpointPages = 1000;
 
 class Statement {
 public:
@@ -33,10 +36,13 @@ public:
             fail();
         return *this;
     }
-    // True while there is a row.
+    // True while there is a row. A write a constraint refuses is a Conflict: another request
+    // took the name or the id meanwhile, and the request runs again.
     bool step() {
         const int rc = sqlite3_step(_stmt);
         if (rc == SQLITE_ROW) return true;
+        if ((rc & 0xff) == SQLITE_CONSTRAINT)
+            throw PlayerStore::Conflict(std::string("database: ") + sqlite3_errmsg(_db));
         if (rc != SQLITE_DONE) fail();
         return false;
     }
@@ -79,9 +85,13 @@ std::string damageOf(sqlite3* db) {
 
 }  // namespace
 
-PlayerStore::PlayerStore(const std::filesystem::path& file) {
+// This thread's transactions, innermost first (one a store).
+thread_local PlayerStore::Transaction* currentTransaction = nullptr;
+
+PlayerStore::PlayerStore(const std::filesystem::path& file) : _file(file) {
+    // The connection of the start and of calls outside a request may be shared: serialized.
     if (sqlite3_open_v2(file.string().c_str(), &_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
         sqlite3_close(_db);
@@ -134,60 +144,294 @@ PlayerStore::PlayerStore(const std::filesystem::path& file) {
 }
 
 PlayerStore::~PlayerStore() {
+    if (_checkpointer.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(_checkpointMutex);
+            _stopping = true;
+        }
+        _checkpointDue.notify_all();
+        _checkpointer.join();
+    }
+    for (sqlite3* db : _all) sqlite3_close(db);
+    // The last connection to close copies what the log holds into the file.
     sqlite3_close(_db);
 }
 
+int PlayerStore::walHook(void* store, sqlite3*, const char*, int pages) {
+    auto* self = static_cast<PlayerStore*>(store);
+    // The log starts again from its head once it was copied whole and no reader needs it:
+    // what counts is what came since the last copy.
+    std::lock_guard<std::mutex> lock(self->_checkpointMutex);
+    if (pages < self->_walPagesCopied) self->_walPagesCopied = 0;
+    if (pages - self->_walPagesCopied >= checkpointPages && !self->_checkpointWanted) {
+        self->_checkpointWanted = true;
+        self->_checkpointDue.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void PlayerStore::checkpoints() {
+    sqlite3* db = nullptr;
+    try {
+        db = openConnection();
+    } catch (const std::exception&) {
+        return;  // the commits' own checkpoints are off: the log grows until the next start
+    }
+    std::unique_lock<std::mutex> lock(_checkpointMutex);
+    while (!_stopping) {
+        _checkpointDue.wait(lock, [this] { return _stopping || _checkpointWanted; });
+        if (_stopping) break;
+        _checkpointWanted = false;
+        lock.unlock();
+        // Passive: it copies what no reader needs, waiting on nobody.
+        int logPages = 0;
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, nullptr);
+        lock.lock();
+        _walPagesCopied = std::max(0, logPages);
+    }
+    lock.unlock();
+    sqlite3_close(db);
+}
+
 void PlayerStore::exec(const char* sql) {
+    exec(_db, sql);
+}
+
+void PlayerStore::exec(sqlite3* db, const char* sql) {
     char* error = nullptr;
-    if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw std::runtime_error("database: " + message);
     }
 }
 
-PlayerStore::Transaction::Transaction(PlayerStore& store) : _store(store) {
-    _store.exec("BEGIN IMMEDIATE");
+sqlite3* PlayerStore::openConnection() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(_file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open " + _file.string() + ": " + message);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    // A commit is in the log, with the operating system, before the reply: a killed server
+    // keeps it. The disk is synced when the log is copied into the file (a power cut may lose
+    // the last answers, never the file's soundness): a sync a commit made the requests wait
+    // on the disk's other work, tens of milliseconds on a busy machine.
+    exec(db, "PRAGMA synchronous=NORMAL");
+    // The log is copied into the file by the checkpoint thread, not in a request's commit.
+    exec(db, "PRAGMA wal_autocheckpoint=0");
+    sqlite3_wal_hook(db, &PlayerStore::walHook, this);
+    return db;
 }
 
-PlayerStore::Transaction::~Transaction() {
-    if (!_done) {
-        try {
-            _store.exec("ROLLBACK");
-        } catch (const std::exception&) {
-            // Nothing more to undo: SQLite has rolled the transaction back itself.
+sqlite3* PlayerStore::checkOut() {
+    {
+        std::lock_guard<std::mutex> lock(_checkpointMutex);
+        if (!_checkpointer.joinable()) _checkpointer = std::thread([this] { checkpoints(); });
+    }
+    {
+        std::lock_guard<std::mutex> lock(_poolMutex);
+        if (!_idle.empty()) {
+            sqlite3* db = _idle.back();
+            _idle.pop_back();
+            return db;
+        }
+    }
+    sqlite3* db = openConnection();
+    std::lock_guard<std::mutex> lock(_poolMutex);
+    _all.push_back(db);
+    return db;
+}
+
+void PlayerStore::checkIn(sqlite3* db) {
+    std::lock_guard<std::mutex> lock(_poolMutex);
+    _idle.push_back(db);
+}
+
+PlayerStore::Transaction* PlayerStore::active() const {
+    for (Transaction* t = currentTransaction; t; t = t->_outer)
+        if (&t->_store == this) return t;
+    return nullptr;
+}
+
+sqlite3* PlayerStore::database() const {
+    const Transaction* t = active();
+    return t ? t->_db : _db;
+}
+
+uint64_t PlayerStore::version(const std::string& key) {
+    std::lock_guard<std::mutex> lock(_versionMutex);
+    auto it = _versions.find(key);
+    return it == _versions.end() ? 0 : it->second;
+}
+
+void PlayerStore::startWriting(Transaction& t) {
+    t._writeLock = std::unique_lock<std::mutex>(_writeMutex);
+    exec(t._db, "BEGIN IMMEDIATE");
+    t._writing = true;
+    // What the request read is what its writes stand on: still as it was? Nothing else
+    // commits while this transaction is open, so later reads need no look.
+    for (const auto& [key, seen] : t._reads)
+        if (version(key) != seen) throw Conflict("another request changed " + key + " meanwhile");
+    t._reads.clear();
+}
+
+void PlayerStore::writePending(sqlite3* db, const std::map<std::string, std::string>& pending) {
+    for (const auto& [key, text] : pending) {
+        if (key[0] == 'p') {
+            Statement s(db, "UPDATE players SET state = ?2 WHERE user_id = ?1");
+            s.bind(1, static_cast<int64_t>(std::stoll(key.substr(1)))).bind(2, text);
+            s.step();
+        } else {
+            Statement s(db,
+                        "INSERT INTO documents (key, value) VALUES (?1, ?2) "
+                        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+            s.bind(1, key.substr(1)).bind(2, text);
+            s.step();
         }
     }
 }
 
+void PlayerStore::finishWriting(Transaction& t) {
+    writePending(t._db, t._pending);
+    exec(t._db, "COMMIT");
+    // After the commit: a reader that sees the new version reads the new row.
+    std::lock_guard<std::mutex> lock(_versionMutex);
+    for (const auto& [key, text] : t._pending) ++_versions[key];
+    for (const std::string& key : t._written) ++_versions[key];
+}
+
+void PlayerStore::beginWrite() {
+    Transaction* t = active();
+    if (t && !t->_writing) startWriting(*t);
+}
+
+PlayerStore::Transaction::Transaction(PlayerStore& store, Kind kind) : _store(store) {
+    if (store.active()) throw std::logic_error("a second transaction on one store and thread");
+    _db = store.checkOut();
+    _outer = currentTransaction;
+    currentTransaction = this;
+    if (kind == Kind::exclusive) {
+        try {
+            store.startWriting(*this);
+        } catch (...) {
+            currentTransaction = _outer;
+            if (_writeLock.owns_lock()) _writeLock.unlock();
+            store.checkIn(_db);
+            throw;
+        }
+    }
+}
+
+PlayerStore::Transaction::~Transaction() {
+    if (_writing && !_done) {
+        try {
+            exec(_db, "ROLLBACK");
+        } catch (const std::exception&) {
+            // Nothing more to undo: SQLite has rolled the transaction back itself.
+        }
+    }
+    if (_writeLock.owns_lock()) _writeLock.unlock();
+    currentTransaction = _outer;
+    _store.checkIn(_db);
+}
+
 void PlayerStore::Transaction::commit() {
-    _store.exec("COMMIT");
+    if (_writing) {
+        _store.finishWriting(*this);
+    } else if (!_pending.empty()) {
+        _store.commitInGroup(*this);
+    }
     _done = true;
+    if (_writeLock.owns_lock()) _writeLock.unlock();
+}
+
+void PlayerStore::commitInGroup(Transaction& t) {
+    std::unique_lock<std::mutex> lock(_groupMutex);
+    _waiting.push_back(&t);
+    // A leader at work may take this one into its group; else this one leads the next.
+    while (!t._committed && _leading) _groupDone.wait(lock);
+    if (!t._committed) {
+        _leading = true;
+        std::vector<Transaction*> group;
+        group.swap(_waiting);
+        lock.unlock();
+        std::string failure;
+        try {
+            std::lock_guard<std::mutex> write(_writeMutex);
+            writeGroup(group, t._db);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        lock.lock();
+        for (Transaction* member : group) {
+            member->_committed = true;
+            if (!failure.empty()) member->_failure = failure;
+        }
+        _leading = false;
+        _groupDone.notify_all();
+    }
+    if (!t._failure.empty()) throw std::runtime_error(t._failure);
+    if (t._conflict) throw Conflict("another request changed what this one read meanwhile");
+}
+
+void PlayerStore::writeGroup(const std::vector<Transaction*>& group, sqlite3* db) {
+    exec(db, "BEGIN IMMEDIATE");
+    std::set<std::string> written;
+    try {
+        for (Transaction* member : group) {
+            // What it read is unchanged, also by the members before it.
+            bool current = true;
+            for (const auto& [key, seen] : member->_reads)
+                current = current && version(key) == seen && !written.count(key);
+            if (!current) {
+                member->_conflict = true;
+                continue;
+            }
+            writePending(db, member->_pending);
+            for (const auto& entry : member->_pending) written.insert(entry.first);
+        }
+        exec(db, "COMMIT");
+    } catch (const std::exception&) {
+        try {
+            exec(db, "ROLLBACK");
+        } catch (const std::exception&) {
+            // SQLite has rolled it back itself.
+        }
+        throw;
+    }
+    std::lock_guard<std::mutex> lock(_versionMutex);
+    for (const std::string& key : written) ++_versions[key];
 }
 
 std::optional<PlayerStore::Account> PlayerStore::accountByTokenDigest(const std::string& digest) {
-    Statement s(_db, "SELECT open_id, username FROM accounts WHERE token_digest = ?1");
+    Statement s(database(), "SELECT open_id, username FROM accounts WHERE token_digest = ?1");
     s.bind(1, digest);
     if (!s.step()) return std::nullopt;
     return Account{s.integer(0), s.text(1)};
 }
 
 PlayerStore::Account PlayerStore::createAccount(const std::string& digest) {
+    // The next id is read inside the write transaction: no other request takes it meanwhile.
+    beginWrite();
     int64_t id = firstOpenId;
     {
-        Statement s(_db, "SELECT MAX(open_id) FROM accounts WHERE open_id < ?1");
+        Statement s(database(), "SELECT MAX(open_id) FROM accounts WHERE open_id < ?1");
         s.bind(1, firstReservedId);
         if (s.step() && s.integer(0) >= firstOpenId) id = s.integer(0) + 1;
     }
     // Past the ids below the reserved range, sign-ins go on above it.
     if (id >= firstReservedId) {
         id = lastReservedId + 1;
-        Statement s(_db, "SELECT MAX(open_id) FROM accounts WHERE open_id > ?1");
+        Statement s(database(), "SELECT MAX(open_id) FROM accounts WHERE open_id > ?1");
         s.bind(1, lastReservedId);
         if (s.step() && s.integer(0) > lastReservedId) id = s.integer(0) + 1;
     }
     Account account{id, "player" + std::to_string(id)};
-    Statement s(_db, "INSERT INTO accounts (open_id, token_digest, username) VALUES (?1, ?2, ?3)");
+    Statement s(database(),
+                "INSERT INTO accounts (open_id, token_digest, username) VALUES (?1, ?2, ?3)");
     s.bind(1, account.openId).bind(2, digest).bind(3, account.username);
     s.step();
     return account;
@@ -197,8 +441,9 @@ void PlayerStore::createReservedAccount(int64_t openId, const std::string& usern
     if (openId < firstReservedId || openId > lastReservedId)
         throw std::invalid_argument("account " + std::to_string(openId) +
                                     " is outside the reserved range");
+    beginWrite();
     // A token's digest is 64 hexadecimal digits: this text is never one.
-    Statement s(_db,
+    Statement s(database(),
                 "INSERT OR IGNORE INTO accounts (open_id, token_digest, username) "
                 "VALUES (?1, ?2, ?3)");
     s.bind(1, openId).bind(2, "reserved:" + std::to_string(openId)).bind(3, username);
@@ -206,19 +451,21 @@ void PlayerStore::createReservedAccount(int64_t openId, const std::string& usern
 }
 
 std::optional<PlayerStore::Account> PlayerStore::account(int64_t openId) {
-    Statement s(_db, "SELECT open_id, username FROM accounts WHERE open_id = ?1");
+    Statement s(database(), "SELECT open_id, username FROM accounts WHERE open_id = ?1");
     s.bind(1, openId);
     if (!s.step()) return std::nullopt;
     return Account{s.integer(0), s.text(1)};
 }
 
 void PlayerStore::addSession(const std::string& digest, int64_t openId, int64_t now) {
+    beginWrite();
     {
-        Statement s(_db, "INSERT INTO sessions (digest, open_id, created) VALUES (?1, ?2, ?3)");
+        Statement s(database(),
+                    "INSERT INTO sessions (digest, open_id, created) VALUES (?1, ?2, ?3)");
         s.bind(1, digest).bind(2, openId).bind(3, now);
         s.step();
     }
-    Statement s(_db,
+    Statement s(database(),
                 "DELETE FROM sessions WHERE open_id = ?1 AND digest NOT IN (SELECT digest FROM "
                 "sessions WHERE open_id = ?1 ORDER BY created DESC, rowid DESC LIMIT ?2)");
     s.bind(1, openId).bind(2, sessionsPerAccount);
@@ -226,90 +473,134 @@ void PlayerStore::addSession(const std::string& digest, int64_t openId, int64_t 
 }
 
 std::optional<int64_t> PlayerStore::sessionAccount(const std::string& digest) {
-    Statement s(_db, "SELECT open_id FROM sessions WHERE digest = ?1");
+    Statement s(database(), "SELECT open_id FROM sessions WHERE digest = ?1");
     s.bind(1, digest);
     if (!s.step()) return std::nullopt;
     return s.integer(0);
 }
 
 bool PlayerStore::hasPlayer(int64_t userId) {
-    Statement s(_db, "SELECT 1 FROM players WHERE user_id = ?1");
+    Statement s(database(), "SELECT 1 FROM players WHERE user_id = ?1");
     s.bind(1, userId);
     return s.step();
 }
 
 std::optional<std::string> PlayerStore::playerName(int64_t userId) {
-    Statement s(_db, "SELECT name FROM players WHERE user_id = ?1");
+    Statement s(database(), "SELECT name FROM players WHERE user_id = ?1");
     s.bind(1, userId);
     if (!s.step()) return std::nullopt;
     return s.text(0);
 }
 
 bool PlayerStore::nameTaken(const std::string& name) {
-    Statement s(_db, "SELECT 1 FROM players WHERE name = ?1");
+    Statement s(database(), "SELECT 1 FROM players WHERE name = ?1");
     s.bind(1, name);
     return s.step();
 }
 
 std::optional<Json> PlayerStore::player(int64_t userId) {
-    Statement s(_db, "SELECT state FROM players WHERE user_id = ?1");
-    s.bind(1, userId);
-    if (!s.step()) return std::nullopt;
-    Json state = BoundedJson::parse(s.text(0));
+    const std::string key = "p" + std::to_string(userId);
+    Transaction* t = active();
+    std::optional<std::string> text;
+    if (t && t->_pending.count(key)) {
+        text = t->_pending[key];
+    } else {
+        // The version before the row: a commit between the two makes the request look again.
+        if (t && !t->_writing) t->_reads.emplace(key, version(key));
+        Statement s(database(), "SELECT state FROM players WHERE user_id = ?1");
+        s.bind(1, userId);
+        if (s.step()) text = s.text(0);
+    }
+    if (!text) return std::nullopt;
+    Json state = BoundedJson::parse(*text);
     if (state.is_discarded() || !state.is_object())
-        throw std::runtime_error("the stored state of player " + std::to_string(userId) +
-                                 " is damaged");
+        throw DamagedState("the stored state of player " + std::to_string(userId) + " is damaged");
     return state;
 }
 
 void PlayerStore::insertPlayer(int64_t userId, const std::string& name, const Json& state) {
-    Statement s(_db, "INSERT INTO players (user_id, name, state) VALUES (?1, ?2, ?3)");
-    s.bind(1, userId).bind(2, name).bind(3, state.dump());
+    const std::string text = state.dump();
+    beginWrite();
+    Statement s(database(), "INSERT INTO players (user_id, name, state) VALUES (?1, ?2, ?3)");
+    s.bind(1, userId).bind(2, name).bind(3, text);
     s.step();
+    if (Transaction* t = active()) t->_written.push_back("p" + std::to_string(userId));
 }
 
 void PlayerStore::savePlayer(int64_t userId, const Json& state) {
-    Statement s(_db, "UPDATE players SET state = ?2 WHERE user_id = ?1");
+    const std::string key = "p" + std::to_string(userId);
+    if (Transaction* t = active()) {
+        if (t->_wrote) t->_wrote(userId);
+        // Written at the commit: the other writes wait for no route's work.
+        t->_pending[key] = state.dump();
+        return;
+    }
+    Statement s(database(), "UPDATE players SET state = ?2 WHERE user_id = ?1");
     s.bind(1, userId).bind(2, state.dump());
     s.step();
+    std::lock_guard<std::mutex> lock(_versionMutex);
+    ++_versions[key];
 }
 
 void PlayerStore::renamePlayer(int64_t userId, const std::string& name) {
-    Statement s(_db, "UPDATE players SET name = ?2 WHERE user_id = ?1");
+    beginWrite();
+    Statement s(database(), "UPDATE players SET name = ?2 WHERE user_id = ?1");
     s.bind(1, userId).bind(2, name);
     s.step();
 }
 
 std::optional<std::string> PlayerStore::document(const std::string& key) {
-    Statement s(_db, "SELECT value FROM documents WHERE key = ?1");
+    const std::string row = "d" + key;
+    Transaction* t = active();
+    if (t && t->_pending.count(row)) return t->_pending[row];
+    if (t && !t->_writing) t->_reads.emplace(row, version(row));
+    Statement s(database(), "SELECT value FROM documents WHERE key = ?1");
     s.bind(1, key);
     if (!s.step()) return std::nullopt;
     return s.text(0);
 }
 
 void PlayerStore::saveDocument(const std::string& key, const std::string& text) {
-    Statement s(_db,
+    const std::string row = "d" + key;
+    if (Transaction* t = active()) {
+        t->_pending[row] = text;
+        return;
+    }
+    Statement s(database(),
                 "INSERT INTO documents (key, value) VALUES (?1, ?2) "
                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     s.bind(1, key).bind(2, text);
     s.step();
+    std::lock_guard<std::mutex> lock(_versionMutex);
+    ++_versions[row];
 }
 
 std::vector<std::pair<int64_t, std::string>> PlayerStore::playerNames() {
-    Statement s(_db, "SELECT user_id, name FROM players ORDER BY user_id");
+    Statement s(database(), "SELECT user_id, name FROM players ORDER BY user_id");
     std::vector<std::pair<int64_t, std::string>> names;
     while (s.step()) names.emplace_back(s.integer(0), s.text(1));
     return names;
 }
 
 void PlayerStore::replacePlayerTextForTesting(int64_t userId, const std::string& text) {
-    Statement s(_db, "UPDATE players SET state = ?2 WHERE user_id = ?1");
+    const std::string key = "p" + std::to_string(userId);
+    if (Transaction* t = active()) {
+        t->_pending[key] = text;
+        return;
+    }
+    Statement s(database(), "UPDATE players SET state = ?2 WHERE user_id = ?1");
     s.bind(1, userId).bind(2, text);
     s.step();
+    std::lock_guard<std::mutex> lock(_versionMutex);
+    ++_versions[key];
 }
 
 std::string PlayerStore::playerTextForTesting(int64_t userId) {
-    Statement s(_db, "SELECT state FROM players WHERE user_id = ?1");
+    if (Transaction* t = active()) {
+        auto pending = t->_pending.find("p" + std::to_string(userId));
+        if (pending != t->_pending.end()) return pending->second;
+    }
+    Statement s(database(), "SELECT state FROM players WHERE user_id = ?1");
     s.bind(1, userId);
     return s.step() ? s.text(0) : std::string();
 }

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +25,17 @@ using Json = nlohmann::ordered_json;
 // The server's accounts and players in one SQLite file. Every value from a request goes into
 // SQL as a bound parameter. The caller wraps each request in one transaction, committed before
 // the reply is sent, so a killed server loses nothing it has answered.
+//
+// Requests run side by side, each on a connection of its own, and their reads see what is
+// committed. A request's new player states and documents wait in it until its commit, which
+// writes them together with those of the other requests committing at that moment, in one
+// transaction and one sync of the disk; a request's other writes (accounts, sessions, new
+// players, names, route tables) begin the store's one write transaction at once. Every player
+// and document a request read is checked when it writes: when another request of this store
+// committed it meanwhile, the request is refused with Conflict and the caller runs it again,
+// so no change is lost and of two races one wins. The store is the only writer of its file
+// while requests run. The server runs one request of a player at a time, so that a player's
+// own requests meet no conflict.
 class PlayerStore {
 public:
     struct Account {
@@ -33,16 +51,50 @@ public:
     PlayerStore(const PlayerStore&) = delete;
     PlayerStore& operator=(const PlayerStore&) = delete;
 
-    // One transaction: rolled back unless commit() was called.
+    // A row another request changed between this request's read of it and its writes; or a
+    // write a constraint refused (a name or an account another request took meanwhile).
+    struct Conflict : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    // A stored player state that is no JSON object.
+    struct DamagedState : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    // One request's transaction on a connection of its own, for the calls of this thread: rolled
+    // back unless commit() was called. An exclusive one holds the write transaction from its
+    // start, so it meets no conflict (for a request run again after one).
     class Transaction {
     public:
-        explicit Transaction(PlayerStore& store);
+        enum class Kind { shared, exclusive };
+        explicit Transaction(PlayerStore& store, Kind kind = Kind::shared);
         ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
         void commit();
+        // Called with a player's id when the request writes that player.
+        void onWrite(std::function<void(int64_t)> wrote) { _wrote = std::move(wrote); }
 
     private:
+        friend class PlayerStore;
         PlayerStore& _store;
+        sqlite3* _db = nullptr;
+        Transaction* _outer = nullptr;
+        bool _writing = false;
         bool _done = false;
+        std::unique_lock<std::mutex> _writeLock;
+        // The versions of the rows ("p" + id, "d" + key) this request read before it began
+        // writing.
+        std::map<std::string, uint64_t> _reads;
+        // The player states and documents it wrote, by row, for the commit; and the rows it
+        // wrote at once.
+        std::map<std::string, std::string> _pending;
+        std::vector<std::string> _written;
+        std::function<void(int64_t)> _wrote;
+        // Its place in a group commit: written by the group's leader.
+        bool _committed = false;
+        bool _conflict = false;
+        std::string _failure;
     };
 
     // Account ids kept for players the server itself makes (the rival players): no sign-in
@@ -68,7 +120,7 @@ public:
     // The nickname of the account's player, if it has one.
     std::optional<std::string> playerName(int64_t userId);
     bool nameTaken(const std::string& name);
-    // The player's stored state; throws std::runtime_error when the stored text is damaged.
+    // The player's stored state; throws DamagedState when the stored text is damaged.
     std::optional<Json> player(int64_t userId);
     void insertPlayer(int64_t userId, const std::string& name, const Json& state);
     void savePlayer(int64_t userId, const Json& state);
@@ -86,14 +138,56 @@ public:
     void replacePlayerTextForTesting(int64_t userId, const std::string& text);
     std::string playerTextForTesting(int64_t userId);
 
-    // The open database, for routes that keep a table of their own (inside the same
-    // transactions as the players).
-    sqlite3* database() const { return _db; }
+    // The connection of this thread's request, for routes that keep a table of their own
+    // (inside the same transactions as the players): beginWrite() comes before a write on it.
+    sqlite3* database() const;
+    void beginWrite();
 
 private:
     void exec(const char* sql);
+    static void exec(sqlite3* db, const char* sql);
+    // This thread's transaction on this store, or null.
+    Transaction* active() const;
+    // A row's version: how many commits of this store wrote it.
+    uint64_t version(const std::string& key);
+    // Begins the write transaction of t and checks what it read.
+    void startWriting(Transaction& t);
+    void finishWriting(Transaction& t);
+    // Commits t's waiting writes with those of the other requests committing at the moment, in
+    // one transaction and one sync of the disk: the first of them writes for all.
+    void commitInGroup(Transaction& t);
+    void writeGroup(const std::vector<Transaction*>& group, sqlite3* db);
+    static void writePending(sqlite3* db, const std::map<std::string, std::string>& pending);
+    sqlite3* openConnection();
+    sqlite3* checkOut();
+    void checkIn(sqlite3* db);
 
+    std::filesystem::path _file;
+    // The connection for calls outside a transaction (the start, tests); serialized.
     sqlite3* _db = nullptr;
+    std::mutex _poolMutex;
+    std::vector<sqlite3*> _idle;
+    std::vector<sqlite3*> _all;
+    // Copies the write-ahead log into the database file beside the requests, so that no
+    // request's commit does it.
+    void checkpoints();
+    static int walHook(void* store, sqlite3* db, const char* name, int pages);
+
+    // Held by the one write transaction of the moment.
+    std::mutex _writeMutex;
+    // The requests waiting for a group commit, and whether a leader writes one now.
+    std::mutex _groupMutex;
+    std::condition_variable _groupDone;
+    std::vector<Transaction*> _waiting;
+    bool _leading = false;
+    std::mutex _checkpointMutex;
+    std::condition_variable _checkpointDue;
+    bool _checkpointWanted = false;
+    int _walPagesCopied = 0;
+    bool _stopping = false;
+    std::thread _checkpointer;
+    std::mutex _versionMutex;
+    std::unordered_map<std::string, uint64_t> _versions;
 };
 
 }  // namespace tools::server

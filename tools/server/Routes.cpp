@@ -321,6 +321,20 @@ int64_t Routes::openingLevel(const std::string& route) {
     return 0;
 }
 
+std::vector<std::string> Routes::otherPlayersWritten(const std::string& route,
+                                                     const FormParams& params) {
+    static const std::map<std::string, const char*> named{
+        {"/grudge/send_message", "receiver_userid"},
+        {"/grudge/request_friend", "receiver_userid"},
+        {"/grudge/delete_friend", "f_userid"},
+        {"/duel/attack", "userid"}};
+    auto it = named.find(route);
+    if (it == named.end()) return {};
+    const auto id = parseInteger(params.getOr(it->second, ""));
+    if (!id || *id <= 0) return {};
+    return {std::to_string(*id)};
+}
+
 Routes::Reply Routes::handle(const std::string& route, const FormParams& params, int64_t now,
                              std::string& player) {
     if (auto serverId = params.get("serverId"); serverId && *serverId != "1")

@@ -41,6 +41,10 @@ public:
     static const std::vector<std::string>& servedRoutes();
     // The player level from which a route answers (0: from the start).
     static int64_t openingLevel(const std::string& route);
+    // The other players a request of the route writes, by the ids its parameters name (the
+    // receiver of a message, the defender of a duel): the server locks them with the player.
+    static std::vector<std::string> otherPlayersWritten(const std::string& route,
+                                                        const FormParams& params);
     // Development: new players start at this level and VIP level (unset: the usual start).
     void shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t> vip);
     // Makes the rival players the store lacks (inside a transaction of the caller).

@@ -319,7 +319,7 @@ Routes::Reply TourneyRoutes::battle(int64_t userId, Json& state, int64_t now) {
         std::optional<Json> stored;
         try {
             stored = _store.player(target.id);
-        } catch (const std::exception&) {
+        } catch (const PlayerStore::DamagedState&) {
         }
         if (stored) defense = BattleFighters::ofLineUp(_config, *stored);
     }

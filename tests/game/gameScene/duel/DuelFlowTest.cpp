@@ -93,7 +93,15 @@ TEST_F(DuelFlowTest, AChallengeFromTheHomePageIsReplayedAndTheRankingShowsTheNew
     loop().advance(1000);
     if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
     loop().advance(1000);
+    // Level 5, where the duel opens, on the client and on the server.
     game::managers::UserInfo::gi().level = 5;
+    {
+        tools::server::PlayerStore players(storage.path() + "/server-data/players.sqlite");
+        const int64_t id = std::stoll(*ApiLoader::openId);
+        platform::Json state = *players.player(id);
+        state["user_info"]["level"] = 5;
+        players.savePlayer(id, state);
+    }
     auto* controller = SceneController::gi();
     auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
     ASSERT_NE(home, nullptr);
