@@ -182,24 +182,22 @@ Routes::Reply AnnexRoutes::getData(const ConfigFiles& config, const Json& state)
 Routes::Reply AnnexRoutes::absorb(const ConfigFiles& config, const FormParams& params,
                                   Json& state) {
     const std::string key = params.getOr("type", "");
-    if (!isAttribute(key) || typeEntry(config, key).empty())
-        return fail("the practice attribute is not valid");
-    if (integer(recordOf(config, state, key), "status") != 1)
-        return fail("the practice attribute is not open yet");
+    if (!isAttribute(key) || typeEntry(config, key).empty()) return fail(Refusal::badParameters);
+    if (integer(recordOf(config, state, key), "status") != 1) return fail(Refusal::practiceNotOpen);
 
     std::vector<int64_t> cids;
     std::map<int64_t, int64_t> fragments;
     if (auto text = params.get("card_list")) {
         auto parsed = parseCardList(*text);
-        if (!parsed) return fail("the card list is not valid");
+        if (!parsed) return fail(Refusal::badParameters);
         cids = std::move(*parsed);
     }
     if (auto text = params.get("shadow_list")) {
         auto parsed = parseShadowList(*text);
-        if (!parsed) return fail("the fragment list is not valid");
+        if (!parsed) return fail(Refusal::badParameters);
         fragments = std::move(*parsed);
     }
-    if (cids.empty() && fragments.empty()) return fail("nothing is fed");
+    if (cids.empty() && fragments.empty()) return fail(Refusal::nothingFed);
 
     // Every card owned and outside the line-up, every fragment held in that count.
     int64_t gained = 0;
@@ -209,17 +207,15 @@ Routes::Reply AnnexRoutes::absorb(const ConfigFiles& config, const FormParams& p
         if (cards.is_array())
             for (const auto& c : cards)
                 if (c.is_object() && integer(c, "cid") == cid) card = &c;
-        if (!card) return fail("card " + std::to_string(cid) + " is not one of the player's");
+        if (!card) return fail(Refusal::cardNotYours);
         const int64_t cardId = integer(*card, "cardId");
-        if (deckKeyHolds(state, cardId))
-            return fail("card " + std::to_string(cid) + " stands in the line-up");
+        if (deckKeyHolds(state, cardId)) return fail(Refusal::cardInLineUp);
         gained =
             JsonFields::addClamped(gained, expOf(config, "card", cardRarityCode(config, cardId)));
     }
     for (const auto& [cardId, count] : fragments) {
         const Json* entry = fragmentEntry(state, cardId);
-        if (!entry || integer(*entry, "amount") < count)
-            return fail("not enough fragments of card " + std::to_string(cardId));
+        if (!entry || integer(*entry, "amount") < count) return fail(Refusal::notEnoughFragments);
         int64_t worth = 0;
         if (__builtin_mul_overflow(expOf(config, "shadow", cardRarityCode(config, cardId)), count,
                                    &worth))

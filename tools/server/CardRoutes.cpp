@@ -88,7 +88,7 @@ int64_t contributed(const Json& slave, int64_t rate) {
 struct Pair {
     Json* master = nullptr;
     Json* slave = nullptr;
-    std::string error;
+    std::optional<Refusal> error;
 };
 
 Pair pairOf(const FormParams& params, Json& state) {
@@ -96,20 +96,20 @@ Pair pairOf(const FormParams& params, Json& state) {
     const auto master = CardRoutes::parseId(params.getOr("master_cid", ""));
     const auto slave = CardRoutes::parseId(params.getOr("slave_cid", ""));
     if (!master)
-        pair.error = "master_cid is not one of the player's cards";
+        pair.error = Refusal::cardNotYours;
     else if (!slave)
-        pair.error = "slave_cid is not one of the player's cards";
+        pair.error = Refusal::cardNotYours;
     else if (*master == *slave)
-        pair.error = "a card cannot be fed into itself";
-    if (!pair.error.empty()) return pair;
+        pair.error = Refusal::cardIntoItself;
+    if (pair.error) return pair;
     pair.master = cardByCid(state, *master);
     pair.slave = cardByCid(state, *slave);
     if (!pair.master)
-        pair.error = "master_cid is not one of the player's cards";
+        pair.error = Refusal::cardNotYours;
     else if (!pair.slave)
-        pair.error = "slave_cid is not one of the player's cards";
+        pair.error = Refusal::cardNotYours;
     else if (placedInLineUp(state, integer(*pair.slave, "cardId")))
-        pair.error = "a card in the line-up cannot be fed into another";
+        pair.error = Refusal::cardInLineUp;
     return pair;
 }
 
@@ -145,13 +145,14 @@ int64_t CardRoutes::newCid(Json& state) {
 Routes::Reply CardRoutes::shadowRecruit(const ConfigFiles& config, const FormParams& params,
                                         Json& state, int64_t now) {
     const auto cardId = parseId(params.getOr("cardId", ""));
-    if (!cardId || !cardRow(config, *cardId).is_object()) return fail("cardId is not a card");
-    if (ownsTemplate(state, *cardId)) return fail("the player owns this card already");
+    if (!cardId || !cardRow(config, *cardId).is_object())
+        return fail(Refusal::cardCannotBeSummoned);
+    if (ownsTemplate(state, *cardId)) return fail(Refusal::cardOwned);
     const int64_t need = recruitNeed(config, *cardId);
-    if (need < 1) return fail("this card cannot be summoned");
+    if (need < 1) return fail(Refusal::cardCannotBeSummoned);
     Json* fragments = fragmentsOf(state, *cardId);
     const int64_t held = fragments ? std::max<int64_t>(0, integer(*fragments, "amount")) : 0;
-    if (held < need) return fail("not enough fragments to summon this card");
+    if (held < need) return fail(Refusal::notEnoughFragments);
     (*fragments)["amount"] = held - need;
     const Json card = NewPlayer::addCard(config, state, static_cast<int32_t>(*cardId), now);
 
@@ -166,7 +167,7 @@ Routes::Reply CardRoutes::checkLevel(const ConfigFiles& config, const FormParams
                                      const Json& state, int64_t now) {
     Json copy = state;
     const Pair pair = pairOf(params, copy);
-    if (!pair.error.empty()) return fail(pair.error);
+    if (pair.error) return fail(*pair.error);
     Routes::Reply reply;
     for (int64_t item : {highMedicine, commonMedicine}) {
         const int64_t exp = contributed(*pair.slave, rateOf(state, item));
@@ -185,11 +186,11 @@ Routes::Reply CardRoutes::inherit(const ConfigFiles& config, const FormParams& p
     if (itemText != "0") {
         const auto parsed = parseId(itemText);
         if (!parsed || (*parsed != highMedicine && *parsed != commonMedicine))
-            return fail("item_id is not an inheritance medicine");
+            return fail(Refusal::badParameters);
         item = *parsed;
     }
     const Pair pair = pairOf(params, state);
-    if (!pair.error.empty()) return fail(pair.error);
+    if (pair.error) return fail(*pair.error);
     const int64_t rate = item == 0 ? plainRate : rateOf(state, item);
     if (item != 0 && heldCount(state, item) > 0) {
         Json& held = state["user_items"][std::to_string(item)];

@@ -79,20 +79,20 @@ Routes::Reply CardTrainRoutes::train(uint64_t seed, const FormParams& params, Js
     // The record exists before references into the state are taken: a new key would move them.
     if (!state.contains("card_train")) state["card_train"] = Json::object();
     Json* card = cid ? findCard(state, "cid", *cid) : nullptr;
-    if (!card) return fail("no such card of yours");
+    if (!card) return fail(Refusal::cardNotYours);
     const std::string type = params.getOr("type", "");
     if (type != "1" && type != "2" && type != "3" && type != "4")
-        return fail("the training type is not valid");
+        return fail(Refusal::badParameters);
     const int32_t kind = type[0] - '0';
     const int64_t runs = kind <= 2 ? 1 : 10;
     const bool thorough = kind % 2 == 0;
     const int64_t medicine = itemCount(state, medicineId);
-    if (medicine < runs) return fail("not enough potential medicine");
+    if (medicine < runs) return fail(Refusal::notEnoughMedicine);
     Json& info = state["user_info"];
     const int64_t money = std::max<int64_t>(0, integer(info, "money"));
-    if (thorough && money < runs) return fail("not enough silver for a thorough training");
+    if (thorough && money < runs) return fail(Refusal::notEnoughSilver);
     int64_t potence = std::max<int64_t>(0, integer(*card, "potence"));
-    if (potence == 0) return fail("this card has no potential left");
+    if (potence == 0) return fail(Refusal::noPotential);
 
     Json& record = state["card_train"];
     if (!record.is_object()) record = Json::object();
@@ -133,11 +133,11 @@ Routes::Reply CardTrainRoutes::confirm(Json& state, int64_t now) {
     Json& record = state["card_train"];
     if (!record.is_object()) record = Json::object();
     const Json& pending = JsonFields::member(record, "pending");
-    if (!pending.is_object()) return fail("there is no training result to keep");
+    if (!pending.is_object()) return fail(Refusal::noTrainingResult);
     Json* card = findCard(state, "cid", integer(pending, "cid"));
     if (!card) {
         record.erase("pending");
-        return fail("the trained card is gone");
+        return fail(Refusal::cardNotYours);
     }
     const Json& changes = JsonFields::member(pending, "propertyChange");
     int64_t spent = 0;
@@ -162,14 +162,14 @@ Routes::Reply CardTrainRoutes::breach(const ConfigFiles& config, const FormParam
                                       Json& state, int64_t now) {
     const auto cardId = parseTrainId(params.getOr("cardId", ""));
     Json* card = cardId ? findCard(state, "cardId", *cardId) : nullptr;
-    if (!card) return fail("you own no card of this kind");
+    if (!card) return fail(Refusal::cardNotYours);
     const Json& row = JsonFields::member(config.table("cards"), std::to_string(*cardId).c_str());
     const Json& rule = JsonFields::member(JsonFields::member(config.table("card_merge"), "upgrade"),
                                           std::to_string(rarityCode(row)).c_str());
     const Json& potences = JsonFields::member(rule, "potence");
     const int64_t stage = std::max<int64_t>(0, integer(*card, "breach"));
     if (!potences.is_array() || static_cast<uint64_t>(stage) + 1 >= potences.size())
-        return fail("this card has reached its last stage");
+        return fail(Refusal::lastBreakthrough);
     const Json& amountField = JsonFields::member(rule, "amount");
     const double perStage = amountField.is_number() ? amountField.get<double>() : 0;
     const int64_t need = std::max<int64_t>(
@@ -181,7 +181,7 @@ Routes::Reply CardTrainRoutes::breach(const ConfigFiles& config, const FormParam
         for (Json& e : shadow)
             if (e.is_object() && integer(e, "cardId") == *cardId) entry = &e;
     const int64_t held = entry ? std::max<int64_t>(0, integer(*entry, "amount")) : 0;
-    if (held < need) return fail("not enough fragments for the breakthrough");
+    if (held < need) return fail(Refusal::notEnoughFragments);
     if (entry) (*entry)["amount"] = held - need;
     const int64_t gain =
         std::max<int64_t>(0, JsonFields::toInteger(potences[static_cast<size_t>(stage + 1)]));

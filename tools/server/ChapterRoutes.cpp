@@ -30,19 +30,19 @@ bool chapterListHas(const Json& state, int64_t skillId) {
 // The skill and the fragment a request names, checked against the player's chapters.
 std::optional<std::pair<int64_t, int64_t>> chapterFragment(const ConfigFiles& config,
                                                            const FormParams& params,
-                                                           const Json& state, std::string& error) {
+                                                           const Json& state, Refusal& error) {
     const auto skillId = ChapterRoutes::integerParam(params, "itemId");
     const auto part = ChapterRoutes::integerParam(params, "blockType");
     if (!skillId || !part) {
-        error = "the fragment is not named";
+        error = Refusal::badParameters;
         return std::nullopt;
     }
     if (*skillId <= 0 || !chapterListHas(state, *skillId)) {
-        error = "the skill has no chapter of the player";
+        error = Refusal::noSuchChapter;
         return std::nullopt;
     }
     if (*part < 1 || *part > ChapterRoutes::partsOf(config, *skillId)) {
-        error = "the chapter has no such fragment";
+        error = Refusal::noSuchChapter;
         return std::nullopt;
     }
     return std::make_pair(*skillId, *part);
@@ -118,12 +118,12 @@ void ChapterRoutes::addPiece(Json& state, int64_t skillId, int64_t part, int64_t
 Routes::Reply ChapterRoutes::holdersOf(const RivalPlayers& rivals, uint64_t seed,
                                        const ConfigFiles& config, const FormParams& params,
                                        Json& state, int64_t now) {
-    std::string error;
+    Refusal error = Refusal::badParameters;
     const auto fragment = chapterFragment(config, params, state, error);
     if (!fragment) return fail(error);
     const auto [skillId, part] = *fragment;
     std::vector<RivalPlayers::Rival> all = rivals.list();
-    if (all.empty()) return fail("nobody holds the fragment");
+    if (all.empty()) return fail(Refusal::nobodyHoldsIt);
     Json& looks = chapterLooks(state);
     const int64_t counter = std::max<int64_t>(0, JsonFields::integer(looks, "counter"));
     tools::gamedata::Rng rng(seed ^ (static_cast<uint64_t>(skillId) * 0x9E3779B97F4A7C15ull) ^
@@ -162,12 +162,12 @@ Routes::Reply ChapterRoutes::holdersOf(const RivalPlayers& rivals, uint64_t seed
 Routes::Reply ChapterRoutes::attack(const RivalPlayers& rivals, uint64_t seed,
                                     const ConfigFiles& config, const FormParams& params,
                                     Json& state, int64_t now) {
-    std::string error;
+    Refusal error = Refusal::badParameters;
     const auto fragment = chapterFragment(config, params, state, error);
     if (!fragment) return fail(error);
     const auto [skillId, part] = *fragment;
     const auto target = integerParam(params, "userid");
-    if (!target) return fail("no rival is named");
+    if (!target) return fail(Refusal::badParameters);
     const Json& looks = JsonFields::member(state, "chapter_holders");
     const Json& offered = JsonFields::member(looks, "offered");
     const bool isOffered = JsonFields::integer(looks, "skillId") == skillId &&
@@ -175,16 +175,16 @@ Routes::Reply ChapterRoutes::attack(const RivalPlayers& rivals, uint64_t seed,
                            std::any_of(offered.begin(), offered.end(), [&](const Json& id) {
                                return JsonFields::toInteger(id) == *target;
                            });
-    if (!isOffered) return fail("that player was not offered as a holder of the fragment");
+    if (!isOffered) return fail(Refusal::chooseAnotherRival);
     const auto rival = rivals.rival(*target);
-    if (!rival) return fail("no such rival");
-    if (heldOf(state, skillId, part) > 0) return fail("the player holds the fragment");
+    if (!rival) return fail(Refusal::noSuchPlayer);
+    if (heldOf(state, skillId, part) > 0) return fail(Refusal::fragmentHeld);
     const std::vector<BattleFighter> attackSide = BattleFighters::ofLineUp(config, state);
-    if (attackSide.empty()) return fail("the line-up is empty");
+    if (attackSide.empty()) return fail(Refusal::lineUpEmpty);
     const std::vector<BattleFighter> defense = rivals.fighters(*target);
-    if (defense.empty()) return fail("the rival has no line-up");
+    if (defense.empty()) return fail(Refusal::opponentWithoutLineUp);
     if (!PlayerState::spend(state, "power", static_cast<int32_t>(attackPower), now))
-        return fail("not enough power");
+        return fail(Refusal::notEnoughPower);
 
     const int64_t fight = std::max<int64_t>(0, JsonFields::integer(state, "battle_count"));
     state["battle_count"] = JsonFields::addClamped(fight, 1);
@@ -223,15 +223,15 @@ Routes::Reply ChapterRoutes::attack(const RivalPlayers& rivals, uint64_t seed,
 Routes::Reply ChapterRoutes::merge(const ConfigFiles& config, const FormParams& params, Json& state,
                                    int64_t now) {
     const auto skillId = integerParam(params, "skillId");
-    if (!skillId) return fail("the skill is not named");
+    if (!skillId) return fail(Refusal::badParameters);
     if (*skillId <= 0 || *skillId > kChapterMaxId || !chapterListHas(state, *skillId))
-        return fail("the skill has no chapter of the player");
+        return fail(Refusal::noSuchChapter);
     const Json& row = JsonFields::member(config.table("skill"), std::to_string(*skillId).c_str());
-    if (!row.is_object()) return fail("no such skill");
+    if (!row.is_object()) return fail(Refusal::skillNotYours);
     const int64_t parts = partsOf(config, *skillId);
     for (int64_t part = 1; part <= parts; ++part) {
         if (heldOf(state, *skillId, part) < 1) {
-            Routes::Reply refused = fail("the chapter lacks fragments");
+            Routes::Reply refused = fail(Refusal::chapterFragmentsShort);
             refused.data["error_data"] = Json{{"data", countsOf(config, state, *skillId)}};
             return refused;
         }

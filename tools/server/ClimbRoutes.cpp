@@ -230,9 +230,9 @@ Routes::Reply ClimbRoutes::info(int64_t userId, Json& state, int64_t now, bool& 
 
 Routes::Reply ClimbRoutes::start(int64_t userId, Json& state, int64_t now, bool& changed) {
     Json& climb = today(state, now, changed);
-    if (integer(climb, "phase") != 0) return fail("a climb is under way");
-    if (integer(climb, "times") >= climbsADay) return fail("no climb is left today");
-    if (BattleFighters::ofLineUp(_config, state).empty()) return fail("the line-up is empty");
+    if (integer(climb, "phase") != 0) return fail(Refusal::climbUnderWay);
+    if (integer(climb, "times") >= climbsADay) return fail(Refusal::noneLeftToday);
+    if (BattleFighters::ofLineUp(_config, state).empty()) return fail(Refusal::lineUpEmpty);
     climb["times"] = integer(climb, "times") + 1;
     climb["climbs"] = JsonFields::addClamped(integer(climb, "climbs"), 1);
     climb["phase"] = 1;
@@ -258,7 +258,7 @@ Routes::Reply ClimbRoutes::saveBuff(const FormParams& params, int64_t userId, Js
                                     int64_t now, bool& changed) {
     const std::string kind = params.getOr("buff_field", "");
     if (std::find(kBuffKinds.begin(), kBuffKinds.end(), kind) == kBuffKinds.end())
-        return fail("unknown buff kind");
+        return fail(Refusal::badParameters);
     Json& climb = today(state, now, changed);
     const std::string rateKey = kind + "_rate";
     const int64_t phase = integer(climb, "phase");
@@ -270,17 +270,17 @@ Routes::Reply ClimbRoutes::saveBuff(const FormParams& params, int64_t userId, Js
         const Json& offer = JsonFields::member(climb, "offer");
         const Json& kinds = JsonFields::member(offer, "type");
         if (!kinds.is_array() || std::find(kinds.begin(), kinds.end(), Json(kind)) == kinds.end())
-            return fail("that buff is not offered");
+            return fail(Refusal::noBuffNow);
         const Json& prices = JsonFields::member(offer, "prop_buff");
         const int64_t cost = integer(prices, (kind + "_star_cost").c_str());
-        if (cost > integer(climb, "left_star")) return fail("not enough stars for that buff");
+        if (cost > integer(climb, "left_star")) return fail(Refusal::notEnoughStars);
         climb["left_star"] = integer(climb, "left_star") - cost;
         climb["buff"][rateKey] =
             integer(climb["buff"], rateKey.c_str()) + integer(prices, rateKey.c_str());
         climb["due"] = "";
         climb.erase("offer");
     } else {
-        return fail("no buff can be chosen now");
+        return fail(Refusal::noBuffNow);
     }
     changed = true;
     Routes::Reply reply;
@@ -293,13 +293,13 @@ Routes::Reply ClimbRoutes::battle(const FormParams& params, int64_t userId, Json
                                   int64_t now, bool& changed) {
     const std::string type = params.getOr("battle_type", "");
     const auto it = std::find(kBattleKinds.begin(), kBattleKinds.end(), type);
-    if (it == kBattleKinds.end()) return fail("unknown battle kind");
+    if (it == kBattleKinds.end()) return fail(Refusal::badParameters);
     const int kind = static_cast<int>(it - kBattleKinds.begin());
     Json& climb = today(state, now, changed);
-    if (integer(climb, "phase") != 2) return fail("no climb is under way");
-    if (JsonFields::member(climb, "due") != "") return fail("a reward or a buff is due first");
+    if (integer(climb, "phase") != 2) return fail(Refusal::noClimb);
+    if (JsonFields::member(climb, "due") != "") return fail(Refusal::rewardOrBuffFirst);
     const std::vector<BattleFighter> attack = buffed(_config, state, buffOf(climb));
-    if (attack.empty()) return fail("the line-up is empty");
+    if (attack.empty()) return fail(Refusal::lineUpEmpty);
     const Json rival = offer(userId, climb, now, kind, static_cast<int64_t>(attack.size()));
     Json monsters = Json::array();
     for (const Json& card : rival["enemy"]) monsters.push_back(Json::array({card["cardId"], 1}));
@@ -311,7 +311,7 @@ Routes::Reply ClimbRoutes::battle(const FormParams& params, int64_t userId, Json
     for (auto& f : defense)
         for (int64_t* value : {&f.hp, &f.atk, &f.def, &f.wis})
             *value = BattleFighters::bounded(*value * percent / 100);
-    if (defense.empty()) return fail("no rival can be made");
+    if (defense.empty()) return fail(Refusal::serverData);
     const BattleResolver::Outcome outcome = BattleResolver::resolve(
         attack, defense, seedOf(userId, dayOf(now), integer(climb, "climbs"), stage, kind + 1));
     const int64_t rate = integer(rival, "star_rate");
@@ -398,7 +398,7 @@ Routes::Reply ClimbRoutes::battle(const FormParams& params, int64_t userId, Json
 Routes::Reply ClimbRoutes::saveReward(int64_t userId, Json& state, int64_t now, bool& changed) {
     Json& climb = today(state, now, changed);
     if (integer(climb, "phase") != 2 || JsonFields::member(climb, "due") != "reward")
-        return fail("no reward is due");
+        return fail(Refusal::noRewardDue);
     const Json reward = JsonFields::member(climb, "reward");
     for (const Json& entry : JsonFields::member(reward, "reward_item")) {
         const int64_t num = integer(entry, "num");

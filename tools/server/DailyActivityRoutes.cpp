@@ -108,15 +108,15 @@ Routes::Reply DailyActivityRoutes::energyGet(const FormParams& params, Json& sta
     const Meal* meal = nullptr;
     for (const Meal& m : kMeals)
         if (type == m.name) meal = &m;
-    if (!meal) return fail("the meal is lunch or dinner");
+    if (!meal) return fail(Refusal::badParameters);
     Json& today = todayOf(state, "energy", now);
     switch (mealCode(*meal, today, now)) {
         case 0:
-            return fail("the meal's time has not come yet");
+            return fail(Refusal::mealNotYet);
         case 2:
-            return fail("this meal has been eaten today");
+            return fail(Refusal::mealEaten);
         case 3:
-            return fail("the meal's time has passed");
+            return fail(Refusal::mealPassed);
         default:
             break;
     }
@@ -141,7 +141,7 @@ Routes::Reply DailyActivityRoutes::kissInfo(Json& state, int64_t now) {
 Routes::Reply DailyActivityRoutes::kiss(const ConfigFiles& config, uint64_t seed, Json& state,
                                         int64_t now) {
     Json& today = todayOf(state, "kiss", now);
-    if (stealsLeft(today) == 0) return fail("no steal is left today");
+    if (stealsLeft(today) == 0) return fail(Refusal::noneLeftToday);
     const int64_t round = std::max<int64_t>(0, JsonFields::integer(today, "times"));
     const int64_t player = JsonFields::integer(JsonFields::member(state, "user_info"), "userid");
     tools::gamedata::Rng rng(seed ^ (static_cast<uint64_t>(player) * 0x9E3779B97F4A7C15ull) ^
@@ -149,10 +149,10 @@ Routes::Reply DailyActivityRoutes::kiss(const ConfigFiles& config, uint64_t seed
                              static_cast<uint64_t>(round) * 0xC2B2AE3D27D4EB4Full);
     const bool equipment = rng.range(0, 1) == 0;
     const std::vector<int64_t> ids = rowIds(config.table(equipment ? "equipments" : "skill"));
-    if (ids.empty()) return fail("there is nothing to steal");
+    if (ids.empty()) return fail(Refusal::nothingToSteal);
     const int64_t id = ids[static_cast<size_t>(rng.range(0, static_cast<int32_t>(ids.size()) - 1))];
     Json entry = RewardGrant::grant(config, state, equipment ? "equipment" : "skill", id, 1, now);
-    if (entry.is_null()) return fail("there is nothing to steal");
+    if (entry.is_null()) return fail(Refusal::nothingToSteal);
     today["times"] = round + 1;
     Routes::Reply reply;
     reply.data["reward"] = Json{{"list", std::move(entry)}};
@@ -184,14 +184,14 @@ Routes::Reply DailyActivityRoutes::cloginReward(const ConfigFiles& config, const
                                                 Json& state, int64_t now) {
     const std::string text = params.getOr("day", "");
     if (text.size() != 1 || text[0] < '1' || text[0] > '0' + loginDays)
-        return fail("the day is 1 to 7");
+        return fail(Refusal::badParameters);
     const int64_t day = text[0] - '0';
     Json& login = activityState(state, "clogin");
     switch (dayCode(login, day)) {
         case 0:
-            return fail("this login day has not been reached");
+            return fail(Refusal::loginDayNotReached);
         case 2:
-            return fail("this day's reward has been claimed");
+            return fail(Refusal::claimedAlready);
         default:
             break;
     }

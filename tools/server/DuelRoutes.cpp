@@ -194,22 +194,22 @@ Routes::Reply DuelRoutes::getList(Context& c) {
 
 Routes::Reply DuelRoutes::attack(Context& c, const FormParams& params) {
     const auto target = idOf(params.getOr("userid", ""));
-    if (!target) return fail("no rival is named");
+    if (!target) return fail(Refusal::badParameters);
     std::vector<int64_t> ids = ladder(c.store, c.rivals);
     const int64_t rank = rankOf(ids, c.userId);
     const int64_t targetRank = rankOf(ids, *target);
-    if (rank == 0) return fail("open the duel ranking first");
+    if (rank == 0) return fail(Refusal::openDuelFirst);
     if (targetRank == 0 || targetRank >= rank || targetRank < rank - attackSpan)
-        return fail("that player cannot be challenged now");
+        return fail(Refusal::cannotChallenge);
     Json& duel = duelOf(c.state, c.now);
-    if (integer(duel, "used") >= duelsPerDay) return fail("no duels left today");
+    if (integer(duel, "used") >= duelsPerDay) return fail(Refusal::noneLeftToday);
     std::optional<Json> defender = otherState(c.store, *target);
-    if (!defender) return fail("that player cannot be challenged now");
+    if (!defender) return fail(Refusal::cannotChallenge);
     const std::vector<BattleFighter> attack = BattleFighters::ofLineUp(c.config, c.state);
-    if (attack.empty()) return fail("the line-up is empty");
+    if (attack.empty()) return fail(Refusal::lineUpEmpty);
     const std::vector<BattleFighter> defense = BattleFighters::ofLineUp(c.config, *defender);
-    if (defense.empty()) return fail("that player has no line-up");
-    if (!PlayerState::spend(c.state, "power", 1, c.now)) return fail("not enough power");
+    if (defense.empty()) return fail(Refusal::opponentWithoutLineUp);
+    if (!PlayerState::spend(c.state, "power", 1, c.now)) return fail(Refusal::notEnoughPower);
 
     const int64_t fight = std::max<int64_t>(0, integer(c.state, "battle_count"));
     c.state["battle_count"] = JsonFields::addClamped(fight, 1);
@@ -265,13 +265,13 @@ Routes::Reply DuelRoutes::refreshScore(Context& c) {
 
 Routes::Reply DuelRoutes::exchange(Context& c, const FormParams& params) {
     const std::string type = params.getOr("type", "");
-    if (type != "1" && type != "2") return fail("no such exchange");
+    if (type != "1" && type != "2") return fail(Refusal::badParameters);
     const int64_t cost = type == "1" ? 1000 : 10000;
     const int64_t num = type == "1" ? 5 : 50;
     std::vector<int64_t> ids = ladder(c.store, c.rivals);
     Json& duel = duelOf(c.state, c.now);
     settle(duel, rankOf(ids, c.userId), c.now);
-    if (scoreOf(duel) < cost) return fail("not enough duel score");
+    if (scoreOf(duel) < cost) return fail(Refusal::notEnoughScore);
     duel["score"] = scoreOf(duel) - cost;
     return itemReply(c, num);
 }
@@ -281,14 +281,14 @@ Routes::Reply DuelRoutes::getAward(Context& c, const FormParams& params) {
     const auto& list = milestones();
     auto it = std::find_if(list.begin(), list.end(),
                            [&id](const Milestone& m) { return id == m.id; });
-    if (it == list.end()) return fail("no such award");
+    if (it == list.end()) return fail(Refusal::badParameters);
     std::vector<int64_t> ids = ladder(c.store, c.rivals);
     Json& duel = duelOf(c.state, c.now);
     settle(duel, rankOf(ids, c.userId), c.now);
     Json& taken = duel["awards"];
     if (std::find(taken.begin(), taken.end(), Json(it->id)) != taken.end())
-        return fail("this award is taken already");
-    if (scoreOf(duel) < it->score) return fail("the duel score has not reached this award");
+        return fail(Refusal::claimedAlready);
+    if (scoreOf(duel) < it->score) return fail(Refusal::notEnoughScore);
     taken.push_back(it->id);
     return itemReply(c, it->num);
 }

@@ -66,12 +66,12 @@ std::optional<std::vector<int64_t>> EquipmentRoutes::parseIdList(const std::stri
 
 Routes::Reply EquipmentRoutes::sale(const FormParams& params, Json& state, int64_t now) {
     const auto ids = parseIdList(params.getOr("id", ""));
-    if (!ids) return fail("id must list the pieces to sell: \"12,57\", each once, at most 200");
+    if (!ids) return fail(Refusal::badParameters);
     int64_t total = 0;
     for (int64_t id : *ids) {
         Json* piece = pieceById(state, id);
-        if (!piece) return fail("a piece to sell is not yours");
-        if (wearerOf(state, *piece, id)) return fail("a piece to sell is worn by a card");
+        if (!piece) return fail(Refusal::pieceNotYours);
+        if (wearerOf(state, *piece, id)) return fail(Refusal::pieceWorn);
         total = JsonFields::addClamped(total, bounded(*piece, "salePrice"));
     }
     for (int64_t id : *ids) state["equipments_list"].erase(std::to_string(id));
@@ -88,13 +88,13 @@ Routes::Reply EquipmentRoutes::upLevel(const ConfigFiles& config, const FormPara
                                        Json& state, int64_t now) {
     const auto id = CardRoutes::parseId(params.getOr("id", ""));
     Json* piece = id ? pieceById(state, *id) : nullptr;
-    if (!piece) return fail("no such piece of yours");
+    if (!piece) return fail(Refusal::pieceNotYours);
     const auto type = params.get("type");
-    if (type && *type != "quick") return fail("the strengthening type is not valid");
+    if (type && *type != "quick") return fail(Refusal::badParameters);
     const Json& row =
         JsonFields::member(config.table("equipments"),
                            std::to_string(JsonFields::integer(*piece, "eqTypeId")).c_str());
-    if (!row.is_object()) return fail("this piece has no table row");
+    if (!row.is_object()) return fail(Refusal::serverData);
     Json& info = state["user_info"];
     const int64_t cap = JsonFields::addClamped(bounded(info, "level"), levelAbovePlayer);
     const int64_t step =
@@ -107,8 +107,8 @@ Routes::Reply EquipmentRoutes::upLevel(const ConfigFiles& config, const FormPara
     int64_t nextImprove = bounded(*piece, "nextImprove");
     int64_t price = bounded(*piece, "upgradePrice");
     int64_t salePrice = bounded(*piece, "salePrice");
-    if (level >= cap) return fail("the piece is at the highest level your level allows");
-    if (gold < price) return fail("not enough gold to strengthen");
+    if (level >= cap) return fail(Refusal::pieceAtHighestLevel);
+    if (gold < price) return fail(Refusal::notEnoughGold);
     const int64_t steps = type ? quickSteps : 1;
     for (int64_t done = 0; done < steps && level < cap && gold >= price; ++done) {
         gold -= price;

@@ -57,15 +57,15 @@ std::optional<std::pair<int64_t, int64_t>> ForgeRoutes::recipeOf(const ConfigFil
 Routes::Reply ForgeRoutes::forge(const ConfigFiles& config, const FormParams& params, Json& state,
                                  int64_t now) {
     const auto equipmentId = ChapterRoutes::integerParam(params, "eqId");
-    if (!equipmentId) return fail("the equipment is not named");
+    if (!equipmentId) return fail(Refusal::badParameters);
     if (*equipmentId <= 0 || *equipmentId > BattleFighters::maxValue / mapFactor)
-        return fail("no such equipment");
+        return fail(Refusal::cannotBeForged);
     const auto recipe = recipeOf(config, *equipmentId);
-    if (!recipe) return fail("the equipment has no forge recipe");
+    if (!recipe) return fail(Refusal::cannotBeForged);
     const int64_t mapId = *equipmentId * mapFactor;
-    if (forgeHeld(state, mapId) < 1) return fail("the player has no forge map of it");
+    if (forgeHeld(state, mapId) < 1) return fail(Refusal::noForgeMap);
     if (forgeHeld(state, material1) < recipe->first || forgeHeld(state, material2) < recipe->second)
-        return fail("not enough forge materials");
+        return fail(Refusal::notEnoughForgeMaterials);
     forgeTake(state, mapId, 1, now);
     forgeTake(state, material1, recipe->first, now);
     forgeTake(state, material2, recipe->second, now);

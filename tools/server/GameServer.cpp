@@ -1,10 +1,11 @@
 #include "GameServer.h"
 
+#include "CdnFolder.h"
 #include "ConfigFiles.h"
 #include "FormParams.h"
 #include "HttpListener.h"
-#include "CdnFolder.h"
 #include "PlayerStore.h"
+#include "Refusals.h"
 #include "RequestLog.h"
 #include "Routes.h"
 #include "TokenDigest.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -169,7 +171,8 @@ struct GameServer::Impl {
         http = std::make_unique<HttpListener>(
             listen, [this](const HttpRequest& req) { return answer(req); },
             [this](int status, const std::string& text, HttpResponse& res) {
-                res = error(status, "request refused (HTTP " + std::to_string(status) + "): " + text);
+                res = error(status, Refusal::badRequest);
+                log->note("request refused (HTTP " + std::to_string(status) + "): " + text);
                 log->write("(refused)", "", -1, 0);
             });
     }
@@ -193,11 +196,11 @@ struct GameServer::Impl {
         return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
 
-    HttpResponse error(int status, const std::string& text) {
+    HttpResponse error(int status, Refusal refusal) {
         HttpResponse res;
         res.status = status;
         res.contentType = jsonType;
-        res.body = envelope(-1, text, Json::object());
+        res.body = envelope(-1, Refusals::text(refusal), Json::object());
         return res;
     }
 
@@ -206,7 +209,7 @@ struct GameServer::Impl {
         if (path == "/qz/index.php") {
             if (req.method == "POST") return game(req);
             log->write(path, "", -1, 0);
-            return error(405, "request refused (HTTP 405)");
+            return error(405, Refusal::badRequest);
         }
         if (path.rfind("/cdn/", 0) == 0 && (req.method == "GET" || req.method == "HEAD")) {
             HttpResponse res;
@@ -217,27 +220,28 @@ struct GameServer::Impl {
                 return res;
             }
             log->write(path, "", -1, 0);
-            return error(404, "request refused (HTTP 404): " + problem);
+            return error(404, Refusal::notFound);
         }
         log->write(path, "", -1, 0);
-        return error(404, "request refused (HTTP 404)");
+        return error(404, Refusal::notFound);
     }
 
     // The account the request's session belongs to when every "openId" it names is that
     // account; otherwise the reason it is refused.
-    std::string checkSession(const HttpRequest& req, const FormParams& params) {
+    std::optional<Refusal> checkSession(const HttpRequest& req, const FormParams& params) {
         const std::string session = sessionOf(req);
-        if (session.empty()) return "sign in first: the request carries no session";
+        if (session.empty()) return Refusal::signInFirst;
         const auto account = store->sessionAccount(TokenDigest::of(session));
-        if (!account) return "sign in again: the session is unknown";
+        if (!account) return Refusal::signInAgain;
         const std::string id = std::to_string(*account);
         bool named = false;
         for (const auto& [key, value] : params.pairs()) {
             if (key != "openId") continue;
-            if (value != id) return "the session does not belong to this player";
+            if (value != id) return Refusal::notYourSession;
             named = true;
         }
-        return named ? "" : "the session does not belong to this player";
+        if (!named) return Refusal::notYourSession;
+        return std::nullopt;
     }
 
     HttpResponse game(const HttpRequest& req) {
@@ -260,13 +264,13 @@ struct GameServer::Impl {
         const std::string* contentType = req.header("content-type");
         if (contentType && contentType->rfind("application/json", 0) == 0) {
             errnoValue = -1;
-            error = "malformed request: send the parameters form-encoded, not as JSON";
+            error = Refusals::text(Refusal::badRequest);
         } else if (!parsed) {
             errnoValue = -1;
-            error = "malformed request: the parameters are not form-encoded";
+            error = Refusals::text(Refusal::badRequest);
         } else if (!plainName(controller) || !plainName(method)) {
             errnoValue = -1;
-            error = "malformed request: no route (c=controller&m=method)";
+            error = Refusals::text(Refusal::badRequest);
         } else {
             route = "/" + controller + "/" + method;
             if (controller == "config") {
@@ -275,7 +279,7 @@ struct GameServer::Impl {
                     raw = *text;
                 else {
                     errnoValue = -1;
-                    error = "no configuration file " + method;
+                    error = Refusals::text(Refusal::notFound);
                 }
             } else {
                 // The requests of one player (the one its "openId" names) one at a time; the
@@ -296,14 +300,14 @@ struct GameServer::Impl {
                         transaction.onWrite(
                             [&needed](int64_t id) { needed.insert(std::to_string(id)); });
                         const bool signIn = route == "/gamecenter/QzUserLogin";
-                        std::string refusal;
+                        std::optional<Refusal> refusal;
                         if (!signIn && routes->serves(route)) refusal = checkSession(req, params);
                         Routes::Reply reply;
-                        if (refusal.empty()) {
+                        if (!refusal) {
                             reply = routes->handle(route, params, unixNow(), player);
                         } else {
                             reply.errnoValue = -1;
-                            reply.error = refusal;
+                            reply.error = Refusals::text(*refusal);
                         }
                         if (signIn && reply.errnoValue == 0) {
                             const std::string session = TokenDigest::randomToken();
@@ -322,13 +326,15 @@ struct GameServer::Impl {
                         if (attempt < maxAttempts) continue;
                         res.headers.clear();
                         errnoValue = -1;
-                        error = std::string("the server could not answer: ") + e.what();
+                        error = Refusals::text(Refusal::serverBusy);
+                        log->note(route + ": " + e.what());
                         data = Json::object();
                         break;
                     } catch (const std::exception& e) {
                         res.headers.clear();
                         errnoValue = -1;
-                        error = std::string("the server could not answer: ") + e.what();
+                        error = Refusals::text(Refusal::serverBusy);
+                        log->note(route + ": " + e.what());
                         data = Json::object();
                         break;
                     }

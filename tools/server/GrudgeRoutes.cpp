@@ -160,19 +160,19 @@ void GrudgeRoutes::addMessage(Json& receiverState, int64_t receiver, int64_t sen
     if (list.size() > keptMessages) list.erase(list.begin());
 }
 
-std::optional<int64_t> GrudgeRoutes::other(const FormParams& params, const char* key,
-                                           int64_t self, std::string& error) {
+std::optional<int64_t> GrudgeRoutes::other(const FormParams& params, const char* key, int64_t self,
+                                           Refusal& error) {
     const auto id = grudgeId(params.get(key));
     if (!id) {
-        error = std::string("\"") + key + "\" must name a player by digits";
+        error = Refusal::badParameters;
         return std::nullopt;
     }
     if (*id == self) {
-        error = "that is you";
+        error = Refusal::notYourself;
         return std::nullopt;
     }
     if (!_store.hasPlayer(*id)) {
-        error = "no such player";
+        error = Refusal::noSuchPlayer;
         return std::nullopt;
     }
     return id;
@@ -197,7 +197,7 @@ Json GrudgeRoutes::userList(const std::vector<int64_t>& ids) {
 
 Routes::Reply GrudgeRoutes::friends(int64_t self) {
     auto state = load(self);
-    if (!state) return fail("this account has no player yet");
+    if (!state) return fail(Refusal::noPlayerYet);
     std::vector<int64_t> ids;
     for (const auto& v : (*state)["grudge"]["friends"])
         if (v.is_number_integer()) ids.push_back(v.get<int64_t>());
@@ -208,7 +208,7 @@ Routes::Reply GrudgeRoutes::friends(int64_t self) {
 
 Routes::Reply GrudgeRoutes::enemies(int64_t self) {
     auto state = load(self);
-    if (!state) return fail("this account has no player yet");
+    if (!state) return fail(Refusal::noPlayerYet);
     std::vector<int64_t> ids;
     for (const auto& v : (*state)["grudge"]["enemies"])
         if (v.is_number_integer()) ids.push_back(v.get<int64_t>());
@@ -233,11 +233,11 @@ void GrudgeRoutes::greet(int64_t self, Json& state, int64_t now) {
 
 Routes::Reply GrudgeRoutes::messages(int64_t self) {
     const auto stored = _store.player(self);
-    if (!stored) return fail("this account has no player yet");
+    if (!stored) return fail(Refusal::noPlayerYet);
     const auto kept = stored->find("grudge");
     const bool greeted = kept != stored->end() && kept->is_object() && kept->value("opened", false);
     auto state = load(self);
-    if (!state) return fail("this account has no player yet");
+    if (!state) return fail(Refusal::noPlayerYet);
     if (!greeted) save(self, *state);
     const Json& list = (*state)["grudge"]["messages"];
     Json out = Json::array();
@@ -256,7 +256,7 @@ Routes::Reply GrudgeRoutes::messages(int64_t self) {
 
 Routes::Reply GrudgeRoutes::recommend(int64_t self) {
     auto state = load(self);
-    if (!state) return fail("this account has no player yet");
+    if (!state) return fail(Refusal::noPlayerYet);
     const int64_t level = RivalPlayers::Rival::of(self, *state).level;
     const Json& friendsList = (*state)["grudge"]["friends"];
     std::vector<std::pair<int64_t, int64_t>> candidates;  // (level distance, id)
@@ -279,10 +279,8 @@ Routes::Reply GrudgeRoutes::recommend(int64_t self) {
 Routes::Reply GrudgeRoutes::search(const FormParams& params, int64_t self) {
     const std::string keyword = params.getOr("keyword", "");
     const auto units = plainTextUnits(keyword);
-    if (!units) return fail("the keyword holds characters that cannot be used");
-    if (*units > maxKeywordUnits)
-        return fail("the keyword is longer than " + std::to_string(maxKeywordUnits) +
-                    " characters");
+    if (!units) return fail(Refusal::badKeyword);
+    if (*units > maxKeywordUnits) return fail(Refusal::badKeyword);
     std::vector<int64_t> ids;
     if (!keyword.empty())
         for (const auto& [id, name] : _store.playerNames()) {
@@ -295,15 +293,15 @@ Routes::Reply GrudgeRoutes::search(const FormParams& params, int64_t self) {
 }
 
 Routes::Reply GrudgeRoutes::requestFriend(const FormParams& params, int64_t self, int64_t now) {
-    std::string error;
+    Refusal error = Refusal::badParameters;
     const auto target = other(params, "receiver_userid", self, error);
     if (!target) return fail(error);
     auto mine = load(self);
     auto theirs = load(*target);
-    if (!mine || !theirs) return fail("no such player");
-    if (holds((*mine)["grudge"]["friends"], *target)) return fail("already friends");
+    if (!mine || !theirs) return fail(Refusal::noSuchPlayer);
+    if (holds((*mine)["grudge"]["friends"], *target)) return fail(Refusal::alreadyFriends);
     if (pendingFrom(*theirs, self) || pendingFrom(*mine, *target))
-        return fail("a friend request of the two is waiting already");
+        return fail(Refusal::friendRequestWaiting);
     if (RivalPlayers::inRange(*target) && _rivals.rival(*target)) {
         // A rival takes every request at once and says so.
         part(*mine, "friends").push_back(*target);
@@ -319,18 +317,18 @@ Routes::Reply GrudgeRoutes::requestFriend(const FormParams& params, int64_t self
 
 Routes::Reply GrudgeRoutes::acceptFriend(const FormParams& params, int64_t self, int64_t) {
     const auto id = grudgeId(params.get("msg_id"));
-    if (!id) return fail("\"msg_id\" must name a message by digits");
+    if (!id) return fail(Refusal::badParameters);
     auto mine = load(self);
-    if (!mine) return fail("this account has no player yet");
+    if (!mine) return fail(Refusal::noPlayerYet);
     Json* message = nullptr;
     for (auto& m : part(*mine, "messages"))
         if (JsonFields::integer(m, "msg_id") == *id) message = &m;
-    if (!message) return fail("no such message");
+    if (!message) return fail(Refusal::noSuchMessage);
     const int64_t kind = JsonFields::integer(*message, "mtype");
-    if (kind != 1 && kind != 3) return fail("the message is no waiting friend request");
+    if (kind != 1 && kind != 3) return fail(Refusal::noSuchMessage);
     const int64_t sender = JsonFields::integer(*message, "sender");
     auto theirs = sender == self ? std::nullopt : load(sender);
-    if (!theirs) return fail("the player who asked is gone");
+    if (!theirs) return fail(Refusal::noSuchPlayer);
     (*message)["mtype"] = 2;
     if (!holds((*mine)["grudge"]["friends"], sender)) part(*mine, "friends").push_back(sender);
     if (!holds((*theirs)["grudge"]["friends"], self)) part(*theirs, "friends").push_back(self);
@@ -341,47 +339,46 @@ Routes::Reply GrudgeRoutes::acceptFriend(const FormParams& params, int64_t self,
 
 Routes::Reply GrudgeRoutes::refuseFriend(const FormParams& params, int64_t self) {
     const auto id = grudgeId(params.get("msg_id"));
-    if (!id) return fail("\"msg_id\" must name a message by digits");
+    if (!id) return fail(Refusal::badParameters);
     auto mine = load(self);
-    if (!mine) return fail("this account has no player yet");
+    if (!mine) return fail(Refusal::noPlayerYet);
     Json& list = part(*mine, "messages");
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (JsonFields::integer(*it, "msg_id") != *id) continue;
         const int64_t kind = JsonFields::integer(*it, "mtype");
-        if (kind != 1 && kind != 3) return fail("the message is no waiting friend request");
+        if (kind != 1 && kind != 3) return fail(Refusal::noSuchMessage);
         list.erase(it);
         save(self, *mine);
         return Routes::Reply{};
     }
-    return fail("no such message");
+    return fail(Refusal::noSuchMessage);
 }
 
 Routes::Reply GrudgeRoutes::sendMessage(const FormParams& params, int64_t self, int64_t now) {
-    std::string error;
+    Refusal error = Refusal::badParameters;
     const auto target = other(params, "receiver_userid", self, error);
     if (!target) return fail(error);
     const std::string content = params.getOr("content", "");
     const auto units = plainTextUnits(content);
-    if (!units) return fail("the message holds characters that cannot be used");
-    if (*units == 0) return fail("the message is empty");
+    if (!units) return fail(Refusal::messageBadCharacters);
+    if (*units == 0) return fail(Refusal::messageEmpty);
     if (*units > maxMessageUnits)
-        return fail("the message is longer than " + std::to_string(maxMessageUnits) +
-                    " characters");
+        return fail(Refusal::messageTooLong, std::to_string(maxMessageUnits));
     auto theirs = load(*target);
-    if (!theirs) return fail("no such player");
+    if (!theirs) return fail(Refusal::noSuchPlayer);
     addMessage(*theirs, *target, self, 0, content, now);
     save(*target, *theirs);
     return Routes::Reply{};
 }
 
 Routes::Reply GrudgeRoutes::deleteFriend(const FormParams& params, int64_t self) {
-    std::string error;
+    Refusal error = Refusal::badParameters;
     const auto target = other(params, "f_userid", self, error);
     if (!target) return fail(error);
     auto mine = load(self);
     auto theirs = load(*target);
-    if (!mine || !theirs) return fail("no such player");
-    if (!holds((*mine)["grudge"]["friends"], *target)) return fail("not friends");
+    if (!mine || !theirs) return fail(Refusal::noSuchPlayer);
+    if (!holds((*mine)["grudge"]["friends"], *target)) return fail(Refusal::notFriends);
     drop(part(*mine, "friends"), *target);
     drop(part(*theirs, "friends"), self);
     save(self, *mine);
@@ -390,15 +387,14 @@ Routes::Reply GrudgeRoutes::deleteFriend(const FormParams& params, int64_t self)
 }
 
 Routes::Reply GrudgeRoutes::addEnemy(const FormParams& params, int64_t self) {
-    std::string error;
+    Refusal error = Refusal::badParameters;
     const auto target = other(params, "enemy_userid", self, error);
     if (!target) return fail(error);
     auto mine = load(self);
-    if (!mine) return fail("this account has no player yet");
+    if (!mine) return fail(Refusal::noPlayerYet);
     Json& list = part(*mine, "enemies");
-    if (holds(list, *target)) return fail("already an enemy");
-    if (list.size() >= maxEnemies)
-        return fail("the enemies list holds " + std::to_string(maxEnemies) + " players already");
+    if (holds(list, *target)) return fail(Refusal::alreadyEnemy);
+    if (list.size() >= maxEnemies) return fail(Refusal::enemiesFull, std::to_string(maxEnemies));
     list.push_back(*target);
     save(self, *mine);
     return Routes::Reply{};
@@ -406,12 +402,12 @@ Routes::Reply GrudgeRoutes::addEnemy(const FormParams& params, int64_t self) {
 
 Routes::Reply GrudgeRoutes::deleteEnemy(const FormParams& params, int64_t self) {
     const auto target = grudgeId(params.get("enemy_userid"));
-    if (!target) return fail("\"enemy_userid\" must name a player by digits");
-    if (*target == self) return fail("that is you");
+    if (!target) return fail(Refusal::badParameters);
+    if (*target == self) return fail(Refusal::notYourself);
     auto mine = load(self);
-    if (!mine) return fail("this account has no player yet");
+    if (!mine) return fail(Refusal::noPlayerYet);
     Json& list = part(*mine, "enemies");
-    if (!holds(list, *target)) return fail("not an enemy");
+    if (!holds(list, *target)) return fail(Refusal::notEnemy);
     drop(list, *target);
     save(self, *mine);
     return Routes::Reply{};
@@ -426,7 +422,7 @@ Routes::Reply Routes::grudge(size_t route, const FormParams& params, int64_t now
                              Session& session) {
     GrudgeRoutes grudgeRoutes(_store, _rivals, _seed, now);
     auto reply = grudgeRoutes.handle(GrudgeRoutes::routes().at(route), params, session.userId, now);
-    return reply ? *reply : fail("the route is not served");
+    return reply ? *reply : fail(Refusal::routeNotServed);
 }
 
 void Routes::addGrudgeRoutes() {

@@ -61,7 +61,7 @@ private:
     void save(int64_t userId, const Json& state);
     // The other player a parameter names: digits of an existing player who is not self.
     std::optional<int64_t> other(const FormParams& params, const char* key, int64_t self,
-                                 std::string& error);
+                                 Refusal& error);
     Json userEntry(int64_t userId);
     Json userList(const std::vector<int64_t>& ids);
     static void addMessage(Json& receiverState, int64_t receiver, int64_t sender, int64_t mtype,

@@ -66,24 +66,23 @@ Routes::Reply GuideRoutes::handle(size_t route, const ConfigFiles& config, uint6
     const Route& served = routes().at(route);
     const auto step = parseStep(params.getOr("step", ""));
     if (!step || std::find(served.steps.begin(), served.steps.end(), *step) == served.steps.end())
-        return fail(std::string("the tutorial step does not belong to ") + served.path);
+        return fail(Refusal::tutorialStepWrong);
     Json& info = state["user_info"];
-    if (!info.is_object()) return fail("the player has no tutorial value");
+    if (!info.is_object()) return fail(Refusal::tutorialStepWrong);
     const int64_t guide = integer(info, "guide");
-    if (guide == done) return fail("the tutorial is over");
+    if (guide == done) return fail(Refusal::tutorialOver);
     if (*step == guide) {
         // Answered again as it was the first time: nothing is granted twice.
         const Json& recorded = JsonFields::member(state, "guide_reply");
         const Json& data = JsonFields::member(recorded, "data");
         if (integer(recorded, "step") != guide || !data.is_object())
-            return fail("the tutorial step " + std::to_string(*step) + " was taken already");
+            return fail(Refusal::tutorialStepWrong);
         Routes::Reply reply;
         reply.data = data;
         PlayerState::addCommonPart(reply.data, state, now);
         return reply;
     }
-    if (*step != nextCheckpoint(guide))
-        return fail("the tutorial is not at step " + std::to_string(*step) + " now");
+    if (*step != nextCheckpoint(guide)) return fail(Refusal::tutorialStepWrong);
     Routes::Reply reply = serve(*step, config, seed, params, state, now);
     if (reply.errnoValue != 0) return reply;
     state["user_info"]["guide"] = *step;
@@ -141,9 +140,9 @@ int64_t GuideRoutes::weaponTypeId(const ConfigFiles& config) {
 // A free draw of the first tier: the tutorial's B card, added as a new card of the player.
 Routes::Reply GuideRoutes::recruit(const ConfigFiles& config, uint64_t seed,
                                    const FormParams& params, Json& state, int64_t now) {
-    if (params.getOr("type", "") != "1") return fail("the recruitment tier is not valid");
+    if (params.getOr("type", "") != "1") return fail(Refusal::badParameters);
     const int64_t cardId = recruitCardId(config, seed, state);
-    if (cardId == 0) return fail("the server's configuration has no card for the tutorial");
+    if (cardId == 0) return fail(Refusal::serverData);
     const Json piece = NewPlayer::addCard(config, state, static_cast<int32_t>(cardId), now);
     Routes::Reply reply;
     reply.data["new_cards"] =
@@ -161,7 +160,7 @@ Routes::Reply GuideRoutes::recruit(const ConfigFiles& config, uint64_t seed,
 Routes::Reply GuideRoutes::upLevel(const ConfigFiles& config, const FormParams& params,
                                    Json& state, int64_t now) {
     const auto id = CardRoutes::parseId(params.getOr("id", ""));
-    if (!id) return fail("no such piece of yours");
+    if (!id) return fail(Refusal::pieceNotYours);
     FormParams one;
     one.addEncoded("id=" + std::to_string(*id));
     Json& info = state["user_info"];

@@ -157,20 +157,20 @@ Routes::Reply ItemRoutes::buyItem(const FormParams& params, int64_t userId, Json
                                   int64_t now) {
     const auto itemId = itemInteger(params, "itemId");
     const auto num = itemInteger(params, "num");
-    if (!itemId || !num) return fail("the item and the count are needed");
-    if (*itemId == notSold) return fail("this item is not sold");
+    if (!itemId || !num) return fail(Refusal::badParameters);
+    if (*itemId == notSold) return fail(Refusal::itemNotSold);
     const Json& row = itemRow(_config, *itemId);
     const bool pack = row.is_object() && JsonFields::integer(row, "type") == 12;
-    if (!pack && !sold(*itemId)) return fail("this item is not sold");
-    if (*num < 1 || *num > maxCount) return fail("the count is out of range");
-    if (pack && *num != 1) return fail("a gift pack is bought one at a time");
+    if (!pack && !sold(*itemId)) return fail(Refusal::itemNotSold);
+    if (*num < 1 || *num > maxCount) return fail(Refusal::badParameters);
+    if (pack && *num != 1) return fail(Refusal::packOneAtATime);
     Json& bought = ownList(state, "bought_packs");
-    if (pack && holdsNumber(bought, *itemId)) return fail("this gift pack was bought already");
+    if (pack && holdsNumber(bought, *itemId)) return fail(Refusal::packBought);
     const int64_t price = std::max<int64_t>(0, JsonFields::integer(row, "money"));
     const int64_t cost = price * *num;
     Json& info = state["user_info"];
     const int64_t money = JsonFields::integer(info, "money");
-    if (money < cost) return fail("not enough silver");
+    if (money < cost) return fail(Refusal::notEnoughSilver);
     info["money"] = money - cost;
     Routes::Reply reply;
     if (pack) {
@@ -254,13 +254,13 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
                                   int64_t now) {
     const auto itemId = itemInteger(params, "itemId");
     const auto num = itemInteger(params, "num");
-    if (!itemId || !num) return fail("the item and the count are needed");
-    if (*num < 1 || *num > maxCount) return fail("the count is out of range");
-    if (heldCount(state, *itemId) < *num) return fail("not enough of this item");
+    if (!itemId || !num) return fail(Refusal::badParameters);
+    if (*num < 1 || *num > maxCount) return fail(Refusal::badParameters);
+    if (heldCount(state, *itemId) < *num) return fail(Refusal::notEnoughItems);
     const int64_t type = typeOf(_config, state, *itemId);
     if (*itemId == 1010 || *itemId == 1011 || *itemId == renameCard || *itemId == 1029 ||
         type == 9)
-        return fail("this item is used in another screen");
+        return fail(Refusal::itemUsedElsewhere);
     PlayerState::recover(state, now);
     Json& info = state["user_info"];
     Routes::Reply reply;
@@ -272,12 +272,10 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
         takeItem(state, *itemId, *num, now);
     } else if (type == 3 || type == 4) {
         // Many boxes at once are a VIP convenience, as the bag offers them.
-        if (*num > openAtOnce(integer(info, "vipLevel")))
-            return fail("your VIP level opens fewer at once");
+        if (*num > openAtOnce(integer(info, "vipLevel"))) return fail(Refusal::vipOpensFewer);
         const int64_t link = linkOf(*itemId);
         if (link == 0 || heldCount(state, link) < *num)
-            return fail(type == 3 ? "a key is needed for each box"
-                                  : "a box is needed for each key");
+            return fail(type == 3 ? Refusal::keysShort : Refusal::boxesShort);
         takeItem(state, *itemId, *num, now);
         takeItem(state, link, *num, now);
         reply.data["use_result"] = open(state, *itemId, *num, now);
@@ -301,7 +299,7 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
             reply.data["use_result"] = open(state, *itemId, *num, now);
         }
     } else {
-        return fail("this item cannot be used");
+        return fail(Refusal::itemCannotBeUsed);
     }
     _store.savePlayer(userId, state);
     PlayerState::addCommonPart(reply.data, state, now);
@@ -310,14 +308,13 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
 
 Routes::Reply ItemRoutes::changeName(const FormParams& params, int64_t userId, Json& state,
                                      int64_t now) {
-    if (heldCount(state, renameCard) < 1) return fail("a renaming card is needed");
+    if (heldCount(state, renameCard) < 1) return fail(Refusal::renameCardNeeded);
     const std::string name = params.getOr("name", "");
     const auto units = GrudgeRoutes::plainTextUnits(name);
-    if (!units) return fail("the name holds characters that cannot be used");
-    if (*units == 0) return fail("the name is empty");
-    if (*units > maxNameUnits)
-        return fail("the name is longer than " + std::to_string(maxNameUnits) + " characters");
-    if (_store.nameTaken(name)) return fail("the name is taken");
+    if (!units) return fail(Refusal::nameBadCharacters);
+    if (*units == 0) return fail(Refusal::nameEmpty);
+    if (*units > maxNameUnits) return fail(Refusal::nameTooLong, std::to_string(maxNameUnits));
+    if (_store.nameTaken(name)) return fail(Refusal::nameTaken);
     takeItem(state, renameCard, 1, now);
     state["user_info"]["name"] = name;
     _store.renamePlayer(userId, name);
@@ -337,7 +334,7 @@ Routes::Reply Routes::item(size_t route, const FormParams& params, int64_t now,
     ItemRoutes items(_store, _config, _seed);
     auto reply =
         items.handle(ItemRoutes::routes().at(route), params, session.userId, session.state, now);
-    return reply ? *reply : fail("the route is not served");
+    return reply ? *reply : fail(Refusal::routeNotServed);
 }
 
 void Routes::addItemRoutes() {

@@ -102,13 +102,13 @@ Routes::Reply LineUpRoutes::saveDeck(const FormParams& params, Json& state, int6
         if (!text) continue;
         const auto cardId = parseCount(*text);
         if (!cardId || *cardId == 0 || !cardBy(state, "cardId", *cardId))
-            return fail("card" + std::to_string(place) + " is not one of the player's cards");
-        if (!seen.insert(*cardId).second) return fail("a card can stand in the line-up once");
+            return fail(Refusal::cardNotYours);
+        if (!seen.insert(*cardId).second) return fail(Refusal::cardTwiceInLineUp);
         deck.push_back(*cardId);
     }
     if (params.get("card" + std::to_string(places + 1)))
-        return fail("the line-up has at most " + std::to_string(places) + " places");
-    if (deck.empty()) return fail("the line-up needs a card");
+        return fail(Refusal::lineUpTooLong, std::to_string(places));
+    if (deck.empty()) return fail(Refusal::lineUpEmpty);
 
     Json deckInfo = JsonFields::member(state, "deck_info");
     if (!deckInfo.is_object()) deckInfo = Json::object();
@@ -128,25 +128,23 @@ Routes::Reply LineUpRoutes::saveDeck(const FormParams& params, Json& state, int6
 
 Routes::Reply LineUpRoutes::saveCard(const FormParams& params, Json& state, int64_t now) {
     const auto cid = parseCount(params.getOr("cid", ""));
-    if (!cid || !cardBy(state, "cid", *cid)) return fail("cid is not one of the player's cards");
+    if (!cid || !cardBy(state, "cid", *cid)) return fail(Refusal::cardNotYours);
     int64_t wanted[std::size(slots)] = {};
     for (size_t i = 0; i < std::size(slots); ++i) {
         const Slot& slot = slots[i];
         const auto id = parseCount(params.getOr(slot.param, "0"));
-        if (!id) return fail(std::string(slot.param) + " is not an id");
+        if (!id) return fail(Refusal::badParameters);
         wanted[i] = *id;
         if (*id == 0) continue;
-        if (slot.skill && !skillById(state, *id))
-            return fail(std::string(slot.param) + " is not one of the player's skills");
+        if (slot.skill && !skillById(state, *id)) return fail(Refusal::skillNotYours);
         if (!slot.skill) {
             Json* piece = equipmentById(state, *id);
-            if (!piece)
-                return fail(std::string(slot.param) + " is not one of the player's equipment");
+            if (!piece) return fail(Refusal::pieceNotYours);
             if (integer(*piece, "type") != slot.equipmentType)
-                return fail(std::string(slot.param) + " does not fit that place");
+                return fail(Refusal::pieceWrongPlace);
         }
     }
-    if (wanted[0] != 0 && wanted[0] == wanted[1]) return fail("one skill cannot fill both places");
+    if (wanted[0] != 0 && wanted[0] == wanted[1]) return fail(Refusal::skillInBothPlaces);
 
     // Pieces the card wore and no longer wears are free again; pieces worn elsewhere move over.
     Json wareoff = Json::object();

@@ -199,18 +199,18 @@ Routes::Reply LotteryRoutes::info(const ConfigFiles& config, uint64_t seed, Json
 Routes::Reply LotteryRoutes::lottery(const ConfigFiles& config, uint64_t seed, Json& state,
                                      const std::string& type, const std::string& number,
                                      int64_t now) {
-    if (type != "lucky" && type != "luxury") return fail("the turntable has no ring of that type");
-    if (number != "1" && number != "10") return fail("a turntable draw is of 1 or 10 rewards");
+    if (type != "lucky" && type != "luxury") return fail(Refusal::badParameters);
+    if (number != "1" && number != "10") return fail(Refusal::badParameters);
     const int64_t draws = number == "1" ? 1 : 10;
     lotteryKeys(state);
     // Copies: granting adds members to the state, which moves what references point into.
     const Json today = lotteryToday(config, seed, state, now);
     const Json cellsOf = JsonFields::member(today, type.c_str());
-    if (cellsOf.empty()) return fail("the turntable has no rewards");
+    if (cellsOf.empty()) return fail(Refusal::serverData);
     const int64_t freeTaken = std::min(draws, freeDrawsLeft(today));
     const int64_t cost = (draws - freeTaken) * (type == "lucky" ? luckyPrice : luxuryPrice);
     const int64_t money = JsonFields::integer(state["user_info"], "money");
-    if (money < cost) return fail("not enough silver for the draw");
+    if (money < cost) return fail(Refusal::notEnoughSilver);
     state["user_info"]["money"] = money - cost;
 
     std::vector<int64_t> weights;
@@ -234,7 +234,7 @@ Routes::Reply LotteryRoutes::lottery(const ConfigFiles& config, uint64_t seed, J
         Json given = RewardGrant::grant(
             config, state, kind.is_string() ? kind.get<std::string>() : "",
             JsonFields::integer(cell, "id"), JsonFields::integer(cell, "num"), now);
-        if (given.is_null()) return fail("a turntable reward is not in the tables");
+        if (given.is_null()) return fail(Refusal::serverData);
         won.push_back(Json{{"type", given["type"]}, {"id", given["id"]}, {"num", given["num"]}});
         rewards.push_back(std::move(given));
     }
@@ -262,7 +262,7 @@ Routes::Reply LotteryRoutes::refresh(const ConfigFiles& config, uint64_t seed, J
     const bool free = freeRefreshesLeft(today) > 0;
     Json& info = state["user_info"];
     const int64_t money = JsonFields::integer(info, "money");
-    if (!free && money < refreshPrice) return fail("not enough silver for the refresh");
+    if (!free && money < refreshPrice) return fail(Refusal::notEnoughSilver);
     if (free)
         today["refresh_used"] = usedOf(today, "refresh_used", freeRefreshesADay) + 1;
     else

@@ -165,7 +165,7 @@ Json NoticeRoutes::messageList(PlayerStore& store, const Json& state) {
 Routes::Reply NoticeRoutes::list(PlayerStore& store, Json& state, const FormParams& params,
                                  int64_t now, bool& changed) {
     const auto type = noticeNumber(params.get("type"));
-    if (!type || *type > 2) return fail("unknown notice type");
+    if (!type || *type > 2) return fail(Refusal::badParameters);
     changed = JsonFields::member(JsonFields::member(state, "notices"), "welcomed") != Json(true);
     if (changed) welcome(state, now);
     Routes::Reply reply;
@@ -178,15 +178,14 @@ Routes::Reply NoticeRoutes::list(PlayerStore& store, Json& state, const FormPara
 Routes::Reply NoticeRoutes::reward(const ConfigFiles& config, Json& state, const FormParams& params,
                                    int64_t now) {
     const auto id = noticeNumber(params.get("id"));
-    if (!id) return fail("no such notice");
+    if (!id) return fail(Refusal::noSuchNotice);
     Json* notice = nullptr;
     for (Json& n : notices(state)["list"])
         if (JsonFields::integer(n, "id") == *id) notice = &n;
-    if (!notice) return fail("no such notice");
+    if (!notice) return fail(Refusal::noSuchNotice);
     const Json& grants = JsonFields::member(*notice, "reward");
-    if (!grants.is_array() || grants.empty()) return fail("this notice has no reward");
-    if (JsonFields::integer(*notice, "is_read") != 0)
-        return fail("this reward was collected already");
+    if (!grants.is_array() || grants.empty()) return fail(Refusal::noticeWithoutReward);
+    if (JsonFields::integer(*notice, "is_read") != 0) return fail(Refusal::claimedAlready);
     Json entries = Json::array();
     for (const Json& g : grants) {
         Json granted =

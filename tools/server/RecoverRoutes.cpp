@@ -60,10 +60,8 @@ void RecoverRoutes::addCounts(Json& data, const Json& state, int64_t now) {
 
 Routes::Reply RecoverRoutes::buy(const FormParams& params, Json& state, int64_t now) {
     const std::string resource = params.getOr("type", "");
-    if (resource != "energy" && resource != "power")
-        return fail("nothing to buy back: the type is energy or power");
-    if (left(state, resource, now) <= 0)
-        return fail("no purchase of " + resource + " is left today");
+    if (resource != "energy" && resource != "power") return fail(Refusal::badParameters);
+    if (left(state, resource, now) <= 0) return fail(Refusal::noneLeftToday);
     const int64_t number = usedToday(state, resource, now) + 1;
     const Json& prices = costTable();
     const auto price = prices.find(std::to_string(number));
@@ -71,7 +69,7 @@ Routes::Reply RecoverRoutes::buy(const FormParams& params, Json& state, int64_t 
     if (!state["user_info"].is_object()) state["user_info"] = Json::object();
     Json& info = state["user_info"];
     const int64_t money = JsonFields::integer(info, "money");
-    if (money < cost) return fail("not enough silver: the purchase costs " + std::to_string(cost));
+    if (money < cost) return fail(Refusal::notEnoughSilver);
 
     info["money"] = money - cost;
     const int64_t max = resource == "energy" ? PlayerState::maxEnergy : PlayerState::maxPower;

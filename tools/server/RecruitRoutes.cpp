@@ -181,7 +181,7 @@ Routes::Reply RecruitRoutes::getData(const ConfigFiles& config, uint64_t seed, c
 Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
                                      const FormParams& params, Json& state, int64_t now) {
     const std::string type = params.getOr("type", "");
-    if (type != "1" && type != "2" && type != "3") return fail("the recruitment tier is not valid");
+    if (type != "1" && type != "2" && type != "3") return fail(Refusal::badParameters);
     const int32_t tier = type[0] - '0';
     Json r = record(state, now);
     const bool free = cooldownOf(r, tier, now) == 0 && (tier != 1 || freeLeft(config, r) > 0);
@@ -190,7 +190,7 @@ Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
         cost = prices[tier - 1];
         Json& info = state["user_info"];
         const int64_t money = std::max<int64_t>(0, integer(info, "money"));
-        if (money < cost) return fail("not enough silver for this recruitment");
+        if (money < cost) return fail(Refusal::notEnoughSilver);
         info["money"] = money - cost;
         if (tier != 1) r["paid"][type] = 1;
     } else if (tier == 1) {
@@ -205,7 +205,7 @@ Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
     r["count"] = std::min(count + 1, maxRecruitCount);
     Rng rng(seedOf(seed, integer(JsonFields::member(state, "user_info"), "userid"), count));
     const int64_t cardId = drawCard(config, tier, rng);
-    if (cardId == 0) return fail("the server's configuration has no cards to recruit");
+    if (cardId == 0) return fail(Refusal::serverData);
 
     Routes::Reply reply;
     Json& data = reply.data;

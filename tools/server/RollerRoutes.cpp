@@ -45,14 +45,14 @@ Routes::Reply RollerRoutes::info(Json& state, int64_t now) {
 }
 
 Routes::Reply RollerRoutes::roll(uint64_t seed, Json& state, int64_t now) {
-    if (now >= deadlineOf(now)) return fail("the money roller has closed for today");
+    if (now >= deadlineOf(now)) return fail(Refusal::activityOver);
     Json& today = rollerToday(state, now);
     const int64_t made = rollsMade(today);
     const int64_t cost = costOf(made);
-    if (cost == 0) return fail("no roll is left today");
+    if (cost == 0) return fail(Refusal::noneLeftToday);
     Json& info = state["user_info"];
     const int64_t money = JsonFields::integer(info, "money");
-    if (money < cost) return fail("not enough silver for the roll");
+    if (money < cost) return fail(Refusal::notEnoughSilver);
     const int64_t player = JsonFields::integer(info, "userid");
     tools::gamedata::Rng rng(seed ^ (static_cast<uint64_t>(player) * 0x9E3779B97F4A7C15ull) ^
                              (static_cast<uint64_t>(dayOf(now)) << 24) ^

@@ -303,10 +303,10 @@ const std::vector<std::string>& Routes::servedRoutes() {
     return routes;
 }
 
-Routes::Reply fail(std::string error) {
+Routes::Reply fail(Refusal refusal, const std::string& value) {
     Routes::Reply reply;
     reply.errnoValue = -1;
-    reply.error = std::move(error);
+    reply.error = Refusals::text(refusal, value);
     return reply;
 }
 
@@ -338,10 +338,9 @@ std::vector<std::string> Routes::otherPlayersWritten(const std::string& route,
 Routes::Reply Routes::handle(const std::string& route, const FormParams& params, int64_t now,
                              std::string& player) {
     if (auto serverId = params.get("serverId"); serverId && *serverId != "1")
-        return fail("unknown server " + serverId->substr(0, 16));
+        return fail(Refusal::unknownServer);
     auto it = _handlers.find(route);
-    if (it == _handlers.end())
-        return fail("the route " + route.substr(0, 80) + " is not served yet");
+    if (it == _handlers.end()) return fail(Refusal::routeNotServed);
     Session session;
     Reply failure;
     const bool needsPlayer = it->second.second;
@@ -361,7 +360,7 @@ Routes::Reply Routes::handle(const std::string& route, const FormParams& params,
     if (needsPlayer) {
         const int64_t opening = openingLevel(route);
         if (integer(JsonFields::member(session.state, "user_info"), "level") < opening)
-            return fail("this opens at level " + std::to_string(opening));
+            return fail(Refusal::opensAtLevel, std::to_string(opening));
     }
     Reply reply = it->second.first ? (this->*(it->second.first))(params, now, session)
                                    : dailyActivity(route, params, now, session);
@@ -372,14 +371,14 @@ Routes::Reply Routes::handle(const std::string& route, const FormParams& params,
 bool Routes::open(const FormParams& params, bool player, Session& session, Reply& failure) {
     const auto id = parseInteger(params.getOr("openId", ""));
     if (!id || !_store.account(*id)) {
-        failure = fail("unknown player: sign in first");
+        failure = fail(Refusal::unknownAccount);
         return false;
     }
     session.userId = *id;
     if (!player) return true;
     auto state = _store.player(*id);
     if (!state) {
-        failure = fail("this account has no player yet");
+        failure = fail(Refusal::noPlayerYet);
         return false;
     }
     session.state = std::move(*state);
@@ -394,7 +393,7 @@ void Routes::recoverAndSave(Session& session, int64_t now) {
 
 Routes::Reply Routes::qzUserLogin(const FormParams& params, int64_t, Session& session) {
     const std::string token = params.getOr("tokenkey", "");
-    if (token.empty() || token.size() > maxTokenBytes) return fail("a sign-in token is needed");
+    if (token.empty() || token.size() > maxTokenBytes) return fail(Refusal::tokenNeeded);
     const std::string digest = TokenDigest::of(token);
     auto account = _store.accountByTokenDigest(digest);
     if (!account) account = _store.createAccount(digest);
@@ -414,28 +413,26 @@ Routes::Reply Routes::checkUserExist(const FormParams&, int64_t, Session& sessio
 }
 
 Routes::Reply Routes::createUser(const FormParams& params, int64_t now, Session& session) {
-    if (_store.hasPlayer(session.userId)) return fail("this account has a player already");
+    if (_store.hasPlayer(session.userId)) return fail(Refusal::playerExists);
     // The client sends "openId" among the route's own pairs and again last: they must agree.
     const std::string openId = params.getOr("openId", "");
     for (const auto& [key, value] : params.pairs())
-        if (key == "openId" && value != openId) return fail("the player ids of the request differ");
+        if (key == "openId" && value != openId) return fail(Refusal::badParameters);
     const std::string name = params.getOr("name", "");
     const auto units = utf16Length(name);
-    if (!units) return fail("the name holds characters that cannot be used");
-    if (*units == 0) return fail("the name is empty");
-    if (*units > maxNameUnits)
-        return fail("the name is longer than " + std::to_string(maxNameUnits) + " characters");
-    if (_store.nameTaken(name)) return fail("the name is taken");
+    if (!units) return fail(Refusal::nameBadCharacters);
+    if (*units == 0) return fail(Refusal::nameEmpty);
+    if (*units > maxNameUnits) return fail(Refusal::nameTooLong, std::to_string(maxNameUnits));
+    if (_store.nameTaken(name)) return fail(Refusal::nameTaken);
     int32_t cardId = 0;
     if (auto text = params.get("cardId"); text && !text->empty()) {
         const auto value = parseInteger(*text);
-        if (!value || *value <= 0 || *value > INT32_MAX)
-            return fail("the leader card is not valid");
+        if (!value || *value <= 0 || *value > INT32_MAX) return fail(Refusal::notLeaderCard);
         cardId = static_cast<int32_t>(*value);
     }
     std::string error;
     Json state = NewPlayer::create(_config, _seed, session.userId, name, cardId, now, error);
-    if (!error.empty()) return fail(error);
+    if (!error.empty()) return fail(cardId != 0 ? Refusal::notLeaderCard : Refusal::serverData);
     if (_newPlayerLevel) state["user_info"]["level"] = *_newPlayerLevel;
     if (_newPlayerVip) state["user_info"]["vipLevel"] = *_newPlayerVip;
     if (_newPlayerGuide) {
@@ -481,14 +478,14 @@ Routes::Reply Routes::levelUp(const FormParams&, int64_t now, Session& session) 
     Json& info = session.state["user_info"];
     const int64_t level = integer(info, "level");
     const Json& levels = _config.table("levelConfig");
-    if (level < 0 || level >= maxLevel) return fail("the highest level is reached");
+    if (level < 0 || level >= maxLevel) return fail(Refusal::highestLevel);
     auto need = levels.find(std::to_string(level));
     if (need == levels.end() || !need->is_number() ||
         levels.find(std::to_string(level + 1)) == levels.end())
-        return fail("the highest level is reached");
+        return fail(Refusal::highestLevel);
     const int64_t needed = JsonFields::toInteger(*need);
     const int64_t exp = integer(info, "exp");
-    if (needed < 0 || exp < needed) return fail("not enough experience for the next level");
+    if (needed < 0 || exp < needed) return fail(Refusal::notEnoughExperience);
     const int64_t money = 500 * (level + 1);
     const int64_t coin = 5;
     info["level"] = level + 1;
@@ -520,10 +517,10 @@ Routes::Reply Routes::guide(const FormParams&, int64_t now, Session& session) {
 
 Routes::Reply Routes::getDeckInfo(const FormParams& params, int64_t now, Session& session) {
     const auto target = parseInteger(params.getOr("userid", ""));
-    if (!target) return fail("no player is named");
+    if (!target) return fail(Refusal::badParameters);
     std::optional<Json> other =
         *target == session.userId ? std::optional<Json>(session.state) : _store.player(*target);
-    if (!other) return fail("no such player");
+    if (!other) return fail(Refusal::noSuchPlayer);
     Reply reply;
     reply.data["user_cards"] = CardTrainRoutes::lineUpCards(*other);
     Json deck = (*other).contains("deck_info") && (*other)["deck_info"].is_object()

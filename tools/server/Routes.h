@@ -3,6 +3,7 @@
 #include "ConfigFiles.h"
 #include "FormParams.h"
 #include "PlayerStore.h"
+#include "Refusals.h"
 #include "RivalPlayers.h"
 #include "json/Json.h"
 
@@ -190,8 +191,8 @@ private:
     std::shared_ptr<TourneyRoutes> _tourney;
 };
 
-// A failed reply: errno -1 and the error text, no data.
-Routes::Reply fail(std::string error);
+// A failed reply: errno -1 and the refusal's text ("{0}" filled with the value), no data.
+Routes::Reply fail(Refusal refusal, const std::string& value = "");
 
 // The server's days are UTC days.
 constexpr int64_t secondsADay = 86400;

@@ -138,8 +138,9 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
                                       const FormParams& params, Json& state, int64_t now) {
     std::string error;
     const auto request = readRequest(params, error);
-    if (!request) return fail(error);
-    if (request->sacrifices.empty()) return fail("feed at least one skill");
+    // The reason stays for the tests: the client sends none of these.
+    if (!request) return fail(Refusal::badParameters);
+    if (request->sacrifices.empty()) return fail(Refusal::chooseSkillsToFeed);
 
     // The target: its rarity, level, value, base and kind.
     Json* card = nullptr;
@@ -147,11 +148,11 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
     Json talent;
     if (request->talentCid) {
         card = cardOf(state, *request->talentCid);
-        if (!card) return fail("cid is not one of the player's cards");
-        if (integer(*card, "skillId") != request->id) return fail("id is not the card's own skill");
+        if (!card) return fail(Refusal::cardNotYours);
+        if (integer(*card, "skillId") != request->id) return fail(Refusal::skillNotYours);
     } else {
         target = skillOf(state, request->id);
-        if (!target) return fail("id is not one of the player's skills");
+        if (!target) return fail(Refusal::skillNotYours);
     }
     const Json& row = templateOf(config, request->id);
     const Json& source = target ? *target : row;
@@ -159,7 +160,7 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
         target ? rarityOf(config, *target) : skillLetterOf(JsonFields::member(row, "rarity"));
     const int64_t level =
         std::max<int64_t>(1, card ? integer(*card, "skillLevel") : integer(*target, "level"));
-    if (level >= maxLevel) return fail("the skill is at its highest level");
+    if (level >= maxLevel) return fail(Refusal::skillAtHighestLevel);
     const int64_t kind = target ? integer(*target, "type") : integer(row, "type");
     double base = valueOf(source, "baseProperty", 0);
     if (base <= 0)
@@ -174,9 +175,9 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
     int64_t chance = 0;
     for (int64_t id : request->sacrifices) {
         const Json* fed = skillOf(state, id);
-        if (!fed) return fail("a sacrifice is not one of the player's skills");
-        if (target && id == request->id) return fail("a skill cannot feed itself");
-        if (integer(*fed, "belonging") > 0) return fail("a worn skill cannot be fed");
+        if (!fed) return fail(Refusal::skillNotYours);
+        if (target && id == request->id) return fail(Refusal::skillChosenTwice);
+        if (integer(*fed, "belonging") > 0) return fail(Refusal::wornSkillNotFed);
         const Json& rate = JsonFields::member(rates, rarityOf(config, *fed).c_str());
         chance += std::clamp<int64_t>(JsonFields::toInteger(rate), 0, 100);
     }
@@ -188,11 +189,11 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
                                rarity.c_str()),
             std::to_string(level).c_str()),
         "cost");
-    if (!price.is_number()) return fail("the skill cannot be strengthened at this level");
+    if (!price.is_number()) return fail(Refusal::skillAtHighestLevel);
     const int64_t cost = std::max<int64_t>(0, JsonFields::toInteger(price));
     const int64_t gold =
         std::max<int64_t>(0, integer(JsonFields::member(state, "user_info"), "coin"));
-    if (gold < cost) return fail("not enough gold");
+    if (gold < cost) return fail(Refusal::notEnoughGold);
 
     // The draw, one per attempt at this target. The attempts' record is made before a
     // reference into the state is taken: a new key moves them.

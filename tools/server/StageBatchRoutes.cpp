@@ -51,21 +51,21 @@ int64_t StageBatchRoutes::resetCost(int64_t type) {
 Routes::Reply StageBatchRoutes::clearTimes(const ConfigFiles& config, const FormParams& params,
                                            Json& state, int64_t now) {
     const auto id = batchParam(params, "id");
-    if (!id) return fail("the mission is not named");
-    if (!vipEnough(state)) return fail("resets need VIP level 3");
+    if (!id) return fail(Refusal::badParameters);
+    if (!vipEnough(state)) return fail(Refusal::vipLevelNeeded, "3");
     const auto list = StageRoutes::missions(config);
     const StageRoutes::Mission* mission = findMission(list, *id);
-    if (!mission) return fail("no such mission");
+    if (!mission) return fail(Refusal::noSuchMission);
     Json& p = StageRoutes::progress(state, now);
-    if (missionStars(p, *id) < 1) return fail("the mission is not passed yet");
+    if (missionStars(p, *id) < 1) return fail(Refusal::missionNotPassed);
     // A reset is sold only once the day's fights of the mission are used up.
     const std::string key = std::to_string(*id);
     if (integer(JsonFields::member(p["missions"], key.c_str()), "times") < mission->limit)
-        return fail("the mission's fights of today are not used up");
+        return fail(Refusal::fightsLeftToday);
     const int64_t cost = resetCost(integer(*mission->row, "type"));
     const int64_t gold =
         std::max<int64_t>(0, integer(JsonFields::member(state, "user_info"), "coin"));
-    if (gold < cost) return fail("not enough gold for the reset");
+    if (gold < cost) return fail(Refusal::notEnoughGold);
     Json& own = state["duplicate"]["missions"][key];
     if (!own.is_object()) own = Json{{"star", 0}, {"times", 0}};
     own["times"] = 0;
@@ -82,26 +82,26 @@ Routes::Reply StageBatchRoutes::startBatch(const ConfigFiles& config, uint64_t s
     const auto id = batchParam(params, "id");
     const auto area = batchParam(params, "copyId");
     const auto times = batchParam(params, "times");
-    if (!id || !area) return fail("the mission is not named");
-    if (!times) return fail("the number of battles is not valid");
-    if (!vipEnough(state)) return fail("batch battles need VIP level 3");
+    if (!id || !area) return fail(Refusal::badParameters);
+    if (!times) return fail(Refusal::badParameters);
+    if (!vipEnough(state)) return fail(Refusal::vipLevelNeeded, "3");
     const auto list = StageRoutes::missions(config);
     const StageRoutes::Mission* mission = findMission(list, *id);
-    if (!mission) return fail("no such mission");
-    if (mission->area != *area) return fail("the mission is not in that area");
+    if (!mission) return fail(Refusal::noSuchMission);
+    if (mission->area != *area) return fail(Refusal::noSuchMission);
     Json& p = StageRoutes::progress(state, now);
-    if (missionStars(p, *id) < 1) return fail("the mission is not passed yet");
-    if (integer(p, "batch_cooldown_end") > now) return fail("the batch battles are cooling down");
+    if (missionStars(p, *id) < 1) return fail(Refusal::missionNotPassed);
+    if (integer(p, "batch_cooldown_end") > now) return fail(Refusal::batchCoolingDown);
     const std::string key = std::to_string(*id);
     const int64_t today =
         std::max<int64_t>(0, integer(JsonFields::member(p["missions"], key.c_str()), "times"));
     const int64_t energy =
         std::max<int64_t>(0, integer(JsonFields::member(state, "user_info"), "energy"));
     const int64_t allowed = std::min({maxBatch, mission->limit - today, energy});
-    if (*times > allowed) return fail("too many battles for today or for the energy left");
-    if (BattleFighters::ofLineUp(config, state).empty()) return fail("the line-up is empty");
+    if (*times > allowed) return fail(Refusal::battlesOrEnergyShort);
+    if (BattleFighters::ofLineUp(config, state).empty()) return fail(Refusal::lineUpEmpty);
     if (!PlayerState::spend(state, "energy", static_cast<int32_t>(*times), now))
-        return fail("not enough energy");
+        return fail(Refusal::notEnoughEnergy);
 
     const Json& row = *mission->row;
     const int64_t exp = std::clamp<int64_t>(integer(row, "exp"), 0, BattleFighters::maxValue);
@@ -140,13 +140,12 @@ Routes::Reply StageBatchRoutes::startBatch(const ConfigFiles& config, uint64_t s
 }
 
 Routes::Reply StageBatchRoutes::clearBatchCooldown(Json& state, int64_t now) {
-    if (!vipEnough(state)) return fail("batch battles need VIP level 3");
+    if (!vipEnough(state)) return fail(Refusal::vipLevelNeeded, "3");
     Json& p = StageRoutes::progress(state, now);
-    if (integer(p, "batch_cooldown_end") <= now)
-        return fail("the batch battles are not cooling down");
+    if (integer(p, "batch_cooldown_end") <= now) return fail(Refusal::noCoolDown);
     Json& info = state["user_info"];
     const int64_t silver = std::max<int64_t>(0, integer(info, "money"));
-    if (silver < clearCooldownMoney) return fail("not enough silver to clear the cool-down");
+    if (silver < clearCooldownMoney) return fail(Refusal::notEnoughSilver);
     info["money"] = silver - clearCooldownMoney;
     p["batch_cooldown_end"] = 0;
     Routes::Reply reply;
@@ -157,18 +156,18 @@ Routes::Reply StageBatchRoutes::clearBatchCooldown(Json& state, int64_t now) {
 Routes::Reply StageBatchRoutes::getAreaEnergy(const ConfigFiles& config, const FormParams& params,
                                               Json& state, int64_t now) {
     const auto area = batchParam(params, "id");
-    if (!area) return fail("the area is not named");
+    if (!area) return fail(Refusal::badParameters);
     const auto list = StageRoutes::missions(config);
     Json& p = StageRoutes::progress(state, now);
     bool any = false;
     for (const auto& m : list) {
         if (m.area != *area) continue;
         any = true;
-        if (missionStars(p, m.id) < 3) return fail("every mission of the area needs three stars");
+        if (missionStars(p, m.id) < 3) return fail(Refusal::threeStarsNeeded);
     }
-    if (!any) return fail("no such area");
+    if (!any) return fail(Refusal::noSuchMission);
     const std::string key = std::to_string(*area);
-    if (integer(p["energy"], key.c_str()) != 0) return fail("the area's meal is taken");
+    if (integer(p["energy"], key.c_str()) != 0) return fail(Refusal::areaMealTaken);
     p["energy"][key] = 1;
     Json& info = state["user_info"];
     info["energy"] = JsonFields::addClamped(integer(info, "energy"), mealEnergy);

@@ -146,29 +146,30 @@ Routes::Reply StageRoutes::fight(const ConfigFiles& config, uint64_t seed, const
                                  Json& state, int64_t now, const Tutorial* tutorial) {
     const auto id = parseStageId(params.getOr("id", ""));
     const auto area = parseStageId(params.getOr("copyId", ""));
-    if (!id || !area) return fail("the mission is not named");
+    if (!id || !area) return fail(Refusal::badParameters);
     const std::vector<Mission> list = missions(config);
     auto it = std::find_if(list.begin(), list.end(), [&](const Mission& m) { return m.id == *id; });
-    if (it == list.end()) return fail("no such mission");
-    if (it->area != *area) return fail("the mission is not in that area");
+    if (it == list.end()) return fail(Refusal::noSuchMission);
+    if (it->area != *area) return fail(Refusal::noSuchMission);
     Json& p = progress(state, now);
     size_t index = static_cast<size_t>(it - list.begin());
     const size_t current = currentIndex(list, p["missions"]);
     if (index > current) {
-        if (!tutorial || current >= list.size()) return fail("the mission is not open yet");
+        if (!tutorial || current >= list.size()) return fail(Refusal::missionNotOpen);
         // The tutorial presses the row after the current mission: it fights the current one.
         index = current;
         it = list.begin() + static_cast<std::ptrdiff_t>(index);
     }
     const std::string key = std::to_string(it->id);
     if (integer(JsonFields::member(p["missions"], key.c_str()), "times") >= it->limit)
-        return fail("no more fights of this mission today");
+        return fail(Refusal::noneLeftToday);
     const std::vector<BattleFighter> attack = BattleFighters::ofLineUp(config, state);
-    if (attack.empty()) return fail("the line-up is empty");
+    if (attack.empty()) return fail(Refusal::lineUpEmpty);
     const Json& row = *it->row;
     const std::vector<BattleFighter> defense = BattleFighters::ofMission(config, row);
-    if (defense.empty()) return fail("the mission has no opponents");
-    if (!PlayerState::spend(state, "energy", energyCost, now)) return fail("not enough energy");
+    if (defense.empty()) return fail(Refusal::serverData);
+    if (!PlayerState::spend(state, "energy", energyCost, now))
+        return fail(Refusal::notEnoughEnergy);
 
     // Every fight counts, won or lost: today's fights of the mission and the player's fight
     // counter, which with the server's seed and the player's id makes the battle.

@@ -204,13 +204,13 @@ Routes::Reply TourneyRoutes::getList(int64_t userId, Json& state, int64_t now) {
 }
 
 Routes::Reply TourneyRoutes::sign(int64_t userId, Json& state, int64_t now) {
-    if (inBattle(now)) return fail("the sign-up is closed: the battle period is on");
+    if (inBattle(now)) return fail(Refusal::signUpClosed);
     const int64_t camp = campOf(state);
-    if (camp != 1 && camp != 2) return fail("the player belongs to no camp");
+    if (camp != 1 && camp != 2) return fail(Refusal::noCamp);
     Json ledger = loadLedger();
     Json& today = dayOfLedger(ledger, dayOf(now));
     Json& players = today["players"];
-    if (players.contains(key(userId))) return fail("already signed up today");
+    if (players.contains(key(userId))) return fail(Refusal::signedUpAlready);
     const Json& name = JsonFields::member(JsonFields::member(state, "user_info"), "name");
     Json record{{"name", name.is_string() ? name.get<std::string>() : std::string()},
                 {"camp", camp},
@@ -235,10 +235,10 @@ Routes::Reply TourneyRoutes::getAward(int64_t userId, Json& state, int64_t now) 
     Json& days = ledger["days"];
     if (!days.contains(key(day)) || !days[key(day)].is_object() ||
         !days[key(day)]["players"].is_object() || !days[key(day)]["players"].contains(key(userId)))
-        return fail("no tourney reward is waiting");
+        return fail(Refusal::noRewardDue);
     Json& own = days[key(day)]["players"][key(userId)];
     if (!own.is_object() || JsonFields::member(own, "awarded").is_boolean())
-        return fail("no tourney reward is waiting");
+        return fail(Refusal::noRewardDue);
     const auto list = standings(day, daySeconds - battleStart);
     int64_t place = 0, sums[3] = {0, 0, 0};
     for (size_t i = 0; i < list.size(); ++i) {
@@ -284,20 +284,19 @@ Routes::Reply TourneyRoutes::getAward(int64_t userId, Json& state, int64_t now) 
 }
 
 Routes::Reply TourneyRoutes::battle(int64_t userId, Json& state, int64_t now) {
-    if (!inBattle(now)) return fail("the battle period has not begun");
+    if (!inBattle(now)) return fail(Refusal::battlePeriodNotBegun);
     const int64_t day = dayOf(now);
     Json ledger = loadLedger();
     Json& players = dayOfLedger(ledger, day)["players"];
     if (!players[key(userId)].is_object()) {
         players.erase(key(userId));
-        return fail("not signed up for today's tourney");
+        return fail(Refusal::notSignedUp);
     }
     Json& own = players[key(userId)];
     const int64_t wait = integer(own, "last") + battleGap - now;
-    if (integer(own, "last") > 0 && wait > 0)
-        return fail("the next battle is possible in " + key(wait) + " s");
+    if (integer(own, "last") > 0 && wait > 0) return fail(Refusal::nextBattleIn, key(wait));
     std::vector<BattleFighter> attack = BattleFighters::ofLineUp(_config, state);
-    if (attack.empty()) return fail("the line-up is empty");
+    if (attack.empty()) return fail(Refusal::lineUpEmpty);
     raise(attack, own);
 
     // The opponent: a signed player of the other camp, drawn from the seed.
@@ -307,7 +306,7 @@ Routes::Reply TourneyRoutes::battle(int64_t userId, Json& state, int64_t now) {
         if (s.id != userId && (s.camp == 1 || s.camp == 2) && s.camp != camp) others.push_back(s);
     std::sort(others.begin(), others.end(),
               [](const Standing& a, const Standing& b) { return a.id < b.id; });
-    if (others.empty()) return fail("nobody of the other camp has signed up");
+    if (others.empty()) return fail(Refusal::nobodyOfTheOtherCamp);
     const int64_t battles = std::max<int64_t>(0, integer(own, "battles"));
     Rng draw((_seed * 0x9E3779B97F4A7C15ull) ^ drawSalt ^ static_cast<uint64_t>(userId) ^
              (static_cast<uint64_t>(battles) << 32));
@@ -323,7 +322,7 @@ Routes::Reply TourneyRoutes::battle(int64_t userId, Json& state, int64_t now) {
         }
         if (stored) defense = BattleFighters::ofLineUp(_config, *stored);
     }
-    if (defense.empty()) return fail("the opponent has no line-up");
+    if (defense.empty()) return fail(Refusal::opponentWithoutLineUp);
 
     const int64_t fight = std::max<int64_t>(0, integer(state, "battle_count"));
     state["battle_count"] = JsonFields::addClamped(fight, 1);
@@ -348,17 +347,17 @@ Routes::Reply TourneyRoutes::buyBuff(const FormParams& params, int64_t userId, J
                                      int64_t now) {
     const std::string type = params.getOr("type", "");
     if (type != "atk" && type != "hp" && type != "def" && type != "wis")
-        return fail("the buff type is atk, hp, def or wis");
+        return fail(Refusal::badParameters);
     Json ledger = loadLedger();
     Json& own = dayOfLedger(ledger, dayOf(now))["players"][key(userId)];
-    if (!own.is_object()) return fail("not signed up for today's tourney");
+    if (!own.is_object()) return fail(Refusal::notSignedUp);
     const std::string buff = type + "Buff";
     const int64_t value = std::clamp<int64_t>(integer(own, buff.c_str()), 0, buffCap);
-    if (value >= buffCap) return fail("the buff is at its highest already");
+    if (value >= buffCap) return fail(Refusal::buffAtHighest);
     if (!state["user_info"].is_object()) state["user_info"] = Json::object();
     Json& info = state["user_info"];
     const int64_t coin = integer(info, "coin");
-    if (coin < buffCost) return fail("not enough gold: a buff costs " + key(buffCost));
+    if (coin < buffCost) return fail(Refusal::notEnoughGold);
     info["coin"] = coin - buffCost;
     own[buff] = std::min(buffCap, value + buffStep);
     saveLedger(ledger);
@@ -371,18 +370,18 @@ Routes::Reply TourneyRoutes::buyBuff(const FormParams& params, int64_t userId, J
 Routes::Reply TourneyRoutes::buyCampBuff(const FormParams& params, int64_t userId, Json& state,
                                          int64_t now) {
     const auto num = wholeNumber(params.getOr("num", ""));
-    if (!num || *num < 1) return fail("the donation is a whole number from 1");
+    if (!num || *num < 1) return fail(Refusal::badParameters);
     Json ledger = loadLedger();
     Json& today = dayOfLedger(ledger, dayOf(now));
     Json& own = today["players"][key(userId)];
     if (!own.is_object()) {
         today["players"].erase(key(userId));
-        return fail("not signed up for today's tourney");
+        return fail(Refusal::notSignedUp);
     }
     if (!state["user_info"].is_object()) state["user_info"] = Json::object();
     Json& info = state["user_info"];
     const int64_t money = integer(info, "money");
-    if (*num > money) return fail("not enough silver for that donation");
+    if (*num > money) return fail(Refusal::notEnoughSilver);
     info["money"] = money - *num;
     const int64_t camp = integer(own, "camp");
     const std::string campKey = key(camp);

@@ -151,7 +151,7 @@ TEST_F(CardTrainRoutesTest, RefusesForeignCardsBadTypesAndShortStores) {
     });
     const Json poor = train("&cid=" + cid + "&type=4");
     EXPECT_EQ(poor["errno"], -1);
-    EXPECT_NE(poor["error"].get<std::string>().find("silver"), std::string::npos);
+    EXPECT_EQ(poor["error"], refusalText(Refusal::notEnoughSilver));
     EXPECT_EQ(train("&cid=" + cid + "&type=3")["errno"], 0);
     EXPECT_EQ(login()["user_items"]["1029"]["num"], 10);
     EXPECT_EQ(post("card", "train_confirm", body("", id))["errno"], 0);
@@ -211,7 +211,7 @@ TEST_F(CardTrainRoutesTest, BreakthroughNeedsFragmentsAndAFurtherStage) {
     }
     const Json last = post("card", "shadow_breach", body("&cardId=" + cardId, id));
     EXPECT_EQ(last["errno"], -1);
-    EXPECT_NE(last["error"].get<std::string>().find("last stage"), std::string::npos);
+    EXPECT_EQ(last["error"], refusalText(Refusal::lastBreakthrough));
     edit([](Json& s) {
         s["user_cards"][0]["breach"] = 0;
         s["user_cards_shadow"][0]["amount"] = 0;

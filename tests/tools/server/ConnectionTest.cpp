@@ -121,7 +121,7 @@ TEST_F(ConnectionTest, PostsWithoutBodyAndPipelinedRequestsAreAnsweredAtOnceInOr
                    "GET /elsewhere HTTP/1.1\r\nConnection: close\r\n\r\n");
     const std::string all = pipelined.receive(5);
     const size_t first = all.find("versionConfig");
-    const size_t second = all.find("no configuration file nothing");
+    const size_t second = all.find(refusalText(Refusal::notFound));
     const size_t third = all.find("HTTP/1.1 404");
     ASSERT_NE(first, std::string::npos) << all;
     ASSERT_NE(second, std::string::npos) << all;

@@ -22,7 +22,7 @@ void expectEnvelope(const Json& reply, int errnoValue) {
 TEST_F(GameServerTest, UnknownRoutesAnswerErrnoMinusOneWithTheRoute) {
     Json reply = post("nosuch", "route", body("&id=1&copyId=1", "10001"));
     expectEnvelope(reply, -1);
-    EXPECT_THAT(reply["error"].get<std::string>(), HasSubstr("/nosuch/route"));
+    EXPECT_EQ(reply["error"], refusalText(Refusal::routeNotServed));
     EXPECT_FALSE(reply.contains("error_data"));
 }
 
@@ -145,25 +145,27 @@ TEST_F(GameServerTest, CreationRefusesBadNamesCardsAndASecondPlayer) {
         std::string pairs;
         std::string error;
     };
+    const std::string tooLong = refusalText(Refusal::nameTooLong, "7");
+    const std::string badCharacters = refusalText(Refusal::nameBadCharacters);
     const Case cases[] = {
-        {"&name=", "empty"},
-        {"&name=abcdefgh", "longer than 7"},
+        {"&name=", refusalText(Refusal::nameEmpty)},
+        {"&name=abcdefgh", tooLong},
         // Seven characters, one of them outside the basic plane: eight UTF-16 units.
-        {"&name=abcdef%F0%9F%98%80", "longer than 7"},
-        {"&name=a%00b", "cannot be used"},
-        {"&name=a%0Ab", "cannot be used"},
-        {"&name=a%7Fb", "cannot be used"},
-        {"&name=a%C2%85b", "cannot be used"},
-        {"&name=%C3%28", "cannot be used"},
+        {"&name=abcdef%F0%9F%98%80", tooLong},
+        {"&name=a%00b", badCharacters},
+        {"&name=a%0Ab", badCharacters},
+        {"&name=a%7Fb", badCharacters},
+        {"&name=a%C2%85b", badCharacters},
+        {"&name=%C3%28", badCharacters},
         // A second id that is not the session's player is refused with the session.
-        {"&name=x&openId=1" + id, "does not belong"},
-        {"&name=x&cardId=1001", "not a leader"},
-        {"&name=x&cardId=abc", "not valid"},
+        {"&name=x&openId=1" + id, refusalText(Refusal::notYourSession)},
+        {"&name=x&cardId=1001", refusalText(Refusal::notLeaderCard)},
+        {"&name=x&cardId=abc", refusalText(Refusal::notLeaderCard)},
     };
     for (const Case& c : cases) {
         Json reply = post("user", "createuser", body("&openId=" + id + c.pairs, id));
         expectEnvelope(reply, -1);
-        EXPECT_THAT(reply["error"].get<std::string>(), HasSubstr(c.error)) << c.pairs;
+        EXPECT_EQ(reply["error"], c.error) << c.pairs;
     }
     EXPECT_EQ(post("user", "checkUserExist", body("", id))["data"]["existUser"], 0);
 
@@ -178,7 +180,7 @@ TEST_F(GameServerTest, CreationRefusesBadNamesCardsAndASecondPlayer) {
     Json taken = post("user", "createuser",
                       body("&openId=" + other + "&name=%E5%BC%A0%F0%9F%98%80abc", other));
     expectEnvelope(taken, -1);
-    EXPECT_THAT(taken["error"].get<std::string>(), HasSubstr("taken"));
+    EXPECT_EQ(taken["error"], refusalText(Refusal::nameTaken));
 }
 
 TEST_F(GameServerTest, EncodedNamesArriveDecoded) {
@@ -194,7 +196,7 @@ TEST_F(GameServerTest, UnknownPlayersAndAccountsWithoutPlayerAreRefused) {
     const std::string id = signIn("no-player-yet");
     Json reply = post("user", "login", body("", id));
     expectEnvelope(reply, -1);
-    EXPECT_THAT(reply["error"].get<std::string>(), HasSubstr("no player"));
+    EXPECT_EQ(reply["error"], refusalText(Refusal::noPlayerYet));
     expectEnvelope(post("user", "login", "&serverId=2&openId=" + id), -1);
 }
 
@@ -222,7 +224,7 @@ TEST_F(GameServerTest, GuideCountdownAndDeckViewAnswerWithThePlayerBlock) {
 
     Json levelUp = post("user", "levelup", body("", id));
     expectEnvelope(levelUp, -1);
-    EXPECT_THAT(levelUp["error"].get<std::string>(), HasSubstr("experience"));
+    EXPECT_EQ(levelUp["error"], refusalText(Refusal::notEnoughExperience));
 }
 
 TEST_F(GameServerTest, SkillAndEquipmentListsAreTheLoginsOwn) {

@@ -129,7 +129,7 @@ TEST_F(GuideRoutesTest, TheCheckpointsInOrderAreServedAndRecorded) {
     EXPECT_EQ(stored(), 1);
     for (const Json& after : {upLevel(weapon), firstFight(), recruit()}) {
         EXPECT_EQ(after["errno"], -1);
-        EXPECT_EQ(after["error"], "the tutorial is over");
+        EXPECT_EQ(after["error"], refusalText(Refusal::tutorialOver));
     }
 }
 

@@ -97,18 +97,20 @@ TEST_F(RecoverRoutesTest, RefusalsChangeNothing) {
         int vip;
         int64_t money;
         std::string type;
-        const char* error;
+        Refusal error;
     };
     for (const Case& c :
-         {Case{0, 1000, "energy", "no purchase"}, Case{1, 1000, "power", "no purchase"},
-          Case{2, 19, "energy", "not enough silver"}, Case{2, 1000, "gold", "energy or power"},
-          Case{2, 1000, "", "energy or power"}, Case{2, 1000, "energy%00", "energy or power"}}) {
+         {Case{0, 1000, "energy", Refusal::noneLeftToday},
+          Case{1, 1000, "power", Refusal::noneLeftToday},
+          Case{2, 19, "energy", Refusal::notEnoughSilver},
+          Case{2, 1000, "gold", Refusal::badParameters}, Case{2, 1000, "", Refusal::badParameters},
+          Case{2, 1000, "energy%00", Refusal::badParameters}}) {
         SCOPED_TRACE(c.type + " at VIP " + std::to_string(c.vip));
         store(c.vip, 0, 0, c.money);
         const Json before = login();
         const Json reply = buy(c.type);
         EXPECT_EQ(reply["errno"], -1);
-        EXPECT_THAT(reply["error"].get<std::string>(), ::testing::HasSubstr(c.error));
+        EXPECT_EQ(reply["error"], refusalText(c.error));
         const Json after = login();
         EXPECT_EQ(after["user_info"], before["user_info"]);
         EXPECT_EQ(counts(after), counts(before));

@@ -74,7 +74,7 @@ TEST_F(RoutesTest, TheHighestLevelIsNotPassed) {
     _store.savePlayer(std::stoll(id), state);
     Routes::Reply reply = call("/user/levelup", "openId=" + id);
     EXPECT_EQ(reply.errnoValue, -1);
-    EXPECT_THAT(reply.error, ::testing::HasSubstr("highest"));
+    EXPECT_EQ(reply.error, tools::server::Refusals::text(tools::server::Refusal::highestLevel));
 }
 
 TEST_F(RoutesTest, CountdownAppliesRecoveredEnergy) {

@@ -13,6 +13,7 @@
 #include "json/Json.h"
 #include "support/TestHttpClient.h"
 #include "tools/server/GameServer.h"
+#include "tools/server/Refusals.h"
 
 namespace tools_testing {
 
@@ -20,6 +21,32 @@ using Json = nlohmann::ordered_json;
 using testing_support::HttpHeaders;
 using testing_support::HttpResult;
 using testing_support::TestHttpClient;
+using tools::server::Refusal;
+
+// A refusal's text as a reply carries it.
+inline std::string refusalText(Refusal refusal, const std::string& value = "") {
+    return tools::server::Refusals::text(refusal, value);
+}
+
+// The text is one of the refusals' ("{0}" a number).
+inline bool isRefusalText(const std::string& text) {
+    for (const auto& entry : tools::server::Refusals::all()) {
+        const std::string form = entry.text;
+        const size_t at = form.find("{0}");
+        if (at == std::string::npos) {
+            if (text == form) return true;
+            continue;
+        }
+        const std::string head = form.substr(0, at), tail = form.substr(at + 3);
+        if (text.size() <= head.size() + tail.size() || text.rfind(head, 0) != 0 ||
+            text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
+            continue;
+        const std::string number =
+            text.substr(head.size(), text.size() - head.size() - tail.size());
+        if (number.find_first_not_of("0123456789") == std::string::npos) return true;
+    }
+    return false;
+}
 
 // A folder of its own for one test, removed afterwards.
 class TempFolder {
@@ -94,6 +121,11 @@ protected:
         if (!res) return Json();
         Json reply = Json::parse(res->body, nullptr, false);
         EXPECT_FALSE(reply.is_discarded()) << res->body;
+        // Every refusal is worded for the player, from the server's one table.
+        if (reply.is_object() && reply.contains("errno") && reply["errno"] != 0)
+            EXPECT_TRUE(reply["error"].is_string() &&
+                        isRefusalText(reply["error"].get<std::string>()))
+                << reply.dump();
         return reply;
     }
 

@@ -38,7 +38,11 @@ TEST_F(SessionTest, ANamedPlayerIsReadAndChangedOnlyWithItsOwnSession) {
               "other=" + theirs.substr(8)}) {
             Json reply = parse(postWith(cookie, "user", method, body(pairs, victim)));
             EXPECT_EQ(reply["errno"], -1) << method << " with " << cookie;
-            EXPECT_THAT(reply["error"].get<std::string>(), HasSubstr("session")) << method;
+            const std::string error = reply["error"];
+            EXPECT_TRUE(error == refusalText(Refusal::signInFirst) ||
+                        error == refusalText(Refusal::signInAgain) ||
+                        error == refusalText(Refusal::notYourSession))
+                << method << ": " << error;
         }
     }
     for (const auto& [controller, method, pairs] :

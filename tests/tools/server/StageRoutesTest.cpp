@@ -320,7 +320,7 @@ TEST_F(StageRoutesTest, DailyLimitAndEnergy) {
     const auto [mission, area] = current();
     const Json refused = start(mission, area);
     EXPECT_EQ(refused["errno"], -1);
-    EXPECT_NE(refused["error"].get<std::string>().find("energy"), std::string::npos);
+    EXPECT_EQ(refused["error"], refusalText(Refusal::notEnoughEnergy));
 }
 
 }  // namespace
