@@ -17,6 +17,7 @@
 #include "game/managers/VipManager.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/BaseButton.h"
+#include "tools/server/Refusals.h"
 
 namespace game_test {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(WiringTest, AFailedLoginFliesItsTextOnScreenAndBringsTheControlsBack) {
     loader()->loginURL();
     EXPECT_FALSE(loader()->_loginSpr->visible());
     waitFor([this] { return !loader()->requestOut(); });
-    EXPECT_EQ(flying(), "this account has no player yet");
+    EXPECT_EQ(flying(), tools::server::Refusals::text(tools::server::Refusal::noPlayerYet));
     EXPECT_TRUE(loader()->_loginSpr->visible());
     EXPECT_FALSE(game()->handedOver());
 }

@@ -10,6 +10,7 @@
 #include "game/tools/TextureCache.h"
 #include "game/ui/SystemPan.h"
 #include "support/StalledServer.h"
+#include "tools/server/Refusals.h"
 
 namespace game_test {
 namespace {
@@ -228,7 +229,8 @@ TEST_F(NewGameLoaderTest, ANewPlayerGoesThroughItsScreensAndAFailedLoginBringsTh
     auto* flying = game::tools::AlertManager::gi();
     ASSERT_NE(flying->langSpr(), nullptr);
     EXPECT_EQ(flying->langSpr()->parent(), Global::windowLayer.get());
-    EXPECT_EQ(flying->langTf()->text(), "this account has no player yet");
+    EXPECT_EQ(flying->langTf()->text(),
+              tools::server::Refusals::text(tools::server::Refusal::noPlayerYet));
     EXPECT_FALSE(Global::hasCheckedVersion);
 }
 

@@ -210,6 +210,33 @@ TEST_F(CardRoutesTest, InheritanceSpendsTheMedicineFreesTheSlavesPiecesAndLevels
     EXPECT_EQ(recruit["data"]["new_cards"]["cid"], 8);
 }
 
+// A card fed into practice leaves its number taken: the cards made after it, by summoning, by
+// recruitment or as a reward, all take new numbers from the one counter.
+TEST_F(CardRoutesTest, CardNumbersAreNeverHandedOutAgain) {
+    // Card 7 (the highest number) fed into practice's blood.
+    ASSERT_EQ(post("annex", "absorb", body("&type=hp&card_list=%5B7%5D", id))["errno"], 0);
+    EXPECT_TRUE(cardOf(login(), 7).is_null());
+    edit([](Json& s) {
+        for (Json& e : s["user_cards_shadow"]) e["amount"] = 500;
+        s["user_info"]["money"] = 100000;
+    });
+    // Recruitment's new cards (a drawn card the player owns gives fragments instead).
+    int64_t last = 7;
+    for (int draw = 0; draw < 12; ++draw) {
+        const Json drawn = call("recruit", "&type=1");
+        ASSERT_EQ(drawn["errno"], 0) << drawn.dump();
+        if (!drawn["data"].contains("card_info")) continue;
+        EXPECT_EQ(drawn["data"]["card_info"]["cid"], last + 1);
+        last = drawn["data"]["card_info"]["cid"];
+    }
+    EXPECT_GT(last, 7) << "some draw gave a new card";
+    // Then a summoned one.
+    const int64_t summoned = unownedFragmentCard(login());
+    const Json recruit = call("shadow_recruit", "&cardId=" + std::to_string(summoned));
+    ASSERT_EQ(recruit["errno"], 0) << recruit.dump();
+    EXPECT_EQ(recruit["data"]["new_cards"]["cid"], last + 1);
+}
+
 TEST_F(CardRoutesTest, InheritanceWithoutAMedicineHeldGivesHalf) {
     edit([](Json& s) { s["user_items"].erase("1010"); });
     const Json reply = call("inherit", "&master_cid=6&slave_cid=7&item_id=1010");

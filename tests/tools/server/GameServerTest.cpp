@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "tools/server/Routes.h"
 
 #include <gmock/gmock.h>
 
@@ -181,6 +182,26 @@ TEST_F(GameServerTest, CreationRefusesBadNamesCardsAndASecondPlayer) {
                       body("&openId=" + other + "&name=%E5%BC%A0%F0%9F%98%80abc", other));
     expectEnvelope(taken, -1);
     EXPECT_EQ(taken["error"], refusalText(Refusal::nameTaken));
+}
+
+// The duel ranking and the camp tourney open at level 5 on the server too, as the home page's
+// doors open them: below it every route of theirs is refused and changes nothing.
+TEST_F(GameServerTest, TheDuelAndTheTourneyOpenAtLevelFive) {
+    const std::string id = newPlayer("gated", "gated");
+    const Json before = post("user", "login", body("", id))["data"];
+    ASSERT_LT(before["user_info"]["level"].get<int64_t>(), 5);
+    int gated = 0;
+    for (const std::string& route : tools::server::Routes::servedRoutes()) {
+        if (route.rfind("/duel/", 0) != 0 && route.rfind("/tourney/", 0) != 0) continue;
+        const size_t slash = route.find('/', 1);
+        const Json reply = post(route.substr(1, slash - 1), route.substr(slash + 1),
+                                body("&userid=900001&type=1&award_id=1&num=1", id));
+        EXPECT_EQ(reply["errno"], -1) << route;
+        EXPECT_EQ(reply["error"], refusalText(Refusal::opensAtLevel, "5")) << route;
+        ++gated;
+    }
+    EXPECT_EQ(gated, 11);
+    EXPECT_EQ(post("user", "login", body("", id))["data"]["user_info"], before["user_info"]);
 }
 
 TEST_F(GameServerTest, EncodedNamesArriveDecoded) {

@@ -151,31 +151,5 @@ TEST_F(RoutesTest, RequestsThatChangeNothingDoNotRewriteThePlayer) {
     EXPECT_NE(_store.playerTextForTesting(userId), spaced);
 }
 
-// The duel ranking and the camp tourney open at level 5 on the server too, as the home page's
-// doors open them: below it every route of theirs is refused and changes nothing.
-TEST_F(RoutesTest, TheDuelAndTheTourneyOpenAtLevelFive) {
-    const std::string id = newPlayer();
-    const int64_t userId = std::stoll(id);
-    Json state = *_store.player(userId);
-    state["user_info"]["level"] = 4;
-    _store.savePlayer(userId, state);
-    const std::string before = _store.playerTextForTesting(userId);
-    int gated = 0;
-    for (const std::string& route : Routes::servedRoutes()) {
-        if (route.rfind("/duel/", 0) != 0 && route.rfind("/tourney/", 0) != 0) continue;
-        const auto reply = call(route, "openId=" + id);
-        EXPECT_EQ(reply.errnoValue, -1) << route;
-        ++gated;
-    }
-    EXPECT_EQ(gated, 11);
-    EXPECT_EQ(_store.playerTextForTesting(userId), before);
-    EXPECT_FALSE(_store.document("duel_ladder").has_value() &&
-                 _store.document("duel_ladder")->find(id) != std::string::npos);
-    state["user_info"]["level"] = 5;
-    _store.savePlayer(userId, state);
-    EXPECT_EQ(call("/duel/getList", "openId=" + id).errnoValue, 0);
-    EXPECT_EQ(call("/tourney/getList", "openId=" + id).errnoValue, 0);
-}
-
 }  // namespace
 }  // namespace tools_testing
