@@ -11,7 +11,6 @@
 #include "TokenDigest.h"
 
 #include <chrono>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -65,31 +64,24 @@ class NamedLocks {
     };
 
 public:
-    // One lock held: taken waiting, or only when free (then it may hold nothing).
+    // One lock held, from its construction (which waits for it) to its end.
     class Held {
     public:
-        Held(NamedLocks& owner, std::string name, bool wait)
+        Held(NamedLocks& owner, std::string name)
             : _owner(owner), _name(std::move(name)), _entry(owner.enter(_name)) {
-            if (wait) {
-                _entry->mutex.lock();
-                _holds = true;
-            } else {
-                _holds = _entry->mutex.try_lock();
-            }
+            _entry->mutex.lock();
         }
         ~Held() {
-            if (_holds) _entry->mutex.unlock();
+            _entry->mutex.unlock();
             _owner.leave(_name);
         }
         Held(const Held&) = delete;
         Held& operator=(const Held&) = delete;
-        bool holds() const { return _holds; }
 
     private:
         NamedLocks& _owner;
         std::string _name;
         Entry* _entry;
-        bool _holds = false;
     };
 
 private:
@@ -116,7 +108,7 @@ class RequestLocks {
 public:
     RequestLocks(NamedLocks& locks, const std::set<std::string>& names) {
         for (const std::string& name : names)
-            _held.push_back(std::make_unique<NamedLocks::Held>(locks, name, true));
+            _held.push_back(std::make_unique<NamedLocks::Held>(locks, name));
     }
 
 private:
