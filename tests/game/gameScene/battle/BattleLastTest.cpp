@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "ReplayFixture.h"
@@ -79,6 +81,8 @@ TEST_F(BattleLastTest, TimesAndPeriodsFollowTheSums) {
         {{300}, {300}, 5, 10, 5000, 10000},       // equal sums: the player drains first
         {{500}, {100, 100}, 10, 5, 10000, 2500},  // one survivor with the larger sum
         {std::vector<int32_t>(8, 10), {900}, 5, 10, 625, 10000},  // eight: 625 ms
+        // Sums past 32 bits: two survivors at the top value stay ahead of one.
+        {{INT32_MAX, INT32_MAX}, {INT32_MAX}, 10, 5, 5000, 5000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.self.size());
@@ -87,6 +91,9 @@ TEST_F(BattleLastTest, TimesAndPeriodsFollowTheSums) {
         EXPECT_EQ(last->rivalTime(), c.rivalTime);
         EXPECT_DOUBLE_EQ(last->selfPeriod(), c.selfPeriod);
         EXPECT_DOUBLE_EQ(last->rivalPeriod(), c.rivalPeriod);
+        int64_t sum = 0;
+        for (int32_t hp : c.self) sum += hp;
+        EXPECT_EQ(last->selfSum(), sum);
         last->stop();
     }
 }
