@@ -106,6 +106,13 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The processor time of the whole process, the driver's threads included.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Time per image of the timed part, and the allocations of a frame.
 void report(benchmark::State& state, int n, double seconds, long allocations, long frames) {
     state.counters["ns_per_image"] = frames ? seconds * 1e9 / frames / n : 0.0;
@@ -208,6 +215,7 @@ void BM_WholeFrame(benchmark::State& state) {
     }
     long allocations = 0, frames = 0;
     const auto start = std::chrono::steady_clock::now();
+    const double processStart = processSeconds();
     for (auto _ : state) {
         const long before = tAllocations;
         scene.move(step++);
@@ -219,6 +227,10 @@ void BM_WholeFrame(benchmark::State& state) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     report(state, n, seconds, allocations, frames);
+    // Processor time a frame of all threads (the rasteriser's too): on a shared machine the
+    // steadier figure.
+    state.counters["cpu_ms_per_frame"] =
+        frames ? (processSeconds() - processStart) * 1e3 / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_WholeFrame)
     ->Arg(1000)

@@ -103,6 +103,12 @@ void Application::onFrameDrawn(platform::events::Event*) {
         std::snprintf(line, sizeof line, "first frame drawn %.1f ms after start-up", ms);
         platform::trace(line);
     }
+    if (!mFirstFrameReported) {
+        // Recorded once: how the driver's choice of texture storage came out.
+        const auto* context = mEngine->context();
+        platform::trace("GPU " + context->driverInfo() + ", block-compressed pictures " +
+                        std::string(context->blockStorage()));
+    }
     mFirstFrameReported = true;
     if (mOptions.memoryReport) mOptions.memoryReport->frameDrawn(++mFramesDrawn);
     if (mOptions.frames >= 0 && ++mFrames >= mOptions.frames) platform::MainLoop::current().quit();

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/RenderSupport.h"
 #include "engine/display/BlendMode.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -88,6 +90,7 @@ platform::Ref<QuadBatch> QuadBatch::clone() const {
     clone->mIndexData.assign(mIndexData.begin(), mIndexData.begin() + mNumQuads * 6);
     clone->mNumQuads = mNumQuads;
     clone->mTinted = mTinted;
+    clone->mOpaque = mOpaque;
     clone->mTexture = mTexture;
     clone->mSmoothing = mSmoothing;
     clone->mSyncRequired = true;
@@ -170,7 +173,15 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
     const double a = pma ? parentAlpha : 1.0;
     sRenderAlpha = {a, a, a, parentAlpha};
     utils::MatrixUtil::convertTo3D(mvpMatrix, &sRenderMatrix);
-    core::RenderSupport::setBlendFactors(pma, blendMode.empty() ? this->blendMode() : blendMode);
+    const std::string_view mode =
+        blendMode.empty() ? std::string_view(this->blendMode()) : blendMode;
+    const BlendMode::Factors& factors = BlendMode::getBlendFactors(mode, pma);
+    // Opaque quads under a mode that lays the source over the target give the source itself:
+    // drawn without blending, a software rasteriser neither reads nor mixes the target.
+    mDrawnOpaque = mOpaque && parentAlpha == 1.0 && factors[1] == "oneMinusSourceAlpha" &&
+                   (factors[0] == "one" || factors[0] == "sourceAlpha");
+    context->setBlendFactors(mDrawnOpaque ? "one" : std::string_view(factors[0]),
+                             mDrawnOpaque ? "zero" : std::string_view(factors[1]));
 
     context->setProgram(getProgram(tinted));
     context->setProgramConstantsFromVector("vertex", 0, sRenderAlpha, 1);
@@ -182,6 +193,11 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
         context->setVertexBufferAt(2, mVertexBuffer, 6, "float2");
     }
     context->drawTriangles(mIndexBuffer, 0, mNumQuads * 2);
+    if (core::FrameStats::enabled()) {
+        core::FrameStats::countDraw(
+            mVertexData, mNumQuads, mvpMatrix, context->targetWidth(), context->targetHeight(),
+            context->drawArea(), !mDrawnOpaque && !(factors[0] == "one" && factors[1] == "zero"));
+    }
     if (mTexture) {
         context->setTextureAt(0, nullptr);
         context->setVertexBufferAt(2, nullptr);
@@ -223,6 +239,9 @@ void QuadBatch::addQuad(Quad& quad, double parentAlpha, textures::Texture* textu
         convertAlphaForm(vertexID, 4, quad.premultipliedAlpha());
     }
     if (alpha != 1.0) mVertexData.scaleAlpha(vertexID, alpha, 4);
+    if (mNumQuads == 0) mOpaque = true;
+    if (mOpaque)
+        mOpaque = alpha == 1.0 && opaqueVertices(vertexID, 4) && (!texture || texture->opaque());
     mSyncRequired = true;
     ++mNumQuads;
 }
@@ -251,8 +270,18 @@ void QuadBatch::addQuadBatch(QuadBatch& quadBatch, double parentAlpha,
         convertAlphaForm(vertexID, numQuads * 4, quadBatch.premultipliedAlpha());
     }
     if (alpha != 1.0) mVertexData.scaleAlpha(vertexID, alpha, numQuads * 4);
+    if (mNumQuads == 0) mOpaque = true;
+    mOpaque = mOpaque && quadBatch.mOpaque && alpha == 1.0;
     mSyncRequired = true;
     mNumQuads += numQuads;
+}
+
+bool QuadBatch::opaqueVertices(int vertexID, int numVertices) const {
+    const std::span<const double> raw = std::as_const(mVertexData).rawData();
+    for (int i = vertexID; i < vertexID + numVertices; ++i) {
+        if (raw[size_t(i * EPV + VertexData::COLOR_OFFSET + 3)] != 1.0) return false;
+    }
+    return true;
 }
 
 void QuadBatch::convertAlphaForm(int vertexID, int numVertices, bool fromPremultiplied) {
@@ -299,6 +328,7 @@ uint32_t QuadBatch::getVertexColor(int quadID, int vertexID) const {
 }
 
 void QuadBatch::setVertexColor(int quadID, int vertexID, uint32_t color) {
+    mOpaque = false;
     mVertexData.setColor(quadID * 4 + vertexID, color);
     mSyncRequired = true;
 }
@@ -308,6 +338,7 @@ double QuadBatch::getVertexAlpha(int quadID, int vertexID) const {
 }
 
 void QuadBatch::setVertexAlpha(int quadID, int vertexID, double alpha) {
+    mOpaque = false;
     mVertexData.setAlpha(quadID * 4 + vertexID, alpha);
     mSyncRequired = true;
 }
@@ -317,6 +348,7 @@ uint32_t QuadBatch::getQuadColor(int quadID) const {
 }
 
 void QuadBatch::setQuadColor(int quadID, uint32_t color) {
+    mOpaque = false;
     for (int i = 0; i < 4; ++i) mVertexData.setColor(quadID * 4 + i, color);
     mSyncRequired = true;
 }
@@ -326,6 +358,7 @@ double QuadBatch::getQuadAlpha(int quadID) const {
 }
 
 void QuadBatch::setQuadAlpha(int quadID, double alpha) {
+    mOpaque = false;
     for (int i = 0; i < 4; ++i) mVertexData.setAlpha(quadID * 4 + i, alpha);
     mSyncRequired = true;
 }

@@ -100,6 +100,10 @@ public:
     // The quads' vertices in the batch's space, as they are drawn (read them, do not keep them).
     const utils::VertexData& vertexData() const { return mVertexData; }
     bool tinted() const { return mTinted; }
+    // Whether every quad is opaque (its texels and vertex alphas), so that the batch is drawn
+    // without blending under the normal blend mode; and whether the last draw was.
+    bool opaque() const { return mOpaque; }
+    bool drawnOpaque() const { return mDrawnOpaque; }
     textures::Texture* texture() const { return mTexture.get(); }
     // Empty while untextured.
     const std::string& smoothing() const { return mSmoothing; }
@@ -145,11 +149,14 @@ private:
     platform::gpu::GpuProgram* getProgram(bool tinted);
     // Brings vertices copied from data of the other alpha form into this batch's form.
     void convertAlphaForm(int vertexID, int numVertices, bool fromPremultiplied);
+    bool opaqueVertices(int vertexID, int numVertices) const;
 
     int32_t mNumQuads = 0;
     bool mSyncRequired = false;
     bool mBatchable = false;
     bool mTinted = false;
+    bool mOpaque = false;
+    bool mDrawnOpaque = false;
     platform::Ref<textures::Texture> mTexture;
     std::string mSmoothing;
     platform::Ref<platform::gpu::GpuVertexBuffer> mVertexBuffer;

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/Error.h"
@@ -78,7 +79,7 @@ ContextCore::ContextCore(std::unique_ptr<GpuDevice> device) : mDevice(std::move(
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     if (major > 4 || (major == 4 && minor >= 5)) clipControl = true;
     if (major > 4 || (major == 4 && minor >= 2)) textureStorage = true;
-    blockCompression = driverBlockCompression;
+    chooseBlockStorage();
     // Core profiles draw nothing without a vertex array object; one stays bound for good.
     glGenVertexArrays(1, &mVertexArray);
     glBindVertexArray(mVertexArray);
@@ -86,6 +87,34 @@ ContextCore::ContextCore(std::unique_ptr<GpuDevice> device) : mDevice(std::move(
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // The vertex program flips y, which turns clockwise on the screen into counter-clockwise.
     glFrontFace(GL_CCW);
+}
+
+void ContextCore::chooseBlockStorage() {
+    // A software rasteriser decodes a compressed block on every texel it fetches (on the home
+    // page about a third of its time); decoded once at upload, sampling costs what an
+    // uncompressed picture does. Two bytes a pixel keep the pictures within the memory a page
+    // may take.
+    const std::string renderer = glString(GL_RENDERER);
+    softwareRenderer = renderer.find("llvmpipe") != std::string::npos ||
+                       renderer.find("softpipe") != std::string::npos ||
+                       renderer.find("swrast") != std::string::npos;
+    blockCompression = driverBlockCompression && !softwareRenderer;
+    decodedBlocks = DecodedBlocks::Packed16;
+    if (const char* run = std::getenv("GAME_DRAW_RUN"); run && *run)
+        drawRun = int32_t(std::strtol(run, nullptr, 10));
+    // GAME_BLOCK_STORAGE overrides the choice (compressed, rgba8, packed16), for measuring.
+    if (const char* wanted = std::getenv("GAME_BLOCK_STORAGE"); wanted && *wanted) {
+        const std::string_view name = wanted;
+        if (name == "compressed") blockCompression = driverBlockCompression;
+        if (name == "rgba8" || name == "packed16") blockCompression = false;
+        if (name == "rgba8") decodedBlocks = DecodedBlocks::Rgba8;
+        if (name == "packed16") decodedBlocks = DecodedBlocks::Packed16;
+    }
+}
+
+const char* ContextCore::blockStorageName() const {
+    if (blockCompression) return "compressed";
+    return decodedBlocks == DecodedBlocks::Rgba8 ? "rgba8" : "packed16";
 }
 
 ContextCore::~ContextCore() {

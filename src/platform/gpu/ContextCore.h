@@ -39,9 +39,20 @@ public:
     const std::string& driverInfo() const { return mDriverInfo; }
     int32_t maxTextureSize() const { return mMaxTextureSize; }
     // Whether block-compressed (S3TC) data goes to the driver as it is; otherwise it is decoded
-    // in software first.
+    // in software first, into `decodedBlocks`.
     bool blockCompression = false;
     bool driverBlockCompression = false;
+    // What decoded blocks are stored as: four bytes a pixel, or two (BC1 as 5:5:5:1, BC3 as
+    // 4:4:4:4), which halves the memory of a decoded picture.
+    enum class DecodedBlocks { Rgba8, Packed16 };
+    DecodedBlocks decodedBlocks = DecodedBlocks::Rgba8;
+    // A software rasteriser (it decodes a block-compressed texture on every fetch).
+    bool softwareRenderer = false;
+    // Triangles a draw call hands the driver at most (0: all at once).
+    int32_t drawRun = 0;
+    // How block-compressed pictures are stored, as traced at start: "compressed", "rgba8" or
+    // "packed16".
+    const char* blockStorageName() const;
     // The driver can turn the clip origin (OpenGL 4.5 or ARB_clip_control).
     bool clipControl = false;
     // The driver makes a texture's storage with all its levels in one call (OpenGL 4.2 or
@@ -74,6 +85,8 @@ public:
     }
 
 private:
+    void chooseBlockStorage();
+
     std::unique_ptr<GpuDevice> mDevice;
     std::string mDriverInfo;
     int32_t mMaxTextureSize = 0;

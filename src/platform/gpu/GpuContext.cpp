@@ -421,6 +421,23 @@ void GpuContext::setRenderToBackBuffer() {
     if (mCore->makeCurrent()) bindTarget();
 }
 
+int32_t GpuContext::targetWidth() const {
+    return mRenderTarget ? mRenderTarget->width() : mBackWidth;
+}
+
+int32_t GpuContext::targetHeight() const {
+    return mRenderTarget ? mRenderTarget->height() : mBackHeight;
+}
+
+geom::Rectangle GpuContext::drawArea() const {
+    const double w = targetWidth(), h = targetHeight();
+    if (mScissorWidth < 0) return geom::Rectangle(0, 0, w, h);
+    const double x0 = std::clamp<double>(mScissorX, 0, w), y0 = std::clamp<double>(mScissorY, 0, h);
+    const double x1 = std::clamp<double>(mScissorX + mScissorWidth, 0, w);
+    const double y1 = std::clamp<double>(mScissorY + mScissorHeight, 0, h);
+    return geom::Rectangle(x0, y0, x1 - x0, y1 - y0);
+}
+
 Ref<GpuProgram> GpuContext::createProgram() {
     requireLive();
     return Ref<GpuProgram>::adopt(new GpuProgram(mCore));
@@ -627,8 +644,14 @@ void GpuContext::drawTriangles(GpuIndexBuffer* indexBuffer, int32_t firstIndex,
     bindTextures();
     mCore->useProgram(*mProgram->linked());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->glName());
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(uintptr_t(firstIndex) * 2));
+    // A software rasteriser fills two triangles that make an upright rectangle far faster
+    // than two triangles, but only sees them as one when they reach its setup together, which
+    // a long indexed draw does not do: there the draw goes in runs of a few hundred triangles.
+    const int32_t run = mCore->drawRun > 0 ? mCore->drawRun * 3 : count;
+    for (int32_t at = 0; at < count; at += run) {
+        glDrawElements(GL_TRIANGLES, std::min(run, count - at), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(uintptr_t(firstIndex + at) * 2));
+    }
     mCore->check("drawTriangles");
 }
 
@@ -638,6 +661,17 @@ bool GpuContext::blockCompression() const {
 
 void GpuContext::setBlockCompressionForTesting(bool value) {
     mCore->blockCompression = value && mCore->driverBlockCompression;
+    if (!value) mCore->decodedBlocks = ContextCore::DecodedBlocks::Rgba8;
+}
+
+std::string_view GpuContext::blockStorage() const {
+    return mCore->blockStorageName();
+}
+
+void GpuContext::setPackedBlocksForTesting(bool value) {
+    mCore->blockCompression = false;
+    mCore->decodedBlocks =
+        value ? ContextCore::DecodedBlocks::Packed16 : ContextCore::DecodedBlocks::Rgba8;
 }
 
 GpuResourceCounts GpuContext::resourceCounts() const {

@@ -88,6 +88,12 @@ public:
                             int32_t antiAlias = 0, int32_t surfaceSelector = 0,
                             int32_t colorOutputIndex = 0);
     void setRenderToBackBuffer();
+    // The pixels a draw may fill now: the scissor rectangle in force, else the whole target
+    // (from its top left).
+    geom::Rectangle drawArea() const;
+    // The size in pixels of the current target (a texture or the back buffer).
+    int32_t targetWidth() const;
+    int32_t targetHeight() const;
 
     Ref<GpuProgram> createProgram();
     Ref<GpuVertexBuffer> createVertexBuffer(int32_t numVertices, int32_t data32PerVertex,
@@ -123,7 +129,14 @@ public:
     // Whether block-compressed textures go to the driver as they are (else they are decoded in
     // software on upload); tests switch it off to take the software path.
     bool blockCompression() const;
+    // Switches between the driver's blocks and pictures decoded into four bytes a pixel.
     void setBlockCompressionForTesting(bool value);
+    // How block-compressed pictures are stored, chosen once from the driver when the context
+    // is made: "compressed" (sampled by the GPU), "packed16" (decoded into two bytes a pixel,
+    // for a software rasteriser) or "rgba8" (decoded into four).
+    std::string_view blockStorage() const;
+    // Decoded pictures in two bytes a pixel (true) or four.
+    void setPackedBlocksForTesting(bool value);
 
     GpuResourceCounts resourceCounts() const;
     // Distinct programs translated and linked so far (uploads of the same bytes share one).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/Error.h"
 
@@ -108,6 +109,40 @@ void BlockDecoder::decodeBc3(std::span<const uint8_t> blocks, int32_t width, int
         auto pixels = colourBlock(block + 8, true);
         for (int i = 0; i < 16; ++i) pixels[i][3] = alphas[(indices >> (3 * i)) & 7];
         return pixels;
+    });
+}
+
+namespace {
+
+// v (0..255) to the nearest of `bits` bits.
+constexpr uint16_t toBits(uint8_t v, int bits) {
+    const int top = (1 << bits) - 1;
+    return uint16_t((v * top + 127) / 255);
+}
+
+template <typename Pack>
+void packPixels(std::span<uint8_t> pixels, size_t count, Pack pack) {
+    if (pixels.size() < count * 4) throw ArgumentError("The picture is shorter than its pixels.");
+    // Each 16-bit value lands at or before the pixel it is made from: in place is safe.
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = &pixels[i * 4];
+        const uint16_t v = pack(p[2], p[1], p[0], p[3]);
+        std::memcpy(&pixels[i * 2], &v, 2);
+    }
+}
+
+}  // namespace
+
+void BlockDecoder::packRgb5A1(std::span<uint8_t> pixels, size_t count) {
+    packPixels(pixels, count, [](uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        return uint16_t(toBits(r, 5) << 11 | toBits(g, 5) << 6 | toBits(b, 5) << 1 |
+                        (a >= 128 ? 1 : 0));
+    });
+}
+
+void BlockDecoder::packRgba4(std::span<uint8_t> pixels, size_t count) {
+    packPixels(pixels, count, [](uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        return uint16_t(toBits(r, 4) << 12 | toBits(g, 4) << 8 | toBits(b, 4) << 4 | toBits(a, 4));
     });
 }
 

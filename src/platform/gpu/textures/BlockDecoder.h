@@ -23,6 +23,11 @@ public:
                           std::span<uint8_t> out);
     static void decodeBc3(std::span<const uint8_t> blocks, int32_t width, int32_t height,
                           std::span<uint8_t> out);
+    // Packs `count` decoded BGRA pixels in place into the first 2 x count bytes, as 16-bit
+    // values in the machine's order (red in the highest bits): 5:5:5:1 for BC1 (whose alpha is
+    // 0 or 255) and 4:4:4:4 for BC3, each channel rounded to the nearest step.
+    static void packRgb5A1(std::span<uint8_t> pixels, size_t count);
+    static void packRgba4(std::span<uint8_t> pixels, size_t count);
 };
 
 }  // namespace platform::gpu::textures

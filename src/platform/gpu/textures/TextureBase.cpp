@@ -173,6 +173,14 @@ void TextureBase::uploadBitmap(const display::BitmapData* source, uint32_t level
     for (size_t i = 0; i < pixels.size(); ++i) {
         display::PremultipliedPixels::toRgba(pixels[i], &rgba[i * 4]);
     }
+    if (level == 0) {
+        if (source->transparent()) {
+            mOpacity.fromPixels(rgba, w, h, 3);
+        } else {
+            mOpacity.allOpaque(w, h);
+        }
+        ++mContentVersion;
+    }
     if (level == 0 && sKeepPictures) {
         mKept = Kept::Bgra;
         mKeptBytes.resize(rgba.size());
@@ -198,6 +206,10 @@ void TextureBase::uploadBytes(utils::ByteArray* data, uint32_t offset, uint32_t 
     if (offset > data->length() || data->length() - offset < needed) {
         throw RangeError("The byte array is shorter than the texture level.");
     }
+    if (level == 0) {
+        mOpacity.fromPixels(std::span<const uint8_t>(data->data() + offset, needed), w, h, 3);
+        ++mContentVersion;
+    }
     if (level == 0 && sKeepPictures) {
         mKept = Kept::Bgra;
         mKeptBytes.assign(data->data() + offset, data->data() + offset + needed);
@@ -217,6 +229,16 @@ void TextureBase::uploadCtf(const CtfFile& file) {
         throw ArgumentError("The CTF data's format does not match the texture's.");
     }
     const auto& levels = file.levels();
+    if (!levels.empty()) {
+        if (file.encoding() == CtfFile::Encoding::Bgra) {
+            mOpacity.fromPixels(levels[0], mWidth, mHeight, 3);
+        } else if (file.encoding() == CtfFile::Encoding::Bc1) {
+            mOpacity.fromBc1(levels[0], mWidth, mHeight);
+        } else {
+            mOpacity.fromBc3(levels[0], mWidth, mHeight);
+        }
+        ++mContentVersion;
+    }
     if (sKeepPictures && !levels.empty()) {
         mKept = file.encoding() == CtfFile::Encoding::Bgra  ? Kept::Bgra
                 : file.encoding() == CtfFile::Encoding::Bc1 ? Kept::Bc1
@@ -224,10 +246,13 @@ void TextureBase::uploadCtf(const CtfFile& file) {
         mKeptBytes.assign(levels[0].begin(), levels[0].end());
     }
     const bool direct = file.encoding() != CtfFile::Encoding::Bgra && mCore->blockCompression;
-    const GLenum internal = !direct ? GL_RGBA8
-                            : file.encoding() == CtfFile::Encoding::Bc1
-                                ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
-                                : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+    const bool packed = file.encoding() != CtfFile::Encoding::Bgra && !direct &&
+                        mCore->decodedBlocks == ContextCore::DecodedBlocks::Packed16;
+    const bool bc1 = file.encoding() == CtfFile::Encoding::Bc1;
+    const GLenum internal =
+        direct   ? (bc1 ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT)
+        : packed ? (bc1 ? GL_RGB5_A1 : GL_RGBA4)
+                 : GL_RGBA8;
     const int32_t count = int32_t(levels.size());
     mCore->makeCurrent();
     // Every level is replaced: the storage is made for exactly the file's levels.
@@ -254,13 +279,22 @@ void TextureBase::uploadCtf(const CtfFile& file) {
         } else {
             std::vector<uint8_t>& bgra = mCore->scratch;
             bgra.resize(size_t(w) * size_t(h) * 4);
-            if (file.encoding() == CtfFile::Encoding::Bc1) {
+            if (bc1) {
                 BlockDecoder::decodeBc1(data, w, h, bgra);
             } else {
                 BlockDecoder::decodeBc3(data, w, h, bgra);
             }
-            glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
-                            bgra.data());
+            if (packed) {
+                // Packed in place: the 16-bit pixels take the first half of the buffer.
+                const auto pack = bc1 ? BlockDecoder::packRgb5A1 : BlockDecoder::packRgba4;
+                pack(bgra, size_t(w) * size_t(h));
+                glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_RGBA,
+                                bc1 ? GL_UNSIGNED_SHORT_5_5_5_1 : GL_UNSIGNED_SHORT_4_4_4_4,
+                                bgra.data());
+            } else {
+                glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
+                                bgra.data());
+            }
         }
     }
     mCore->trimScratch();
@@ -343,6 +377,8 @@ bool TextureBase::keptTexels(int32_t x, int32_t y, int32_t width, int32_t height
 }
 
 void TextureBase::forgetKeptPicture() {
+    mOpacity.clear();
+    ++mContentVersion;
     mKept = Kept::None;
     std::vector<uint8_t>().swap(mKeptBytes);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/gpu/textures/OpacityMask.h"
 
 namespace platform::display {
 class BitmapData;
@@ -71,6 +72,14 @@ public:
     // `out`; false when nothing is kept. The rectangle is cut to the level.
     bool keptTexels(int32_t x, int32_t y, int32_t width, int32_t height,
                     std::vector<uint32_t>& out) const;
+    // Whether every texel of level 0 in [x0, x1) x [y0, y1) is opaque as last uploaded (false
+    // once the texture was drawn into or cleared, and for a picture never given).
+    bool opaqueTexels(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        return mOpacity.opaque(x0, y0, x1, y1);
+    }
+    // Changes with every new content of level 0, so that an answer derived from
+    // opaqueTexels can be kept until then.
+    uint32_t contentVersion() const { return mContentVersion; }
     // For the context: the texture was drawn into, or cleared to one colour (0xAARRGGBB).
     void forgetKeptPicture();
     void keepClearColor(uint32_t argb);
@@ -115,6 +124,8 @@ private:
     Kept mKept = Kept::None;
     std::vector<uint8_t> mKeptBytes;
     uint32_t mKeptColor = 0;
+    OpacityMask mOpacity;
+    uint32_t mContentVersion = 0;
     static inline bool sKeepPictures = false;
 };
 
