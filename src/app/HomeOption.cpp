@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "app/BattleOption.h"
+#include "app/FrameReport.h"
 #include "app/StateOption.h"
 #include "app/TracedPlaceholder.h"
 #include "engine/events/Event.h"
@@ -115,7 +116,14 @@ void HomeOption::onShownFrame() {
                         platform::Function::weak(this, &HomeOption::onShownFrame));
     platform::trace("home ready");
     if (viewRival) openRivalView();
-    if (StateOption::win) {
+    if (FrameReport::wanted) {
+        mReport = platform::make<FrameReport>();
+        std::function<void()> replay;
+        if (!BattleOption::file.empty()) replay = [this] { replayFile(); };
+        mReport->start(std::move(replay));
+        addEventListener(engine::events::Event::ENTER_FRAME,
+                         platform::Function([this] { mReport->frameDrawn(); }));
+    } else if (StateOption::win) {
         fightMission();
     } else if (!BattleOption::file.empty()) {
         replayFile();
@@ -164,6 +172,7 @@ double homeOptionNowMs() {
 
 void HomeOption::onBattleBegins() {
     platform::trace("battle begins");
+    if (mReport) mReport->battleBegins();
     if (mWatching || mReplayFrames > 0) return;
     mTiming = true;
     mWatching = true;
@@ -211,6 +220,7 @@ void HomeOption::traceBattleTargets() {
         name = "result.close";
     }
     if (!control || !control->stage()) return;
+    if (mReport && name == "result.close") mReport->resultShown();
     if (mTiming) endTiming();
     const auto bounds = control->getBounds(control->stage());
     const std::string target = "target " + name + " " +

@@ -49,6 +49,7 @@ private:
     void openRivalView();
     void onRivalFrame();
 
+    platform::Ref<class FrameReport> mReport;
     platform::Ref<engine::display::Sprite> mGameLayer;
     platform::Ref<engine::display::Sprite> mWindowLayer;
     platform::Ref<engine::display::Sprite> mSystemLayer;

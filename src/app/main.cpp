@@ -12,6 +12,7 @@
 #include "app/ButtonDemo.h"
 #include "app/CountdownDemo.h"
 #include "app/FrameDemo.h"
+#include "app/FrameReport.h"
 #include "app/HomeOption.h"
 #include "app/LayoutReport.h"
 #include "app/MediaDemo.h"
@@ -82,6 +83,10 @@ app::Application::Options parse(int argc, char** argv) {
             options.rootClass = engine::core::Engine::RootClass::of<app::HomeOption>("HomeOption");
         }
         if (arg == "--view-rival") app::HomeOption::viewRival = true;
+        if (arg == "--frame-report") {
+            app::FrameReport::wanted = true;
+            options.rootClass = engine::core::Engine::RootClass::of<app::HomeOption>("HomeOption");
+        }
         if (arg == "--layout-report") {
             app::LayoutReport::wanted = true;
             if (i + 1 < argc && std::string(argv[i + 1]) == "strict") {

@@ -1,0 +1,174 @@
+#include "app/FrameReport.h"
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/FrameStats.h"
+#include "game/gameScene/SceneController.h"
+#include "platform/MainLoop.h"
+#include "platform/Trace.h"
+#include "platform/system/System.h"
+
+namespace app {
+
+namespace {
+
+// Frames a screen is given to load and settle before it is measured, and frames measured.
+constexpr int SETTLE_FRAMES = 90;
+constexpr int MEASURED_FRAMES = 120;
+// The battle is measured in stretches of this many frames; the busiest is reported.
+constexpr int BATTLE_STRETCH = 30;
+// Stage pixels the overdraw is counted against.
+constexpr double STAGE_PIXELS = 640.0 * 960.0;
+
+double seconds(clockid_t clock) {
+    timespec t{};
+    if (clock_gettime(clock, &t) != 0) return 0;
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double wallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The processor-time clock of another thread of this process (Linux: the thread's id in the
+// clock id, as pthread_getcpuclockid makes it).
+clockid_t threadClock(long tid) {
+    return clockid_t((~tid) << 3 | 6);
+}
+
+}  // namespace
+
+void FrameReport::findRasterThreads() {
+    mRasterClocks.clear();
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return;
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        // The software rasteriser's threads.
+        if (name.rfind("llvmpipe", 0) == 0)
+            mRasterClocks.push_back(threadClock(std::stol(entry->d_name)));
+    }
+    closedir(tasks);
+}
+
+FrameReport::Sample FrameReport::sample() const {
+    Sample s;
+    s.wall = wallSeconds();
+    s.main = seconds(CLOCK_THREAD_CPUTIME_ID);
+    for (clockid_t clock : mRasterClocks) s.raster += seconds(clock);
+    const engine::core::FrameStats& stats = engine::core::FrameStats::current();
+    s.drawCalls = stats.drawCalls;
+    s.quads = stats.quads;
+    s.filled = stats.filledPixels;
+    s.blended = stats.blendedPixels;
+    return s;
+}
+
+void FrameReport::start(std::function<void()> replay) {
+    using game::gameScene::SceneController;
+    mReplay = std::move(replay);
+    findRasterThreads();
+    engine::core::FrameStats::setEnabled(true);
+    auto* scenes = SceneController::gi();
+    mSteps = {
+        {"home", [] {}},
+        {"stages", [scenes] { scenes->gotoDuplicationScene(); }},
+        {"card detail", [scenes] { scenes->gotoCardInfoScene(0, 0); }},
+        {"store", [scenes] { scenes->gotoStoreScene(); }},
+        {"bag", [scenes] { scenes->gotoPackageScene(); }},
+        {"activity", [scenes] { scenes->gotoActivityScene(0); }},
+    };
+    if (mReplay)
+        mSteps.push_back({"battle",
+                          [this] {
+                              mWaitingForBattle = true;
+                              mReplay();
+                          },
+                          true});
+    mStep = 0;
+    mFrame = 0;
+    mSteps[0].open();
+}
+
+void FrameReport::battleBegins() {
+    if (!mWaitingForBattle) return;
+    mWaitingForBattle = false;
+    mInBattle = true;
+    mFrame = 0;
+    mWorst = -1;
+    mStart = sample();
+}
+
+void FrameReport::resultShown() {
+    if (!mInBattle || mResultShown) return;
+    mResultShown = true;
+    mInBattle = false;
+    if (mWorst >= 0) report("battle", mWorstFrom, mWorstTo, BATTLE_STRETCH);
+    // The result screen is measured like any other screen.
+    mSteps.push_back({"result", [] {}});
+    mStep = mSteps.size() - 1;
+    mFrame = 0;
+}
+
+void FrameReport::frameDrawn() {
+    if (mSteps.empty()) return;
+    if (mInBattle) {
+        if (++mFrame % BATTLE_STRETCH != 0) return;
+        const Sample now = sample();
+        const double cost = (now.main - mStart.main) + (now.raster - mStart.raster);
+        if (cost > mWorst) {
+            mWorst = cost;
+            mWorstFrom = mStart;
+            mWorstTo = now;
+        }
+        mStart = now;
+        return;
+    }
+    if (mWaitingForBattle || mStep >= mSteps.size()) return;
+    ++mFrame;
+    if (mFrame == SETTLE_FRAMES) mStart = sample();
+    if (mFrame == SETTLE_FRAMES + MEASURED_FRAMES) {
+        report(mSteps[mStep].name, mStart, sample(), MEASURED_FRAMES);
+        nextStep();
+    }
+}
+
+void FrameReport::nextStep() {
+    mFrame = 0;
+    if (mSteps[mStep].name == "result" || ++mStep >= mSteps.size()) {
+        mStep = mSteps.size();
+        platform::trace("frame report done");
+        platform::MainLoop::current().quit();
+        return;
+    }
+    // Every screen opens from the home page, as the player reaches it.
+    if (mStep > 1) game::gameScene::SceneController::gi()->backHome();
+    mSteps[mStep].open();
+}
+
+void FrameReport::report(const std::string& name, const Sample& from, const Sample& to,
+                         int64_t frames) {
+    const double n = double(frames);
+    const double wall = to.wall - from.wall;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "frame report %s: draws %.1f, quads %.1f, overdraw %.2f, blended %.2f, main %.2f "
+                  "ms, raster %.2f ms, fps %.1f, resident %.1f MiB",
+                  name.c_str(), double(to.drawCalls - from.drawCalls) / n,
+                  double(to.quads - from.quads) / n, (to.filled - from.filled) / n / STAGE_PIXELS,
+                  (to.blended - from.blended) / n / STAGE_PIXELS, (to.main - from.main) * 1e3 / n,
+                  (to.raster - from.raster) * 1e3 / n, wall > 0 ? n / wall : 0.0,
+                  platform::system::System::totalMemoryNumber() / (1024.0 * 1024.0));
+    platform::trace(line);
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Function.h"
+#include "platform/Object.h"
+
+namespace app {
+
+// The program option "--frame-report" (with "--home" and "--server URL", optionally
+// "--battle FILE"), for bench/frame_report.sh: once the home page shows, the program opens the
+// main screens one after another from the game's own scene controller (home, stages, card
+// detail, store, bag, activity; then the battle replay and its result screen), lets each
+// settle, and traces one line a screen over the frames it then draws:
+//   "frame report NAME: draws D, quads Q, overdraw O, blended B, main M ms, raster R ms,
+//    fps F, resident X MiB"
+// with draw calls and quads a frame, the pixels filled and the pixels blended divided by the
+// stage's, the processor time a frame of the program's main thread (the game, the engine and
+// the driver's front end) and of the software rasteriser's threads, the frames a second drawn,
+// and the resident set. The battle's line is its busiest stretch of frames. It then quits.
+class FrameReport : public platform::Object {
+public:
+    PLATFORM_CLASS_NAME("app::FrameReport")
+    static inline bool wanted = false;
+
+    // Starts the walk over the screens; `replay` starts the battle replay (or is empty).
+    void start(std::function<void()> replay);
+    // The battle's result screen is on the stage.
+    void resultShown();
+    // The battle replay began.
+    void battleBegins();
+    void frameDrawn();
+
+private:
+    struct Sample {
+        double wall = 0, main = 0, raster = 0;
+        int64_t drawCalls = 0, quads = 0;
+        double filled = 0, blended = 0;
+    };
+    struct Step {
+        std::string name;
+        std::function<void()> open;
+        // The busiest stretch of frames rather than one stretch after settling.
+        bool busiest = false;
+    };
+    Sample sample() const;
+    void findRasterThreads();
+    void nextStep();
+    void report(const std::string& name, const Sample& from, const Sample& to, int64_t frames);
+
+    std::vector<Step> mSteps;
+    size_t mStep = 0;
+    int mFrame = 0;
+    bool mWaitingForBattle = false;
+    bool mInBattle = false;
+    bool mResultShown = false;
+    Sample mStart;
+    Sample mWorstFrom, mWorstTo;
+    double mWorst = -1;
+    std::vector<clockid_t> mRasterClocks;
+    std::function<void()> mReplay;
+};
+
+}  // namespace app
