@@ -1,5 +1,8 @@
 #include "engine/core/RenderSupport.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/display/BlendMode.h"
 #include "engine/display/DisplayObject.h"
@@ -224,6 +227,18 @@ void RenderSupport::nextFrame() {
     mCurrentQuadBatchID = 0;
     mBlendMode = display::BlendMode::NORMAL;
     mDrawCount = 0;
+    mCoverLevels = COVER_LEVELS;
+}
+
+bool RenderSupport::coverArea(Rectangle& area) const {
+    if (mRenderTarget || mClipRectStackSize > 0) return false;
+    const Matrix& p = mProjectionMatrix;
+    if (p.a == 0.0 || p.d == 0.0 || p.b != 0.0 || p.c != 0.0) return false;
+    // Clip space's corners (-1, 1) and (1, -1) back in the projection's coordinates.
+    const double x0 = (-1 - p.tx) / p.a, x1 = (1 - p.tx) / p.a;
+    const double y0 = (1 - p.ty) / p.d, y1 = (-1 - p.ty) / p.d;
+    area.setTo(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+    return true;
 }
 
 void RenderSupport::trimQuadBatches() {

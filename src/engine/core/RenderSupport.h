@@ -118,6 +118,14 @@ public:
     // Once at the start of each frame: matrices, clip rectangles, batch index, blend mode
     // "normal", draw count; quads a failed frame left collected are dropped.
     void nextFrame();
+    // Containers this many levels below the stage look for a child that covers the target
+    // with opaque pixels and start drawing there (nextFrame sets it; 0: nobody looks).
+    static constexpr int32_t COVER_LEVELS = 5;
+    int32_t coverLevels() const { return mCoverLevels; }
+    void setCoverLevels(int32_t value) { mCoverLevels = value; }
+    // The target's whole area in the projection's coordinates, when drawing to the back buffer
+    // without a clip rectangle (false otherwise: then nothing is left out).
+    bool coverArea(platform::geom::Rectangle& area) const;
     // Draws made outside the batches (filter passes).
     void raiseDrawCount(uint32_t value = 1) { mDrawCount += value; }
     int32_t drawCount() const { return mDrawCount; }
@@ -152,6 +160,7 @@ private:
     std::vector<platform::geom::Matrix> mMatrixStack;
     int32_t mMatrixStackSize = 0;
     int32_t mDrawCount = 0;
+    int32_t mCoverLevels = 0;
     std::string mBlendMode = "normal";
     uint32_t mBlendModeChanges = 0;
     platform::Ref<textures::Texture> mRenderTarget;

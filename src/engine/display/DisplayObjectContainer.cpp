@@ -8,6 +8,7 @@
 
 #include "engine/core/RenderSupport.h"
 #include "engine/display/BlendMode.h"
+#include "engine/display/OpaqueCover.h"
 #include "engine/events/Event.h"
 #include "engine/filters/FragmentFilter.h"
 #include "engine/utils/MatrixUtil.h"
@@ -318,11 +319,16 @@ struct ContainerScope {
     core::RenderSupport& support;
     const std::string& blendMode;
     uint32_t blendModeChanges;
+    int32_t coverLevels;
     ~ContainerScope() {
         support.popMatrix();
         if (support.blendModeChanges() != blendModeChanges) support.setBlendMode(blendMode);
+        support.setCoverLevels(coverLevels);
     }
 };
+
+// Levels below a child that the search for an opaque cover looks into.
+constexpr int kCoverDepth = 6;
 
 }  // namespace
 
@@ -335,8 +341,25 @@ void DisplayObjectContainer::render(core::RenderSupport& support, double parentA
     // were pushed before and popped after each child.
     support.pushMatrix();
     const platform::geom::Matrix matrix = support.modelViewMatrix();
-    ContainerScope scope{support, blendMode, support.blendModeChanges()};
-    for (int32_t i = 0; i < numChildren; ++i) {
+    ContainerScope scope{support, blendMode, support.blendModeChanges(), support.coverLevels()};
+    // Near the stage, what a full-target opaque child (a screen's or a window's background)
+    // covers is not drawn: the children below it are left out.
+    int32_t first = 0;
+    platform::geom::Rectangle area;
+    if (scope.coverLevels > 0 && numChildren > 1 && alpha == 1.0 &&
+        blendMode == BlendMode::NORMAL && support.coverArea(area)) {
+        for (int32_t i = numChildren - 1; i > 0; --i) {
+            const DisplayObject& child = *mChildren[i];
+            platform::geom::Matrix childMatrix = child.transformationMatrix();
+            childMatrix.concat(matrix);
+            if (coversArea(child, childMatrix, area, kCoverDepth)) {
+                first = i;
+                break;
+            }
+        }
+    }
+    support.setCoverLevels(scope.coverLevels - 1);
+    for (int32_t i = first; i < numChildren; ++i) {
         DisplayObject* child = mChildren[i].get();
         // Children live apart in memory: fetching the next ones early overlaps their misses.
         if (i + kPrefetchDistance < numChildren) prefetch(mChildren[i + kPrefetchDistance].get());

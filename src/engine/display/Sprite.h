@@ -37,6 +37,11 @@ public:
     void flatten();
     void unflatten();
     bool isFlattened() const;
+    // The batches a flattened sprite draws instead of its children (null before they are
+    // compiled or when not flattened).
+    const std::vector<platform::Ref<QuadBatch>>* flattenedContents() const {
+        return mFlattenRequested || !mFlattenedContents ? nullptr : &*mFlattenedContents;
+    }
 
     // The sprite's own rectangle (not a copy), or null.
     const platform::geom::Rectangle* clipRect() const;
