@@ -44,15 +44,20 @@ bool batchesCover(const std::vector<platform::Ref<QuadBatch>>& batches,
 
 bool coversArea(const DisplayObject& object, const platform::geom::Matrix& matrix,
                 const platform::geom::Rectangle& area, int depth) {
-    if (!object.hasVisibleArea() || object.alpha() != 1.0 || object.filter() ||
-        !normalBlend(object.blendMode()) || matrix.b != 0.0 || matrix.c != 0.0) {
+    const auto* quad = dynamic_cast<const Quad*>(&object);
+    // A quad drawn in the mode "none" replaces what lies below, whatever its alpha.
+    const bool replaces = quad && object.blendMode() == BlendMode::NONE;
+    if (!object.hasVisibleArea() || object.filter() || matrix.b != 0.0 || matrix.c != 0.0 ||
+        (!replaces && (object.alpha() != 1.0 || !normalBlend(object.blendMode())))) {
         return false;
     }
-    if (const auto* quad = dynamic_cast<const Quad*>(&object)) {
-        for (int v = 0; v < 4; ++v)
-            if (quad->getVertexAlpha(v) != 1.0) return false;
-        if (const auto* image = dynamic_cast<const Image*>(quad)) {
-            if (!image->texture() || !image->texture()->opaque()) return false;
+    if (quad) {
+        if (!replaces) {
+            for (int v = 0; v < 4; ++v)
+                if (quad->getVertexAlpha(v) != 1.0) return false;
+            if (const auto* image = dynamic_cast<const Image*>(quad)) {
+                if (!image->texture() || !image->texture()->opaque()) return false;
+            }
         }
         const platform::geom::Rectangle bounds = quad->getBounds(quad);
         const double x0 = matrix.a * bounds.x + matrix.tx;

@@ -8,7 +8,8 @@ namespace engine::display {
 class DisplayObject;
 
 // Whether an object, drawn under `matrix` (its space to the target's), lays opaque pixels over
-// the whole of `area`: an image of an opaque picture (or an opaque quad) that contains it, or a
+// the whole of `area`: an image of an opaque picture (or an opaque quad, or any quad in the
+// blend mode "none", which replaces what it covers) that contains it, or a
 // container with such a child up to `depth` levels down. Everything on the way must be fully
 // opaque, unfiltered, in the normal blend mode and upright (no rotation or skew); clipped and
 // flattened sprites never count. What such an object covers need not be drawn.

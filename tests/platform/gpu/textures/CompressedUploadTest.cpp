@@ -116,6 +116,49 @@ TEST_F(CompressedUploadTest, ReadBackEqualsTheSoftwareDecoder) {
     }
 }
 
+// Packed into two bytes a pixel, a decoded picture reads back as the decoder's pixels rounded
+// to 4 bits a channel (BC3) or to 5 bits and one of alpha (BC1; the driver may widen 5 bits
+// back to 8 by a rounding of its own, so a channel may differ by one); the choice is reported.
+TEST_F(CompressedUploadTest, PackedPicturesReadBackAsTheDecoderRoundedToTheirBits) {
+    auto channel = [](uint32_t v, int bits) {
+        const uint32_t top = (1u << bits) - 1;
+        return ((v * top + 127) / 255) * 255 / top;
+    };
+    auto rounded = [&](uint32_t argb, int colourBits, bool alphaBit) {
+        const uint32_t a = alphaBit ? ((argb >> 24) >= 128 ? 255 : 0) : channel(argb >> 24, 4);
+        return a << 24 | channel(argb >> 16 & 0xFF, colourBits) << 16 |
+               channel(argb >> 8 & 0xFF, colourBits) << 8 | channel(argb & 0xFF, colourBits);
+    };
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 1) return false;
+        return true;
+    };
+    context->setPackedBlocksForTesting(true);
+    EXPECT_EQ(context->blockStorage(), "packed16");
+    for (const auto& [format, name] :
+         {std::pair<uint8_t, const char*>{2, "compressed"}, {5, "compressedAlpha"}}) {
+        SCOPED_TRACE(name);
+        std::vector<std::vector<uint8_t>> levels;
+        auto file = randomFile(format, 3, 3, &levels);
+        auto texture = context->createTexture(8, 8, name, false);
+        texture->uploadCompressedTextureFromByteArray(file, 0);
+        const std::vector<uint32_t> source = decoded(format, levels[0], 8, 8);
+        const std::vector<uint32_t> read = texture->readLevel(0);
+        ASSERT_EQ(read.size(), source.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            if (format == 2) {
+                EXPECT_TRUE(near(read[i], rounded(source[i], 5, true))) << "pixel " << i;
+            } else {
+                EXPECT_EQ(read[i], rounded(source[i], 4, false)) << "pixel " << i;
+            }
+        }
+        texture->dispose();
+    }
+    context->setBlockCompressionForTesting(false);
+    EXPECT_EQ(context->blockStorage(), "rgba8");
+}
+
 TEST_F(CompressedUploadTest, RefusesFilesOfAnotherSizeOrFormatAndReportsAsyncUploadsLater) {
     std::vector<std::vector<uint8_t>> levels;
     auto file = randomFile(2, 3, 3, &levels);
