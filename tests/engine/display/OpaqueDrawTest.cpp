@@ -23,12 +23,12 @@ using platform::geom::Rectangle;
 namespace {
 
 // Counts what the frames draw while it lives.
-struct Counting {
-    Counting() {
+struct OpaqueDrawCounting {
+    OpaqueDrawCounting() {
         FrameStats::reset();
         FrameStats::setEnabled(true);
     }
-    ~Counting() { FrameStats::setEnabled(false); }
+    ~OpaqueDrawCounting() { FrameStats::setEnabled(false); }
 };
 
 class OpaqueDrawTest : public EngineFixture {
@@ -54,7 +54,8 @@ TEST_F(OpaqueDrawTest, ARegionIsOpaqueWhenEveryTexelItSamplesIs) {
         bool opaque;
     } cases[] = {
         {{0, 0, 4, 8}, true},   // at the picture's edge, a texel short of the green
-        {{0, 0, 7, 8}, false},  // its smoothing reaches the green
+        {{0, 0, 7, 8}, true},   // its smoothing reads the last red texel
+        {{0, 0, 8, 8}, false},  // and here the first green one
         {{4, 0, 4, 8}, false},  // ends where the green starts
         {{8, 0, 8, 8}, false},  // the green itself
     };
@@ -90,7 +91,7 @@ TEST_F(OpaqueDrawTest, OpaqueQuadsAreDrawnWithoutBlending) {
         engine::display::DisplayObject& object =
             c.image ? static_cast<engine::display::DisplayObject&>(*c.image) : *c.quad;
         object.setAlpha(c.alpha);
-        Counting counting;
+        OpaqueDrawCounting counting;
         renderFrame(object, 0xFFFFFF);
         const FrameStats& stats = FrameStats::current();
         EXPECT_EQ(stats.drawCalls, 1);
@@ -133,7 +134,7 @@ TEST_F(OpaqueDrawTest, WhatAFullTargetOpaqueChildCoversIsNotDrawn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto root = make<Group>();
+        auto root = make<engine_test::Group>();
         auto below = make<Quad>(W, H, 0xFF0000);
         auto parent = make<Sprite>();
         auto image = make<Image>(cover);
@@ -141,11 +142,11 @@ TEST_F(OpaqueDrawTest, WhatAFullTargetOpaqueChildCoversIsNotDrawn) {
         parent->addChild(image);
         root->addChild(parent);
         c.change(*image, *parent);
-        Counting counting;
+        OpaqueDrawCounting counting;
         renderFrame(*root);
         EXPECT_EQ(FrameStats::current().drawCalls, c.draws);
     }
-    auto root = make<Group>();
+    auto root = make<engine_test::Group>();
     root->addChild(make<Quad>(W, H, 0xFF0000));
     root->addChild(make<Image>(cover));
     renderFrame(*root);
