@@ -329,6 +329,8 @@ struct ContainerScope {
 
 // Levels below a child that the search for an opaque cover looks into.
 constexpr int kCoverDepth = 6;
+// Objects one child's search may visit.
+constexpr int kCoverBudget = 24;
 
 }  // namespace
 
@@ -348,11 +350,14 @@ void DisplayObjectContainer::render(core::RenderSupport& support, double parentA
     platform::geom::Rectangle area;
     if (scope.coverLevels > 0 && numChildren > 1 && alpha == 1.0 &&
         blendMode == BlendMode::NORMAL && support.coverArea(area)) {
-        for (int32_t i = numChildren - 1; i > 0; --i) {
+        // The topmost few children (the screens and windows of a layer), a few objects each.
+        const int32_t last = std::max(1, numChildren - COVER_CHILDREN);
+        for (int32_t i = numChildren - 1; i >= last; --i) {
             const DisplayObject& child = *mChildren[i];
             platform::geom::Matrix childMatrix = child.transformationMatrix();
             childMatrix.concat(matrix);
-            if (coversArea(child, childMatrix, area, kCoverDepth)) {
+            int budget = kCoverBudget;
+            if (coversArea(child, childMatrix, area, kCoverDepth, budget)) {
                 first = i;
                 break;
             }

@@ -43,7 +43,8 @@ bool batchesCover(const std::vector<platform::Ref<QuadBatch>>& batches,
 }  // namespace
 
 bool coversArea(const DisplayObject& object, const platform::geom::Matrix& matrix,
-                const platform::geom::Rectangle& area, int depth) {
+                const platform::geom::Rectangle& area, int depth, int& budget) {
+    if (--budget < 0) return false;
     const auto* quad = dynamic_cast<const Quad*>(&object);
     // A quad drawn in the mode "none" replaces what lies below, whatever its alpha.
     const bool replaces = quad && object.blendMode() == BlendMode::NONE;
@@ -77,11 +78,12 @@ bool coversArea(const DisplayObject& object, const platform::geom::Matrix& matri
         if (sprite->isFlattened()) return false;
     }
     if (depth <= 0) return false;
-    for (int32_t i = container->numChildren() - 1; i >= 0; --i) {
+    const int32_t count = std::min(container->numChildren(), int32_t(COVER_CHILDREN));
+    for (int32_t i = 0; i < count; ++i) {
         const DisplayObject& child = *container->getChildAt(i);
         platform::geom::Matrix childMatrix = child.transformationMatrix();
         childMatrix.concat(matrix);
-        if (coversArea(child, childMatrix, area, depth - 1)) return true;
+        if (coversArea(child, childMatrix, area, depth - 1, budget)) return true;
     }
     return false;
 }

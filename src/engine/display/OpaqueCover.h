@@ -13,7 +13,11 @@ class DisplayObject;
 // container with such a child up to `depth` levels down. Everything on the way must be fully
 // opaque, unfiltered, in the normal blend mode and upright (no rotation or skew); clipped and
 // flattened sprites never count. What such an object covers need not be drawn.
+// A container's children are looked at from the bottom (where backgrounds lie), at most
+// CHILDREN of them, and the search visits at most `budget` objects in all, so that a screen of
+// thousands of objects pays a few for it.
 bool coversArea(const DisplayObject& object, const platform::geom::Matrix& matrix,
-                const platform::geom::Rectangle& area, int depth);
+                const platform::geom::Rectangle& area, int depth, int& budget);
+constexpr int COVER_CHILDREN = 4;
 
 }  // namespace engine::display
