@@ -126,13 +126,14 @@ void LotteryActivityPan::setData() {
         if (!type || !type->is_string() || !id) continue;
         int32_t kind = 0;
         std::string key;
-        if (*type == "item") {
+        const std::string& typeName = type->get_ref<const std::string&>();
+        if (typeName == "item") {
             kind = ITEM_CELL;
             key = "props_";
-        } else if (*type == "skill") {
+        } else if (typeName == "skill") {
             kind = SKILL_CELL;
             key = "skill_";
-        } else if (*type == "equipment") {
+        } else if (typeName == "equipment") {
             kind = EQUIPMENT_CELL;
             key = "equipment_";
         } else {

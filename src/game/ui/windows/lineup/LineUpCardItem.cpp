@@ -48,7 +48,7 @@ void LineUpCardItem::setVo(const platform::Ref<model::CardVo>& value) {
 void LineUpCardItem::showCardTexts() {
     _cardInfo = platform::make<model::CardInfoVo>(_vo->cardId);
     _nameTf->setText(_cardInfo->name.value_or(""));
-    _breachTf->setText("+" + std::to_string(_vo->breach));
+    _breachTf->setText(std::string("+").append(std::to_string(_vo->breach)));
     const std::string rarity = _cardInfo->rarity.value_or("");
     ItemArt::retexture(*_qualityIcon, ItemArt::banner(rarity), ItemArt::bannerName(rarity));
 }
