@@ -14,12 +14,15 @@ namespace {
 using Json = platform::Json;
 
 void sendWithSpinner(const std::string& route, const StandIns::Params& params,
-                     StandIns::Completion completion) {
+                     StandIns::Completion completion, StandIns::Failure failed) {
     net::ApiParams sent;
     for (const auto& [key, value] : params) sent.add(key, value);
     platform::make<net::ApiLoader>(true)->load(
         route, sent, platform::Function([completion = std::move(completion)](const Json& data) {
             if (completion) completion(data);
+        }),
+        platform::Function([failed = std::move(failed)](const platform::Value&) {
+            if (failed) failed();
         }));
 }
 

@@ -30,10 +30,13 @@ public:
     using Completion = std::function<void(const Json& data)>;
     using Record = platform::Ref<platform::Object>;
 
+    using Failure = std::function<void()>;
+
     // Sends one route with the loading spinner; the completion gets the reply's "data" on
-    // success only (a failed request changes nothing).
-    static std::function<void(const std::string& route, const Params& params,
-                              Completion completion)>
+    // success only (a failed request changes nothing); the failure, when given, hears of any
+    // failure, so that a control waiting for the answer can take taps again.
+    static std::function<void(const std::string& route, const Params& params, Completion completion,
+                              Failure failed)>
         send;
 
     // Card manager.

@@ -24,4 +24,10 @@ bool OneRequest::send(const std::string& route, const ApiParams& params,
     return true;
 }
 
+std::function<void()> OneRequest::take() {
+    if (*_out) return {};
+    *_out = true;
+    return [out = _out] { *out = false; };
+}
+
 }  // namespace game::net

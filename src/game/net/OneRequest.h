@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ public:
     bool send(const std::string& route, const ApiParams& params,
               const platform::Function& onComplete, const platform::Function& onFailed = {},
               bool immUpdata = true, bool hasLoading = true);
+    // For a request sent another way (the stand-ins' send): marks one out and returns what
+    // frees it, for the reply and the failure to call first; empty when one is out already.
+    std::function<void()> take();
     bool out() const { return *_out; }
 
 private:

@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(config.fillFromText("items", packageFile("items")));
         openId = newPlayer("managers", "manager");
         StandIns::send = [this](const std::string& route, const StandIns::Params& params,
-                                StandIns::Completion completion) {
+                                StandIns::Completion completion, StandIns::Failure) {
             std::string pairs;
             for (const auto& [key, value] : params)
                 pairs += "&" + encode(key) + "=" + encode(value);
@@ -80,7 +80,7 @@ protected:
     // Sends a route and hands back its data (null when it failed).
     Json request(const std::string& route, const StandIns::Params& params = {}) {
         Json data;
-        StandIns::send(route, params, [&](const Json& d) { data = d; });
+        StandIns::send(route, params, [&](const Json& d) { data = d; }, {});
         return data;
     }
 

@@ -137,7 +137,7 @@ void AllCardShowScene::duelURL() {
     auto& send = managers::StandIns::send;
     if (!managers::StandIns::has(send, "send")) return;
     platform::Ref<AllCardShowScene> self(this);
-    send("/user/handbook", {}, [self](const Json& reply) { self->onResult(reply); });
+    send("/user/handbook", {}, [self](const Json& reply) { self->onResult(reply); }, {});
 }
 
 void AllCardShowScene::onResult(const Json& result) {

@@ -41,7 +41,7 @@ void applyDeckReply(const Json& reply, const platform::Function& callBack) {
 void sendDeck(const StandIns::Params& params, const platform::Function& callBack) {
     if (!StandIns::has(StandIns::send, "send")) return;
     StandIns::send("/deck/save", params,
-                   [callBack](const Json& reply) { applyDeckReply(reply, callBack); });
+                   [callBack](const Json& reply) { applyDeckReply(reply, callBack); }, {});
 }
 
 void setBelonging(int32_t kind, int32_t id, int32_t belonging) {
@@ -136,7 +136,7 @@ void CardSendURL::saveExchangeEquip(const platform::Value& cid, int32_t bskill1,
     save.wearer = currentCard();
     save.callBack = callBack;
     StandIns::send("/card/save", params,
-                   [save](const Json& reply) { applySlotReply(reply, save); });
+                   [save](const Json& reply) { applySlotReply(reply, save); }, {});
 }
 
 void CardSendURL::onExchEquipSucc(const Json& reply) {

@@ -158,7 +158,7 @@ void ViewRivalCardPan::openView(const std::string& userId) {
     if (!managers::StandIns::has(send, "send")) return;
     platform::Ref<ViewRivalCardPan> self(this);
     send("/user/getDeckInfo", {{"userid", userId}},
-         [self](const Json& reply) { self->onViewResut(reply); });
+         [self](const Json& reply) { self->onViewResut(reply); }, {});
 }
 
 const Json* ViewRivalCardPan::getCardObj(int32_t cardId) const {

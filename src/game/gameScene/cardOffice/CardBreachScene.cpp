@@ -205,9 +205,17 @@ void CardBreachScene::setData(int32_t gained) {
 void CardBreachScene::onBreachClick() {
     auto& send = managers::StandIns::send;
     if (!_shadowVO || !managers::StandIns::has(send, "send")) return;
+    // A second tap while the breakthrough is out sends nothing.
+    const auto release = _breaching.take();
+    if (!release) return;
     platform::Ref<CardBreachScene> self(this);
-    send("/card/shadow_breach", {{"cardId", std::to_string(_shadowVO->cardId)}},
-         [self](const Json& reply) { self->onResult(reply); });
+    send(
+        "/card/shadow_breach", {{"cardId", std::to_string(_shadowVO->cardId)}},
+        [self, release](const Json& reply) {
+            release();
+            self->onResult(reply);
+        },
+        release);
 }
 
 void CardBreachScene::onResult(const Json& reply) {

@@ -12,6 +12,7 @@
 #include "game/items/CardHeadIcon.h"
 #include "game/items/TextBgItem.h"
 #include "game/model/CardVo.h"
+#include "game/net/OneRequest.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "platform/Value.h"
@@ -78,6 +79,7 @@ public:
     ui::button::GreenBigButton* breachBtn() const { return _breachBtn.get(); }
 
 private:
+    net::OneRequest _breaching;
     void setBreachUI();
     void setCenterUI();
 

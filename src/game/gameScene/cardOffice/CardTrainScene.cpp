@@ -290,16 +290,29 @@ void CardTrainScene::onRadioClick(engine::events::Event* e) {
 void CardTrainScene::onTrainClick() {
     auto& send = managers::StandIns::send;
     if (!managers::StandIns::has(send, "send")) return;
+    if (_type != 2 && !_cardVO) return;
+    // A second tap while the run or the keep is out sends nothing.
+    const auto release = _training.take();
+    if (!release) return;
     platform::Ref<CardTrainScene> self(this);
     if (_type == 2) {
-        send("/card/train_confirm", {},
-             [self](const Json& reply) { self->onKeepTrainSucc(reply); });
+        send(
+            "/card/train_confirm", {},
+            [self, release](const Json& reply) {
+                release();
+                self->onKeepTrainSucc(reply);
+            },
+            release);
         return;
     }
-    if (!_cardVO) return;
-    send("/card/train",
-         {{"cid", std::to_string(_cardVO->cid)}, {"type", std::to_string(_selectIdx + 1)}},
-         [self](const Json& reply) { self->onTrainSucc(reply); });
+    send(
+        "/card/train",
+        {{"cid", std::to_string(_cardVO->cid)}, {"type", std::to_string(_selectIdx + 1)}},
+        [self, release](const Json& reply) {
+            release();
+            self->onTrainSucc(reply);
+        },
+        release);
 }
 
 void CardTrainScene::onTrainSucc(const Json& reply) {

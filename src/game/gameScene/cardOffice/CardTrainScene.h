@@ -13,6 +13,7 @@
 #include "game/gameScene/cardInfo/CardBaseInfo.h"
 #include "game/items/CardHeadIcon.h"
 #include "game/model/CardVo.h"
+#include "game/net/OneRequest.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/tools/RadioButton.h"
 #include "game/ui/button/GreenBigButton.h"
@@ -79,6 +80,7 @@ public:
     ui::button::GreenBigButton* rightBtn() const { return _rightBtn.get(); }
 
 private:
+    net::OneRequest _training;
     void setTrainData();
     void refreshCardData();
     void refreshItemData();

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         ManagerFixture::SetUp();
         StandIns::send = [this](const std::string& route, const StandIns::Params& params,
-                                StandIns::Completion completion) {
+                                StandIns::Completion completion, StandIns::Failure) {
             sent.push_back({route, params, std::move(completion)});
         };
         StandIns::deckCardIds = [] { return std::vector<int32_t>{11, 22, 33}; };

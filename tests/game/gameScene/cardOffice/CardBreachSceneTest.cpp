@@ -126,5 +126,21 @@ TEST_F(CardBreachSceneTest, NoOwnedCardOrNoRuleShowsZeros) {
     EXPECT_EQ(shown(scene->numItem()), "1");
 }
 
+// A breakthrough takes the fragments: a second tap while one is out sends nothing, and the reply
+// or a failure lets the next tap through.
+TEST_F(CardBreachSceneTest, ATapWhileABreakthroughIsOutSendsNothing) {
+    auto* scene = openBreach(11, 2, 35);
+    ASSERT_NE(scene, nullptr);
+    scene->onBreachClick();
+    scene->onBreachClick();
+    ASSERT_EQ(sent.size(), 1u);
+    sent.back().failed();
+    scene->onBreachClick();
+    ASSERT_EQ(sent.size(), 2u);
+    answer(Json::parse(R"({"shadow": {"cardId": 11, "amount": 5}, "breach": 3, "potence": 32})"));
+    scene->onBreachClick();
+    EXPECT_EQ(sent.size(), 3u);
+}
+
 }  // namespace
 }  // namespace game_test

@@ -26,6 +26,7 @@ protected:
         std::string route;
         std::string params;
         StandIns::Completion completion;
+        StandIns::Failure failed;
     };
 
     void SetUp() override {
@@ -47,10 +48,10 @@ protected:
         game::tools::Lang::resetInstance();
         player(1, {11, 12});
         StandIns::send = [this](const std::string& route, const StandIns::Params& params,
-                                StandIns::Completion completion) {
+                                StandIns::Completion completion, StandIns::Failure failed) {
             std::string text;
             for (const auto& [key, value] : params) text += "&" + key + "=" + value;
-            sent.push_back({route, text, std::move(completion)});
+            sent.push_back({route, text, std::move(completion), std::move(failed)});
         };
         // What the main page's window background switch does for every scene.
         game::ui::windows::WindowsBgB::gi()->setWindowsBg(1, 1);

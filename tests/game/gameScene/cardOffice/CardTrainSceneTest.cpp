@@ -140,5 +140,24 @@ TEST_F(CardTrainSceneTest, AnotherVisitShowsTheOtherCardAtTheChoiceWithTheOption
     EXPECT_EQ(controller()->currentSnece, controller()->scene("cardInfo"));
 }
 
+// A run is paid in medicines: a second tap while one is out sends nothing, and the reply or a
+// failure lets the next tap through.
+TEST_F(CardTrainSceneTest, ATapWhileARunOrAKeepIsOutSendsNothing) {
+    auto* scene = openTrain();
+    ASSERT_NE(scene, nullptr);
+    scene->onTrainClick();
+    scene->onTrainClick();
+    ASSERT_EQ(sent.size(), 1u);
+    sent.back().failed();
+    scene->onTrainClick();
+    ASSERT_EQ(sent.size(), 2u);
+    answer(Json::parse(R"({"potencenum": 0, "propertyChange": {"hp": 1}})"));
+    ASSERT_EQ(scene->type(), 2);
+    scene->onTrainClick();
+    scene->onTrainClick();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent.back().route, "/card/train_confirm");
+}
+
 }  // namespace
 }  // namespace game_test

@@ -43,7 +43,7 @@ protected:
         FightingTeamManager::resetForTesting();
         FightingTeamManager::gi().setData(Json{{"cardId1", 11}, {"cardId2", 12}, {"cardId3", 13}});
         StandIns::send = [this](const std::string& route, const StandIns::Params& params,
-                                std::function<void(const Json&)> reply) {
+                                std::function<void(const Json&)> reply, StandIns::Failure) {
             sent.push_back(route);
             for (const auto& [k, v] : params) sent.push_back(k + "=" + v);
             replies.push_back(std::move(reply));
