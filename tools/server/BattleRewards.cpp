@@ -31,10 +31,8 @@ Json giveEquipment(const ConfigFiles& config, Json& state, int64_t typeId, int64
     if (typeId <= 0 || typeId > BattleFighters::maxValue ||
         !rowOf(config, "equipments", typeId).is_object())
         return nullptr;
+    const int64_t id = NewPlayer::newPieceId(state, "equipments_list");
     Json& pieces = container(state, "equipments_list", Json::object());
-    int64_t id = 0;
-    for (const auto& [key, piece] : pieces.items()) id = std::max(id, integer(piece, "id"));
-    id = std::min(id, BattleFighters::maxValue - 1) + 1;
     const int64_t userId = integer(JsonFields::member(state, "user_info"), "userid");
     Json piece = NewPlayer::equipmentPiece(config, id, userId, static_cast<int32_t>(typeId), now);
     pieces[std::to_string(id)] = piece;
@@ -45,10 +43,8 @@ Json giveSkill(const ConfigFiles& config, Json& state, int64_t skillId) {
     if (skillId <= 0 || skillId > BattleFighters::maxValue ||
         !rowOf(config, "skill", skillId).is_object())
         return nullptr;
+    const int64_t id = NewPlayer::newPieceId(state, "skills_list");
     Json& skills = container(state, "skills_list", Json::array());
-    int64_t id = 0;
-    for (const Json& skill : skills) id = std::max(id, integer(skill, "id"));
-    id = std::min(id, BattleFighters::maxValue - 1) + 1;
     Json piece = NewPlayer::skillPiece(config, id, static_cast<int32_t>(skillId));
     skills.push_back(piece);
     return Json{{"type", "skill"}, {"num", 1}, {"info", piece}};

@@ -266,11 +266,9 @@ Routes::Reply ChapterRoutes::merge(const ConfigFiles& config, const FormParams& 
                 ++it;
         }
     }
+    const int64_t id = NewPlayer::newPieceId(state, "skills_list");
     Json& skills = state["skills_list"];
     if (!skills.is_array()) skills = Json::array();
-    int64_t id = 0;
-    for (const Json& skill : skills) id = std::max(id, JsonFields::integer(skill, "id"));
-    id = std::min(id, BattleFighters::maxValue - 1) + 1;
     Json piece = NewPlayer::skillPiece(config, id, static_cast<int32_t>(*skillId));
     skills.push_back(piece);
     Routes::Reply reply;

@@ -69,11 +69,9 @@ Routes::Reply ForgeRoutes::forge(const ConfigFiles& config, const FormParams& pa
     forgeTake(state, mapId, 1, now);
     forgeTake(state, material1, recipe->first, now);
     forgeTake(state, material2, recipe->second, now);
+    const int64_t id = NewPlayer::newPieceId(state, "equipments_list");
     Json& pieces = state["equipments_list"];
     if (!pieces.is_object()) pieces = Json::object();
-    int64_t id = 0;
-    for (const auto& piece : pieces) id = std::max(id, JsonFields::integer(piece, "id"));
-    id = std::min(id, BattleFighters::maxValue - 1) + 1;
     const int64_t userId = JsonFields::integer(JsonFields::member(state, "user_info"), "userid");
     Json piece =
         NewPlayer::equipmentPiece(config, id, userId, static_cast<int32_t>(*equipmentId), now);

@@ -10,6 +10,7 @@
 #include "tools/gamedata/Rng.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace tools::server {
 namespace {
@@ -157,6 +158,35 @@ Json NewPlayer::addCard(const ConfigFiles& config, Json& state, int32_t cardId, 
     if (!cards.is_array()) cards = Json::array();
     cards.push_back(made);
     return made;
+}
+
+namespace {
+
+const char* pieceCounter(std::string_view list) {
+    return list == "skills_list" ? "skill_seq" : "equip_seq";
+}
+
+int64_t highestPiece(const Json& state, const char* list) {
+    int64_t last = std::max<int64_t>(0, integer(state, pieceCounter(list)));
+    const Json& pieces = JsonFields::member(state, list);
+    if (pieces.is_array() || pieces.is_object())
+        for (const Json& piece : pieces) last = std::max(last, integer(piece, "id"));
+    return last;
+}
+
+}  // namespace
+
+int64_t NewPlayer::newPieceId(Json& state, const char* list) {
+    const int64_t id = std::min(highestPiece(state, list), BattleFighters::maxValue - 1) + 1;
+    state[pieceCounter(list)] = id;
+    return id;
+}
+
+void NewPlayer::notePieceCounters(Json& state) {
+    if (!state.is_object()) return;
+    for (const char* list : {"equipments_list", "skills_list"})
+        if (!state.contains(pieceCounter(list)))
+            state[pieceCounter(list)] = highestPiece(state, list);
 }
 
 Json NewPlayer::skillPiece(const ConfigFiles& config, int64_t id, int32_t skillId) {

@@ -28,10 +28,18 @@ public:
                                                  int64_t userId, int32_t typeId, int64_t now);
     static nlohmann::ordered_json skillPiece(const ConfigFiles& config, int64_t id,
                                              int32_t skillId);
+    // The number of a new piece of equipment (list "equipments_list") or skill ("skills_list"):
+    // one more than any number a piece of that kind of the player ever had, so that a number
+    // sold, fed or merged away is never given again. Kept in the state ("equip_seq",
+    // "skill_seq"); writing it can move references into the state when the counter is not
+    // there yet (notePieceCounters puts it there before a route runs).
+    static int64_t newPieceId(nlohmann::ordered_json& state, const char* list);
+    // Puts both piece counters in a state that has none yet, at the highest number held.
+    static void notePieceCounters(nlohmann::ordered_json& state);
     // A card at level 1 with the card number cid, for a state being made (a new player, a
     // rival).
-    static nlohmann::ordered_json cardPiece(const ConfigFiles& config, int64_t cid,
-                                            int64_t userId, int32_t cardId, int64_t now);
+    static nlohmann::ordered_json cardPiece(const ConfigFiles& config, int64_t cid, int64_t userId,
+                                            int32_t cardId, int64_t now);
     // A new card of the player at level 1, joined to "user_cards" under a card number no card
     // of the player has had (CardRoutes::newCid): every card made after the start takes its
     // number here. Returns a copy of it.

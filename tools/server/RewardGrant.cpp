@@ -24,13 +24,6 @@ Json& rewardContainer(Json& state, const char* key, Json empty) {
     return value;
 }
 
-// The next free number of a field over a container's elements.
-int64_t nextNumber(const Json& list, const char* field) {
-    int64_t top = 0;
-    for (const auto& element : list) top = std::max(top, JsonFields::integer(element, field));
-    return std::min(top, BattleFighters::maxValue - 1) + 1;
-}
-
 int64_t playerId(const Json& state) {
     return JsonFields::integer(JsonFields::member(state, "user_info"), "userid");
 }
@@ -51,9 +44,9 @@ RewardGrant::Json RewardGrant::grant(const ConfigFiles& config, Json& state,
     Json made = Json::array();
     if (kind == "equipment") {
         if (!hasRow(config, "equipments", id)) return nullptr;
-        Json& list = rewardContainer(state, "equipments_list", Json::object());
         for (int64_t i = 0; i < pieces; ++i) {
-            const int64_t number = nextNumber(list, "id");
+            const int64_t number = NewPlayer::newPieceId(state, "equipments_list");
+            Json& list = rewardContainer(state, "equipments_list", Json::object());
             Json piece = NewPlayer::equipmentPiece(config, number, playerId(state),
                                                    static_cast<int32_t>(id), now);
             list[std::to_string(number)] = piece;
@@ -61,11 +54,10 @@ RewardGrant::Json RewardGrant::grant(const ConfigFiles& config, Json& state,
         }
     } else if (kind == "skill") {
         if (!hasRow(config, "skill", id)) return nullptr;
-        Json& list = rewardContainer(state, "skills_list", Json::array());
         for (int64_t i = 0; i < pieces; ++i) {
-            Json piece =
-                NewPlayer::skillPiece(config, nextNumber(list, "id"), static_cast<int32_t>(id));
-            list.push_back(piece);
+            const int64_t number = NewPlayer::newPieceId(state, "skills_list");
+            Json piece = NewPlayer::skillPiece(config, number, static_cast<int32_t>(id));
+            rewardContainer(state, "skills_list", Json::array()).push_back(piece);
             made.push_back(std::move(piece));
         }
     } else if (kind == "card") {

@@ -1,24 +1,24 @@
+#include "Routes.h"
 #include "ChapterRoutes.h"
 #include "ClimbRoutes.h"
 #include "DuelRoutes.h"
 #include "ForgeRoutes.h"
 #include "LotteryRoutes.h"
-#include "Routes.h"
 
 #include "ActivityRoutes.h"
 #include "AnnexRoutes.h"
-#include "CardTrainRoutes.h"
 #include "CardRoutes.h"
+#include "CardTrainRoutes.h"
 #include "DailyActivityRoutes.h"
 #include "EquipmentRoutes.h"
 #include "JsonFields.h"
 #include "LineUpRoutes.h"
-#include "SkillRoutes.h"
 #include "NewPlayer.h"
 #include "PlayerState.h"
 #include "RecoverRoutes.h"
 #include "RecruitRoutes.h"
 #include "RollerRoutes.h"
+#include "SkillRoutes.h"
 #include "StageBatchRoutes.h"
 #include "StageRoutes.h"
 #include "TokenDigest.h"
@@ -86,10 +86,12 @@ std::optional<size_t> utf16Length(const std::string& text) {
 constexpr int64_t maxLevel = 1000000;
 
 const std::vector<std::string>& dailyActivityRoutes() {
-    static const std::vector<std::string> routes{
-        "/activity_energy/getData",    "/activity_energy/getEnergy",
-        "/ActivityKiss/get_user_kiss_info", "/ActivityKiss/kiss",
-        "/ActivityClogin/get_user_clogin_info", "/ActivityClogin/get_reward"};
+    static const std::vector<std::string> routes{"/activity_energy/getData",
+                                                 "/activity_energy/getEnergy",
+                                                 "/ActivityKiss/get_user_kiss_info",
+                                                 "/ActivityKiss/kiss",
+                                                 "/ActivityClogin/get_user_clogin_info",
+                                                 "/ActivityClogin/get_reward"};
     return routes;
 }
 
@@ -192,114 +194,57 @@ void Routes::shapeNewPlayers(std::optional<int64_t> level, std::optional<int64_t
 }
 
 const std::vector<std::string>& Routes::servedRoutes() {
-    static const std::vector<std::string> routes{"/config/versionConfig",
-                                                 "/gamecenter/QzUserLogin",
-                                                 "/user/checkUserExist",
-                                                 "/user/createuser",
-                                                 "/user/login",
-                                                 "/user/countdown",
-                                                 "/user/levelup",
-                                                 "/user/guide",
-                                                 "/user/getDeckInfo",
-                                                 "/dev/playerState",
-                                                 "/duplicate/getData",
-                                                 "/duplicate/start",
-                                                 "/deck/save",
-                                                 "/card/save",
-                                                 "/skill/getUserSkills",
-                                                 "/equipment/getUserEquipments",
-                                                 "/recover/index",
-                                                 "/activity/activityList",
-                                                 // The daily activities.
-                                                 "/activity_energy/getData",
-                                                 "/activity_energy/getEnergy",
-                                                 "/ActivityKiss/get_user_kiss_info",
-                                                 "/ActivityKiss/kiss",
-                                                 "/ActivityClogin/get_user_clogin_info",
-                                                 "/ActivityClogin/get_reward",
-                                                 // Recruitment.
-                                                 "/card/getRecruitData",
-                                                 "/card/recruit",
-                                                 // The money roller.
-                                                 "/richGod/getUserRichGodInfo",
-                                                 "/richGod/runRichGod",
-                                                 "/duplicate/clearTimes",
-                                                 "/duplicate/start_batch",
-                                                 "/duplicate/clearBatchCooldown",
-                                                 "/duplicate/getAreaEnergy",
-                                                 // Practice.
-                                                 "/annex/getData",
-                                                 "/annex/absorb",
-                                                 // Training, breakthrough and the handbook.
-                                                 "/card/train",
-                                                 "/card/train_confirm",
-                                                 "/card/shadow_breach",
-                                                 "/user/handbook",
-                                                 // The card office.
-                                                 "/card/shadow_recruit",
-                                                 "/card/checkLevel",
-                                                 "/card/inherit",
-                                                 // The equipment office.
-                                                 "/equipment/sale",
-                                                 "/equipment/upLevel",
-                                                 // Skill strengthening.
-                                                 "/skill/strengthenSkill",
-                                                 // The turntable lottery.
-                                                 "/ActivityTurntable/getUserTurntableInfo",
-                                                 "/ActivityTurntable/lottery",
-                                                 "/ActivityTurntable/updateReward",
-                                                 // The duel ranking.
-                                                 "/duel/getList",
-                                                 "/duel/attack",
-                                                 "/duel/refreshScore",
-                                                 "/duel/exchange",
-                                                 "/duel/getAward",
-                                                 // The daily stage climb.
-                                                 "/bloodwar/get_bloodwar_info",
-                                                 "/bloodwar/start_bloodwar",
-                                                 "/bloodwar/save_buff",
-                                                 "/bloodwar/battle",
-                                                 "/bloodwar/save_reward",
-                                                 "/bloodwar/get_day_rank",
-                                                 // Friends, enemies and messages.
-                                                 "/grudge/get_user_friends",
-                                                 "/grudge/get_user_enemies",
-                                                 "/grudge/get_messages_list",
-                                                 "/grudge/get_recommand_users",
-                                                 "/grudge/search_user",
-                                                 "/grudge/request_friend",
-                                                 "/grudge/accept_friend",
-                                                 "/grudge/refuse_friend",
-                                                 "/grudge/send_message",
-                                                 "/grudge/delete_friend",
-                                                 "/grudge/add_enemy",
-                                                 "/grudge/delete_enemy",
-                                                 // The skill chapters and the forge.
-                                                 "/skill/getOtherHasBlock",
-                                                 "/block/attack",
-                                                 "/block/mergeSkill",
-                                                 "/equipment/mergeEquipment",
-                                                 // The camp tourney.
-                                                 "/tourney/getList",
-                                                 "/tourney/sign",
-                                                 "/tourney/getAward",
-                                                 "/tourney/battle",
-                                                 "/tourney/buyBuff",
-                                                 "/tourney/buyCampBuff",
-                                                 // The mail.
-                                                 "/notice/get_notice_list",
-                                                 "/notice/get_reward",
-                                                 // The new-player tutorial.
-                                                 "/guide/duplicateStart",
-                                                 "/guide/cardRecruit",
-                                                 "/guide/deckSave",
-                                                 "/guide/cardSave",
-                                                 "/guide/equipmentUpLevel",
-                                                 // The shop, the bag and renaming.
-                                                 "/item/getShopItems",
-                                                 "/item/buyItem",
-                                                 "/item/useItem",
-                                                 "/user/changeName"};
+    static const std::vector<std::string> routes{
+        "/config/versionConfig", "/gamecenter/QzUserLogin", "/user/checkUserExist",
+        "/user/createuser", "/user/login", "/user/countdown", "/user/levelup", "/user/guide",
+        "/user/getDeckInfo", "/dev/playerState", "/duplicate/getData", "/duplicate/start",
+        "/deck/save", "/card/save", "/skill/getUserSkills", "/equipment/getUserEquipments",
+        "/recover/index", "/activity/activityList",
+        // The daily activities.
+        "/activity_energy/getData", "/activity_energy/getEnergy",
+        "/ActivityKiss/get_user_kiss_info", "/ActivityKiss/kiss",
+        "/ActivityClogin/get_user_clogin_info", "/ActivityClogin/get_reward",
+        // Recruitment.
+        "/card/getRecruitData", "/card/recruit",
+        // The money roller.
+        "/richGod/getUserRichGodInfo", "/richGod/runRichGod", "/duplicate/clearTimes",
+        "/duplicate/start_batch", "/duplicate/clearBatchCooldown", "/duplicate/getAreaEnergy",
+        // Practice.
+        "/annex/getData", "/annex/absorb",
+        // Training, breakthrough and the handbook.
+        "/card/train", "/card/train_confirm", "/card/shadow_breach", "/user/handbook",
+        // The card office.
+        "/card/shadow_recruit", "/card/checkLevel", "/card/inherit",
+        // The equipment office.
+        "/equipment/sale", "/equipment/upLevel",
+        // Skill strengthening.
+        "/skill/strengthenSkill",
+        // The turntable lottery.
+        "/ActivityTurntable/getUserTurntableInfo", "/ActivityTurntable/lottery",
+        "/ActivityTurntable/updateReward",
+        // The duel ranking.
+        "/duel/getList", "/duel/attack", "/duel/refreshScore", "/duel/exchange", "/duel/getAward",
+        // The daily stage climb.
+        "/bloodwar/get_bloodwar_info", "/bloodwar/start_bloodwar", "/bloodwar/save_buff",
+        "/bloodwar/battle", "/bloodwar/save_reward", "/bloodwar/get_day_rank",
+        // Friends, enemies and messages.
+        "/grudge/get_user_friends", "/grudge/get_user_enemies", "/grudge/get_messages_list",
+        "/grudge/get_recommand_users", "/grudge/search_user", "/grudge/request_friend",
+        "/grudge/accept_friend", "/grudge/refuse_friend", "/grudge/send_message",
+        "/grudge/delete_friend", "/grudge/add_enemy", "/grudge/delete_enemy",
+        // The skill chapters and the forge.
+        "/skill/getOtherHasBlock", "/block/attack", "/block/mergeSkill",
+        "/equipment/mergeEquipment",
+        // The camp tourney.
+        "/tourney/getList", "/tourney/sign", "/tourney/getAward", "/tourney/battle",
+        "/tourney/buyBuff", "/tourney/buyCampBuff",
+        // The mail.
+        "/notice/get_notice_list", "/notice/get_reward",
+        // The new-player tutorial.
+        "/guide/duplicateStart", "/guide/cardRecruit", "/guide/deckSave", "/guide/cardSave",
+        "/guide/equipmentUpLevel",
+        // The shop, the bag and renaming.
+        "/item/getShopItems", "/item/buyItem", "/item/useItem", "/user/changeName"};
     return routes;
 }
 
@@ -355,6 +300,7 @@ Routes::Reply Routes::handle(const std::string& route, const FormParams& params,
             // the state: writing a new key later would move them.
             if (session.state.is_object() && !session.state.contains("card_seq"))
                 session.state["card_seq"] = 0;
+            NewPlayer::notePieceCounters(session.state);
         }
     }
     if (needsPlayer) {
@@ -598,8 +544,8 @@ Routes::Reply Routes::activityList(const FormParams&, int64_t, Session&) {
 }
 
 // The daily activities change the state only on success.
-Routes::Reply Routes::dailyActivity(const std::string& route, const FormParams& params,
-                                    int64_t now, Session& session) {
+Routes::Reply Routes::dailyActivity(const std::string& route, const FormParams& params, int64_t now,
+                                    Session& session) {
     const Json before = session.state;
     PlayerState::recover(session.state, now);
     Json& state = session.state;
@@ -651,16 +597,14 @@ Routes::Reply Routes::runRichGod(const FormParams&, int64_t now, Session& sessio
 }
 
 // The story stages' paid and batch routes change the state only on success.
-Routes::Reply Routes::duplicateClearTimes(const FormParams& params, int64_t now,
-                                          Session& session) {
+Routes::Reply Routes::duplicateClearTimes(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = StageBatchRoutes::clearTimes(_config, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
 
-Routes::Reply Routes::duplicateStartBatch(const FormParams& params, int64_t now,
-                                          Session& session) {
+Routes::Reply Routes::duplicateStartBatch(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = StageBatchRoutes::startBatch(_config, _seed, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
@@ -674,8 +618,7 @@ Routes::Reply Routes::duplicateClearCooldown(const FormParams&, int64_t now, Ses
     return reply;
 }
 
-Routes::Reply Routes::duplicateAreaEnergy(const FormParams& params, int64_t now,
-                                          Session& session) {
+Routes::Reply Routes::duplicateAreaEnergy(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
     Reply reply = StageBatchRoutes::getAreaEnergy(_config, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
@@ -940,8 +883,7 @@ Routes::Reply Routes::tourneyBuyBuff(const FormParams& params, int64_t now, Sess
     return reply;
 }
 
-Routes::Reply Routes::tourneyBuyCampBuff(const FormParams& params, int64_t now,
-                                         Session& session) {
+Routes::Reply Routes::tourneyBuyCampBuff(const FormParams& params, int64_t now, Session& session) {
     Reply reply = _tourney->buyCampBuff(params, session.userId, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -277,6 +278,48 @@ TEST(ChapterDropTest, AStoryDropOpensAChapterForAPlayerWithoutOne) {
                   1);
     }
     EXPECT_GT(opened, 0);
+}
+
+// A piece sold or fed away keeps its number: the forge's and the merge's new pieces take numbers
+// no piece of the player has had.
+TEST_F(ChapterRoutesTest, PieceNumbersAreNeverHandedOutAgain) {
+    Json state = stored();
+    const auto highest = [](const Json& pieces) {
+        int64_t top = 0;
+        for (const Json& piece : pieces) top = std::max(top, piece["id"].get<int64_t>());
+        return top;
+    };
+    const int64_t topPiece = highest(state["equipments_list"]);
+    const int64_t topSkill = highest(state["skills_list"]);
+    ASSERT_GT(topSkill, 1);
+    const Json sold = call("equipment", "sale", "&id=" + std::to_string(topPiece));
+    ASSERT_EQ(sold["errno"], 0) << sold.dump();
+    const Json fed =
+        call("skill", "strengthenSkill", "&skillId_1=" + std::to_string(topSkill) + "&id=1");
+    ASSERT_EQ(fed["errno"], 0) << fed.dump();
+    ASSERT_EQ(highest(stored()["skills_list"]), topSkill - 1);
+
+    const int64_t skill = skillOf("C");
+    giveChapter(skill, {1, 1, 1});
+    const Json merged = call("block", "mergeSkill", "&skillId=" + std::to_string(skill));
+    ASSERT_EQ(merged["errno"], 0) << merged.dump();
+    EXPECT_EQ(merged["data"]["mergeskilldata"]["id"], topSkill + 1);
+
+    const auto& equipments = config->table("equipments");
+    const int64_t equipment = std::stoll(equipments.items().begin().key() == "name"
+                                             ? std::next(equipments.items().begin()).key()
+                                             : equipments.items().begin().key());
+    const auto recipe = tools::server::ForgeRoutes::recipeOf(*config, equipment);
+    ASSERT_TRUE(recipe);
+    state = stored();
+    state["user_items"]["1027"] = Json{{"itemId", 1027}, {"num", recipe->first}};
+    state["user_items"]["1028"] = Json{{"itemId", 1028}, {"num", recipe->second}};
+    state["user_items"][std::to_string(equipment * 100)] =
+        Json{{"itemId", equipment * 100}, {"num", 1}, {"type", 10}};
+    store(state);
+    const Json forged = call("equipment", "mergeEquipment", "&eqId=" + std::to_string(equipment));
+    ASSERT_EQ(forged["errno"], 0) << forged.dump();
+    EXPECT_EQ(forged["data"]["equipInfo"]["id"], topPiece + 1);
 }
 
 }  // namespace
