@@ -91,6 +91,9 @@ Routes::Reply EquipmentRoutes::upLevel(const ConfigFiles& config, const FormPara
     if (!piece) return fail(Refusal::pieceNotYours);
     const auto type = params.get("type");
     if (type && *type != "quick") return fail(Refusal::badParameters);
+    // The quick strengthening is a VIP's, as the strengthening screen offers it.
+    if (type && JsonFields::integer(JsonFields::member(state, "user_info"), "vipLevel") < quickVip)
+        return fail(Refusal::vipLevelNeeded, std::to_string(quickVip));
     const Json& row =
         JsonFields::member(config.table("equipments"),
                            std::to_string(JsonFields::integer(*piece, "eqTypeId")).c_str());

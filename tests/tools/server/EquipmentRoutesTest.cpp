@@ -125,9 +125,18 @@ TEST_F(EquipmentRoutesTest, AStepCostsItsPriceInGoldAndRaisesTheNextLevelsValues
 TEST_F(EquipmentRoutesTest, QuickTakesUpToTenStepsWhileGoldAndTheCapAllow) {
     const Json first = login()["equipments_list"]["4"];
     const int64_t unit = num(first, "upgradePrice");
-    // Gold for the steps from level 1 to 4 (prices 1, 2 and 3 times the unit) and a little.
-    edit([unit](Json& state) { state["user_info"]["coin"] = unit * 6 + 1; });
+    // Below VIP 3 the quick steps are refused, worded, and nothing changes.
+    edit([unit](Json& state) {
+        state["user_info"]["coin"] = unit * 6 + 1;
+        state["user_info"]["vipLevel"] = 2;
+    });
     Json reply = call("upLevel", "&id=4&type=quick");
+    EXPECT_EQ(reply["errno"], -1);
+    EXPECT_EQ(reply["error"], "VIP3及以上可用");
+    EXPECT_EQ(login()["equipments_list"]["4"]["level"], 1);
+    // Gold for the steps from level 1 to 4 (prices 1, 2 and 3 times the unit) and a little.
+    edit([](Json& state) { state["user_info"]["vipLevel"] = 3; });
+    reply = call("upLevel", "&id=4&type=quick");
     ASSERT_EQ(reply["errno"], 0) << reply["error"];
     EXPECT_EQ(reply["data"]["equipment_info"]["level"], 4);
     EXPECT_EQ(reply["data"]["user_info"]["coin"], 1);
