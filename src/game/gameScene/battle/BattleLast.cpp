@@ -1,5 +1,6 @@
 #include "game/gameScene/battle/BattleLast.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "game/ui/WidgetAssets.h"
 #include "motion/MotionTween.h"
 #include "motion/core/Vars.h"
+#include "platform/MainLoop.h"
 #include "platform/Trace.h"
 #include "platform/utils/timers.h"
 
@@ -235,10 +237,32 @@ void BattleLast::duiCallFun() {
     if (_smax == 0 || _rmax == 0) return;
     _selfPeriod = std::floor(_selfTime * 1000.0 / _smax);
     _rivalPeriod = std::floor(_rivalTime * 1000.0 / _rmax);
-    _sInter = platform::utils::setInterval(
-        platform::Function(_generation.guard([this] { showSelfFail(); })), _selfPeriod);
-    _rInter = platform::utils::setInterval(
-        platform::Function(_generation.guard([this] { showRivalFail(); })), _rivalPeriod);
+    _falling = true;
+    _fallStart = platform::MainLoop::current().now();
+    const auto tick = [this] { fallsUpTo(platform::MainLoop::current().now() - _fallStart); };
+    _sInter =
+        platform::utils::setInterval(platform::Function(_generation.guard(tick)), _selfPeriod);
+    _rInter =
+        platform::utils::setInterval(platform::Function(_generation.guard(tick)), _rivalPeriod);
+}
+
+void BattleLast::fallsUpTo(double ms) {
+    platform::Ref<BattleLast> self(this);
+    while (_falling) {
+        const double selfDue = (_sindex + 1) * _selfPeriod;
+        const double rivalDue = (_rindex + 1) * _rivalPeriod;
+        if (selfDue > ms && rivalDue > ms) return;
+        // At one moment a side's stop goes first (a fall due then comes too late), then the
+        // player's tick.
+        const bool selfStops = _sindex >= _smax;
+        const bool rivalStops = _rindex >= _rmax;
+        bool selfFirst = selfDue < rivalDue;
+        if (selfDue == rivalDue) selfFirst = selfStops || !rivalStops;
+        if (selfFirst)
+            showSelfFail();
+        else
+            showRivalFail();
+    }
 }
 
 void BattleLast::onSelfBloodComp() {
@@ -270,6 +294,7 @@ void BattleLast::showRivalFail() {
 }
 
 void BattleLast::clearFalls() {
+    _falling = false;
     if (_sInter) platform::utils::clearInterval(_sInter);
     if (_rInter) platform::utils::clearInterval(_rInter);
     _sInter = _rInter = 0;
@@ -286,6 +311,8 @@ void BattleLast::onRivalFail() {
 void BattleLast::endStep() {
     if (!_running) return;
     platform::Ref<BattleLast> self(this);
+    // The falls due by the moment the first will bar empties, however early its tween came.
+    fallsUpTo(2000.0 * std::min(_selfTime, _rivalTime));
     // The hit-point bars stop too: no will bar starts after the end.
     for (auto* bar : {_shpBar.get(), _swillBar.get(), _rhpBar.get(), _rwillBar.get()})
         bar->killTw();

@@ -21,6 +21,13 @@ class LastScrollBar;
 //
 // A side without survivors is done at once: it gets no fall timer, and the other side's falls
 // stop at the start.
+//
+// The falls follow the finale's own schedule, not the order in which the timers and the bars'
+// tweens arrive: a side's k-th tick is due k periods after the start, and each timer runs every
+// tick due by then (a side's stop before a fall due at the same moment, the player's tick before
+// the rival's). The end runs whatever is still due by the moment the first will bar empties, so
+// one finale of the same survivors falls the same whichever of the end and the last ticks comes
+// first.
 class BattleLast : public engine::display::Sprite {
 public:
     using Fighter = item::BattleCardItem;
@@ -90,6 +97,8 @@ public:
 private:
     void clearFalls();
     void endStep();
+    // Runs the fall ticks due by ms after the start, in the schedule's order.
+    void fallsUpTo(double ms);
 
     platform::Ref<engine::display::Sprite> _spr;
     platform::Ref<engine::display::Image> _selfBg;
@@ -113,6 +122,9 @@ private:
     double _rivalPeriod = 0;
     uint32_t _sInter = 0;
     uint32_t _rInter = 0;
+    // The loop's time at the start of the falls, and whether they still run.
+    double _fallStart = 0;
+    bool _falling = false;
     bool _hasWin = false;
     bool _running = false;
     BattleGeneration _generation;

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ReplayFixture.h"
@@ -69,6 +70,45 @@ TEST_F(BattleLastTest, TheWorkedExampleFallsInTurnAndEndsNearTenSeconds) {
     EXPECT_NEAR(endAt[0], 10000, 100);
     EXPECT_DOUBLE_EQ(frameRate(), 60);
     EXPECT_FALSE(last->running());
+}
+
+// The last ticks and the end of the first will bar fall on the same moment; on the wall clock
+// the bar's tween may come a little before the timers or after them. Whichever comes first,
+// the same fighters fall: a fall due when the falls stop comes too late.
+TEST_F(BattleLastTest, TheSameSurvivorsFallTheSameWhetherTheEndOrTheLastTicksComeFirst) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> self, rival;
+        std::vector<int32_t> fallen;  // per fighter, self's then the rival's
+    };
+    const Case cases[] = {
+        // The player 10 s (5 s apart), the rival 5 s: its stop at 10 s meets the player's tick.
+        {"the player ahead", {300, 300}, {100}, {0, 300, 0}},
+        {"the rival ahead", {100}, {300, 300, 300, 300}, {0, 0, 0, 0, 300}},
+    };
+    for (const auto& c : cases) {
+        for (const bool endFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (endFirst ? ", the end first" : ", ticks first"));
+            Fighters self = make(true, c.self), rival = make(false, c.rival);
+            const size_t ends = endAt.size();
+            last->addLastCard(self, rival, true);
+            std::vector<double> none;
+            runTo(clock + 9998, {}, &none);
+            // The short side's will bar ends the finale: its tween came early, or after the
+            // ticks of the 10-second mark.
+            if (!endFirst) runTo(clock + 2, {}, &none);
+            if (last->selfTime() == BattleLast::SHORT_SECONDS)
+                last->onSelfFail();
+            else
+                last->onRivalFail();
+            runTo(clock + 2000, {}, &none);
+            EXPECT_EQ(endAt.size(), ends + 1);
+            std::vector<int32_t> blood;
+            for (const auto* side : {&self, &rival})
+                for (const auto& f : *side) blood.push_back(f->blood());
+            EXPECT_EQ(blood, c.fallen);
+        }
+    }
 }
 
 TEST_F(BattleLastTest, TimesAndPeriodsFollowTheSums) {
