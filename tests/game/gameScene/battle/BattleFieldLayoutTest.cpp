@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/gameScene/battle/BatPersonLayer.h"
 #include "game/gameScene/battle/BattleLast.h"
 #include "game/gameScene/battle/BattleMainUI.h"
+#include "game/gameScene/battle/manager/EffectControl.h"
 #include "game/managers/BattleManager.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/NAssetManager.h"
@@ -102,6 +104,55 @@ TEST_F(BattleFieldLayoutTest, BothLineUpsTakeTheirPlacesOnTheBackgroundAndPassTh
         game::tools::ImageCache::resetForTesting();
         game::managers::NAssetManager::resetForTesting();
         game::tools::TextureCache::resetForTesting();
+    }
+}
+
+// A critical hit swells its fighter to 1.2 times its size for a moment: on the field of three
+// against one it stays clear of the fighters across, and a skip during the swell leaves
+// every fighter at its place and size.
+TEST_F(BattleFieldLayoutTest, ACriticalHitSwellsClearOfTheOtherSideAndASkipUndoesIt) {
+    using game::gameScene::battle::BatPersonLayer;
+    using game::gameScene::battle::manager::EffectControl;
+    platform::TraceCapture traces;
+    app::BattleOption::file = fieldReplyFile(1);
+    startField();
+    auto* field = dynamic_cast<app::BattleOption*>(engineObject->root());
+    ASSERT_NE(field, nullptr);
+    waitLong([&traces] { return traces.contains("battle field ready"); });
+    BatPersonLayer* layers[2] = {nullptr, nullptr};
+    for (int i = 0; i < field->numChildren(); ++i)
+        if (auto* layer = dynamic_cast<BatPersonLayer*>(field->getChildAt(i)))
+            layers[layer->useCards()[0]->hasSelf() ? 0 : 1] = layer;
+    ASSERT_TRUE(layers[0] && layers[1]);
+    ASSERT_EQ(layers[0]->useCards().size(), 3u);
+    ASSERT_EQ(layers[1]->useCards().size(), 1u);
+    auto* stage = engineObject->stage();
+    for (int s = 0; s < 2; ++s) {
+        for (const auto& attacker : layers[s]->useCards()) {
+            const auto& defender = layers[1 - s]->useCards().back();
+            SCOPED_TRACE((s == 0 ? "the player's fighter " : "rival ") +
+                         std::to_string(attacker->index()));
+            const double x = attacker->x(), y = attacker->y();
+            EffectControl::gi()->critAttack(attacker.get(), defender.get(), 1, nullptr, s == 0);
+            for (int t = 0; t < 300; t += 16) loop().advance(16);
+            ASSERT_DOUBLE_EQ(attacker->scaleX(), 1.2);
+            const auto grown = attacker->getBounds(stage);
+            for (const auto& other : layers[1 - s]->useCards()) {
+                const auto box = other->getBounds(stage);
+                // The gap between the two boxes along the axis where they stand apart.
+                const double gap =
+                    std::max({box.x - grown.x - grown.width, grown.x - box.x - box.width,
+                              box.y - grown.y - grown.height, grown.y - box.y - box.height});
+                EXPECT_GE(gap, 12) << "clear of the fighter across at " << box.x << ", " << box.y;
+            }
+            // A skip in the middle of the swell.
+            EffectControl::gi()->destroyAll();
+            loop().advance(1000);
+            EXPECT_DOUBLE_EQ(attacker->scaleX(), 1);
+            EXPECT_DOUBLE_EQ(attacker->scaleY(), 1);
+            EXPECT_DOUBLE_EQ(attacker->x(), x);
+            EXPECT_DOUBLE_EQ(attacker->y(), y);
+        }
     }
 }
 

@@ -146,13 +146,28 @@ void EffectControl::critAttack(Fighter* attacker, Fighter* defender, int32_t dam
     _last = true;
     platform::Ref<Fighter> att(attacker);
     platform::Ref<Fighter> def(defender);
-    auto critEnd = guard([this, att, onDone] {
-        _tw = motion::MotionTween::to(
-            att.get(), 0.1,
-            motion::core::Vars::of(
-                {{"scaleX", 1}, {"scaleY", 1}, {"onComplete", fn(guard([this, onDone] {
-                                                    if (_last && onDone) onDone.call({});
-                                                }))}}));
+    _critFighter = att;
+    _critY = attacker->y();
+    // The edge facing the other side stays: a point p at scale 1 stands at y' + (p - y) * s
+    // when the fighter (scaled about its pivot, which stands at its position) is at y'.
+    double grownY = _critY;
+    if (auto* parent = attacker->parent()) {
+        const auto rest = attacker->getBounds(parent);
+        const double edge = isSelf ? rest.y : rest.y + rest.height;
+        grownY = edge - (edge - _critY) * CRIT_SCALE;
+    }
+    const double restY = _critY;
+    auto critEnd = guard([this, att, onDone, restY] {
+        _tw =
+            motion::MotionTween::to(att.get(), 0.1,
+                                    motion::core::Vars::of({{"scaleX", 1},
+                                                            {"scaleY", 1},
+                                                            {"y", restY},
+                                                            {"onComplete", fn(guard([this, onDone] {
+                                                                 _critFighter = nullptr;
+                                                                 if (_last && onDone)
+                                                                     onDone.call({});
+                                                             }))}}));
     });
     auto afterPause = guard([this, att, def, damage, isSelf, critEnd] {
         normalAttack(att.get(), def.get(), damage, fn(critEnd), isSelf);
@@ -161,9 +176,11 @@ void EffectControl::critAttack(Fighter* attacker, Fighter* defender, int32_t dam
         _tw = motion::MotionTween::to(att.get(), 0.5,
                                       motion::core::Vars::of({{"onComplete", fn(afterPause)}}));
     });
-    _tw = motion::MotionTween::to(
-        attacker, 0.1,
-        motion::core::Vars::of({{"scaleX", 1.2}, {"scaleY", 1.2}, {"onComplete", fn(afterGrow)}}));
+    _tw = motion::MotionTween::to(attacker, 0.1,
+                                  motion::core::Vars::of({{"scaleX", CRIT_SCALE},
+                                                          {"scaleY", CRIT_SCALE},
+                                                          {"y", grownY},
+                                                          {"onComplete", fn(afterGrow)}}));
 }
 
 void EffectControl::singleSkillAttack(engine::display::Sprite* layer, Fighter* attacker,
@@ -339,6 +356,13 @@ void EffectControl::destroyAll() {
     if (_intervalId) platform::utils::clearInterval(_intervalId);
     _intervalId = 0;
     if (_attacker) _attacker->setRotation(0);
+    if (_critFighter) {
+        motion::MotionTween::killTweensOf(_critFighter.get());
+        _critFighter->setScaleX(1);
+        _critFighter->setScaleY(1);
+        _critFighter->setY(_critY);
+        _critFighter = nullptr;
+    }
     if (_type == 1 || _type == 2) {
         if (_tw) _tw->kill();
         _tw = nullptr;

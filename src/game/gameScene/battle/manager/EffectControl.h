@@ -20,7 +20,12 @@ namespace game::gameScene::battle::manager {
 // attack, shrink) and the skills (formation, portrait band, fire behind the user, the skill's
 // clip at 24 frames a second, the hits, the way back). One effect runs at a time.
 // `destroyAll` ends whatever runs: every timer, tween and clip end of an effect carries the
-// generation it was started in and does nothing once `destroyAll` has moved it on.
+// generation it was started in and does nothing once `destroyAll` has moved it on, and a
+// fighter it stops in a swell or tilt stands at its place, size and angle again.
+//
+// A critical hit's swell keeps the fighter's edge that faces the other side where it stands
+// (the player's top, the rival's bottom): it grows away from the fighters across, which stand
+// close to it in a one-row layout.
 class EffectControl : public platform::Object {
 public:
     using Fighter = item::BattleCardItem;
@@ -30,6 +35,7 @@ public:
     static constexpr double TICK_MS = 50;
     static constexpr double SKILL_FRAME_RATE = 24;
     static constexpr double FRAME_RATE = 60;
+    static constexpr double CRIT_SCALE = 1.2;
 
     static EffectControl* gi();
     // Forgets the instance (tests).
@@ -86,6 +92,10 @@ private:
     platform::Ref<Clip> _skillAnim;
     platform::Ref<TriggerSkillPerson> _cardSkillBef;
     platform::Ref<Clip> _huoBg;
+
+    // The fighter of the critical hit under way and the y it stands at.
+    platform::Ref<Fighter> _critFighter;
+    double _critY = 0;
 
     // The normal hit under way.
     platform::Ref<Fighter> _attacker;
