@@ -103,7 +103,19 @@ void HomeOption::onLoggedIn(bool ok, const std::string& failure) {
         platform::Function([] { platform::trace("scene home"); }));
 }
 
+void HomeOption::onLoadOver() {
+    mAnimationsLoaded = true;
+    showPage();
+}
+
 void HomeOption::onPageShown() {
+    mPageAssembled = true;
+    showPage();
+}
+
+void HomeOption::showPage() {
+    if (!mAnimationsLoaded || !mPageAssembled || mPageAdded) return;
+    mPageAdded = true;
     mGameLayer->addChild(game::ui::MainPage::gi());
     mFrames = 0;
     addEventListener(engine::events::Event::ENTER_FRAME,

@@ -5,16 +5,19 @@
 
 #include "engine/display/Sprite.h"
 #include "platform/Function.h"
+#include "vex/VexRootClass.h"
 
 namespace app {
 
 // The program option "--home" (with "--server URL"): after the configuration sync it signs the
 // development account in (creating its player on the first start), sends "/user/login" and takes
 // the login data over as "--state" does (StateOption::startUp), then goes straight to the main
-// page, whose home scene and frame are then shown. The home scene traces "scene home" each time
-// it is ready to be shown, and screens not built yet are placeholders that trace "scene NAME"
-// when shown; the program traces "home ready" once the page is on the stage and
-// drawn. Then, with "--win", the current stage mission is fought as the stages screen does and
+// page, whose home scene and frame are then shown. It is a game root as the game's own is: the
+// main class starts the animation manager as its first child, and the page is shown once the
+// animations are loaded too, so every battle from it plays its hit and skill clips. The home scene
+// traces "scene home" each time it is ready to be shown, and screens not built yet are placeholders
+// that trace "scene NAME" when shown; the program traces "home ready" once the page is on the stage
+// and drawn. Then, with "--win", the current stage mission is fought as the stages screen does and
 // replayed on the battle scene; with "--battle FILE [--type N]" the saved reply is replayed there
 // instead. The program traces "battle begins" each time a replay begins, and the home page shows
 // again when the battle is closed. It traces the frames drawn from the first replay's beginning
@@ -24,7 +27,7 @@ namespace app {
 //
 // With "--view-rival" the player's own line-up opens in the rival line-up view once the page
 // shows; the program traces the stage point of its cross ("target rival.close X Y").
-class HomeOption : public engine::display::Sprite {
+class HomeOption : public vex::VexRootClass {
 public:
     static inline bool viewRival = false;
 
@@ -32,10 +35,14 @@ public:
     ~HomeOption() override;
     PLATFORM_CLASS_NAME("app::HomeOption")
 
+    void onLoadOver() override;
+
 private:
     void onFrame();
     void onLoggedIn(bool ok, const std::string& failure);
     void onPageShown();
+    // Adds the page once its frame is assembled and the animations are loaded.
+    void showPage();
     void onShownFrame();
     void fightMission();
     void replayFile();
@@ -55,6 +62,9 @@ private:
     platform::Ref<engine::display::Sprite> mSystemLayer;
     platform::Function mServerClock;
     int mFrames = 0;
+    bool mAnimationsLoaded = false;
+    bool mPageAssembled = false;
+    bool mPageAdded = false;
     // The replay's frames: count, sum and worst of the intervals, in milliseconds.
     bool mTiming = false;
     int64_t mReplayFrames = 0;

@@ -102,7 +102,8 @@ void MainClass::runGame(platform::display::Stage* stage,
 void MainClass::onRootCreated(platform::events::Event*) {
     mEngine->removeEventListener(engine::events::Event::ROOT_CREATED,
                                  platform::Function::weak(this, &MainClass::onRootCreated));
-    // Only the game's root runs the game's start-up; other roots (the demos) stand alone.
+    // The game's roots (the game's own, the program's home option, the media demo) start the
+    // animation manager; other roots (the other demos) stand alone.
     auto* root = dynamic_cast<vex::VexRootClass*>(mEngine->root());
     if (!root) return;
     vex::VexConstant::currnetAppRoot = root;

@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "app/HomeOption.h"
 #include "engine/core/RunningEngineFixture.h"
 #include "engine/display/Stage.h"
 #include "game/Global.h"
 #include "game/MainClass.h"
 #include "game/Wiring.h"
+#include "game/managers/AnimationManager.h"
 #include "platform/desktop/NativeApplication.h"
+#include "vex/VexRootClass.h"
 
 namespace {
 
@@ -33,14 +36,16 @@ class MainClassEngineTest : public engine_test::RunningEngineFixture {
 protected:
     void TearDown() override {
         main = nullptr;
+        engineObject = nullptr;
+        game::managers::AnimationManager::resetForTesting();
         game::Wiring::resetForTesting();
         RunningEngineFixture::TearDown();
     }
-    void start(int w, int h) {
+    void start(int w, int h,
+               engine::core::Engine::RootClass root =
+                   engine::core::Engine::RootClass::of<engine_test::TestRoot>("TestRoot")) {
         nativeStage = platform::make<platform::display::Stage>(w, h);
-        main = platform::make<MainClass>(
-            nativeStage.get(),
-            engine::core::Engine::RootClass::of<engine_test::TestRoot>("TestRoot"));
+        main = platform::make<MainClass>(nativeStage.get(), std::move(root));
         engineObject = main->engine();
         loop().runPosted();
     }
@@ -60,6 +65,16 @@ TEST_F(MainClassEngineTest, TheEngineStageIsTruncatedWhileTheViewportCoversTheSc
     EXPECT_EQ(game::Global::platform_type, "varnekka");
     EXPECT_FALSE(engine::core::Engine::multitouchEnabled());
     EXPECT_EQ(nativeStage->frameRate(), 60);
+}
+
+// The program's home page and its battles ("--home", "--battle FILE") start from a root of
+// their own, which the main class starts as it starts the game's: with the animation manager,
+// whose clips the battles play.
+TEST_F(MainClassEngineTest, TheHomeOptionsRootStartsTheAnimationManagerAsTheGamesRootDoes) {
+    start(640, 960, engine::core::Engine::RootClass::of<app::HomeOption>("HomeOption"));
+    auto* root = dynamic_cast<vex::VexRootClass*>(engineObject->root());
+    ASSERT_NE(root, nullptr) << "the home option's root is no game root";
+    EXPECT_EQ(root->root(), game::managers::AnimationManager::gi());
 }
 
 TEST_F(MainClassEngineTest, TheEngineRunsWithTheContextAndPausesWithTheApplication) {
