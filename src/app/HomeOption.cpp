@@ -19,6 +19,7 @@
 #include "game/gameScene/battle/result/BattleResult.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/cardInfo/ViewRivalCardPan.h"
+#include "game/gameScene/setting/ActivityPan.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/FontManager.h"
 #include "game/managers/UserInfo.h"
@@ -135,7 +136,25 @@ void HomeOption::onShownFrame() {
         mReport->start(std::move(replay));
         addEventListener(engine::events::Event::ENTER_FRAME,
                          platform::Function([this] { mReport->frameDrawn(); }));
-    } else if (StateOption::win) {
+    } else if (StateOption::win || !BattleOption::file.empty()) {
+        addEventListener(engine::events::Event::ENTER_FRAME,
+                         platform::Function::weak(this, &HomeOption::onCalmFrame));
+    }
+}
+
+void HomeOption::onCalmFrame() {
+    // The page's own requests (the greeting's list among them) are answered first.
+    if (game::net::ApiLoader::pendingCount() > 0) return;
+    removeEventListener(engine::events::Event::ENTER_FRAME,
+                        platform::Function::weak(this, &HomeOption::onCalmFrame));
+    // The battle is what the option shows: the activity list that greets a player past the
+    // tutorial is closed as the player would close it, not left over the field.
+    if (auto* greeting = game::gameScene::setting::ActivityPan::current();
+        greeting && greeting->stage()) {
+        greeting->closePopUp();
+        platform::trace("home: the greeting closed");
+    }
+    if (StateOption::win) {
         fightMission();
     } else if (!BattleOption::file.empty()) {
         replayFile();

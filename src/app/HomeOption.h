@@ -17,13 +17,15 @@ namespace app {
 // animations are loaded too, so every battle from it plays its hit and skill clips. The home scene
 // traces "scene home" each time it is ready to be shown, and screens not built yet are placeholders
 // that trace "scene NAME" when shown; the program traces "home ready" once the page is on the stage
-// and drawn. Then, with "--win", the current stage mission is fought as the stages screen does and
-// replayed on the battle scene; with "--battle FILE [--type N]" the saved reply is replayed there
-// instead. The program traces "battle begins" each time a replay begins, and the home page shows
-// again when the battle is closed. It traces the frames drawn from the first replay's beginning
-// to its result screen ("replay frames: N, F per second, mean M ms, worst W ms"), and the stage
-// point of the control that closes the result screen and each popup after it ("target
-// result.close X Y", "target award.close X Y", "target gifts.close X Y"), for a test to click.
+// and drawn. Then, once the page's requests are answered and the activity list that greets a
+// player past the tutorial is closed, with "--win" the current stage mission is fought as the
+// stages screen does and replayed on the battle scene; with "--battle FILE [--type N]" the saved
+// reply is replayed there instead. The program traces "battle begins" each time a replay begins,
+// and the home page shows again when the battle is closed. It traces the frames drawn from the
+// first replay's beginning to its result screen ("replay frames: N, F per second, mean M ms, worst
+// W ms"), and the stage point of the control that closes the result screen and each popup after it
+// ("target result.close X Y", "target award.close X Y", "target gifts.close X Y"), for a test to
+// click.
 //
 // With "--view-rival" the player's own line-up opens in the rival line-up view once the page
 // shows; the program traces the stage point of its cross ("target rival.close X Y").
@@ -44,6 +46,8 @@ private:
     // Adds the page once its frame is assembled and the animations are loaded.
     void showPage();
     void onShownFrame();
+    // Waits for the page's requests before a battle of "--win" or "--battle".
+    void onCalmFrame();
     void fightMission();
     void replayFile();
     void onBattleBegins();

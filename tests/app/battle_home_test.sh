@@ -27,7 +27,8 @@ not_blank() {
 await_seconds=90
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
-close_greeting
+# The option closes the activity list that greets the player before the battle.
+await has "home: the greeting closed" || fail "the greeting was not closed"
 await has "battle handed over" 1 || fail "no battle: $(grep '^home: ' "$log")"
 grep -q "/duplicate/start" "$workdir/server.log" || fail "the server saw no /duplicate/start"
 await has "battle begins" 1 || fail "the replay did not begin"

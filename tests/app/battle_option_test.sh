@@ -46,6 +46,8 @@ start "$game" --window --server "http://$address" --battle "$reply" --type 1
 await_seconds=90
 await find_window || fail "no window"
 await has "battle type 1 handed over" 1 || fail "the saved battle was not handed over"
+# The activity list that greets the player is closed before the replay, not left over it.
+has "home: the greeting closed" || fail "the greeting was not closed before the replay"
 await has "battle begins" 1 || fail "the replay did not begin"
 xwd -id "$window" -silent | python3 "$here/screen_grid.py" 4 6 >"$workdir/grid.txt" ||
   fail "no screenshot"

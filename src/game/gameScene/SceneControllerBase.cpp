@@ -110,6 +110,10 @@ void SceneControllerBase::gotoScene(IScene* to) {
 
 void SceneControllerBase::backHome() {
     switchScene(currentSnece, _homeScene, true, true, true);
+    showHomeFrame();
+}
+
+void SceneControllerBase::showHomeFrame() {
     if (auto* frame = IMainFrame::current()) {
         frame->setMainBg(true, true);
         frame->setHeaderVisible(true);
@@ -127,6 +131,8 @@ void SceneControllerBase::backLastScene(bool dispose) {
         return;
     }
     switchScene(currentSnece, back, dispose, false, true);
+    // The home page is whole again whatever the scene left of its frame (a battle hides it all).
+    if (back == _homeScene) showHomeFrame();
 }
 
 void SceneControllerBase::nextSceneReady(engine::events::Event* e) {

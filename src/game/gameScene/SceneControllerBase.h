@@ -59,6 +59,8 @@ protected:
                          const platform::Function& callback = nullptr);
 
 private:
+    // The home page's whole frame: its background, header, side buttons and footer.
+    static void showHomeFrame();
     platform::Function readyListener();
     platform::Function initReadyListener();
     platform::Function disposeListener();

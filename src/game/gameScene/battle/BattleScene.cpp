@@ -187,6 +187,8 @@ void BattleScene::beginBattle() {
     if (_loadOverFun) _loadOverFun();
     if (auto* frame = IMainFrame::current()) {
         frame->setHeaderVisible(false);
+        // The home page's side buttons too: the field and the result are drawn under them.
+        frame->setSideButtonsVisible(false);
         frame->setFooterVisible(false);
     }
     ui::baseUI::SysMsgScroll::gi()->setVisible(false);

@@ -54,12 +54,14 @@ public:
 // Records the main page's frame as the battle scene changes it.
 class BattleFrameDouble : public game::gameScene::IMainFrame {
 public:
-    void setMainBg(bool, bool) override {}
+    void setMainBg(bool a, bool b) override { mainBg = a && b; }
     void setHeaderVisible(bool v) override { header = v; }
     void setHeaderUIBg(int) override {}
-    void setSideButtonsVisible(bool) override {}
+    void setSideButtonsVisible(bool v) override { sideButtons = v; }
     void setFooterVisible(bool v) override { footer = v; }
+    bool mainBg = true;
     bool header = true;
+    bool sideButtons = true;
     bool footer = true;
 };
 

@@ -18,6 +18,7 @@
 #include "game/tools/Record.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/IUserUpgradePan.h"
+#include "game/ui/baseUI/SysMsgScroll.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "platform/Trace.h"
 
@@ -147,6 +148,27 @@ TEST_F(BattleSceneTest, TheReplyIsReadAsTheBattleBegins) {
     EXPECT_EQ(game::tools::Record::intField(*cards.getUserCardObj(7), "level"), 1);
     ASSERT_TRUE(runUntil([&] { return resultShown(); }));
     EXPECT_EQ(results.shown[0], (Values{1, 0, 60, 2, false, false}));
+}
+
+TEST_F(BattleSceneTest, ABattleFromTheHomePageCoversTheWholeFrameAndComesBackToAWholeHomePage) {
+    auto* tips = game::ui::baseUI::SysMsgScroll::gi();
+    Controller::gi()->gotoBattleScene(platform::Value::fromJson(reply(kOneRound)), 1, nullptr);
+    ASSERT_TRUE(runUntil([&] { return scene()->phase() == Phase::Playing; }));
+    EXPECT_EQ(Controller::gi()->currentSnece, scene());
+    EXPECT_FALSE(frame.mainBg);
+    EXPECT_FALSE(frame.header);
+    EXPECT_FALSE(frame.sideButtons) << "the side buttons stand over the field";
+    EXPECT_FALSE(frame.footer);
+    EXPECT_FALSE(tips->visible());
+    ASSERT_TRUE(runUntil([&] { return resultShown(); }));
+    EXPECT_FALSE(frame.sideButtons) << "the side buttons stand over the result";
+    results.close();
+    EXPECT_EQ(Controller::gi()->currentSnece, home.get());
+    EXPECT_TRUE(frame.mainBg);
+    EXPECT_TRUE(frame.header);
+    EXPECT_TRUE(frame.sideButtons);
+    EXPECT_TRUE(frame.footer);
+    EXPECT_TRUE(tips->visible());
 }
 
 TEST_F(BattleSceneTest, ClosingOpensTheAwardThenTheGifts) {
