@@ -149,7 +149,7 @@ void ViewRivalCardPan::initPopUpUI() {
 
 void ViewRivalCardPan::openView(const std::string& userId) {
     auto* bg = PopUpBg::gi();
-    content()->addChildAt(bg, 0);
+    bg->takeInto(content(), 1);
     bg->setBgType(1);
     _closeBtn->setX(bg->bgX() + 512);
     _closeBtn->setY(bg->bgY() + 8);
@@ -287,6 +287,7 @@ void ViewRivalCardPan::addViewPan() {
 }
 
 void ViewRivalCardPan::onClose() {
+    PopUpBg::gi()->handBack(content());
     removeFromParent(false);
     platform::trace("rival line-up closed");
 }

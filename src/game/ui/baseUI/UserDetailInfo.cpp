@@ -223,12 +223,12 @@ void UserDetailInfo::addPopUp() {
     platform::trace("player detail shown");
     using engine::display::DisplayObject;
     for (DisplayObject* child : std::initializer_list<DisplayObject*>{
-             _nmTxt.get(),      _nameTxt.get(), _vipImg.get(),     _vipLink.get(),     _lvImg.get(),
-             _lvTxt.get(),      _zhenUI.get(),  _roleNumTxt.get(), _daiUI.get(),
-             _moneyTxt.get(),   _coinUI.get(),  _coinTxt.get(),    _enUI.get(),
-             _energyTxt.get(),  _txt1.get(),    _enTmTxt.get(),    _enAllTmTxt.get(),
-             _batUI.get(),      _batTxt.get(),  _txt2.get(),       _batTmTxt.get(),
-             _batAllTmTxt.get()})
+             _nmTxt.get(),      _nameTxt.get(),    _vipImg.get(), _vipLink.get(),
+             _lvImg.get(),      _lvTxt.get(),      _zhenUI.get(), _roleNumTxt.get(),
+             _daiUI.get(),      _moneyTxt.get(),   _coinUI.get(), _coinTxt.get(),
+             _enUI.get(),       _energyTxt.get(),  _txt1.get(),   _enTmTxt.get(),
+             _enAllTmTxt.get(), _batUI.get(),      _batTxt.get(), _txt2.get(),
+             _batTmTxt.get(),   _batAllTmTxt.get()})
         if (child) addStage(child);
 }
 
@@ -301,7 +301,7 @@ void UserDetailInfo::dispose() {
     // countdowns stop and the next tap builds a new popup.
     giveBackTimes();
     // The shade and background are shared by every window.
-    if (_popBg && _popBg->parent() == this) _popBg->removeFromParent(false);
+    if (_popBg) _popBg->handBack(this);
     BasePopUp::dispose();
     if (mClosing) return;
     platform::Ref<UserDetailInfo> self(this);

@@ -90,7 +90,7 @@ void BasePopUp::setClosePos(int32_t px, int32_t py) {
 }
 
 void BasePopUp::addPopUp() {
-    addChild(_popBg.get());
+    _popBg->takeInto(this, _type);
     addChild(_popUp.get());
     _popUp->addChild(_titleTf.get());
     _popUp->addChild(_closeBtn.get());
@@ -118,8 +118,9 @@ void BasePopUp::onClose(bool dispose) {
 
 void BasePopUp::destory(bool dispose) {
     // The shared background leaves only a window that holds it: a window closed below another
-    // must not take the shade and background from the window shown above it.
-    if (_popBg->parent() == this) _popBg->removeFromParent(false);
+    // must not take the shade and background from the window shown above it, and a window
+    // closed above another hands them back to it.
+    _popBg->handBack(this);
     if (dispose) {
         while (_popUp->numChildren() > 0) _popUp->removeChildAt(0, true);
         while (numChildren() > 0) removeChildAt(0, true);

@@ -1,5 +1,7 @@
 #include "game/ui/windows/PopUpBg.h"
 
+#include <vector>
+
 #include "game/Global.h"
 #include "game/managers/NAssetManager.h"
 #include "game/tools/DrawRectangle.h"
@@ -53,6 +55,36 @@ void PopUpBg::setBgType(int32_t type) {
     if (!chosen) return;
     chosen->setVisible(true);
     _bg = chosen;
+}
+
+void PopUpBg::takeInto(engine::display::Sprite* holder, int32_t type) {
+    std::erase_if(_holders, [holder](const Holder& h) {
+        auto held = h.holder.lock();
+        return !held || held.get() == holder;
+    });
+    _holders.push_back({platform::WeakRef<engine::display::Sprite>(holder), type});
+    holder->addChildAt(this, 0);
+}
+
+void PopUpBg::handBack(engine::display::Sprite* holder) {
+    platform::Ref<PopUpBg> self(this);
+    std::erase_if(_holders, [holder](const Holder& h) {
+        auto held = h.holder.lock();
+        return !held || held.get() == holder;
+    });
+    if (parent() != holder) return;
+    removeFromParent(false);
+    // The window below, the last one noted that is still shown.
+    while (!_holders.empty()) {
+        const Holder below = _holders.back();
+        auto shown = below.holder.lock();
+        if (shown && shown->stage()) {
+            shown->addChildAt(this, 0);
+            setBgType(below.type);
+            return;
+        }
+        _holders.pop_back();
+    }
 }
 
 int32_t PopUpBg::bgWidth() const {

@@ -156,7 +156,7 @@ TEST_F(NoviceFlowTest, ANewPlayerIsLedThroughAll21StepsToTheActivityList) {
     EXPECT_EQ(tutorial->message()->text(), game::gameScene::novice::NoviceLang::Langs()[0]);
     checkScreens("the first step");
     // The checkpoint each hooked step stores.
-    const std::vector<std::pair<int32_t, int64_t>> stored = {{2, 2}, {5, 3},  {9, 4},
+    const std::vector<std::pair<int32_t, int64_t>> stored = {{2, 2},  {5, 3},  {9, 4},
                                                              {12, 5}, {17, 6}, {20, 1}};
     for (int32_t n = 1; n <= 21; ++n) {
         ASSERT_NE(NoviceControl::current(), nullptr) << "the tutorial ended before step " << n;
@@ -169,17 +169,25 @@ TEST_F(NoviceFlowTest, ANewPlayerIsLedThroughAll21StepsToTheActivityList) {
             }
         }
     }
-    EXPECT_EQ(tutorialRoutes(),
-              (std::vector<std::string>{"/guide/duplicateStart", "/guide/cardRecruit",
-                                        "/guide/deckSave", "/guide/duplicateStart",
-                                        "/guide/cardSave", "/guide/equipmentUpLevel",
-                                        "/user/guide"}));
+    EXPECT_EQ(tutorialRoutes(), (std::vector<std::string>{
+                                    "/guide/duplicateStart", "/guide/cardRecruit",
+                                    "/guide/deckSave", "/guide/duplicateStart", "/guide/cardSave",
+                                    "/guide/equipmentUpLevel", "/user/guide"}));
     EXPECT_FALSE(Global::isNoviceURL);
     expectTheActivityListAndNoOverlay();
     EXPECT_EQ(game::gameScene::SceneController::gi()->currentSnece,
               game::gameScene::SceneController::gi()->_homeScene);
     // The end's grant (two cards, medicines, fragments, the leader's weapon) is held at once.
     expectClientMatchesServer("at the tutorial's end");
+    // The activity list is the one window the tutorial leaves: once it is closed, nothing of
+    // the tutorial's battles (an award, a gift) is left open over the home page.
+    tapOn(game::gameScene::setting::ActivityPan::current()->closeBtn());
+    settle();
+    std::vector<std::string> open;
+    for (int i = 0; i < Global::windowLayer->numChildren(); ++i)
+        if (auto* window = Global::windowLayer->getChildAt(i); window->visible())
+            open.push_back(window->className());
+    EXPECT_EQ(open, std::vector<std::string>{}) << "windows left open after the tutorial";
 
     // The next run starts without the tutorial.
     enterAgain("novice-flow");

@@ -68,7 +68,7 @@ TEST_F(BasePopUpTest, AWindowAddedWithoutAWindowLayerIsTracedAndNotShown) {
     EXPECT_TRUE(trace.contains("no window layer")) << trace.text();
 }
 
-TEST_F(BasePopUpTest, TheSecondWindowTakesShadeAndBackgroundAndTheFirstGetsThemBackOnAddPopUp) {
+TEST_F(BasePopUpTest, TheSecondWindowTakesShadeAndBackgroundAndHandsThemBackToTheFirstOnClosing) {
     auto first = window("", BasePopUp::SMALL);
     first->addPopUp();
     auto second = window("", BasePopUp::BIG);
@@ -83,11 +83,37 @@ TEST_F(BasePopUpTest, TheSecondWindowTakesShadeAndBackgroundAndTheFirstGetsThemB
 
     second->destory();
     EXPECT_EQ(second->parent(), nullptr);
-    EXPECT_EQ(bg->parent(), nullptr);
     EXPECT_EQ(first->parent(), Global::windowLayer.get());
-    EXPECT_EQ(first->getChildIndex(bg), -1);
+    EXPECT_EQ(bg->parent(), first.get()) << "the window left open lost its background";
+    EXPECT_EQ(first->getChildIndex(bg), 0);
+    EXPECT_EQ(bg->bgWidth(), 80) << "with its own picture, the small one";
+    EXPECT_EQ(bg->bgHight(), 60);
     first->addPopUp();
     EXPECT_EQ(bg->parent(), first.get());
+}
+
+// A third window closed over two: the second gets the background back, then the first; a window
+// that left the stage without closing (disposed with its layer) is passed over.
+TEST_F(BasePopUpTest, ClosingWindowsHandTheBackgroundDownToTheWindowsStillShown) {
+    auto first = window("", BasePopUp::LITTLE);
+    first->addPopUp();
+    auto second = window("", BasePopUp::SMALL);
+    second->addPopUp();
+    auto third = window("", BasePopUp::BIG);
+    third->addPopUp();
+    auto* bg = PopUpBg::gi();
+    third->destory(true);
+    EXPECT_EQ(bg->parent(), second.get());
+    EXPECT_EQ(bg->bgWidth(), 80);
+    // Taken off the layer without closing; the window after it hands the background past it.
+    second->removeFromParent(false);
+    auto fourth = window("", BasePopUp::BIG);
+    fourth->addPopUp();
+    fourth->destory();
+    EXPECT_EQ(bg->parent(), first.get());
+    EXPECT_EQ(bg->bgWidth(), 60);
+    first->destory();
+    EXPECT_EQ(bg->parent(), nullptr);
 }
 
 TEST_F(BasePopUpTest, AWindowClosedBelowAnotherLeavesTheUpperWindowItsBackground) {
