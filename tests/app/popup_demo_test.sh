@@ -89,11 +89,11 @@ click 215 662
 await has "chooser: 1" || fail "confirm did not pass 1"
 [ "$(count "chooser: 1")" -eq 1 ] || fail "the close button passed a number"
 
-# The energy buy-back window (big, at (40, 60)): the buy button (275 x 84) and the close button
-# (150 x 64) on one line at y 740, 20 apart and centred.
+# The energy buy-back window (big, at (40, 60)): the buy button and the close button, both
+# 150 x 64, on one line at y 740, 100 from the window's edges.
 demo 9
 await has "buy-back window shown" || fail "no buy-back window"
-click 467 832
+click 425 832
 await has "buy-back window closed" || fail "the buy-back window did not close"
 
 # The battle column: buttons at x 360, 260 x 70, 82 apart from y 20.

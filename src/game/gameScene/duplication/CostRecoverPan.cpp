@@ -54,13 +54,14 @@ void CostRecoverPan::resetForTesting() {
 
 void CostRecoverPan::initPopUpUI() {
     BasePopUp::initPopUpUI();
-    // The leader's portrait, as decoration.
-    auto head = platform::make<items::CardHead>();
+    // The leader's portrait in its frame, as decoration: nothing listens to its tap.
+    _head = platform::make<items::CardHeadIcon>(false, true, false);
+    auto* head = _head.get();
     head->setX(100);
     head->setY(150);
     head->setCardId(2056);
     head->loadIcon(true);
-    _popUp->addChild(head.get());
+    _popUp->addChild(head);
 
     _infoTf = textField(270, 120, 0x492100);
     _infoTf->setVAlign("top");
@@ -68,7 +69,7 @@ void CostRecoverPan::initPopUpUI() {
     _infoTf->setY(head->y() + 6);
     _popUp->addChild(_infoTf.get());
 
-    _item = platform::make<items::PropsIcon>(0, false);
+    _item = platform::make<items::OtherItem>(nullptr, 0);
     _item->setX(head->x());
     _item->setY(400);
     _popUp->addChild(_item.get());
@@ -101,7 +102,9 @@ void CostRecoverPan::initPopUpUI() {
         Lang::gi().getBtn("restoration"));
     _recoverBtn->setY(contentHight - 100);
     _popUp->addChild(_recoverBtn.get());
-    // The buy button at the left, the base's close button at the right, by their drawn faces.
+    // The buy button at the left, the base's close button at the right, of one drawn size and
+    // placed by their drawn faces.
+    _recoverBtn->setBackSize(int32_t(_closeBtnb->width()), int32_t(_closeBtnb->height()));
     setClosePos(0, int32_t(_recoverBtn->y()));
     ui::windows::placeTwoButtons(_recoverBtn.get(), _closeBtnb.get(), contentWidth);
 }
@@ -129,7 +132,9 @@ void CostRecoverPan::openWindow(int32_t type) {
     _infoTf->setText(Lang::gi().getSentence("recoverenergy1", {name, itemName, name}));
     _contentTf->setText(Lang::gi().getSentence("recoverenergy2", {used, itemName, max}));
     _priceTf->setText(std::to_string(price));
-    _item->setImgKey(power ? POWER_ITEM : ENERGY_ITEM);
+    // The item pictures.
+    _item->setItemType(8);
+    _item->setImgKey("props_" + std::to_string(power ? POWER_ITEM : ENERGY_ITEM));
     _recoverBtn->setEnabled(left > 0 && !_requestOut);
 }
 

@@ -4,8 +4,8 @@
 
 #include "engine/display/Image.h"
 #include "engine/text/TextField.h"
-#include "game/items/CardHead.h"
-#include "game/items/PropsIcon.h"
+#include "game/items/CardHeadIcon.h"
+#include "game/items/OtherItem.h"
 #include "game/ui/button/GreenButton.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Value.h"
@@ -18,7 +18,9 @@ namespace game::gameScene::duplication {
 // request is out sends nothing, and without purchases left the button is disabled. The reply's
 // common part fills the header; the window stores both remaining counts and closes. Closing
 // disposes the window and forgets it, so each opening builds a new one; a reply that arrives
-// after the window closed still stores the counts and closes nothing.
+// after the window closed still stores the counts and closes nothing. The leader's portrait and
+// the restoring item stand in their stone frames (a card head icon and a reward icon), and the
+// buy button takes the drawn size of the close button beside it.
 class CostRecoverPan : public ui::windows::BasePopUp {
 public:
     static constexpr int32_t ENERGY = 1;
@@ -46,7 +48,8 @@ public:
     engine::text::TextField* infoTf() const { return _infoTf.get(); }
     engine::text::TextField* contentTf() const { return _contentTf.get(); }
     engine::text::TextField* priceTf() const { return _priceTf.get(); }
-    items::PropsIcon* item() const { return _item.get(); }
+    items::CardHeadIcon* head() const { return _head.get(); }
+    items::OtherItem* item() const { return _item.get(); }
     ui::button::GreenButton* recoverBtn() const { return _recoverBtn.get(); }
 
 protected:
@@ -60,7 +63,8 @@ private:
 
     platform::Ref<engine::text::TextField> _infoTf;
     platform::Ref<engine::text::TextField> _contentTf;
-    platform::Ref<items::PropsIcon> _item;
+    platform::Ref<items::CardHeadIcon> _head;
+    platform::Ref<items::OtherItem> _item;
     platform::Ref<engine::text::TextField> _priceTf;
     platform::Ref<ui::button::GreenButton> _recoverBtn;
     int32_t _type = ENERGY;

@@ -98,6 +98,12 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     EXPECT_EQ(pan->contentTf()->text(), "今日已使用0次体力药，每日最多2次");
     EXPECT_EQ(pan->priceTf()->text(), "20");
     expectLayoutOk(pan, "the energy buy-back window");
+    {
+        const auto buy = pan->recoverBtn()->getBounds(pan->stage());
+        const auto close = pan->closeBtnb()->getBounds(pan->stage());
+        EXPECT_DOUBLE_EQ(buy.width, close.width) << "the buttons are drawn at one size";
+        EXPECT_GE(close.x - buy.x - buy.width, 20) << "the buttons stand apart";
+    }
 
     const int32_t silver = UserInfo::gi().money;
     tapOn(pan->recoverBtn());

@@ -197,6 +197,28 @@ TEST_F(CostRecoverPanTest, AReplyAfterTheCloseStoresTheCountsAndClosesNothing) {
     EXPECT_FALSE(second->requestOut());
 }
 
+// The portrait and the item stand in the stone frames of a card head icon and a reward icon, and
+// the two buttons on the bottom line are drawn at one size (apart on the program's art: the
+// buy-back flow).
+TEST_F(CostRecoverPanTest, TheFramedPortraitAndItemAndTwoButtonsOfOneSize) {
+    auto* pan = open(7, 10);
+    ASSERT_NE(pan, nullptr);
+    ASSERT_NE(pan->head(), nullptr);
+    EXPECT_EQ(pan->head()->cardId(), 2056);
+    ASSERT_NE(pan->head()->pan(), nullptr);
+    EXPECT_NE(pan->head()->pan()->parent(), nullptr) << "the portrait has no frame";
+    ASSERT_NE(pan->item()->pan(), nullptr);
+    EXPECT_NE(pan->item()->pan()->parent(), nullptr) << "the item has no frame";
+    EXPECT_EQ(pan->item()->itemType(), 8);
+    auto* stage = pan->stage();
+    ASSERT_NE(stage, nullptr);
+    const auto buy = pan->recoverBtn()->getBounds(stage);
+    const auto close = pan->closeBtnb()->getBounds(stage);
+    EXPECT_DOUBLE_EQ(buy.width, close.width);
+    EXPECT_DOUBLE_EQ(buy.height, close.height);
+    EXPECT_DOUBLE_EQ(buy.y, close.y);
+}
+
 TEST_F(CostRecoverPanTest, ReopeningAfterTheLastPurchaseBuildsAWindowWithItsOwnButtonState) {
     auto* pan = open(3, 0);
     EXPECT_FALSE(pan->recoverBtn()->enabled());
