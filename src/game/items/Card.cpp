@@ -195,6 +195,8 @@ void Card::updataBaseInfo(const Ref<model::CardVo>& cvo) {
 }
 
 void Card::addCardLaber() {
+    // One label a face: a second call replaces the first.
+    removeCardLaber();
     _cardLaber = gameScene::cardInfo::CardExpandInfo::gi()->getClickLineUpInfo(nullptr);
     cardSprite->addChild(_cardLaber.get());
 }

@@ -171,6 +171,16 @@ TEST_F(CardFaceTest, TheLineUpLabelIsEachFacesOwn) {
     EXPECT_EQ(label->parent(), nullptr);
     first->removeCardLaber();  // twice: nothing
     EXPECT_NE(second->cardLaber()->parent(), nullptr);
+
+    // Added twice, the face keeps only the latest label.
+    Ref<engine::display::Sprite> earlier(second->cardLaber());
+    const int children = second->sprite()->numChildren();
+    second->addCardLaber();
+    EXPECT_EQ(earlier->parent(), nullptr);
+    EXPECT_NE(second->cardLaber(), earlier.get());
+    EXPECT_EQ(second->sprite()->numChildren(), children);
+    second->removeCardLaber();
+    EXPECT_EQ(second->sprite()->numChildren(), children - 1) << "a label is left in the face";
 }
 
 // The face's own atlas: made once from the embedded assets, its textures shared through the
