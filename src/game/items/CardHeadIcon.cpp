@@ -147,26 +147,16 @@ void CardHeadIcon::openCardInfo(const Ref<model::CardVo>& card) {
     // The buttons hold the card, not the icon: each closes the window, then switches.
     auto* window = CardInfoWindow::gi();
     window->makeAWindow(
-        card, "trainning",
-        platform::Function([card] {
+        card, "trainning", platform::Function([card] {
             if (auto* open = CardInfoWindow::current()) open->closeWindow();
             gameScene::SceneController::gi()->gotoCardTrainScene(platform::Value(card.get()));
         }),
-        "inheritance",
-        platform::Function([card] {
+        "inheritance", platform::Function([card] {
             if (auto* open = CardInfoWindow::current()) open->closeWindow();
             gameScene::SceneController::gi()->gotoCardInherScene(platform::Value(card.get()), 1,
                                                                  10);
         }));
     window->addPopUp();
-}
-
-void CardHeadIcon::onTrainClick() {
-    gameScene::SceneController::gi()->gotoCardTrainScene(platform::Value(_vo.get()));
-}
-
-void CardHeadIcon::onInherClick() {
-    gameScene::SceneController::gi()->gotoCardInherScene(platform::Value(_vo.get()), 1, 10);
 }
 
 void CardHeadIcon::dispose() {

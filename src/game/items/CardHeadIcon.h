@@ -46,10 +46,6 @@ public:
     double iconHight() const { return 104; }
     void dispose() override;
 
-    // What the info window's buttons lead to: training and inheritance of the card.
-    void onTrainClick();
-    void onInherClick();
-
     CardHead* head() const { return _head.get(); }
     engine::display::Image* pan() const { return _pan.get(); }
     engine::display::Image* btn() const { return _btn.get(); }

@@ -59,8 +59,7 @@ void EquipmentItemIcon::showEquipmentDetail() {
     const platform::Ref<model::EquipmentVo> record = evo;
     auto* window = EquipmentInfoWindow::gi();
     window->makeAWindow(
-        platform::Value(record.get()), 1, "equipupgrade",
-        platform::Function([record] {
+        platform::Value(record.get()), 1, "equipupgrade", platform::Function([record] {
             if (auto* open = EquipmentInfoWindow::current()) open->closeWindow();
             gameScene::SceneController::gi()->gotoEquipStrenScene(platform::Value(record.get()));
         }),
@@ -74,35 +73,16 @@ void EquipmentItemIcon::showSkillDetail() {
     using ui::windows::skillInfo::SkillInfoWindow;
     const platform::Ref<model::SkillVo> record = svo;
     auto* window = SkillInfoWindow::gi();
-    window->makeAWindow(
-        platform::Value(record.get()), 1, "ponderskill",
-        platform::Function([record] {
-            if (auto* open = SkillInfoWindow::current()) open->closeWindow();
-            gameScene::SceneController::gi()->gotoSkillUpgradeScene(platform::Value(record.get()),
-                                                                    record->belonging, false);
-        }),
-        "cancel", platform::Function([] {
-            if (auto* open = SkillInfoWindow::current()) open->closeWindow();
-        }));
+    window->makeAWindow(platform::Value(record.get()), 1, "ponderskill",
+                        platform::Function([record] {
+                            if (auto* open = SkillInfoWindow::current()) open->closeWindow();
+                            gameScene::SceneController::gi()->gotoSkillUpgradeScene(
+                                platform::Value(record.get()), record->belonging, false);
+                        }),
+                        "cancel", platform::Function([] {
+                            if (auto* open = SkillInfoWindow::current()) open->closeWindow();
+                        }));
     window->addPopUp();
-}
-
-void EquipmentItemIcon::onTrainClick() {
-    gameScene::SceneController::gi()->gotoCardTrainScene(platform::Value(_cardVO.get()));
-}
-
-void EquipmentItemIcon::onInherClick() {
-    gameScene::SceneController::gi()->gotoCardInherScene(platform::Value(_cardVO.get()), 1, 10);
-}
-
-void EquipmentItemIcon::onUpgradeEquip() {
-    gameScene::SceneController::gi()->gotoEquipStrenScene(platform::Value(_voObject.get()));
-}
-
-void EquipmentItemIcon::onPonderSkill() {
-    if (!svo) return;
-    gameScene::SceneController::gi()->gotoSkillUpgradeScene(platform::Value(svo.get()),
-                                                            svo->belonging, false);
 }
 
 void EquipmentItemIcon::hidePanAndRarityIcon() {

@@ -47,11 +47,6 @@ public:
     void setDefault(bool rarityDef = true);
     void changeRariyIcon(model::IEquipmentVo* evo);
 
-    // What the info windows' buttons lead to.
-    void onTrainClick();
-    void onInherClick();
-    void onUpgradeEquip();
-    void onPonderSkill();
     // The equipment or skill info window with the record and its two buttons.
     void showEquipmentDetail();
     void showSkillDetail();

@@ -2,6 +2,9 @@
 
 #include "game/items/EquipmentItemIcon.h"
 #include "game/items/ItemsFixture.h"
+#include "game/ui/windows/cardInfo/CardInfoWindow.h"
+#include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
+#include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 
 namespace game_test {
 namespace {
@@ -37,7 +40,15 @@ Ref<CardVo> iconCard(int32_t cardId) {
     return vo;
 }
 
-class EquipmentItemIconTest : public ItemsFixture {};
+class EquipmentItemIconTest : public ItemsFixture {
+protected:
+    // The info windows made (and not closed) since the test began.
+    static int windowsOpen() {
+        return (game::ui::windows::equipmentInfo::EquipmentInfoWindow::current() != nullptr) +
+               (game::ui::windows::skillInfo::SkillInfoWindow::current() != nullptr) +
+               (game::ui::windows::cardInfo::CardInfoWindow::current() != nullptr);
+    }
+};
 
 TEST_F(EquipmentItemIconTest, EquipmentThenSkillThenCardReusingEachPicture) {
     auto icon = make<EquipmentItemIcon>();
@@ -189,17 +200,16 @@ TEST_F(EquipmentItemIconTest, TapsReportTheRecordAndWithDetailsTheWindow) {
     record(plain.get(), EquipmentItemIcon::CLICK_PROPS_PAN);
     auto blade = gear(5, 30, "A");
     plain->setVo(blade.get());
-    platform::TraceCapture traces;
     tapOn(plain->pan());
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].asObject(), blade.get());
-    EXPECT_FALSE(traces.contains("info window"));
+    EXPECT_EQ(windowsOpen(), 0) << "an icon without details opens no window";
 
     auto detailed = make<EquipmentItemIcon>(true, true, true);
     show(detailed, 300, 100);
     record(detailed.get(), EquipmentItemIcon::CLICK_PROPS_PAN);
     tapOn(detailed->pan());
-    EXPECT_FALSE(traces.contains("info window")) << "an icon that holds nothing opens nothing";
+    EXPECT_EQ(windowsOpen(), 0) << "an icon that holds nothing opens nothing";
     EXPECT_EQ(events.size(), 2u);
 
     auto deaf = make<EquipmentItemIcon>();

@@ -284,7 +284,33 @@ TEST_F(IconDetailTest, ATapOpensTheRecordsWindowWhoseButtonsCloseItThenSwitch) {
     cardWindow->leftBtn()->callBackFunc()();
     EXPECT_EQ(game::ui::windows::cardInfo::CardInfoWindow::current(), nullptr);
     EXPECT_EQ(onLayer(), std::vector<std::string>{"cardTrain"});
+    const auto handedCard = [](const char* slot) -> platform::Object* {
+        auto* scene = dynamic_cast<RecordingScene*>(SceneController::gi()->scene(slot));
+        if (!scene || scene->handedArgs.empty() || scene->handedArgs.back().empty()) return nullptr;
+        return scene->handedArgs.back().at(0).asObject();
+    };
+    EXPECT_EQ(handedCard("cardTrain"), vo.get()) << "training gets the window's card";
+    // Its middle button leads to the card's inheritance.
+    tap(head->pan());
+    ASSERT_NE(game::ui::windows::cardInfo::CardInfoWindow::current(), nullptr);
+    game::ui::windows::cardInfo::CardInfoWindow::current()->midBtn()->callBackFunc()();
+    EXPECT_EQ(game::ui::windows::cardInfo::CardInfoWindow::current(), nullptr);
+    EXPECT_EQ(onLayer(), std::vector<std::string>{"cardInheritance"});
     head->removeFromParent(true);
+
+    // An equipment icon that shows a card opens the card's window too.
+    auto cardIcon = platform::make<game::items::EquipmentItemIcon>(false, true, true);
+    root()->addChild(cardIcon.get());
+    auto other = platform::make<game::model::CardVo>(Json{{"cardId", 12}});
+    other->cardId = 12;
+    cardIcon->setCardVO(other);
+    tap(cardIcon->pan());
+    ASSERT_NE(game::ui::windows::cardInfo::CardInfoWindow::current(), nullptr);
+    EXPECT_EQ(game::ui::windows::cardInfo::CardInfoWindow::current()->cardVo(), other.get());
+    game::ui::windows::cardInfo::CardInfoWindow::current()->leftBtn()->callBackFunc()();
+    EXPECT_EQ(onLayer(), std::vector<std::string>{"cardTrain"});
+    EXPECT_EQ(handedCard("cardTrain"), other.get());
+    cardIcon->removeFromParent(true);
 }
 
 }  // namespace
