@@ -41,6 +41,8 @@ LAST=6400
 run_mode() {
   local mode=$1 log="$work/$1.log"
   export XDG_DATA_HOME="$work/xdg-$mode"
+  # The home page's readiness is an event of the test channel.
+  export GAME_TEST_TRACE=1
   local args=(--server "http://$server" --home --frames "$LAST" --memory-at "$REPORT"
               --popups-at "$POPUPS")
   if [ "$mode" = headless ]; then
@@ -50,7 +52,7 @@ run_mode() {
   else
     "$root/tests/support/run-with-xvfb" "$game" --window "${args[@]}" >"$log" 2>&1 || true
   fi
-  grep -q "^home ready" "$log" || { echo "$mode: the home page was not shown" >&2; tail -n 20 "$log" >&2; return 1; }
+  grep -q "^test: home ready" "$log" || { echo "$mode: the home page was not shown" >&2; tail -n 20 "$log" >&2; return 1; }
   grep -q "^memory report: popups closed" "$log" || { echo "$mode: the popups did not close" >&2; return 1; }
   local at=()
   for frame in ${REPORT//,/ }; do

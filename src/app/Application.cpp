@@ -88,9 +88,9 @@ void Application::onResize(platform::events::Event*) {
         fitViewPort(mMain->logical().width, mMain->logical().height, nativeStage->stageWidth(),
                     nativeStage->stageHeight());
     mEngine->setViewPort(viewPort);
-    platform::trace("viewport " + std::to_string(int(viewPort.x)) + " " +
-                    std::to_string(int(viewPort.y)) + " " + std::to_string(int(viewPort.width)) +
-                    " " + std::to_string(int(viewPort.height)));
+    platform::testTrace(
+        "viewport " + std::to_string(int(viewPort.x)) + " " + std::to_string(int(viewPort.y)) +
+        " " + std::to_string(int(viewPort.width)) + " " + std::to_string(int(viewPort.height)));
 }
 
 void Application::onFrameDrawn(platform::events::Event*) {
@@ -125,7 +125,7 @@ void Application::reportProbes() const {
         char line[64];
         std::snprintf(line, sizeof line, "probe %d %d %06X", x, y,
                       pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFFu);
-        platform::trace(line);
+        platform::testTrace(line);
     }
 }
 

@@ -114,7 +114,7 @@ void BattleOption::onLoaded() {
 }
 
 void BattleOption::onLayOver() {
-    if (++mLaid == 2) platform::trace("battle field ready");
+    if (++mLaid == 2) platform::testTrace("battle field ready");
 }
 
 }  // namespace app

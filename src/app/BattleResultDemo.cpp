@@ -139,13 +139,13 @@ void BattleResultDemo::showResult(const Json& reply, int32_t type, const std::st
     hidePage(true);
     mResult->addResultPan();
     mShown = name;
-    platform::trace("result shown: " + name);
+    platform::testTrace("result shown: " + name);
 }
 
 void BattleResultDemo::onRepeat() {
     // As the battle scene does: off the window layer, replayed, shown again.
     mResult->removeFromParent(false);
-    platform::trace("result: repeat");
+    platform::testTrace("result: repeat");
     showResult(DuplicateManager::battleData, DuplicateManager::battleType, mShown);
 }
 
@@ -153,7 +153,7 @@ void BattleResultDemo::onClose() {
     if (mResult) mResult->removeFromParent(true);
     mResult = nullptr;
     hidePage(false);
-    platform::trace("result closed: " + mShown);
+    platform::testTrace("result closed: " + mShown);
 }
 
 void BattleResultDemo::hidePage(bool hidden) {
@@ -193,13 +193,13 @@ void BattleResultDemo::openAward(size_t step) {
     const std::string name = steps[step].name;
     platform::WeakRef<BattleResultDemo> self(this);
     popup->closeFun = platform::Function([name, self, step] {
-        platform::trace(name + " closed");
+        platform::testTrace(name + " closed");
         platform::MainLoop::current().post([self, step] {
             if (auto demo = self.lock()) demo->openAward(step + 1);
         });
     });
     popup->addPopUp();
-    platform::trace(name + " shown");
+    platform::testTrace(name + " shown");
 }
 
 void BattleResultDemo::openGifts(size_t step) {
@@ -220,7 +220,7 @@ void BattleResultDemo::openGifts(size_t step) {
     popup->setGiftData(steps[step].block);
     mGiftsStep = step;
     mGiftsName = steps[step].name;
-    platform::trace(mGiftsName + " shown");
+    platform::testTrace(mGiftsName + " shown");
     addEventListener(engine::events::Event::ENTER_FRAME,
                      platform::Function::weak(this, &BattleResultDemo::watchGifts));
 }
@@ -230,7 +230,7 @@ void BattleResultDemo::watchGifts() {
     if (BattleGifts::current()) return;
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &BattleResultDemo::watchGifts));
-    platform::trace(mGiftsName + " closed");
+    platform::testTrace(mGiftsName + " closed");
     openGifts(mGiftsStep + 1);
 }
 

@@ -34,7 +34,7 @@ ButtonDemo::ButtonDemo() {
 ButtonDemo::~ButtonDemo() = default;
 
 void ButtonDemo::onTriggered() {
-    platform::trace("triggered");
+    platform::testTrace("triggered");
 }
 
 }  // namespace app

@@ -18,7 +18,7 @@ platform::Ref<engine::display::Button> addDemoButton(engine::display::Sprite& pa
     button->setX(x);
     button->setY(20 + double(index) * (DEMO_BUTTON_HEIGHT + 12));
     button->addEventListener(engine::events::Event::TRIGGERED, platform::Function([label, action] {
-                                 platform::trace("button: " + label);
+                                 platform::testTrace("button: " + label);
                                  action();
                              }));
     parent.addChild(button.get());

@@ -61,7 +61,7 @@ void FrameDemo::onFrame() {
     if (++mFrames < 3) return;
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &FrameDemo::onFrame));
-    platform::trace("frame demo ready");
+    platform::testTrace("frame demo ready");
 }
 
 FrameDemo::~FrameDemo() {

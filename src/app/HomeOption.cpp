@@ -95,13 +95,13 @@ void HomeOption::onLoggedIn(bool ok, const std::string& failure) {
         return;
     }
     const auto& user = game::managers::UserInfo::gi();
-    platform::trace("logged in: " + user.name + ", level " + std::to_string(user.level));
+    platform::testTrace("logged in: " + user.name + ", level " + std::to_string(user.level));
     auto* page = game::ui::MainPage::gi();
     page->loadMainBgOver = platform::Function::weak(this, &HomeOption::onPageShown);
     // The home scene is ready each time it is shown.
     page->home()->display()->addEventListener(
         game::gameScene::Scene::SCENEREADY,
-        platform::Function([] { platform::trace("scene home"); }));
+        platform::Function([] { platform::testTrace("scene home"); }));
 }
 
 void HomeOption::onLoadOver() {
@@ -127,7 +127,7 @@ void HomeOption::onShownFrame() {
     if (++mFrames < SHOWN_FRAMES) return;
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &HomeOption::onShownFrame));
-    platform::trace("home ready");
+    platform::testTrace("home ready");
     if (viewRival) openRivalView();
     if (FrameReport::wanted) {
         mReport = platform::make<FrameReport>();
@@ -152,7 +152,7 @@ void HomeOption::onCalmFrame() {
     if (auto* greeting = game::gameScene::setting::ActivityPan::current();
         greeting && greeting->stage()) {
         greeting->closePopUp();
-        platform::trace("home: the greeting closed");
+        platform::testTrace("home: the greeting closed");
     }
     if (StateOption::win) {
         fightMission();
@@ -167,7 +167,7 @@ void HomeOption::fightMission() {
     game::gameScene::battle::MissionBattle::fightCurrent(
         [](const std::string& failure) {
             if (failure.empty()) {
-                platform::trace("battle handed over");
+                platform::testTrace("battle handed over");
             } else {
                 platform::trace("home: no battle: " + failure);
                 StateOption::exitCode = 1;
@@ -185,7 +185,7 @@ void HomeOption::replayFile() {
         StateOption::exitCode = 1;
         return;
     }
-    platform::trace("battle type " + std::to_string(BattleOption::type) + " handed over");
+    platform::testTrace("battle type " + std::to_string(BattleOption::type) + " handed over");
     // A replay of a saved battle: the server gave nothing now, so nothing is booked.
     game::gameScene::SceneController::gi()->replayBattle(
         platform::Value::fromJson(*reply), BattleOption::type,
@@ -202,7 +202,7 @@ double homeOptionNowMs() {
 }  // namespace
 
 void HomeOption::onBattleBegins() {
-    platform::trace("battle begins");
+    platform::testTrace("battle begins");
     if (mReport) mReport->battleBegins();
     if (mWatching || mReplayFrames > 0) return;
     mTiming = true;
@@ -259,7 +259,7 @@ void HomeOption::traceBattleTargets() {
                                std::to_string(std::lround(bounds.y + bounds.height / 2));
     if (target == mTarget) return;
     mTarget = target;
-    platform::trace(target);
+    platform::testTrace(target);
 }
 
 void HomeOption::openRivalView() {
@@ -276,9 +276,9 @@ void HomeOption::onRivalFrame() {
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &HomeOption::onRivalFrame));
     const auto bounds = close->getBounds(close->stage());
-    platform::trace("target rival.close " +
-                    std::to_string(std::lround(bounds.x + bounds.width / 2)) + " " +
-                    std::to_string(std::lround(bounds.y + bounds.height / 2)));
+    platform::testTrace("target rival.close " +
+                        std::to_string(std::lround(bounds.x + bounds.width / 2)) + " " +
+                        std::to_string(std::lround(bounds.y + bounds.height / 2)));
 }
 
 void HomeOption::endTiming() {

@@ -30,7 +30,7 @@ using platform::make;
 using platform::Ref;
 
 Function traced(const std::string& line) {
-    return Function([line] { platform::trace(line); });
+    return Function([line] { platform::testTrace(line); });
 }
 
 int32_t idOf(const platform::Json& row) {
@@ -63,7 +63,7 @@ std::string recordName(const platform::Value& data) {
 }
 
 void itemGalleryTraceEvent(engine::events::Event* event) {
-    platform::trace(event->type() + " " + recordName(event->data()));
+    platform::testTrace(event->type() + " " + recordName(event->data()));
 }
 
 }  // namespace
@@ -145,14 +145,14 @@ void ItemGallery::addSlots() {
     slot->loadItemIcon();
     slot->addItemNum(12);
 
-    auto reward =
-        placed(this,
-               make<game::items::OtherItem>(Function([](int32_t imgId, int32_t index) {
-                                                platform::trace("reward " + std::to_string(imgId) +
-                                                                " " + std::to_string(index));
-                                            }),
-                                            game::tools::TextureLoader::PROPS),
-               200, 440);
+    auto reward = placed(
+        this,
+        make<game::items::OtherItem>(Function([](int32_t imgId, int32_t index) {
+                                         platform::testTrace("reward " + std::to_string(imgId) +
+                                                             " " + std::to_string(index));
+                                     }),
+                                     game::tools::TextureLoader::PROPS),
+        200, 440);
     reward->setImgId(item->id);
     reward->index = 1;
     reward->loadOverFun = traced("reward icon shown");
@@ -168,8 +168,8 @@ void ItemGallery::addSlots() {
 void ItemGallery::addRows() {
     const auto rowTapped = [](const char* side) {
         return Function([side](platform::Value record, int32_t index) {
-            platform::trace(std::string(side) + " " + recordName(record) + " " +
-                            std::to_string(index));
+            platform::testTrace(std::string(side) + " " + recordName(record) + " " +
+                                std::to_string(index));
         });
     };
     auto cardRow = placed(this, make<game::items::PropsSelectItem>(), 40, 620);

@@ -31,7 +31,7 @@ constexpr double MEDIADEMO_BUTTON_HEIGHT = 90;
 
 MediaDemo::MediaDemo() {
     game::managers::FontManager::gi()->registbb_Font();
-    platform::trace("fonts registered");
+    platform::testTrace("fonts registered");
     const std::pair<std::string, std::string> lines[] = {
         {game::Global::WORDART, "WordArt 战斗 123"},
         {game::Global::NUMBER, "NUMBER 0123456789"},
@@ -52,7 +52,7 @@ MediaDemo::MediaDemo() {
     SoundManager::setSceneSoundOpen(true);
     SoundManager::setActionSoundOpen(true);
     SoundManager::playSceneSound(SoundManager::LOGINSCENE);
-    if (SoundManager::currentChannel()) platform::trace("music playing");
+    if (SoundManager::currentChannel()) platform::testTrace("music playing");
 
     // After the program's own listeners, which pause and resume the music.
     if (auto* native = platform::desktop::NativeApplication::nativeApplication()) {
@@ -75,18 +75,18 @@ MediaDemo::~MediaDemo() {
 }
 
 void MediaDemo::onDeactivate() {
-    platform::trace("music paused at " + std::to_string(SoundManager::position()));
+    platform::testTrace("music paused at " + std::to_string(SoundManager::position()));
 }
 
 void MediaDemo::onActivate() {
     if (platform::media::SoundChannel* channel = SoundManager::currentChannel()) {
-        platform::trace("music resumed at " +
-                        std::to_string(static_cast<int>(channel->position())));
+        platform::testTrace("music resumed at " +
+                            std::to_string(static_cast<int>(channel->position())));
     }
 }
 
 void MediaDemo::onLoadOver() {
-    platform::trace("animations loaded");
+    platform::testTrace("animations loaded");
     const auto up = engine::textures::Texture::fromColor(MEDIADEMO_BUTTON_WIDTH,
                                                          MEDIADEMO_BUTTON_HEIGHT, 0xFF3A7BD5);
     const auto down = engine::textures::Texture::fromColor(MEDIADEMO_BUTTON_WIDTH,
@@ -106,7 +106,7 @@ void MediaDemo::onTriggered() {
     SoundManager::playActionSound(SoundManager::BUTTON);
     mClip = game::managers::AnimationManager::gi()->getAnimationAnim("skill_1002", 0);
     if (!mClip) {
-        platform::trace("button effect; no clip skill_1002");
+        platform::testTrace("button effect; no clip skill_1002");
         return;
     }
     mClip->setX(Application::STAGE_WIDTH / 2.0);
@@ -114,7 +114,7 @@ void MediaDemo::onTriggered() {
     addChild(mClip);
     mClip->setVisible(true);
     mClip->play();
-    platform::trace("button effect and clip skill_1002");
+    platform::testTrace("button effect and clip skill_1002");
 }
 
 }  // namespace app

@@ -30,9 +30,9 @@ using game::ui::windows::WindowsBgB;
 // Shows the window; it writes "NAME shown" now and "NAME closed" when it closes.
 void showTraced(const platform::Ref<BasePopUp>& window, const std::string& name) {
     window->addEventListener(BasePopUp::POPUP_CLOSE,
-                             platform::Function([name] { platform::trace(name + " closed"); }));
+                             platform::Function([name] { platform::testTrace(name + " closed"); }));
     window->addPopUp();
-    platform::trace(name + " shown");
+    platform::testTrace(name + " shown");
 }
 
 // A scroll window that writes a line when it closes: it disposes itself on closing, so no
@@ -44,7 +44,7 @@ public:
 
 protected:
     void onClose(bool dispose) override {
-        platform::trace("scroll window closed");
+        platform::testTrace("scroll window closed");
         ReelWindow::onClose(dispose);
     }
 };
@@ -86,7 +86,7 @@ void PopUpDemo::onFrame() {
     if (++mFrames < 3) return;
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &PopUpDemo::onFrame));
-    platform::trace("popup demo ready");
+    platform::testTrace("popup demo ready");
 }
 
 void PopUpDemo::addButton(const std::string& label, platform::Function action) {
@@ -106,15 +106,15 @@ void PopUpDemo::openSmallOverBig() {
 void PopUpDemo::openTwoButtons() {
     game::tools::AlertManager::gi()->dialogue(
         "Question", "Take both?", "Yes",
-        platform::Function([] { platform::trace("dialogue: yes"); }), "No",
-        platform::Function([] { platform::trace("dialogue: no"); }));
+        platform::Function([] { platform::testTrace("dialogue: yes"); }), "No",
+        platform::Function([] { platform::testTrace("dialogue: no"); }));
 }
 
 void PopUpDemo::openOneButton() {
     auto picture = platform::make<game::tools::DrawRectangle>(
         120, 80, 0x2E8B57, 1, game::tools::DrawRectangle::ROUNDRECT);
     game::tools::AlertManager::gi()->dialogue(
-        "Notice", "", "OK", platform::Function([] { platform::trace("dialogue: ok"); }), "",
+        "Notice", "", "OK", platform::Function([] { platform::testTrace("dialogue: ok"); }), "",
         nullptr, true, picture.get(), BasePopUp::BIG);
 }
 
@@ -127,21 +127,21 @@ void PopUpDemo::flyTwo() {
     motion::MotionTween::delayedCall(
         0.1, platform::Function([] {
             game::tools::AlertManager::gi()->alertFlySentence("Second flying text");
-            platform::trace("flying text: second");
+            platform::testTrace("flying text: second");
         }));
 }
 
 void PopUpDemo::background(int32_t lineType, int32_t bgType) {
     WindowsBgB::gi()->setWindowsBg(lineType, bgType);
-    platform::trace("window background: line " + std::to_string(lineType) + ", position " +
-                    std::to_string(bgType) + ", line y " +
-                    std::to_string(WindowsBgB::gi()->winBgY()));
+    platform::testTrace("window background: line " + std::to_string(lineType) + ", position " +
+                        std::to_string(bgType) + ", line y " +
+                        std::to_string(WindowsBgB::gi()->winBgY()));
 }
 
 void PopUpDemo::openChooser() {
     game::tools::AlertManager::gi()->alertSelectNumWindow(
         "Buy",
-        platform::Function([](int32_t n) { platform::trace("chooser: " + std::to_string(n)); }),
+        platform::Function([](int32_t n) { platform::testTrace("chooser: " + std::to_string(n)); }),
         "Rice", 30, 1, 99);
 }
 
@@ -154,7 +154,7 @@ void PopUpDemo::openBuyBack() {
     auto* window = game::gameScene::duplication::CostRecoverPan::current();
     if (!window) return;
     mBuyBack = platform::WeakRef<engine::display::DisplayObject>(window);
-    platform::trace("buy-back window shown");
+    platform::testTrace("buy-back window shown");
     addEventListener(engine::events::Event::ENTER_FRAME,
                      platform::Function::weak(this, &PopUpDemo::watchBuyBack));
 }
@@ -164,7 +164,7 @@ void PopUpDemo::watchBuyBack() {
     if (window && window->parent()) return;
     removeEventListener(engine::events::Event::ENTER_FRAME,
                         platform::Function::weak(this, &PopUpDemo::watchBuyBack));
-    platform::trace("buy-back window closed");
+    platform::testTrace("buy-back window closed");
 }
 
 }  // namespace app

@@ -55,6 +55,7 @@ ServerSync::~ServerSync() {
 
 void ServerSync::onConfigOver() {
     platform::trace(game::net::VersionControler::CONFIG_OVER);
+    platform::testTrace("configuration synced");
     if (afterSync) return afterSync();
     if (requestRoute.empty()) return;
     game::net::ApiParams params;

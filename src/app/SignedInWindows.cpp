@@ -110,19 +110,19 @@ void SignedInWindows::onLoggedIn(bool ok, const std::string& failure) {
     // The synced texts replace the demo's own.
     game::tools::Lang::resetInstance();
     mSignedIn = true;
-    platform::trace("signed in: " + game::managers::UserInfo::gi().name);
+    platform::testTrace("signed in: " + game::managers::UserInfo::gi().name);
     std::string line = "line-up:";
     for (int32_t id : game::managers::FightingTeamManager::gi().deckArr)
         line.append(" ").append(std::to_string(id));
-    platform::trace(line);
+    platform::testTrace(line);
 }
 
 void SignedInWindows::shown(const std::string& name, engine::display::DisplayObject* window) {
     if (!window || !window->parent()) {
-        platform::trace(name + " not shown");
+        platform::testTrace(name + " not shown");
         return;
     }
-    platform::trace(name + " shown");
+    platform::testTrace(name + " shown");
     if (auto* popUp = dynamic_cast<BasePopUp*>(window))
         target(name + ".close", closeControl(popUp));
     mWatched.push_back({name, platform::WeakRef<engine::display::DisplayObject>(window)});
@@ -131,9 +131,9 @@ void SignedInWindows::shown(const std::string& name, engine::display::DisplayObj
 void SignedInWindows::target(const std::string& name, engine::display::DisplayObject* object) {
     if (!object || !object->stage()) return;
     const auto bounds = object->getBounds(object->stage());
-    platform::trace("target " + name + " " +
-                    std::to_string(std::lround(bounds.x + bounds.width / 2)) + " " +
-                    std::to_string(std::lround(bounds.y + bounds.height / 2)));
+    platform::testTrace("target " + name + " " +
+                        std::to_string(std::lround(bounds.x + bounds.width / 2)) + " " +
+                        std::to_string(std::lround(bounds.y + bounds.height / 2)));
 }
 
 void SignedInWindows::watch() {
@@ -143,7 +143,7 @@ void SignedInWindows::watch() {
             ++i;
             continue;
         }
-        platform::trace(mWatched[i].name + " closed");
+        platform::testTrace(mWatched[i].name + " closed");
         mWatched.erase(mWatched.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
@@ -197,7 +197,7 @@ void SignedInWindows::openChooser() {
     auto& lang = game::tools::Lang::gi();
     game::tools::AlertManager::gi()->alertSelectNumWindow(
         lang.getBtn("sure"),
-        platform::Function([](int32_t n) { platform::trace("chooser: " + std::to_string(n)); }),
+        platform::Function([](int32_t n) { platform::testTrace("chooser: " + std::to_string(n)); }),
         lang.getSentence("energymed"), 30, 1, 99);
     shown("chooser", game::ui::windows::SelectNumWindow::current());
 }
@@ -221,7 +221,7 @@ void SignedInWindows::openLineUp() {
             std::string line = "line-up callback " + std::to_string(code);
             for (int32_t id : game::managers::FightingTeamManager::gi().deckArr)
                 line.append(" ").append(std::to_string(id));
-            platform::trace(line);
+            platform::testTrace(line);
         }),
         0);
     window->addPopUp();

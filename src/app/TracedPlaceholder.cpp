@@ -10,7 +10,7 @@ namespace app {
 
 void TracedPlaceholder::switchIn() {
     PlaceholderScene::switchIn();
-    platform::trace("scene " + slot());
+    platform::testTrace("scene " + slot());
 }
 
 void TracedPlaceholder::registerForAllSlots() {
@@ -25,7 +25,7 @@ void TracedPlaceholder::registerForAllSlots() {
                 auto scene = own(loadOver);
                 scene->addEventListener(
                     game::gameScene::Scene::SCENEREADY,
-                    platform::Function([slot] { platform::trace("scene " + slot); }));
+                    platform::Function([slot] { platform::testTrace("scene " + slot); }));
                 return scene;
             });
             continue;

@@ -53,7 +53,7 @@ void useGameArt() {
         platform::trace("widget gallery: no main-page atlas or fonts: " + e.toString());
     }
     game::ui::WidgetAssets::actionSound = [](int32_t effect) {
-        platform::trace("sound " + platform::numberToString(effect));
+        platform::testTrace("sound " + platform::numberToString(effect));
         game::managers::SoundManager::playActionSound(effect);
     };
 }
@@ -69,11 +69,11 @@ void readTables() {
 }
 
 void widgetGalleryTraceEvent(engine::events::Event* event) {
-    platform::trace(event->type() + " " + platform::toString(event->data()));
+    platform::testTrace(event->type() + " " + platform::toString(event->data()));
 }
 
 Function tapped(const std::string& name) {
-    return Function([name] { platform::trace("tapped " + name); });
+    return Function([name] { platform::testTrace("tapped " + name); });
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ void WidgetGallery::showItems(bool value) {
     }
     mPage->setVisible(!value);
     mItems->setVisible(value);
-    platform::trace(value ? "gallery page items" : "gallery page widgets");
+    platform::testTrace(value ? "gallery page items" : "gallery page widgets");
 }
 
 WidgetGallery::~WidgetGallery() {
@@ -199,7 +199,7 @@ void WidgetGallery::addCard() {
 }
 
 void WidgetGallery::onConfirmed(std::string text) {
-    platform::trace("confirmed " + text);
+    platform::testTrace("confirmed " + text);
     mConfirmed->setText(text);
 }
 

@@ -121,7 +121,7 @@ void NewGame::initScene() {
 void NewGame::loadMainBgOver() {
     if (mHandedOver) return;
     mHandedOver = true;
-    platform::trace("main page");
+    platform::testTrace("main page");
     ui::SystemPan::gi().removeFromStage();
     managers::ActivityManager::initActivityUI();
     if (_gamerLoader) {

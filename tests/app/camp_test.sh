@@ -43,7 +43,7 @@ stop() {
 # click_target NAME: clicks the last point the program traced for the control NAME.
 click_target() {
     local point
-    point=$(grep -- "^target $1 " "$log" | tail -n 1 | awk '{ print $3, $4 }')
+    point=$(channel | grep -- "^target $1 " | tail -n 1 | awk '{ print $3, $4 }')
     [ -n "$point" ] || fail "no point traced for $1"
     xdotool mousemove --window "$window" $point click 1
 }

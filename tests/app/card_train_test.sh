@@ -29,7 +29,7 @@ await logged "^rival line-up shown: [1-9]" || fail "the line-up view did not sho
 await logged "^target rival.close " || fail "the view's cross was not traced"
 pause 2
 not_blank "the line-up view"
-read -r _ _ x y < <(grep "^target rival.close " "$log" | tail -1)
+read -r _ _ x y < <(channel | grep "^target rival.close " | tail -1)
 tap "$x" "$y"                                # the view's cross
 await logged "^rival line-up closed$" || fail "the cross did not close the view"
 pause 1

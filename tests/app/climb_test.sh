@@ -17,7 +17,7 @@ start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
-count() { grep -c -- "$1" "$log"; }
+count() { channel | grep -c -- "$1"; }
 has() { [ "$(count "$1")" -ge "$2" ]; }
 
 await_seconds=90

@@ -8,10 +8,10 @@ game=$1
 source "$(dirname "$0")/window_lib.sh"
 needs
 start "$game" --window --widget-gallery --probe
-count() { grep -c -- "$1" "$log"; }
+count() { channel | grep -c -- "$1"; }
 
 await find_window || fail "no window"
-await logged "Initialization complete" || fail "no GPU context"
+await logged "^GPU context ready$" || fail "no GPU context"
 # Window pixels are stage points at 640 x 960.
 xdotool windowsize "$window" 320 480
 await logged "viewport 0 0 320 480" || fail "the stage did not fit 320 x 480"

@@ -58,7 +58,7 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 XDG_DATA_HOME="$dir/storage" start "$game" --window --server "$address" --layout-report
 await find_window || fail "no window"
 await_seconds=60
-await logged "^configOver" || fail "the configuration sync did not end"
+await logged "^configuration synced$" || fail "the configuration sync did not end"
 await logged "^store: sign-in view shown$" || fail "the store's sign-in view did not show"
 pause 1
 layout_ok "the login screen"
@@ -67,12 +67,13 @@ xdotool type --delay 50 "tester"
 shot "${SHOT_LOGIN:-}"
 click 207 532            # "Sign in"
 # The program's own request (the player was made beforehand through the same route).
-await logged "c=gamecenter&m=QzUserLogin&" || fail "no store sign-in"
+signed() { [ "$(grep -c "/gamecenter/QzUserLogin " "$dir/server.log")" -ge 2 ]; }
+await signed || fail "no store sign-in"
 # The login button (214 x 80 at 213, 840), clicked again while nothing was sent: on a loaded
 # machine the sign-in's spinner may still lie over it.
 pressed() { click 320 880; pause 3; grep -q "/user/checkUserExist" "$dir/server.log"; }
 await pressed || fail "the login button sent nothing"
-await logged "^skillover" || fail "the pictures were not pre-loaded"
+await logged "^pictures pre-loaded$" || fail "the pictures were not pre-loaded"
 await logged "^main page" || fail "the main page did not show"
 pause 2   # the page shows once its frame is drawn
 shot "${SHOT_HOME:-}"

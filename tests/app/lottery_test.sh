@@ -17,7 +17,7 @@ start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
-count() { grep -c -- "$1" "$log"; }
+count() { channel | grep -c -- "$1"; }
 # True once the trace holds the line at least N times (read anew at every look).
 has() { [ "$(count "$1")" -ge "$2" ]; }
 # A drag of the icon strip from right to left, as a finger scrolls it.

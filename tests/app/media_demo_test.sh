@@ -28,8 +28,8 @@ await logged "music paused at " || fail "hiding the window did not pause the mus
 pause 0.5
 xdotool windowmap "$window"
 await logged "music resumed at " || fail "showing the window did not resume the music"
-paused=$(grep -o "music paused at [0-9]*" "$log" | head -1 | grep -o "[0-9]*$")
-resumed=$(grep -o "music resumed at [0-9]*" "$log" | head -1 | grep -o "[0-9]*$")
+paused=$(channel | grep -o "music paused at [0-9]*" | head -1 | grep -o "[0-9]*$")
+resumed=$(channel | grep -o "music resumed at [0-9]*" | head -1 | grep -o "[0-9]*$")
 [ "$paused" -gt 0 ] || fail "paused at $paused"
 [ "$paused" = "$resumed" ] || fail "paused at $paused, resumed at $resumed"
 

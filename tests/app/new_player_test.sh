@@ -35,7 +35,7 @@ served() { grep -q -- "$1" "$dir/server.log"; }
 XDG_DATA_HOME="$dir/storage" start "$game" --window --server "$address"
 await find_window || fail "no window"
 await_seconds=60
-await logged "^configOver" || fail "the configuration sync did not end"
+await logged "^configuration synced$" || fail "the configuration sync did not end"
 pause 1
 # The store's login view (480 x 196, centred) is open with its name field focused.
 xdotool type --delay 50 "newcomer"
@@ -60,7 +60,7 @@ for page in 1 2 3; do
   click 320 480
   pause 2                # each page slides for a second
 done
-await logged "^skillover" || fail "the pictures were not pre-loaded"
+await logged "^pictures pre-loaded$" || fail "the pictures were not pre-loaded"
 await logged "^main page" || fail "the main page did not show"
 pause 6   # the page shows once its frame is drawn and the spinner has faded
 shot "${SHOT_HOME:-}"

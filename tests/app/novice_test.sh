@@ -25,7 +25,7 @@ pause 1
 not_blank "step 1"
 
 # ring STEP: the ring's point at that step, as traced last.
-ring() { sed -n "s/^tutorial ring $1 \([0-9-]*\) \([0-9-]*\)\$/\1 \2/p" "$log" | tail -n 1; }
+ring() { channel | sed -n "s/^tutorial ring $1 \([0-9-]*\) \([0-9-]*\)\$/\1 \2/p" | tail -n 1; }
 shown_again() { [ "$(count "tutorial shown")" -ge "$(count "tutorial hidden")" ]; }
 for step in $(seq 1 21); do
     await shown_again || fail "the overlay did not come back before step $step"

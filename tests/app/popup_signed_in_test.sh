@@ -22,7 +22,7 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # The signed-in column: 260 x 70 buttons at x 340, 82 apart from y 380.
 column() { click 470 $((415 + 82 * $1)); }
 # The stage point a target was traced at ("target NAME X Y"), the latest one.
-at() { sed -n "s/^target $1 \([0-9-]*\) \([0-9-]*\)\$/\1 \2/p" "$log" | tail -n 1; }
+at() { channel | sed -n "s/^target $1 \([0-9-]*\) \([0-9-]*\)\$/\1 \2/p" | tail -n 1; }
 press() {
     local point
     point=$(at "$1")
@@ -63,11 +63,11 @@ for name in "card info" "equipment info" "skill info" "reward list" "chooser" "b
     n=$((n + 1))
 done
 logged "not shown" && fail "a window was not shown"
-logged "no picture" && fail "a window lacks a picture: $(grep "no picture" "$log" | sort -u)"
+printed "no picture" && fail "a window lacks a picture: $(grep "no picture" "$log" | sort -u)"
 
 # The line-up: three cards of a new player. A tap on the third card selects it (through the
 # touch manager); the first card's change button swaps the two; confirm saves.
-before=$(sed -n 's/^target line-up.slot\([0-9]\) .*/\1/p' "$log" | wc -l)
+before=$(channel | sed -n 's/^target line-up.slot\([0-9]\) .*/\1/p' | wc -l)
 column 6
 await has "line-up shown" || fail "no line-up window"
 pause 1
@@ -81,9 +81,9 @@ await logged "^line-up callback 1 " || fail "the line-up was not saved"
 await has "line-up closed" || fail "the line-up window did not close after saving"
 grep -q " /deck/save .*errno=0 " "$workdir/server.log" || fail "the server did not log /deck/save"
 # The first and the third card changed places.
-read -r first second third rest <<<"$(sed -n 's/^line-up: //p' "$log" | head -n 1)"
-[ -n "$third" ] && [ -z "$rest" ] || fail "not a line-up of three: $(grep "^line-up:" "$log")"
+read -r first second third rest <<<"$(channel | sed -n 's/^line-up: //p' | head -n 1)"
+[ -n "$third" ] && [ -z "$rest" ] || fail "not a line-up of three: $(channel | grep "^line-up:")"
 logged "^line-up callback 1 $third $second $first\$" ||
-    fail "saved $(grep "^line-up callback" "$log") from $first $second $third"
+    fail "saved $(channel | grep "^line-up callback") from $first $second $third"
 [ "$before" = 0 ] || fail "line-up targets traced before the window opened"
 exit 0

@@ -18,7 +18,7 @@ start_server "$gameserver" --new-player-guide 1 --clock-start "$(($(date +%s) / 
 
 export XDG_DATA_HOME="$workdir/xdg"
 start "$game" --window --server "http://$address" --home
-count() { grep -c -- "$1" "$log"; }
+count() { channel | grep -c -- "$1"; }
 # True once the trace holds the line at least N times (read anew at every look).
 has() { [ "$(count "$1")" -ge "$2" ]; }
 # A drag of the pages from right to left, as a finger swipes to the next page.

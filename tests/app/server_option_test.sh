@@ -44,8 +44,9 @@ PY
 }
 # One start of the game with its own storage folder; the trace goes to $dir/trace.
 run_game() {
-  XDG_DATA_HOME="$dir/storage" env -u DISPLAY timeout 60 "$game" --headless --server "$address" \
-    --request /user/countdown >"$dir/trace" 2>&1 || fail "the game failed: $(tail -n 5 "$dir/trace")"
+  XDG_DATA_HOME="$dir/storage" GAME_TEST_TRACE=1 env -u DISPLAY timeout 60 "$game" --headless \
+    --server "$address" --request /user/countdown >"$dir/trace" 2>&1 ||
+    fail "the game failed: $(tail -n 5 "$dir/trace")"
 }
 # The configuration routes logged since the log was last emptied.
 config_routes() { grep -ao '/config/[A-Za-z_]*' "$dir/server.log" | tr '\n' ' '; }
@@ -57,7 +58,7 @@ fi
 start_server "$content"
 : >"$dir/server.log"
 run_game
-grep -qx "configOver" "$dir/trace" || fail "no configOver: $(cat "$dir/trace")"
+grep -qx "test: configuration synced" "$dir/trace" || fail "no sync: $(cat "$dir/trace")"
 grep -q '?c=user&m=countdown&serverId=1&openId=\*\*\*$' "$dir/trace" \
   || fail "request trace: $(grep countdown "$dir/trace")"
 grep -q '^failed: \|^data: ' "$dir/trace" || fail "no outcome traced"

@@ -7,7 +7,13 @@
 #   pause S           lets the program's animations run S seconds after it caught up with the
 #                     last input, and waits for a frame drawn after them (settle)
 #   settle            waits until the program has handled what it was sent and drawn a frame
-#   count, has, tap   output lines that read exactly a text; a click at a point of the window
+#   channel           the program's test channel: its lines "test: EVENT", as EVENT (the program,
+#                     run by `start`, writes them with GAME_TEST_TRACE set); the events below
+#                     are read from it alone, never from the program's own prints
+#   logged PATTERN    true once an event matches the pattern
+#   count, has, tap   events that read exactly a text; a click at a point of the window
+#   printed PATTERN   the program's whole output matches (for what a test checks of its prints,
+#                     such as a secret never traced or a fault trace)
 #   not_blank NAME    fails unless a screenshot of the window shows several colours
 #   layout_ok WHERE   asks the program (started with --layout-report) for the layout check's
 #                     report of what it shows once it has caught up, and fails on any fault
@@ -58,7 +64,7 @@ start_server() {
 }
 
 start() {
-    "$@" >"$log" 2>&1 &
+    GAME_TEST_TRACE=1 "$@" >"$log" 2>&1 &
     pid=$!
 }
 
@@ -96,11 +102,14 @@ within() {
 await_seconds=30
 await() { watch=$pid within "$await_seconds" "$@"; }
 
-logged() { grep -q -- "$1" "$log"; }
+channel() { sed -n 's/^test: //p' "$log"; }
+logged() { channel | grep -q -- "$1"; }
+printed() { grep -q -- "$1" "$log"; }
 
 # syncs: true while the program runs and answers sync requests (it traced "sync ready": the
-# window tests set GAME_SYNC_SIGNAL).
-syncs() { [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && logged "^sync ready$"; }
+# window tests set GAME_SYNC_SIGNAL). The sync and layout answers are lines of their own
+# protocols, each switched on by its own option, and are read from the whole output.
+syncs() { [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && printed "^sync ready$"; }
 
 # settle: returns once the program has caught up with what it was sent: SIGUSR1 asks, and the
 # program traces "sync N" after it has handled the input that reached it before the request,
@@ -132,8 +141,8 @@ pause() {
     fi
 }
 
-# The program's output lines that read exactly TEXT; true when there are at least N (1) of them.
-count() { grep -c -- "^$1\$" "$log"; }
+# The events that read exactly TEXT; true when there are at least N (1) of them.
+count() { channel | grep -c -- "^$1\$"; }
 has() { [ "$(count "$1")" -ge "${2:-1}" ]; }
 # A click at a point of the window.
 tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
@@ -151,7 +160,7 @@ not_blank() {
 # the report is the lines "layout: FAULT" before a closing "layout ok" or "layout N faults".
 # Fails on faults, naming them and WHERE. The program must have traced "layout ready".
 layout_ok() {
-    logged "^layout ready$" || fail "the program was not started with --layout-report"
+    printed "^layout ready$" || fail "the program was not started with --layout-report"
     local closing='^layout \(ok\|[0-9]* faults\)$' answers deadline
     deadline=$((SECONDS + (await_seconds * $(wait_tenths) + 9) / 10))
     answers=$(grep -c "$closing" "$log")
@@ -182,11 +191,11 @@ close_battle_screens() {
   local pattern='^target \(result\|award\|gifts\)\.close ' clicked=0 idle=0 n point
   for _ in $(seq "$tries"); do
     has "$text" "$count" && return 0
-    n=$(grep -c -- "$pattern" "$log")
+    n=$(channel | grep -c -- "$pattern")
     if [ "$n" -gt 0 ] && { [ "$n" -gt "$clicked" ] || [ "$idle" -ge 10 ]; }; then
       pause 1
-      [ "$(grep -c -- "$pattern" "$log")" = "$n" ] || continue
-      point=$(grep -- "$pattern" "$log" | tail -n 1 | awk '{ print $3, $4 }')
+      [ "$(channel | grep -c -- "$pattern")" = "$n" ] || continue
+      point=$(channel | grep -- "$pattern" | tail -n 1 | awk '{ print $3, $4 }')
       xdotool mousemove --window "$window" $point click 1
       clicked=$n
       idle=0

@@ -8,10 +8,10 @@ game=$1
 source "$(dirname "$0")/window_lib.sh"
 needs
 start "$game" --window --button-demo --probe
-count() { grep -c -- "$1" "$log"; }
+count() { channel | grep -c -- "$1"; }
 
 await find_window || fail "no window"
-await logged "Initialization complete" || fail "no GPU context"
+await logged "^GPU context ready$" || fail "no GPU context"
 
 xdotool windowsize "$window" 900 600
 await logged "viewport 250 0 400 600" || fail "the stage did not refit to 900 x 600"
@@ -37,7 +37,7 @@ status=$?
 pid=""
 if [ "$clean_close" -eq 1 ]; then
     [ "$status" -eq 0 ] || fail "exit status $status"
-    grep -q "^probe 0 0 000000$" "$log" || fail "no letterbox at the window's corner"
-    grep -q "^probe 450 300 000000$" "$log" && fail "the stage is not in the window's middle"
+    logged "^probe 0 0 000000$" || fail "no letterbox at the window's corner"
+    logged "^probe 450 300 000000$" && fail "the stage is not in the window's middle"
 fi
 echo "window test passed"

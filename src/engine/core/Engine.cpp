@@ -364,6 +364,7 @@ void Engine::initializeGraphicsAPI() {
     contextDataFor(mGpuStage.get()).programs = std::make_shared<ProgramTable>();
     platform::trace("[Engine] Initialization complete.");
     platform::trace("[Engine] Display Driver: " + mContext->driverInfo());
+    platform::testTrace("GPU context ready");
     updateViewPort(true);
     dispatchEventWith(events::Event::GPU_CONTEXT_CREATE, false, mContext.get());
 }

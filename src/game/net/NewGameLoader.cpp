@@ -119,6 +119,7 @@ void NewGameLoader::startProcessVersion() {
 
 void NewGameLoader::configOver() {
     platform::trace(VersionControler::CONFIG_OVER);
+    platform::testTrace("configuration synced");
     addLoginUI();
 }
 
@@ -305,6 +306,7 @@ void NewGameLoader::onLoadOver() {
     } else if (!_isSK) {
         _isSK = true;
         platform::trace("skillover");
+        platform::testTrace("pictures pre-loaded");
         cache.removeListener();
         cache.removeEventListener(InitCacheImage::LOADOVER,
                                   platform::Function::weak(this, &NewGameLoader::onLoadOver));

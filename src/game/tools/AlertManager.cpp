@@ -54,7 +54,7 @@ void AlertManager::alertFlySentence(const std::string& lang) {
         return;
     }
     // The line shows for two seconds; the trace keeps it for whoever reads the output later.
-    platform::trace("alertFlySentence: " + lang);
+    platform::testTrace("alertFlySentence: " + lang);
     if (!_langSpr) _langSpr = platform::make<engine::display::Sprite>();
     const double plateX = (Global::stageWidth - 420) / 2;
     if (!_langBg) {

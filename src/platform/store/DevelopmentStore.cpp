@@ -76,7 +76,7 @@ void DevelopmentStore::showUserView() {
     mCentre->dismiss();
     mLoginView->show(mTexts.signInTitle, "", mTexts.accountPrompt, {mTexts.signIn, mTexts.cancel});
     // The window tests type the account name once the view is up.
-    trace("store: sign-in view shown");
+    testTrace("store: sign-in view shown");
 }
 
 void DevelopmentStore::setUpUser() {

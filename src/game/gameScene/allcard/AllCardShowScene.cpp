@@ -148,7 +148,7 @@ void AllCardShowScene::onResult(const Json& result) {
     _allCards = allCardMap(data, "1");
     _allEquip = allCardMap(data, "2");
     _allSkills = allCardMap(data, "3");
-    platform::trace("handbook ready");
+    platform::testTrace("handbook ready");
     _laber->defaultSelectBtn(0);
 }
 
@@ -167,7 +167,7 @@ void AllCardShowScene::onLaberClick(engine::events::Event* e) {
     _cardSpr->setVisible(idx == 0);
     _equipSpr->setVisible(idx == 1);
     _skillSpr->setVisible(idx == 2);
-    platform::trace("handbook tab " + std::to_string(idx));
+    platform::testTrace("handbook tab " + std::to_string(idx));
 }
 
 void AllCardShowScene::setCardsData() {

@@ -15,8 +15,8 @@
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
-#include "platform/ownProperty.h"
 #include "platform/Trace.h"
+#include "platform/ownProperty.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
 
 namespace game::gameScene::bag {
@@ -29,8 +29,8 @@ std::string ownText(const platform::Value& record, std::string_view key) {
 
 platform::Ref<engine::text::TextField> awardText(int32_t width, const std::string& text,
                                                  uint32_t color) {
-    auto field = platform::make<engine::text::TextField>(width, 35, text, Global::BASEFONT, 25,
-                                                         color, true);
+    auto field =
+        platform::make<engine::text::TextField>(width, 35, text, Global::BASEFONT, 25, color, true);
     field->setHAlign("left");
     return field;
 }
@@ -50,7 +50,8 @@ public:
         _nameTf->setX(120);
         _nameTf->setY(10);
         addChild(_nameTf.get());
-        _numItem = platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 25, 0xFFFFFF, true);
+        _numItem =
+            platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 25, 0xFFFFFF, true);
         _numItem->setBgSize(220);
         _numItem->setX(_nameTf->x());
         _numItem->setY(_nameTf->y() + 40);
@@ -284,7 +285,7 @@ void GetAwardPopUp::showLists() {
     _listConllection->setData(platform::Value(platform::make<platform::Array>(_listArr)));
     _cardList->setVisible(true);
     _addList->setVisible(true);
-    platform::trace("award popup shown " + std::to_string(_listArr.size()));
+    platform::testTrace("award popup shown " + std::to_string(_listArr.size()));
 }
 
 GetAwardPopUp::AwardItem* GetAwardPopUp::rowOf(bool upper, size_t i) const {

@@ -179,7 +179,8 @@ void PackageScene::changeNameResult(const Json&) {
 
 PackageScene::UseResult PackageScene::readUseResult(const Json& data) {
     UseResult result;
-    const Json* use = data.is_object() && data.contains("use_result") ? &data["use_result"] : nullptr;
+    const Json* use =
+        data.is_object() && data.contains("use_result") ? &data["use_result"] : nullptr;
     if (!use || !use->is_object()) return result;
     if (auto coin = use->find("mustcoin"); coin != use->end())
         result.mustcoin = tools::Record::intValue(*coin);
@@ -205,9 +206,10 @@ PackageScene::UseResult PackageScene::readUseResult(const Json& data) {
 
 void PackageScene::onUseResult(const Json& data) {
     platform::Ref<PackageScene> self(this);
-    platform::trace("bag used " + std::to_string(_selectId) + " x" + std::to_string(_num));
+    platform::testTrace("bag used " + std::to_string(_selectId) + " x" + std::to_string(_num));
     ItemManager::gi().removeItem(_selectId, _num, _selectType);
-    if (_selectId == Const::battleBook || _selectId == Const::energyMed || _selectId == Const::powerMed) {
+    if (_selectId == Const::battleBook || _selectId == Const::energyMed ||
+        _selectId == Const::powerMed) {
         updatePackage();
         tools::AlertManager::gi()->alertFlySentence(Lang::gi().getSentence("usepropsucc"));
         return;
@@ -216,7 +218,8 @@ void PackageScene::onUseResult(const Json& data) {
     std::vector<platform::Value> records;
     for (const Json& entry : result.awards) {
         const Json& type = entry["type"];
-        const bool pieces = type.is_number() && (type.get<double>() == 3 || type.get<double>() == 2);
+        const bool pieces =
+            type.is_number() && (type.get<double>() == 3 || type.get<double>() == 2);
         if (pieces) {
             const Json* info = tools::Record::member(entry, "info");
             if (info && info->is_array())

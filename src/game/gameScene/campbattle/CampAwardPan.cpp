@@ -173,7 +173,7 @@ std::vector<std::string> CampAwardPan::shownLines() const {
 
 void CampAwardPan::destory(bool) {
     platform::Ref<CampAwardPan> self(this);
-    if (stage()) platform::trace("tourney awards closed");
+    if (stage()) platform::testTrace("tourney awards closed");
     BasePopUp::destory(true);
     _itemArr.clear();
     _shown.clear();

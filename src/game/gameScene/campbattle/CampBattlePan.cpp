@@ -297,8 +297,8 @@ void CampBattlePan::setCampData(const Json& list, const Json& data) {
     _totalNum->setText(std::to_string(_totalN) + "/" + std::to_string(TOTAL));
     setScoreBar(campScore(camps, "1"), campScore(camps, "2"));
     _hasRecord = record != nullptr;
-    platform::trace("tourney scores " + _lnumTf->text() + " " + _rnumTf->text() + ", own " +
-                    (record ? Record::textField(*record, "score").value_or("0") : "none"));
+    platform::testTrace("tourney scores " + _lnumTf->text() + " " + _rnumTf->text() + ", own " +
+                        (record ? Record::textField(*record, "score").value_or("0") : "none"));
     if (record) {
         _scTf->setText(Lang::gi().getSentence("currentscore") +
                        Record::textField(*record, "score").value_or("0"));
@@ -382,14 +382,14 @@ void CampBattlePan::callFun() {
     if (_cutTime > 0 || _overReported == _saveTime) return;
     _overReported = _saveTime;
     tools::TimerUtil::removeCallback(platform::Function::weak(this, &CampBattlePan::callFun));
-    platform::trace("tourney period over");
+    platform::testTrace("tourney period over");
     if (onPeriodOver) onPeriodOver();
 }
 
 void CampBattlePan::onBattleClick() {
     _battleBtn->setEnabled(false);
     _battleOut = true;
-    platform::trace("tourney battle");
+    platform::testTrace("tourney battle");
     make<net::ApiLoader>(true)->load(net::ApiLoader::CAMPBATTLE, {},
                                      platform::Function::weak(this, &CampBattlePan::onBattleResult),
                                      platform::Function::weak(this, &CampBattlePan::onBattleFailed),
@@ -428,7 +428,7 @@ void CampBattlePan::onAwardClick() {
     CampAwardPan* pan = CampAwardPan::gi();
     pan->openAward(_rankAward, _campAward);
     pan->addPopUp();
-    platform::trace("tourney awards");
+    platform::testTrace("tourney awards");
     traceCampTarget("awards.close", pan->closeBtn());
 }
 
@@ -451,8 +451,8 @@ void CampBattlePan::allSure(const Value& n) {
 void CampBattlePan::onAllResult(const Json&) {
     _totalN = Record::clampedSum(_totalN, _addNum);
     _totalNum->setText(std::to_string(_totalN) + "/" + std::to_string(TOTAL));
-    platform::trace("tourney donated " + std::to_string(_addNum) + ", camp " +
-                    std::to_string(_totalN));
+    platform::testTrace("tourney donated " + std::to_string(_addNum) + ", camp " +
+                        std::to_string(_totalN));
     tools::AlertManager::gi()->alertFlySentence("捐献成功");
 }
 
@@ -512,7 +512,7 @@ void CampBattlePan::onAddResult(const Json& reply) {
                           : _type == "def" ? "defBuff"
                           : _type == "wis" ? "wisBuff"
                                            : "hpBuff";
-        platform::trace("tourney buff " + _type + " " + std::to_string(value(key)));
+        platform::testTrace("tourney buff " + _type + " " + std::to_string(value(key)));
     }
     const char* text = _type == "atk"   ? "攻击鼓舞成功"
                        : _type == "def" ? "防御鼓舞成功"

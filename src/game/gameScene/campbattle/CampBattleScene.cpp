@@ -81,7 +81,7 @@ void CampBattleScene::sendURL() {
 
 void CampBattleScene::onDataResult(const Json& reply) {
     _type = Record::intField(reply, "in_progress") != 0 ? 2 : 1;
-    platform::trace(_type == 2 ? "tourney battle period" : "tourney sign-up period");
+    platform::testTrace(_type == 2 ? "tourney battle period" : "tourney sign-up period");
     setCampUI(reply);
 }
 
@@ -126,7 +126,7 @@ void CampBattleScene::switchOut() {
 
 void CampBattleScene::switchIn() {
     if (!_battlePan) return;
-    platform::trace("tourney back");
+    platform::testTrace("tourney back");
     _battlePan->goonCDTime();
 }
 

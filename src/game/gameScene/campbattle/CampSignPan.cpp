@@ -122,11 +122,11 @@ void CampSignPan::setButton(int32_t type) {
 void CampSignPan::onReceiveClick() {
     if (_request.out()) return;  // one sign-up or claim at a time
     if (_type == 0) {
-        platform::trace("tourney sign");
+        platform::testTrace("tourney sign");
         _request.send(net::ApiLoader::CAMPSIGN, {},
                       platform::Function::weak(this, &CampSignPan::onSignResult));
     } else if (_type == 2) {
-        platform::trace("tourney award");
+        platform::testTrace("tourney award");
         _request.send(net::ApiLoader::CAMPAWARD, {},
                       platform::Function::weak(this, &CampSignPan::onAwardResult));
     }
@@ -143,7 +143,7 @@ void CampSignPan::onSignResult(const Json&) {
 }
 
 void CampSignPan::onSignClosed() {
-    platform::trace("tourney sign-up confirmed");
+    platform::testTrace("tourney sign-up confirmed");
 }
 
 void CampSignPan::onAwardResult(const Json& result) {

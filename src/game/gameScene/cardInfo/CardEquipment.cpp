@@ -121,7 +121,7 @@ void CardEquipment::onClickPropsPan(engine::events::Event* e) {
                             platform::Function::weak(this, &CardEquipment::onUpgradeEquip));
         window->addPopUp();
         window->onWindowClose = onOpenClick;
-        platform::trace("card slot " + std::to_string(cell->type) + " window shown");
+        platform::testTrace("card slot " + std::to_string(cell->type) + " window shown");
         return;
     }
     auto* window = SkillInfoWindow::gi();
@@ -144,7 +144,7 @@ void CardEquipment::onClickPropsPan(engine::events::Event* e) {
     openClick(false);
     window->addPopUp();
     window->onWindowClose = onOpenClick;
-    platform::trace("card slot " + std::to_string(cell->type) + " window shown");
+    platform::testTrace("card slot " + std::to_string(cell->type) + " window shown");
 }
 
 void CardEquipment::onCancelSkill() {

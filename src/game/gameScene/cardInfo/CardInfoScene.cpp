@@ -175,8 +175,8 @@ void CardInfoScene::scrollListItem(int32_t index) {
 void CardInfoScene::setSelectByIdx() {
     if (!_skillPan) return;
     platform::Ref<model::CardVo> card = _index < _cardNum ? cardAt(_index) : nullptr;
-    platform::trace("card detail place " + std::to_string(_index + 1) +
-                    (card ? ": card " + std::to_string(card->cid) : ": empty"));
+    platform::testTrace("card detail place " + std::to_string(_index + 1) +
+                        (card ? ": card " + std::to_string(card->cid) : ": empty"));
     if (card) {
         setInfoVis(true);
         _skillPan->hasWear = true;
@@ -316,7 +316,7 @@ void CardInfoScene::checkShowAddCard() {
 void CardInfoScene::openEquipWindow(bool isOpen) {
     if (!_cardList) return;
     _cardList->setVisible(isOpen);
-    platform::trace(isOpen ? "card detail list shown" : "card detail list hidden");
+    platform::testTrace(isOpen ? "card detail list shown" : "card detail list hidden");
 }
 
 void CardInfoScene::noviceCard(int32_t type, int32_t sty) {

@@ -283,13 +283,13 @@ void ViewRivalCardPan::selectCard() {
 
 void ViewRivalCardPan::addViewPan() {
     if (Global::windowLayer) Global::windowLayer->addChild(this);
-    platform::trace("rival line-up shown: " + std::to_string(_cardNum) + " cards");
+    platform::testTrace("rival line-up shown: " + std::to_string(_cardNum) + " cards");
 }
 
 void ViewRivalCardPan::onClose() {
     PopUpBg::gi()->handBack(content());
     removeFromParent(false);
-    platform::trace("rival line-up closed");
+    platform::testTrace("rival line-up closed");
 }
 
 }  // namespace game::gameScene::cardInfo

@@ -342,8 +342,8 @@ void CardInheritanceScene::updataIniterData() {
     _expTf->setText(std::to_string(tools::Record::intField(*entry, "exp")));
     _currLvTf->setText(std::to_string(_cardVO->level) + "        " +
                        std::to_string(tools::Record::intField(*entry, "level")));
-    platform::trace("inheritance preview of medicine " + std::to_string(_selectMed) + ": " +
-                    _expTf->text() + " experience");
+    platform::testTrace("inheritance preview of medicine " + std::to_string(_selectMed) + ": " +
+                        _expTf->text() + " experience");
 }
 
 void CardInheritanceScene::setItemData(int32_t sitemId) {
@@ -420,8 +420,8 @@ void CardInheritanceScene::onInherSucc(const platform::Json& result) {
     _type = INHER_AFTER;
     setInherData();
     Global::refreshCards = true;
-    platform::trace("inheritance done: card " + std::to_string(_cardVO->cid) + " at level " +
-                    std::to_string(_cardVO->level));
+    platform::testTrace("inheritance done: card " + std::to_string(_cardVO->cid) + " at level " +
+                        std::to_string(_cardVO->level));
 }
 
 void CardInheritanceScene::onExitClick() {

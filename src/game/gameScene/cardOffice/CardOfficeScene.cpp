@@ -305,8 +305,8 @@ void CardOfficeScene::onRecruitSucc(const platform::Json& result) {
         row->setVo(_selectVO);
         row->updataShadowItem();
     }
-    platform::trace("card " + std::to_string(_recruidCard) + " summoned, " + std::to_string(left) +
-                    " fragments left");
+    platform::testTrace("card " + std::to_string(_recruidCard) + " summoned, " +
+                        std::to_string(left) + " fragments left");
 }
 
 void CardOfficeScene::goTrainScene() {

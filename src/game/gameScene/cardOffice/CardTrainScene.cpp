@@ -280,7 +280,7 @@ void CardTrainScene::changeTrainUI(int32_t type) {
     const auto& lang = tools::Lang::gi();
     _leftBtn->setText(result ? lang.getBtn("miss") : lang.getBtn("exit"));
     _rightBtn->setText(result ? lang.getBtn("receive") : lang.getBtn("trainning"));
-    platform::trace(result ? "card training: result" : "card training: choice");
+    platform::testTrace(result ? "card training: result" : "card training: choice");
 }
 
 void CardTrainScene::onRadioClick(engine::events::Event* e) {
@@ -356,7 +356,7 @@ void CardTrainScene::onKeepTrainSucc(const Json& reply) {
     refreshCardData();
     changeTrainUI(1);
     Global::refreshCards = true;
-    platform::trace("card training kept");
+    platform::testTrace("card training kept");
 }
 
 void CardTrainScene::onExitClick() {

@@ -54,7 +54,7 @@ void DuelInfoScene::initialize() {
 
 void DuelInfoScene::onLaberClick(engine::events::Event* e) {
     _index = e ? platform::toInt32(e->data()) : 0;
-    platform::trace("duel tab " + std::to_string(_index));
+    platform::testTrace("duel tab " + std::to_string(_index));
     setLaber();
 }
 
@@ -67,8 +67,8 @@ void DuelInfoScene::setLaber() {
         _duelRank->setY(180);
     }
     if (!_duelReward) {
-        _duelReward =
-            platform::make<DuelRewardPanel>(platform::Function::weak(this, &DuelInfoScene::rewardBack));
+        _duelReward = platform::make<DuelRewardPanel>(
+            platform::Function::weak(this, &DuelInfoScene::rewardBack));
         addChild(_duelReward.get());
         _duelReward->setY(190);
     }
@@ -115,11 +115,11 @@ void DuelInfoScene::onDuelData(const Json& result) {
     _hasAward = false;
     _result = result.is_object() ? result : Json::object();
     if (_laber) _laber->defaultSelectBtn(0);
-    platform::trace("duel list: rank " +
-                    std::to_string(Record::intField(Record::member(*_result, "rank_info")
-                                                        ? *Record::member(*_result, "rank_info")
-                                                        : Json(),
-                                                    "rank")));
+    platform::trace(
+        "duel list: rank " +
+        std::to_string(Record::intField(
+            Record::member(*_result, "rank_info") ? *Record::member(*_result, "rank_info") : Json(),
+            "rank")));
 }
 
 void DuelInfoScene::switchOut() {

@@ -63,8 +63,8 @@ void DuelRankUI::addRankList() {
 }
 
 void DuelRankUI::setRoll() {
-    _iconListConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>()));
+    _iconListConllection =
+        platform::make<toolkit::data::ListCollection>(Value(platform::make<platform::Array>()));
     _cardList = platform::make<toolkit::controls::List>();
     _cardList->setDataProvider(_iconListConllection.get());
     _layout = platform::make<toolkit::layout::VerticalLayout>();
@@ -164,7 +164,7 @@ void DuelRankUI::fill() {
     // The list shows once the last row is filled (at once when there is no row).
     if (!_disposed && _itemIdx >= _itemLen && !_cardList->visible()) {
         _cardList->setVisible(true);
-        platform::trace("duel ranking shown " + std::to_string(_itemLen));
+        platform::testTrace("duel ranking shown " + std::to_string(_itemLen));
     }
 }
 

@@ -162,7 +162,7 @@ void DupList::setMissionData(int32_t p) {
     if (!_currItem) return;
     MissionInfo::gi()->setData(platform::Ref<model::DuplicateVO>(_currItem->dupVO()));
     // For the window tests, which follow the screens by their trace lines.
-    platform::trace("stages info " + std::to_string(_currItem->dupVO()->id));
+    platform::testTrace("stages info " + std::to_string(_currItem->dupVO()->id));
     MissionInfo::gi()->clickContinueFun = platform::Function::weak(this, &DupList::onContClick);
 }
 

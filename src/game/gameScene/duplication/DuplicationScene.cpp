@@ -187,7 +187,7 @@ void DuplicationScene::battleURL(model::DuplicateVO* vo, int32_t index, int32_t 
     _areaName = vo->name;
     _cardExp = vo->exp;
     _coin = vo->coin;
-    platform::trace("stages battle " + std::to_string(vo->id));
+    platform::testTrace("stages battle " + std::to_string(vo->id));
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::BATTLE,
         net::ApiParams{{"id", std::to_string(vo->id)}, {"copyId", std::to_string(vo->area)}},

@@ -140,7 +140,8 @@ void EquipOfficeScene::onRightClick() {
 
 void EquipOfficeScene::revertUI() {
     auto& lang = tools::Lang::gi();
-    platform::trace(_type == BROWSING ? "equipment office: browsing" : "equipment office: selling");
+    platform::testTrace(_type == BROWSING ? "equipment office: browsing"
+                                          : "equipment office: selling");
     if (_type == BROWSING) {
         _keyBtn->setVisible(false);
         _laber->setVisible(false);
@@ -195,7 +196,7 @@ void EquipOfficeScene::onSelectClick() {
         if (cd) found = true;
     }
     _keySel = !_keySel;
-    platform::trace("equipment office: " + std::to_string(_selectArr.size()) + " marked");
+    platform::testTrace("equipment office: " + std::to_string(_selectArr.size()) + " marked");
     if (!found)
         tools::IAlertManager::gi().alertFlySentence(tools::Lang::gi().getSentence("nocdequip"));
 }
@@ -248,8 +249,8 @@ void EquipOfficeScene::onSellSucc(const platform::Json& result, const std::vecto
         addListData(_selectIdx, true);
     const platform::Json* price = tools::Record::member(result, "salePrice");
     const int32_t total = price ? tools::Record::intValue(*price) : 0;
-    platform::trace("equipment sold: " + std::to_string(sold.size()) + " pieces for " +
-                    std::to_string(total));
+    platform::testTrace("equipment sold: " + std::to_string(sold.size()) + " pieces for " +
+                        std::to_string(total));
     tools::IAlertManager::gi().alertFlySentence(
         tools::Lang::gi().getSentence("sellequipsucc", {Value(total)}));
 }

@@ -39,8 +39,8 @@ void EquipmentStrengthScene::initialize() {
     EquipStrengthUI::initialize();
     setEquipProperty(false);
     if (_equipVO)
-        platform::trace("equipment strengthening of " + std::to_string(_equipVO->id) +
-                        " at level " + std::to_string(_equipVO->level));
+        platform::testTrace("equipment strengthening of " + std::to_string(_equipVO->id) +
+                            " at level " + std::to_string(_equipVO->level));
 }
 
 void EquipmentStrengthScene::setEquipProperty(bool showResult) {
@@ -95,8 +95,8 @@ void EquipmentStrengthScene::onStrenSucc(const platform::Json& result) {
     setEquipProperty(true);
     updataBasePropery();
     if (_equipVO->belonging > 0) Global::refreshCurrCard = true;
-    platform::trace("equipment " + std::to_string(_equipVO->id) + " strengthened to level " +
-                    std::to_string(_equipVO->level));
+    platform::testTrace("equipment " + std::to_string(_equipVO->id) + " strengthened to level " +
+                        std::to_string(_equipVO->level));
     // The tutorial's function hears of its own strengthening only.
     if (auto back = std::move(strenBackFun)) {
         strenBackFun = {};

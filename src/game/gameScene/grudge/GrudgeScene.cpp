@@ -272,7 +272,7 @@ void GrudgeScene::setItem(const Json& list, int32_t kind, platform::Function act
         makeList();
     else
         _listConllection->setData(Value(platform::make<platform::Array>(_friends)));
-    platform::trace("grudge rows " + std::to_string(n) + " kind " + std::to_string(kind));
+    platform::testTrace("grudge rows " + std::to_string(n) + " kind " + std::to_string(kind));
 }
 
 GrudgeItem* GrudgeScene::row(size_t i) const {
@@ -308,7 +308,7 @@ void GrudgeScene::leaveMsg(const Json& record, int32_t) {
     _userId = *id;
     LeaveMsgPan::gi()->openWindow(platform::Function::weak(this, &GrudgeScene::sendMsg));
     LeaveMsgPan::gi()->addPopUp();
-    platform::trace("grudge message panel open");
+    platform::testTrace("grudge message panel open");
 }
 
 void GrudgeScene::sendMsg() {
@@ -321,7 +321,7 @@ void GrudgeScene::sendMsg() {
 }
 
 void GrudgeScene::onLeaveMsgSucc() {
-    platform::trace("grudge message sent");
+    platform::testTrace("grudge message sent");
     if (auto* pan = LeaveMsgPan::current()) pan->sendDone(true);
 }
 
@@ -338,7 +338,7 @@ void GrudgeScene::inviteFriend(const Json& record, int32_t index) {
 }
 
 void GrudgeScene::onInviteSucc() {
-    platform::trace("grudge request sent");
+    platform::testTrace("grudge request sent");
     if (auto* r = row(static_cast<size_t>(_selectIdx))) r->setBtnVisible(false);
     // A rival accepts at once and writes: the friends and messages are asked again when shown.
     _hasFri = false;
@@ -362,7 +362,7 @@ void GrudgeScene::onAgreeSucc() {
     for (Json& message : _msgData)
         if (sameMessage(message, _selectMsgId)) message["mtype"] = 2;
     _hasFri = false;
-    platform::trace("grudge request accepted");
+    platform::testTrace("grudge request accepted");
 }
 
 void GrudgeScene::refuseCallBack(const Json& record, int32_t index) {

@@ -130,7 +130,7 @@ void TransferLetterScene::setLetterList() {
         makeList();
     else
         _listConllection->setData(Value(platform::make<platform::Array>(_listArr)));
-    platform::trace("mail rows " + std::to_string(n) + " tab " + std::to_string(_labIdx));
+    platform::testTrace("mail rows " + std::to_string(n) + " tab " + std::to_string(_labIdx));
 }
 
 void TransferLetterScene::clickCallBack(int32_t letterId, int32_t index) {
@@ -155,8 +155,8 @@ void TransferLetterScene::onRewardResult(const Json& data) {
         if (auto vo = managers::GiftsManager::getShowGiftVO(entry, false)) records.emplace_back(vo);
         managers::GiftsManager::saveGifts(entry, false);
     }
-    platform::trace("mail reward collected: notice " + std::to_string(_letterId) + ", " +
-                    std::to_string(records.size()) + " rewards");
+    platform::testTrace("mail reward collected: notice " + std::to_string(_letterId) + ", " +
+                        std::to_string(records.size()) + " rewards");
     tools::AlertManager::gi()->alertReceiveWindow(records);
 }
 

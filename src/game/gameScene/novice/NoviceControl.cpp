@@ -45,8 +45,8 @@ constexpr std::array<int32_t, 2> kIndexs = {1, 11};
 constexpr std::array<int32_t, 9> kIndexs1 = {3, 4, 5, 6, 7, 8, 9, 14, 16};
 constexpr std::array<int32_t, 1> kIndexs2 = {20};
 // The checkpoint reached by the tap on each step (step 21 leaves it as it is).
-constexpr std::array<int32_t, NoviceLang::STEPS> kBigStep = {
-    1, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5, 5, 6, 6, 6, 7, 0};
+constexpr std::array<int32_t, NoviceLang::STEPS> kBigStep = {1, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4,
+                                                             5, 5, 5, 5, 5, 6, 6, 6, 7, 0};
 
 constexpr double kRingPivot = 75;
 constexpr double kBoxX = 110;
@@ -81,7 +81,7 @@ NoviceControl::Scenes& scenes() {
 void tutorialEnded(const platform::Json& data) {
     managers::UserInfo::gi().guide = 1;
     net::Gameinitialization::takeOverHoldings(data);
-    platform::trace("tutorial ended on the server");
+    platform::testTrace("tutorial ended on the server");
 }
 
 // The main page's tutorial: the overlay goes up on the system layer once every screen its
@@ -106,8 +106,7 @@ public:
         auto* overlay = NoviceControl::gi();
         systemLayer->addChild(overlay);
         platform::trace("tutorial overlay: step " + std::to_string(overlay->stepIndex()) +
-                        " (tutorial value " + std::to_string(managers::UserInfo::gi().guide) +
-                        ")");
+                        " (tutorial value " + std::to_string(managers::UserInfo::gi().guide) + ")");
     }
 };
 
@@ -116,9 +115,9 @@ public:
 platform::Ref<engine::textures::TextureAtlas> NoviceControl::UItextureAtlas;
 
 const std::vector<std::string>& NoviceControl::hookedSlots() {
-    static const std::vector<std::string> slots = {
-        "duplication", "battle",     "store",        "cardInfo",
-        "cardOffice",  "equipExchange", "equipStrength"};
+    static const std::vector<std::string> slots = {"duplication",  "battle",     "store",
+                                                   "cardInfo",     "cardOffice", "equipExchange",
+                                                   "equipStrength"};
     return slots;
 }
 
@@ -207,8 +206,7 @@ NoviceControl::NoviceControl() {
         UItextureAtlas = managers::NAssetManager::makeTextureAtlasFromCTF(TACTF, TAXML);
     }
     _mask = platform::make<tools::DrawRectangle>(static_cast<int32_t>(Global::stageWidth),
-                                                 static_cast<int32_t>(Global::stageHeight), 0,
-                                                 0.4);
+                                                 static_cast<int32_t>(Global::stageHeight), 0, 0.4);
     addChild(_mask.get());
     _manSpr = platform::make<engine::display::Sprite>();
     addChild(_manSpr.get());
@@ -223,8 +221,8 @@ NoviceControl::NoviceControl() {
     } else {
         platform::trace("NoviceControl: no message box background \"u_msgbox\"");
     }
-    _msgTf = platform::make<engine::text::TextField>(260, 150, "", Global::BASEFONT, 25, 0xFFFFFF,
-                                                     true);
+    _msgTf =
+        platform::make<engine::text::TextField>(260, 150, "", Global::BASEFONT, 25, 0xFFFFFF, true);
     _msgTf->setHAlign(engine::utils::HAlign::LEFT);
     _msgTf->setVAlign(engine::utils::VAlign::TOP);
     _msgTf->setX(20);
@@ -319,9 +317,9 @@ void NoviceControl::setStep() {
 
 void NoviceControl::traceRing() const {
     // Where the ring stands now, on the stage (a window test taps it there).
-    platform::trace("tutorial ring " + std::to_string(_stepIndex) + " " +
-                    std::to_string(static_cast<int>(std::lround(_stepBtn->x()))) + " " +
-                    std::to_string(static_cast<int>(std::lround(_stepBtn->y()))));
+    platform::testTrace("tutorial ring " + std::to_string(_stepIndex) + " " +
+                        std::to_string(static_cast<int>(std::lround(_stepBtn->x()))) + " " +
+                        std::to_string(static_cast<int>(std::lround(_stepBtn->y()))));
 }
 
 void NoviceControl::showMessage(int32_t step) {
@@ -331,7 +329,8 @@ void NoviceControl::showMessage(int32_t step) {
 }
 
 void NoviceControl::setBtnPos() {
-    const auto& ring = kBtnPos[static_cast<size_t>(std::clamp(_stepIndex, 1, NoviceLang::STEPS) - 1)];
+    const auto& ring =
+        kBtnPos[static_cast<size_t>(std::clamp(_stepIndex, 1, NoviceLang::STEPS) - 1)];
     _stepBtn->setX(ring.x);
     _stepBtn->setY(ring.y);
     size_t place = 0;
@@ -360,7 +359,7 @@ void NoviceControl::hide() {
     _stepBtn->setVisible(false);
     _manSpr->setVisible(false);
     _mask->setVisible(false);
-    platform::trace("tutorial hidden");
+    platform::testTrace("tutorial hidden");
 }
 
 void NoviceControl::showOver() {
@@ -368,7 +367,7 @@ void NoviceControl::showOver() {
     _stepBtn->setVisible(true);
     _manSpr->setVisible(true);
     _mask->setVisible(true);
-    platform::trace("tutorial shown");
+    platform::testTrace("tutorial shown");
 }
 
 void NoviceControl::onStepClick() {
@@ -378,7 +377,7 @@ void NoviceControl::onStepClick() {
     Global::isNoviceURL = false;
     auto& s = scenes();
     const int32_t step = _stepIndex;
-    platform::trace("tutorial step " + std::to_string(step));
+    platform::testTrace("tutorial step " + std::to_string(step));
     switch (step) {
         case 1:
         case 11:
@@ -458,7 +457,8 @@ void NoviceControl::onStepClick() {
             return;
     }
     if (_ended) return;
-    if (kBigStep[static_cast<size_t>(step - 1)] > 0) _bigStep = kBigStep[static_cast<size_t>(step - 1)];
+    if (kBigStep[static_cast<size_t>(step - 1)] > 0)
+        _bigStep = kBigStep[static_cast<size_t>(step - 1)];
     ++_stepIndex;
     setStep();
 }
@@ -502,7 +502,7 @@ void NoviceControl::finish() {
     UItextureAtlas = nullptr;
     isUIinit = false;
     if (instance().get() == this) instance() = nullptr;
-    platform::trace("tutorial over");
+    platform::testTrace("tutorial over");
     setting::IActivityPan::gi().openWindow();
 }
 

@@ -116,7 +116,7 @@ void PracticeInfoScene::onResult(const Json& data) {
         _itemArr.emplace_back(entry);
         _rows[key] = row;
     }
-    platform::trace("practice rows " + std::to_string(_itemArr.size()));
+    platform::testTrace("practice rows " + std::to_string(_itemArr.size()));
     if (!_mainSpr) return;  // not built yet: the first entry builds the list
     if (!_cardList)
         setListRoll();
@@ -200,8 +200,8 @@ void PracticeInfoScene::onPraResult(const Json& result) {
         const Json record = PracticeData::readAttribute(result);
         if (_listData.is_object()) _listData[_seltyp] = record;
         if (PracticeInfoItem* row = rowOf(_seltyp)) row->updataItem(record);
-        platform::trace("practice fed " + _seltyp + " level " +
-                        std::to_string(Record::intField(record, "level")));
+        platform::testTrace("practice fed " + _seltyp + " level " +
+                            std::to_string(Record::intField(record, "level")));
     } else {
         platform::trace("[PracticeInfoScene] the feed reply holds no attribute; the row stays");
     }

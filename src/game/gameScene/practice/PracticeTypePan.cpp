@@ -224,8 +224,8 @@ void PracticeTypePan::loadCardOver() {
     } else if (n == 1) {
         _leftPan->setVisible(true);
         _rightPan->setVisible(true);
-        platform::trace("practice lists shown " + std::to_string(_leftPan->heads().size()) + " " +
-                        std::to_string(_rightPan->heads().size()));
+        platform::testTrace("practice lists shown " + std::to_string(_leftPan->heads().size()) +
+                            " " + std::to_string(_rightPan->heads().size()));
     }
 }
 

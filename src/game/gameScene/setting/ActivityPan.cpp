@@ -153,7 +153,7 @@ void ActivityPan::onResult(const Value& data) {
     _isInit = true;
     setData(list);
     addPopUp();
-    platform::trace("activity list shown: " + std::to_string(_infos.size()) + " entries");
+    platform::testTrace("activity list shown: " + std::to_string(_infos.size()) + " entries");
 }
 
 void ActivityPan::setData(const platform::Json& list) {

@@ -201,8 +201,8 @@ SettingScene::tileListItemRendererFactory() {
 }
 
 void SettingScene::clickFun(int32_t code, bool state) {
-    platform::trace("settings row " + std::to_string(code) +
-                    (code == MUSIC || code == EFFECTS ? (state ? " on" : " off") : ""));
+    platform::testTrace("settings row " + std::to_string(code) +
+                        (code == MUSIC || code == EFFECTS ? (state ? " on" : " off") : ""));
     auto* controller = SceneController::gi();
     switch (code) {
         case MUSIC:

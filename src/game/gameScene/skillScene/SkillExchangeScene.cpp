@@ -137,8 +137,8 @@ void SkillExchangeScene::changeCardSkill(int32_t skillId) {
 }
 
 void SkillExchangeScene::onChangeSucc() {
-    platform::trace("skill " + std::to_string(_changeId) + " saved into slot " +
-                    std::to_string(SkillInfoWindow::SKILL_TYPE));
+    platform::testTrace("skill " + std::to_string(_changeId) + " saved into slot " +
+                        std::to_string(SkillInfoWindow::SKILL_TYPE));
     SceneController::gi()->toChangeCardInfo(_changeId, 2);
 }
 

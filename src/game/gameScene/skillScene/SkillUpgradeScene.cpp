@@ -371,7 +371,7 @@ void SkillUpgradeScene::clickAllPut() {
     if (eligible.size() > SLOTS) eligible.resize(SLOTS);
     SceneController::gi()->selectSkillItems = SkillScenes::values(eligible);
     upgradeInfo();
-    platform::trace("skill put all: " + std::to_string(_selLeng) + " sacrifices");
+    platform::testTrace("skill put all: " + std::to_string(_selLeng) + " sacrifices");
 }
 
 void SkillUpgradeScene::clickUpgrade() {
@@ -444,8 +444,8 @@ void SkillUpgradeScene::onStrenSucc(const Json& data) {
         _proItem2->setText(oldValue);
     }
     SkillSelectPonderScene::hasUpdata = true;
-    platform::trace("skill " + std::to_string(target.id) + " strengthened: result " +
-                    (succ ? "1" : "0") + ", level " + std::to_string(target.level));
+    platform::testTrace("skill " + std::to_string(target.id) + " strengthened: result " +
+                        (succ ? "1" : "0") + ", level " + std::to_string(target.level));
 }
 
 void SkillUpgradeScene::setResult(bool succ) {

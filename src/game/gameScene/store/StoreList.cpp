@@ -11,8 +11,8 @@
 #include "game/tools/ImageCache.h"
 #include "game/tools/Lang.h"
 #include "game/ui/PictureLoader.h"
-#include "platform/Convert.h"
 #include "platform/Array.h"
+#include "platform/Convert.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
@@ -94,11 +94,10 @@ StoreList::Entry StoreList::makeEntry(size_t index) {
     entry.icon->addEventListener(items::PropsItem::CLICK_ITEM,
                                  platform::Function::weak(this, &StoreList::onItemClick));
     entry.onFault = platform::Function([this, index] { iconDone(index); });
-    entry.row = platform::make<StorePropsItem>(
-        [this](const platform::Ref<model::ItemVo>& vo, int32_t i, int32_t count) {
-            onBtnClick(vo, i, count);
-        },
-        nullptr);
+    entry.row =
+        platform::make<StorePropsItem>([this](const platform::Ref<model::ItemVo>& vo, int32_t i,
+                                              int32_t count) { onBtnClick(vo, i, count); },
+                                       nullptr);
     auto object = platform::make<platform::DynamicObject>();
     object->set("content", platform::Value(entry.row));
     object->set("iconField", platform::Value(entry.icon));
@@ -106,8 +105,7 @@ StoreList::Entry StoreList::makeEntry(size_t index) {
     return entry;
 }
 
-void StoreList::initListData(const std::vector<platform::Ref<model::ItemVo>>& data,
-                             int32_t type) {
+void StoreList::initListData(const std::vector<platform::Ref<model::ItemVo>>& data, int32_t type) {
     platform::Ref<StoreList> self(this);
     _muLink.clear();
     _tongLink.clear();
@@ -176,8 +174,8 @@ void StoreList::openGate() {
     _listConllection->setData(platform::Value(platform::make<platform::Array>(_listData)));
     _cardList->validate();
     _cardList->setVisible(true);
-    platform::trace("item list shown mode " + std::to_string(_itemType) + " rows " +
-                    std::to_string(_itemLen));
+    platform::testTrace("item list shown mode " + std::to_string(_itemType) + " rows " +
+                        std::to_string(_itemLen));
 }
 
 int32_t StoreList::getLinkBoxIdx(int32_t index) const {

@@ -108,7 +108,7 @@ void StorePropsPanel::onSureFun(int32_t num) {
 
 void StorePropsPanel::onResult(const Json& data) {
     platform::Ref<StorePropsPanel> self(this);
-    platform::trace("shop bought " + std::to_string(_selectId));
+    platform::testTrace("shop bought " + std::to_string(_selectId));
     const Json* info = data.is_object() && data.contains("itemInfo") ? &data["itemInfo"] : nullptr;
     if (_type == managers::ItemManager::GIFTBAG) {
         std::vector<platform::Value> records;

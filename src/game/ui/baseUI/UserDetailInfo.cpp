@@ -220,7 +220,7 @@ void UserDetailInfo::setEnergyBat() {
 
 void UserDetailInfo::addPopUp() {
     BasePopUp::addPopUp();
-    platform::trace("player detail shown");
+    platform::testTrace("player detail shown");
     using engine::display::DisplayObject;
     for (DisplayObject* child : std::initializer_list<DisplayObject*>{
              _nmTxt.get(),      _nameTxt.get(),    _vipImg.get(), _vipLink.get(),

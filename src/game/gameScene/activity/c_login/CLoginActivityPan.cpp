@@ -244,7 +244,7 @@ void CLoginActivityPan::onResult(const Value& result) {
     const platform::Json* info = Record::member(data, "user_clogin_info");
     const platform::Json* states = info ? Record::member(*info, "login_data") : nullptr;
     setItem(table, states && states->is_object() ? *states : platform::Json());
-    platform::trace("login days " + std::to_string(days));
+    platform::testTrace("login days " + std::to_string(days));
 }
 
 void CLoginActivityPan::setItem(const platform::Json& data, const platform::Json& result) {

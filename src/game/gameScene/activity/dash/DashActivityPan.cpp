@@ -122,8 +122,8 @@ void DashActivityPan::onResult(const platform::Value& result) {
     setVisible();
     _rankBtn->setVisible(true);
     setDashUI();
-    platform::trace("climb: phase " + std::to_string(_battlePlan) + " view " +
-                    std::to_string(_battlePlan == 2 ? _battleType : 0));
+    platform::testTrace("climb: phase " + std::to_string(_battlePlan) + " view " +
+                        std::to_string(_battlePlan == 2 ? _battleType : 0));
 }
 
 void DashActivityPan::setVisible() {
@@ -185,7 +185,7 @@ void DashActivityPan::enterCallBack() {
 void DashActivityPan::onEnterResult(const platform::Value& result) {
     const platform::Json data = platform::toJson(result);
     _battlePlan = tools::Reply::intField(data, "is_in_battle", _battlePlan);
-    platform::trace("climb: started, phase " + std::to_string(_battlePlan));
+    platform::testTrace("climb: started, phase " + std::to_string(_battlePlan));
     if (_battlePlan == 1) _result["is_have_buff"] = 1;
     // The opening buff shown is the one the start grants: its reply carries the rate and the
     // stars it comes from, which the information read before the start does not.
@@ -203,7 +203,7 @@ void DashActivityPan::onEnterResult(const platform::Value& result) {
 }
 
 void DashActivityPan::addBuffURL(const std::string& type) {
-    platform::trace("climb: buff " + type);
+    platform::testTrace("climb: buff " + type);
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::DASHBUFF, net::ApiParams{{"buff_field", type}},
         platform::Function::weak(this, &DashActivityPan::onAddResult), {}, true);
@@ -216,7 +216,7 @@ void DashActivityPan::onAddResult(const platform::Value& result) {
     setVisible();
     _rankBtn->setVisible(true);
     setDashUI();
-    platform::trace("climb: phase 2 view " + std::to_string(_battleType));
+    platform::testTrace("climb: phase 2 view " + std::to_string(_battleType));
 }
 
 void DashActivityPan::receiveCallBack(int32_t) {

@@ -203,7 +203,7 @@ void DashBattleAward::onResult(const platform::Value&) {
         if (vo->id != COIN_ID && vo->id != MONEY_ID)
             managers::ItemManager::gi().addItem(vo->id, vo->num);
     }
-    platform::trace("climb: reward collected, " + std::to_string(list.size()) + " entries");
+    platform::testTrace("climb: reward collected, " + std::to_string(list.size()) + " entries");
     if (_awLen != 0) tools::AlertManager::gi()->alertReceiveWindow(list, "", "");
     if (auto callback = _receiveCallBack) callback(1);
 }

@@ -174,7 +174,7 @@ void DashBattlePan::dashBattle(int32_t type) {
     _battleOut = true;
     net::ApiParams params;
     if (*battleTypeName(type)) params.add("battle_type", battleTypeName(type));
-    platform::trace("climb: fight " + std::string(battleTypeName(type)));
+    platform::testTrace("climb: fight " + std::string(battleTypeName(type)));
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::DASHBATTLE, params,
         platform::Function::weak(this, &DashBattlePan::onBattleResult),
@@ -197,7 +197,7 @@ platform::Json DashBattlePan::battleReply(const platform::Json& result) {
 void DashBattlePan::onBattleResult(const platform::Value& result) {
     _battleOut = false;
     const platform::Json reply = battleReply(platform::toJson(result));
-    platform::trace("climb: battle handed to the battle scene");
+    platform::testTrace("climb: battle handed to the battle scene");
     SceneController::gi()->gotoBattleScene(
         platform::Value(std::make_shared<platform::Json>(reply)), BATTLE_TYPE,
         platform::Function::weak(this, &DashBattlePan::battleInitOver));

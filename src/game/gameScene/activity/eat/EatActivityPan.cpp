@@ -141,7 +141,7 @@ void EatActivityPan::onResult(const platform::Value& result) {
     setShowStatus(dinner, _statusArr[1]);
     if (lunch >= 0 && lunch <= 3) _codes[0] = lunch;
     if (dinner >= 0 && dinner <= 3) _codes[1] = dinner;
-    platform::trace("meals " + std::to_string(lunch) + " " + std::to_string(dinner));
+    platform::testTrace("meals " + std::to_string(lunch) + " " + std::to_string(dinner));
 }
 
 void EatActivityPan::setShowStatus(int32_t status, TextField* textF) {

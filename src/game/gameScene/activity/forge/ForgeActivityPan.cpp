@@ -166,8 +166,8 @@ void ForgeActivityPan::sendURL() {
         if (auto owned = forgeOwned(MATERIAL2)) _total2 = *owned;
         refreshNum();
     }
-    platform::trace("forge page: materials " + std::to_string(_total1) + " " +
-                    std::to_string(_total2));
+    platform::testTrace("forge page: materials " + std::to_string(_total1) + " " +
+                        std::to_string(_total2));
 }
 
 void ForgeActivityPan::hubSwitchIn(bool current) {
@@ -206,8 +206,8 @@ void ForgeActivityPan::updataInfo() {
     refreshNum();
     _equipId = equipId;
     hasRefresh = false;
-    platform::trace("forge: map of equipment " + std::to_string(equipId) + " needs " +
-                    std::to_string(_cutNum1) + "/" + std::to_string(_cutNum2));
+    platform::testTrace("forge: map of equipment " + std::to_string(equipId) + " needs " +
+                        std::to_string(_cutNum1) + "/" + std::to_string(_cutNum2));
 }
 
 void ForgeActivityPan::refreshNum() {
@@ -285,7 +285,7 @@ void ForgeActivityPan::onResult(const platform::Value& data) {
     _cutNum1 = 0;
     _cutNum2 = 0;
     refreshNum();
-    platform::trace("forge: equipment " + std::to_string(*pieceId) + " forged");
+    platform::testTrace("forge: equipment " + std::to_string(*pieceId) + " forged");
 }
 
 }  // namespace game::gameScene::activity::forge

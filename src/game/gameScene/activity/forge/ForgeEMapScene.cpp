@@ -143,8 +143,8 @@ void ForgeEMapScene::setMapData() {
         }
     }
     if (_itemIdx < 0) _chosenItemId = -1;
-    platform::trace("forge maps: " + std::to_string(_contentArr.size()) + " rows, selected " +
-                    std::to_string(_itemIdx));
+    platform::testTrace("forge maps: " + std::to_string(_contentArr.size()) + " rows, selected " +
+                        std::to_string(_itemIdx));
 }
 
 void ForgeEMapScene::makeList() {
@@ -206,7 +206,7 @@ void ForgeEMapScene::onOKClick() {
         ForgeActivityPan::equipId = -1;
         ForgeActivityPan::itemId = -1;
     }
-    platform::trace("forge map chosen: " + std::to_string(ForgeActivityPan::itemId));
+    platform::testTrace("forge map chosen: " + std::to_string(ForgeActivityPan::itemId));
     SceneController::gi()->backLastScene(false);
 }
 

@@ -99,7 +99,7 @@ void GodOfWealthActivityPan::onResult(const platform::Value& result) {
     updataNeedMoney();
     setActivityTime();
     updataMoney();
-    platform::trace("money roller: cost " + std::to_string(_needM));
+    platform::testTrace("money roller: cost " + std::to_string(_needM));
 }
 
 void GodOfWealthActivityPan::updataMoney() {
@@ -161,7 +161,7 @@ void GodOfWealthActivityPan::onCostResult(const platform::Value& result) {
     const platform::Json data = platform::toJson(result);
     _money = amountField(data, "rewardMoney");
     _needM = amountField(data, "nextCost");
-    platform::trace("money roller: won " + std::to_string(_money));
+    platform::testTrace("money roller: won " + std::to_string(_money));
     if (_money >= STRIP_LIMIT) {
         // The strips would show other digits than the dialogue.
         onInterval();
@@ -174,7 +174,7 @@ void GodOfWealthActivityPan::onCostResult(const platform::Value& result) {
 }
 
 void GodOfWealthActivityPan::rollOver() {
-    platform::trace("money roller: the strips stopped");
+    platform::testTrace("money roller: the strips stopped");
     clearResultWait();
     _interval = platform::utils::setInterval(
         platform::Function::weak(this, &GodOfWealthActivityPan::onInterval), RESULT_DELAY_MS);
@@ -194,7 +194,7 @@ void GodOfWealthActivityPan::onInterval() {
     _lineSpr->setVisible(true);
     _rollSpr->setVisible(false);
     const auto& lang = Lang::gi();
-    platform::trace("money roller: the dialogue shows " + std::to_string(_money));
+    platform::testTrace("money roller: the dialogue shows " + std::to_string(_money));
     tools::AlertManager::gi()->dialogue(
         lang.getActivity("getmoney"),
         lang.getSentence("congreceive") + std::to_string(_money) + lang.getSentence("usermoney"),

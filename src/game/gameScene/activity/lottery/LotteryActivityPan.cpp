@@ -106,8 +106,8 @@ void LotteryActivityPan::onResult(const platform::Value& result) {
     setData();
     updataTime();
     followMoney(data);
-    platform::trace("lottery: rings in, " + std::to_string(_luckyGifts.size()) + " lucky and " +
-                    std::to_string(_luxuryGifts.size()) + " luxury rewards");
+    platform::testTrace("lottery: rings in, " + std::to_string(_luckyGifts.size()) + " lucky and " +
+                        std::to_string(_luxuryGifts.size()) + " luxury rewards");
 }
 
 void LotteryActivityPan::setData() {
@@ -198,8 +198,8 @@ void LotteryActivityPan::onLotteryResult(const platform::Value& result) {
         _selectIdx = getRewardIndex(rew);
     }
     updataTime();
-    platform::trace("lottery: drew " + std::to_string(_rewardNum) + " rewards, stop cell " +
-                    std::to_string(_selectIdx));
+    platform::testTrace("lottery: drew " + std::to_string(_rewardNum) + " rewards, stop cell " +
+                        std::to_string(_selectIdx));
     startRound();
 }
 
@@ -266,9 +266,10 @@ void LotteryActivityPan::showResult() {
     std::vector<platform::Value> records;
     for (const Json& rew : _reward)
         if (auto vo = managers::GiftsManager::getShowGiftVO(rew, false)) records.emplace_back(vo);
-    platform::trace("lottery: the highlight stopped" +
-                    (_cardHead ? " on cell " + std::to_string(_cardHead->index) : std::string()) +
-                    ", " + std::to_string(records.size()) + " rewards shown");
+    platform::testTrace(
+        "lottery: the highlight stopped" +
+        (_cardHead ? " on cell " + std::to_string(_cardHead->index) : std::string()) + ", " +
+        std::to_string(records.size()) + " rewards shown");
     tools::AlertManager::gi()->alertReceiveWindow(records);
 }
 

@@ -210,8 +210,9 @@ void RChapterActivityPan::setChapeterIdx(int32_t idx) {
         item->index = k;
         ++k;
     }
-    platform::trace("chapter page " + std::to_string(idx) + ": skill " + std::to_string(skillId) +
-                    ", " + std::to_string(used.size()) + " fragments");
+    platform::testTrace("chapter page " + std::to_string(idx) + ": skill " +
+                        std::to_string(skillId) + ", " + std::to_string(used.size()) +
+                        " fragments");
 }
 
 void RChapterActivityPan::onSlotTouch(engine::events::Event* event) {
@@ -277,7 +278,7 @@ void RChapterActivityPan::onMergeResult(const platform::Value& value) {
                                      : Record::hasOwn(result, "user_items")
                                          ? platform::Json(ActivityManager::chapItems)
                                          : platform::Json());
-    platform::trace("chapter merged: skill " + std::to_string(_skillId));
+    platform::testTrace("chapter merged: skill " + std::to_string(_skillId));
     if (ActivityManager::isRemoveChap) {
         if (auto callback = _mergeCallBack) callback(index);
         return;
@@ -381,7 +382,8 @@ void RChapterActivityPan::showFailDialog() {
     RChapterBattlePan::gi()->setVisible(true);
     chapterHeader(true);
     const auto& lang = tools::Lang::gi();
-    platform::trace(std::string("snatch failed: ") + (_isWin ? "chapfailinfo1" : "chapfailinfo2"));
+    platform::testTrace(std::string("snatch failed: ") +
+                        (_isWin ? "chapfailinfo1" : "chapfailinfo2"));
     tools::AlertManager::gi()->dialogue(
         lang.getActivity("chapviefail"),
         _isWin ? lang.getActivity("chapfailinfo1") : lang.getActivity("chapfailinfo2"),

@@ -187,8 +187,8 @@ void RChapterBattlePan::setData(const std::string& title, const platform::Json& 
         }
     }
     showRows(rivals);
-    platform::trace("snatch list: " + std::to_string(rivals) + " rivals for fragment " +
-                    std::to_string(chapId) + " of skill " + std::to_string(skillId));
+    platform::testTrace("snatch list: " + std::to_string(rivals) + " rivals for fragment " +
+                        std::to_string(chapId) + " of skill " + std::to_string(skillId));
 }
 
 void RChapterBattlePan::onRefreshClick() {
@@ -215,7 +215,7 @@ void RChapterBattlePan::clickCallBack(const platform::Value& userId) {
     _attacking = true;
     net::ApiParams params;
     params.add("userid", _suserId).add("itemId", _skillId).add("blockType", _chapId);
-    platform::trace("snatch: attacking " + _suserId);
+    platform::testTrace("snatch: attacking " + _suserId);
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::CHAPATTACK, params,
         platform::Function::weak(this, &RChapterBattlePan::onAttackResult),
@@ -240,8 +240,8 @@ void RChapterBattlePan::onAttackResult(const platform::Value& result) {
         const auto outcome = attackOutcome(reply);
         const bool isGet = outcome.first;
         const bool won = outcome.second;
-        platform::trace(std::string("snatch: fragment ") + (isGet ? "won" : "not won") +
-                        ", battle " + (won ? "won" : "lost"));
+        platform::testTrace(std::string("snatch: fragment ") + (isGet ? "won" : "not won") +
+                            ", battle " + (won ? "won" : "lost"));
         if (auto callback = self->attackResultFun) callback(isGet, won);
     };
     SceneController::gi()->gotoBattleScene(result, managers::DuplicateManager::CHAP,

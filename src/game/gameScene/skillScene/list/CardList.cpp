@@ -184,7 +184,7 @@ void CardList::loadOverFun() {
     iconListConllection->setData(platform::Value(_listData));
     for (int32_t i = 0; i < _itemLen; ++i) iconListConllection->updateItemAt(i);
     _cardList->setVisible(true);
-    platform::trace("office list shown: " + std::to_string(_itemLen) + " rows");
+    platform::testTrace("office list shown: " + std::to_string(_itemLen) + " rows");
 }
 
 void CardList::reverseData(bool) {

@@ -176,7 +176,7 @@ void RecruitCard::loadOverFun() {
         _drawOut = false;
         if (!_result) return;
     }
-    platform::trace("recruit show " + std::to_string(_cardId) + " " + _type);
+    platform::testTrace("recruit show " + std::to_string(_cardId) + " " + _type);
     _result->playShow();
     if (Global::windowLayer) Global::windowLayer->addChild(_result.get());
     showMainParts(false);
@@ -186,7 +186,7 @@ void RecruitCard::removeResult() {
     // The draw is over once its show is closed: a tap begun under it drew nothing more.
     _drawOut = false;
     if (!_result) return;
-    if (_result->parent()) platform::trace("recruit result closed");
+    if (_result->parent()) platform::testTrace("recruit result closed");
     _result->removeFromParent(false);
     showMainParts(true);
     if (auto* window = ui::windows::WindowsBgB::gi()) window->setY(20);

@@ -259,7 +259,7 @@ void RecruitResultPan::onShow() {
 }
 
 void RecruitResultPan::giftCallBack() {
-    if (_showing) platform::trace("recruit result shown");
+    if (_showing) platform::testTrace("recruit result shown");
     _showing = false;
     _leftBtn->setVisible(true);
     _rightBtn->setVisible(true);
