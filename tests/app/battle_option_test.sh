@@ -2,7 +2,8 @@
 # Runs "--battle FILE" in a window on the X display it is given (a virtual one under ctest) with
 # a battle the local game server fought ("--state --win --battle-out"): from the home page the
 # saved reply is replayed on the battle scene on the battle background, the screenshot is not
-# blank (written to $SHOT as a PNG when set), and the home page shows again after the battle. A
+# blank (written to $SHOT as a PNG when set), and the home page shows again after the battle; two
+# more replays of the file go the same way event for event (the test channel's "replay: ..."). A
 # damaged file is refused with exit status 1 and a battle type outside 1 to 5 with status 2,
 # before any window opens.
 # usage: battle_option_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
@@ -42,6 +43,25 @@ grep -q "^battle refused: " "$workdir/bad.out" || fail "no reason given: $(cat "
 [ $? = 2 ] || fail "battle type 9 was not refused"
 grep -q "^--type takes a battle type from 1 to 5" "$workdir/type.out" || fail "$(cat "$workdir/type.out")"
 
+# The fought battle widened to four fighters a side, with normal and critical hits and three
+# round markers, so that the finale runs with survivors on both sides.
+python3 - "$reply" "$workdir/finale.json" <<'PY' || fail "the battle could not be widened"
+import json, sys
+reply = json.load(open(sys.argv[1]))
+units = reply["battle"]["record"]["unit_init"]
+for side in ("attack", "defense"):
+    base = units[side]
+    units[side] = [dict(base[i % len(base)], hp=400, totalHp=400) for i in range(4)]
+def act(side, index, kind, hurt):
+    return [0, [side, index, kind], hurt]
+reply["battle"]["record"]["actions"] = [
+    [1], act("attack", 0, 0, [0, 30]), act("defense", 1, 1, [1, 60]),
+    [1], act("attack", 2, 1, [2, 400]), act("defense", 3, 0, [3, 30]),
+    [1]]
+json.dump(reply, open(sys.argv[2], "w"))
+PY
+reply=$workdir/finale.json
+
 start "$game" --window --server "http://$address" --battle "$reply" --type 1
 await_seconds=90
 await find_window || fail "no window"
@@ -57,4 +77,21 @@ if [ -n "${SHOT:-}" ]; then
 fi
 await logged "^target result.close " || fail "no result screen after the replay"
 close_battle_screens 2 || fail "the home page did not come back"
+
+# The same saved battle replays the same every time: its rounds, actions, the fighters that go
+# down and the result come in one order in three replays in a row.
+course() { channel | sed -n '/^replay: /p' | sed '/^replay: result$/q'; }
+course >"$workdir/course1"
+grep -q "^replay: finale$" "$workdir/course1" && grep -q "^replay: down " "$workdir/course1" ||
+  fail "no finale or no fighter down: $(cat "$workdir/course1")"
+for run in 2 3; do
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  log=$workdir/log$run
+  start "$game" --window --server "http://$address" --battle "$reply" --type 1
+  await has "replay: result" || fail "replay $run did not end"
+  course >"$workdir/course$run"
+  cmp -s "$workdir/course1" "$workdir/course$run" ||
+    fail "replay $run went otherwise: $(diff "$workdir/course1" "$workdir/course$run" | head -n 20)"
+done
 exit 0

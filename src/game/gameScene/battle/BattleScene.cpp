@@ -193,6 +193,7 @@ void BattleScene::beginBattle() {
     }
     ui::baseUI::SysMsgScroll::gi()->setVisible(false);
     dispatchEventWith(SCENEREADY, false);
+    platform::testTrace("replay: round 1");
     SoundManager::playSceneSound(SoundManager::BATTLESCENE);
     setLayerData(1);
     managers::UserInfo::gi().setBaseInfo();
@@ -251,6 +252,8 @@ void BattleScene::onNextRound(engine::events::Event* e) {
     if (_phase != Phase::Playing) return;
     const platform::Value data = e ? e->data() : platform::Value();
     _round = data.isNumber() ? static_cast<int32_t>(data.asNumber()) : 0;
+    if (_round == 2 || _round == 3)
+        platform::testTrace(_round == 2 ? "replay: round 2" : "replay: finale");
     if (_round == 2) {
         setLayerData(2);
         BattleManager::sfailCardIdxs.clear();
@@ -308,6 +311,7 @@ void BattleScene::setBattleResult() {
     platform::Ref<BattleScene> self(this);
     _phase = Phase::Result;
     _generation.next();
+    platform::testTrace("replay: result");
     SoundManager::playSceneSound(SoundManager::MAINNSCENE);
     _round = 1;
     _hasClick = false;

@@ -98,8 +98,14 @@ void BattleCardItem::setIndex(int32_t value) {
 }
 
 void BattleCardItem::setBlood(int32_t value) {
+    const bool standing = _blood > 0;
     CardEffect::setBlood(value);
-    if (_blood == 0 && _bcardVO) managers::BattleManager::saveFailCardIdx(index(), _hasSelf);
+    if (_blood == 0 && _bcardVO) {
+        if (standing)
+            platform::testTrace(std::string("replay: down ") + (_hasSelf ? "self " : "rival ") +
+                                std::to_string(index()));
+        managers::BattleManager::saveFailCardIdx(index(), _hasSelf);
+    }
 }
 
 }  // namespace game::gameScene::battle::item

@@ -95,6 +95,7 @@ void BattleControl::showOrStepOn() {
 
 bool BattleControl::showAttact() {
     if (!_attackCard || !_defenseCard) return false;
+    platform::testTrace("replay: action " + std::to_string(BattleAction::actIdx()));
     const platform::Json& hurts = BattleAction::hurts();
     const int32_t damage =
         hurts.is_array() && hurts.size() > 1 ? tools::Record::intValue(hurts[1]) : 0;
