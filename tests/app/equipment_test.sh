@@ -14,7 +14,8 @@ gameserver=$2
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_lib.sh"
 needs xwd python3 curl
-start_server "$gameserver"
+# A VIP 3 player, to whom the strengthening screen offers the quick strengthening.
+start_server "$gameserver" --new-player-vip 3
 
 # The program's own account, made and taken past the tutorial before the program signs in.
 endpoint="http://$address/qz/index.php?"
