@@ -87,7 +87,7 @@ protected:
                                                platform::Function([&] { created = true; }),
                                                platform::Function([&] { created = true; }));
         waitFor([&] { return created; });
-        loader()->onLoginClick();
+        tapOn(loader()->_loginBtn.get());
         waitLong([this] { return game()->handedOver(); });
         loop().advance(2000);
         ASSERT_NE(game::ui::MainPage::current(), nullptr);
@@ -170,8 +170,8 @@ TEST_F(BattleFlowTest, TheWiredResultScreenFollowsTheReplayAndItsButtonsLeadBack
     using game::gameScene::battle::result::BattleAward;
     using game::gameScene::battle::result::BattleGifts;
     using game::gameScene::battle::result::BattleResultScreen;
-    auto* wired = dynamic_cast<BattleResultScreen*>(
-        game::gameScene::battle::IBattleResultScreen::current());
+    auto* wired =
+        dynamic_cast<BattleResultScreen*>(game::gameScene::battle::IBattleResultScreen::current());
     ASSERT_NE(wired, nullptr) << "the wiring installs the game's result screen";
     auto* controller = game::gameScene::SceneController::gi();
     auto* home = controller->currentSnece;

@@ -15,15 +15,14 @@
 #include "game/NewGame.h"
 #include "game/QZ_SDK.h"
 #include "game/SceneLine.h"
+#include "game/Tap.h"
 #include "game/Wiring.h"
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/BattleMainUI.h"
+#include "game/gameScene/cardInfo/CardSendURL.h"
 #include "game/gameScene/novice/INoviceControl.h"
 #include "game/items/Card.h"
-#include "game/tools/ImageCache.h"
-#include "game/ui/windows/BasePopUp.h"
-#include "game/gameScene/cardInfo/CardSendURL.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/AnimationManager.h"
 #include "game/managers/CardManager.h"
@@ -33,13 +32,14 @@
 #include "game/managers/SkillManager.h"
 #include "game/managers/SoundManager.h"
 #include "game/managers/UserInfo.h"
+#include "game/net/ApiLoader.h"
 #include "game/net/INewPlayerFlow.h"
 #include "game/net/InitCacheImage.h"
 #include "game/net/NetFixture.h"
-#include "game/net/ApiLoader.h"
 #include "game/net/NewGameLoader.h"
 #include "game/tools/AnimationCache.h"
 #include "game/tools/AppFiles.h"
+#include "game/tools/ImageCache.h"
 #include "game/tools/TextureLoader.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/MainPage.h"
@@ -47,6 +47,7 @@
 #include "game/ui/baseUI/MainHeader.h"
 #include "game/ui/baseUI/MainSetting.h"
 #include "game/ui/baseUI/SysMsgScroll.h"
+#include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/store/DevelopmentStore.h"
 #include "vex/VexConstant.h"
@@ -160,15 +161,16 @@ protected:
         game::Global::sceneLayer = nullptr;
     }
 
-    // A finger down and up on the middle of the object, through the engine's touch processor.
-    void tapOn(engine::display::DisplayObject* object) {
-        ASSERT_NE(object, nullptr);
-        const auto bounds = object->getBounds(engineObject->stage());
-        const double x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
+    // A finger down and up where the object is drawn (see tapPoint), through the engine's touch
+    // processor, a frame each. A covered, hidden or off-stage object fails the test and is not
+    // touched. No frame is drawn between the tests' steps: a list lays its rows out when asked.
+    void tapOn(engine::display::DisplayObject* object, double fx = 0.5) {
+        platform::geom::Point at;
+        ASSERT_TRUE(tapPoint(object, at, fx));
         engineObject->start();
         for (const char* phase :
              {engine::events::TouchPhase::BEGAN, engine::events::TouchPhase::ENDED}) {
-            engineObject->touchProcessor()->enqueue(0, phase, x, y);
+            engineObject->touchProcessor()->enqueue(0, phase, at.x, at.y);
             loop().runFrames(1);
         }
         engineObject->stop(true);
@@ -218,7 +220,7 @@ protected:
         };
         ask(ApiLoader::USERCREATE, creation);
         if (tutorialDone) ask(ApiLoader::GUIDEOVER, {});
-        loader()->onLoginClick();
+        tapOn(loader()->_loginBtn.get());
         waitLong([this] { return game()->handedOver(); });
         loop().advance(2000);  // the spinner fades out, the home scene is shown
         ASSERT_NE(game::ui::MainPage::current(), nullptr);

@@ -898,4 +898,8 @@ std::vector<std::string> LayoutCheck::run(engine::display::DisplayObject* screen
     return out;
 }
 
+std::string LayoutCheck::describe(const engine::display::DisplayObject* object) {
+    return game::tools::describe(object);
+}
+
 }  // namespace game::tools

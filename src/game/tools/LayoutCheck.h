@@ -45,6 +45,9 @@ struct LayoutCheck {
     double readableSize = 12;
 
     std::vector<std::string> run(engine::display::DisplayObject* screen) const;
+
+    // How the reports name an object: the classes (and names) of its parents and itself.
+    static std::string describe(const engine::display::DisplayObject* object);
 };
 
 }  // namespace game::tools

@@ -43,18 +43,18 @@ protected:
         ASSERT_EQ(game::Global::stageSpaceH, 88);
         waitLong([this] { return controlsUp(); });
     }
-    // A finger down and up on an object, given in the window's pixels as the desktop window
-    // reports them (through the viewport to the stage), a frame each. The fixture keeps the
-    // engine stopped so that no frame is drawn; it runs for the touch only, since a stopped
-    // engine takes no input.
+    // A finger down and up on an object where it is drawn (see tapPoint), given in the window's
+    // pixels as the desktop window reports them (through the viewport to the stage), a frame
+    // each. The fixture keeps the engine stopped so that no frame is drawn; it runs for the touch
+    // only, since a stopped engine takes no input.
     void tapOn(engine::display::DisplayObject* object, double fx = 0.5) {
         ASSERT_NE(object, nullptr);
         auto* stage = engineObject->stage();
-        const auto bounds = object->getBounds(stage);
+        platform::geom::Point at;
+        ASSERT_TRUE(tapPoint(object, at, fx));
         const auto& port = engineObject->viewPort();
-        const double x = port.x + (bounds.x + bounds.width * fx) * port.width / stage->stageWidth();
-        const double y =
-            port.y + (bounds.y + bounds.height / 2) * port.height / stage->stageHeight();
+        const double x = port.x + at.x * port.width / stage->stageWidth();
+        const double y = port.y + at.y * port.height / stage->stageHeight();
         engineObject->start();
         nativeStage->injectMouse(platform::events::MouseEvent::MOUSE_DOWN, x, y, true);
         loop().runFrames(1);
