@@ -37,7 +37,7 @@ pause 1
 tap 110 172                                  # the system notices tab
 await has "mail rows 1 tab 0" 2 || fail "the system notices were not listed again"
 pause 2
-tap 572 343                                  # the welcome notice's collect button
+tap 565 343                                  # the welcome notice's collect button
 await logged "^mail reward collected: notice [0-9]*, 3 rewards$" ||
     fail "the collect button did not collect the welcome reward"
 pause 2

@@ -39,6 +39,7 @@
 #include "game/net/NewGameLoader.h"
 #include "game/tools/AnimationCache.h"
 #include "game/tools/AppFiles.h"
+#include "game/tools/BaseButton.h"
 #include "game/tools/ImageCache.h"
 #include "game/tools/TextureLoader.h"
 #include "game/tools/TimerUtil.h"
@@ -50,6 +51,9 @@
 #include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/store/DevelopmentStore.h"
+#include "toolkit/controls/List.h"
+#include "toolkit/controls/supportClasses/ListDataViewPort.h"
+#include "toolkit/data/ListCollection.h"
 #include "vex/VexConstant.h"
 
 namespace game_test {
@@ -192,6 +196,62 @@ protected:
         loop().runFrames(1);
         engineObject->stop(true);
     }
+
+    // The renderer that shows the list's item at index, once the list has laid its rows out
+    // (no frame is drawn between the tests' steps) and scrolled it into view as a finger would;
+    // null when the list has no such item.
+    static engine::display::DisplayObject* listRow(toolkit::controls::List* list, int32_t index) {
+        if (!list || !list->dataProvider() || index < 0 || index >= list->dataProvider()->length())
+            return nullptr;
+        list->validate();
+        const platform::Value item = list->dataProvider()->getItemAt(index);
+        auto* port = list->dataViewPortForTesting();
+        auto* row =
+            dynamic_cast<engine::display::DisplayObject*>(port->rendererForItem(item, index));
+        const auto inView = [list](engine::display::DisplayObject* shown) {
+            if (!shown || !shown->stage()) return false;
+            const auto bounds = shown->getBounds(list->stage());
+            return list->getBounds(list->stage())
+                .contains(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        };
+        if (!inView(row)) {
+            list->scrollToDisplayIndex(index);
+            list->validate();
+            row = dynamic_cast<engine::display::DisplayObject*>(port->rendererForItem(item, index));
+        }
+        return row;
+    }
+    void tapRow(toolkit::controls::List* list, int32_t index) {
+        auto* row = listRow(list, index);
+        ASSERT_NE(row, nullptr) << "no row " << index << " in the list";
+        tapOn(row);
+    }
+    // The button under root whose callback is the given one, or null.
+    static game::tools::BaseButton* buttonWith(engine::display::DisplayObject* root,
+                                               const platform::Function& callback) {
+        if (auto* button = dynamic_cast<game::tools::BaseButton*>(root))
+            if (button->callBackFunc() == callback) return button;
+        if (auto* container = dynamic_cast<engine::display::DisplayObjectContainer*>(root))
+            for (int i = 0; i < container->numChildren(); ++i)
+                if (auto* found = buttonWith(container->getChildAt(i), callback)) return found;
+        return nullptr;
+    }
+    // Taps the popup's close button that shows: its big button, else its cross.
+    void tapClose(game::ui::windows::BasePopUp* popup) {
+        ASSERT_NE(popup, nullptr);
+        auto* big = popup->closeBtnb();
+        tapOn(big && big->visible() && big->stage()
+                  ? static_cast<engine::display::DisplayObject*>(big)
+                  : popup->closeBtn());
+    }
+    // The side button (game::ui::baseUI::MainSetting) of the given handler.
+    void tapSide(void (game::ui::baseUI::MainSetting::*handler)()) {
+        auto* side = game::ui::baseUI::MainSetting::gi();
+        tapOn(buttonWith(side, platform::Function::weak(side, handler)));
+    }
+    // The footer's entry (0 equipment, 1 skills, 3 store, 4 activities), or its home button.
+    void tapFooter(int32_t index) { tapRow(game::ui::baseUI::MainFooter::gi()->list.get(), index); }
+    void tapHome() { tapOn(game::ui::baseUI::MainFooter::gi()->_listSpr->getChildByName("home")); }
 
     game::NewGame* game() const {
         return engineObject ? dynamic_cast<game::NewGame*>(engineObject->root()) : nullptr;

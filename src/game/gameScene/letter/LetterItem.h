@@ -17,8 +17,9 @@ namespace game::gameScene::letter {
 // shown button reaches the scene once.
 class LetterItem : public engine::display::Sprite {
 public:
-    // The row's size in the list (the shared row skin's).
-    static constexpr double ROW_WIDTH = 653;
+    // The row's size in the list: the shared row skin's height, the list's width (the design
+    // stage's; the skin's own 653 ran past the stage's edge).
+    static constexpr double ROW_WIDTH = 640;
     static constexpr double ROW_HEIGHT = 145;
 
     explicit LetterItem(platform::Function clickFun);

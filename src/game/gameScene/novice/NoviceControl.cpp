@@ -49,6 +49,9 @@ constexpr std::array<int32_t, NoviceLang::STEPS> kBigStep = {1, 2, 2, 2, 3, 3, 3
                                                              5, 5, 5, 5, 5, 6, 6, 6, 7, 0};
 
 constexpr double kRingPivot = 75;
+// The side of the ring's touch square about its centre: inside the ring, and on the stage at
+// every step's place.
+constexpr double kRingTouch = 100;
 constexpr double kBoxX = 110;
 constexpr int32_t kBoxWidth = 300;
 constexpr int32_t kBoxHeight = 150;
@@ -190,7 +193,7 @@ void NoviceControl::install() {
 
 void NoviceControl::resetForTesting() {
     if (auto single = instance()) {
-        motion::MotionTween::killTweensOf(single->_stepBtn.get());
+        motion::MotionTween::killTweensOf(single->_ringImg.get());
         single->removeFromParent(false);
     }
     instance() = nullptr;
@@ -233,10 +236,16 @@ NoviceControl::NoviceControl() {
     _manSpr->addChild(_person.get());
     _msgSpr->setY(_person->height());
     _stepBtn = platform::make<tools::BaseButton>(
-        texture("n_roll").get(), platform::Function::weak(this, &NoviceControl::onStepClick));
+        engine::textures::Texture::fromColor(kRingTouch, kRingTouch, 0x00000000).get(),
+        platform::Function::weak(this, &NoviceControl::onStepClick));
     addChild(_stepBtn.get());
-    _stepBtn->setPivotX(kRingPivot);
-    _stepBtn->setPivotY(kRingPivot);
+    _stepBtn->setPivotX(kRingTouch / 2);
+    _stepBtn->setPivotY(kRingTouch / 2);
+    _ringImg = platform::make<engine::display::Image>(texture("n_roll").get());
+    _ringImg->setPivotX(kRingPivot);
+    _ringImg->setPivotY(kRingPivot);
+    _ringImg->setTouchable(false);
+    addChild(_ringImg.get());
     completeHandler();
     initNoviceData(1);
 }
@@ -252,9 +261,9 @@ platform::Ref<engine::textures::Texture> NoviceControl::texture(const std::strin
 }
 
 void NoviceControl::completeHandler() {
-    if (!_stepBtn) return;
+    if (!_ringImg) return;
     _tw = motion::MotionTween::to(
-        _stepBtn.get(), 80,
+        _ringImg.get(), 80,
         motion::MotionTween::Vars::of(
             {{"rotation", 360},
              {"ease", motion::easing::Linear::easeNone},
@@ -304,8 +313,7 @@ void NoviceControl::initNoviceData(int32_t start) {
     _msgTf->setText(NoviceLang::resumeText(_bigStep));
     _manSpr->setX(200);
     _manSpr->setY(200);
-    _stepBtn->setX(resumedRingX);
-    _stepBtn->setY(320);
+    placeRing(resumedRingX, 320);
     traceRing();
 }
 
@@ -322,6 +330,20 @@ void NoviceControl::traceRing() const {
                         std::to_string(static_cast<int>(std::lround(_stepBtn->y()))));
 }
 
+void NoviceControl::placeRing(double x, double y) {
+    for (engine::display::DisplayObject* part :
+         {static_cast<engine::display::DisplayObject*>(_stepBtn.get()),
+          static_cast<engine::display::DisplayObject*>(_ringImg.get())}) {
+        part->setX(x);
+        part->setY(y);
+    }
+}
+
+void NoviceControl::showRing(bool shown) {
+    _stepBtn->setVisible(shown);
+    _ringImg->setVisible(shown);
+}
+
 void NoviceControl::showMessage(int32_t step) {
     const auto langs = NoviceLang::Langs();
     const auto index = static_cast<size_t>(step - 1);
@@ -331,8 +353,7 @@ void NoviceControl::showMessage(int32_t step) {
 void NoviceControl::setBtnPos() {
     const auto& ring =
         kBtnPos[static_cast<size_t>(std::clamp(_stepIndex, 1, NoviceLang::STEPS) - 1)];
-    _stepBtn->setX(ring.x);
-    _stepBtn->setY(ring.y);
+    placeRing(ring.x, ring.y);
     size_t place = 0;
     if (among(kIndexs, _stepIndex))
         place = 1;
@@ -356,7 +377,7 @@ void NoviceControl::routed(int32_t checkpoint, Hook hook) {
 }
 
 void NoviceControl::hide() {
-    _stepBtn->setVisible(false);
+    showRing(false);
     _manSpr->setVisible(false);
     _mask->setVisible(false);
     platform::testTrace("tutorial hidden");
@@ -364,7 +385,7 @@ void NoviceControl::hide() {
 
 void NoviceControl::showOver() {
     if (_ended) return;
-    _stepBtn->setVisible(true);
+    showRing(true);
     _manSpr->setVisible(true);
     _mask->setVisible(true);
     platform::testTrace("tutorial shown");
@@ -478,8 +499,7 @@ bool NoviceControl::resumedStep18() {
     _isStep = true;
     _manSpr->setX(0);
     _manSpr->setY(200);
-    _stepBtn->setX(570);
-    _stepBtn->setY(360);
+    placeRing(570, 360);
     showMessage(18);
     traceRing();
     scenes().gotoCardInfoScene(0, 1);
@@ -491,7 +511,7 @@ void NoviceControl::finish() {
     _ended = true;
     auto& s = scenes();
     s.backHome();
-    if (_stepBtn) motion::MotionTween::killTweensOf(_stepBtn.get());
+    if (_ringImg) motion::MotionTween::killTweensOf(_ringImg.get());
     _tw = nullptr;
     // The controller would otherwise keep calling into the released overlay after each battle.
     s.setBattleOverFun(nullptr);

@@ -87,7 +87,10 @@ public:
     int32_t bigStep() const { return _bigStep; }
     bool isStep() const { return _isStep; }
     engine::display::Sprite* veil() const { return _mask.get(); }
+    // The ring's button: a square about the ring's centre that takes the tap, under the spinning
+    // ring's picture (a rotated square's corners would run past the stage's edges).
     tools::BaseButton* ring() const { return _stepBtn.get(); }
+    engine::display::Image* ringPicture() const { return _ringImg.get(); }
     engine::display::Sprite* figureGroup() const { return _manSpr.get(); }
     engine::display::Sprite* messageBox() const { return _msgSpr.get(); }
     engine::display::Image* figure() const { return _person.get(); }
@@ -101,6 +104,8 @@ private:
     void hide();
     void showMessage(int32_t step);
     void traceRing() const;
+    void placeRing(double x, double y);
+    void showRing(bool shown);
     // The end of the tutorial on the client: home, the overlay emptied and released, the
     // activity list.
     void finish();
@@ -110,6 +115,7 @@ private:
 
     platform::Ref<tools::DrawRectangle> _mask;
     platform::Ref<tools::BaseButton> _stepBtn;
+    platform::Ref<engine::display::Image> _ringImg;
     int32_t _stepIndex = 1;
     platform::Ref<engine::display::Image> _person;
     platform::Ref<engine::display::Sprite> _msgSpr;

@@ -12,6 +12,7 @@
 #include "game/tools/Lang.h"
 #include "game/ui/button/BlueButton.h"
 #include "game/ui/button/GreenBigButton.h"
+#include "game/ui/windows/ReceiveAwardPopUp.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 
@@ -239,6 +240,7 @@ TEST_F(ActivityPagesTest, LoginRowsShowTheCampsRewardsAndADayIsClaimedOnce) {
     EXPECT_EQ(claim(1)->text(), Lang::gi().getBtn("alreceive"));
     EXPECT_EQ(held(itemId), had + table["1"][0][2].get<int32_t>());
     expectLayoutOk(game::Global::windowLayer.get(), "the claimed rewards' window");
+    tapClose(game::ui::windows::ReceiveAwardPopUp::current());
     tapOn(claim(2));
     settle();
     EXPECT_EQ(asked("/ActivityClogin/get_reward"), 1u) << "a day not reached sends nothing";

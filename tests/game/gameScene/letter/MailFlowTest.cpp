@@ -118,7 +118,7 @@ TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail)
         const auto b = o->getBounds(o->stage());
         return std::make_pair(std::lround(b.x + b.width / 2), std::lround(b.y + b.height / 2));
     };
-    EXPECT_EQ(centre(mail->row(0)->batBtn()), std::make_pair(572L, 343L));
+    EXPECT_EQ(centre(mail->row(0)->batBtn()), std::make_pair(565L, 343L));
     EXPECT_EQ(centre(mail->laber()->btns()[1].get()), std::make_pair(276L, 172L));
     EXPECT_EQ(centre(mail->laber()->btns()[2].get()), std::make_pair(442L, 172L));
     const int32_t before = held(1009);

@@ -95,12 +95,12 @@ class NoviceControlTest : public PopUpFixture {
 protected:
     void SetUp() override {
         PopUpFixture::SetUp();
-        game::tools::Config::gi().langConfig = platform::Json::parse(testsupport::readFileText(
-            std::string(GAMEDATA_DIR) + "/package/config_file/lang.txt"));
+        game::tools::Config::gi().langConfig = platform::Json::parse(
+            testsupport::readFileText(std::string(GAMEDATA_DIR) + "/package/config_file/lang.txt"));
         game::tools::Lang::resetInstance();
         // The ring holds its turning point (75, 75), where a player taps it.
-        writeAtlas("noviceUI", {{"n_roll", 0, 0, 120, 120}, {"n_hy", 120, 0, 8, 72},
-                                {"n_hz", 120, 72, 8, 50}});
+        writeAtlas("noviceUI",
+                   {{"n_roll", 0, 0, 120, 120}, {"n_hy", 120, 0, 8, 72}, {"n_hz", 120, 72, 8, 50}});
         writeAtlas("scale9BgUI", {{"u_msgbox", 100, 0, 24, 24}});
         Global::systemLayer = platform::make<engine::display::Sprite>();
         root()->addChild(Global::systemLayer.get());
@@ -203,10 +203,12 @@ TEST_F(NoviceControlTest, TheStartFollowsTheTutorialValue) {
 
 TEST_F(NoviceControlTest, TheOverlayIsVeilFigureGroupAndRingWithTheCampsFigure) {
     auto* overlay = start(0, 1);
-    ASSERT_EQ(overlay->numChildren(), 3);
+    ASSERT_EQ(overlay->numChildren(), 4);
     EXPECT_EQ(overlay->getChildAt(0), overlay->veil());
     EXPECT_EQ(overlay->getChildAt(1), overlay->figureGroup());
     EXPECT_EQ(overlay->getChildAt(2), overlay->ring());
+    EXPECT_EQ(overlay->getChildAt(3), overlay->ringPicture());
+    EXPECT_FALSE(overlay->ringPicture()->touchable()) << "the button under it takes the tap";
     EXPECT_EQ(overlay->veil()->width(), 640);
     EXPECT_EQ(overlay->veil()->height(), 960);
     EXPECT_EQ(overlay->figureGroup()->getChildAt(0), overlay->messageBox());
@@ -216,12 +218,17 @@ TEST_F(NoviceControlTest, TheOverlayIsVeilFigureGroupAndRingWithTheCampsFigure) 
     EXPECT_EQ(overlay->messageBox()->y(), 72);
     EXPECT_EQ(overlay->message()->x(), 20);
     EXPECT_EQ(overlay->message()->y(), 10);
-    EXPECT_EQ(overlay->ring()->pivotX(), 75);
-    EXPECT_EQ(overlay->ring()->pivotY(), 75);
+    // The picture turns about its centre; the button's square stands on the same centre.
+    EXPECT_EQ(overlay->ringPicture()->pivotX(), 75);
+    EXPECT_EQ(overlay->ringPicture()->pivotY(), 75);
+    EXPECT_EQ(overlay->ring()->pivotX(), overlay->ring()->width() / 2);
+    EXPECT_EQ(overlay->ring()->x(), overlay->ringPicture()->x());
+    EXPECT_EQ(overlay->ring()->y(), overlay->ringPicture()->y());
     // The ring turns on its own.
     ASSERT_NE(overlay->spin(), nullptr);
     loop().advance(2000);
-    EXPECT_NE(overlay->ring()->rotation(), 0);
+    EXPECT_NE(overlay->ringPicture()->rotation(), 0);
+    EXPECT_EQ(overlay->ring()->rotation(), 0);
     NoviceControl::resetForTesting();
     NoviceControl::setScenes(&scenes);
     EXPECT_EQ(start(0, 2)->figure()->height(), 50);
@@ -383,7 +390,7 @@ TEST_F(NoviceControlTest, TheEndEmptiesTheOverlayReleasesItsPartsAndASecondOverl
     auto* second = start(0);
     EXPECT_NE(second, overlay);
     EXPECT_NE(NoviceControl::UItextureAtlas, nullptr);
-    EXPECT_EQ(second->numChildren(), 3);
+    EXPECT_EQ(second->numChildren(), 4);
     EXPECT_EQ(second->stepIndex(), 1);
     EXPECT_EQ(tapRing(second), std::vector<std::string>{"gotoDuplicationScene"});
 }

@@ -70,7 +70,8 @@ DashActivityPan::DashActivityPan() {
         platform::Function::weak(this, &DashActivityPan::addBuffURL));
     addChild(_addtion.get());
     _bottom = platform::make<DashBottomInfo>();
-    _bottom->setY(35 + 650 - _bottom->bottomHig);
+    // The bar ends where the page's view port does, above the footer.
+    _bottom->setY(ActivityUI::PAGEH - _bottom->bottomHig);
     addChild(_bottom.get());
     _rankBtn = platform::make<ui::button::OrangeButton>(
         platform::Function::weak(this, &DashActivityPan::onRankClick),

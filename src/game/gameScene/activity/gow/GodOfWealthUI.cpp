@@ -81,8 +81,12 @@ GodOfWealthUI::GodOfWealthUI() {
     timeLabel->setX(280);
     timeLabel->setY(133);
     addChild(timeLabel.get());
-    _timeTf = label(300, 40, "", Global::BASEFONT, 25, 0xFFFF00);
+    // The box ends at the stage's edge (300 wide it ran 60 past it, where the page's clip cut a
+    // long time off).
+    _timeTf = label(int32_t(width - timeLabel->x() - 120), 40, "", Global::BASEFONT, 25, 0xFFFF00);
     _timeTf->setX(timeLabel->x() + 120);
+    // A long time shrinks to the box rather than lose characters.
+    _timeTf->setAutoScale(true);
     _timeTf->setY(timeLabel->y());
     addChild(_timeTf.get());
     auto silverLabel =
