@@ -13,6 +13,10 @@ namespace game_test {
 // The program's layout check (game::tools::LayoutCheck), for the tests.
 using LayoutCheck = game::tools::LayoutCheck;
 
+// The check as the flows run it on every screen they reach: with the reports that look at the
+// screen as it is drawn.
+inline const LayoutCheck kStrictLayout{.strict = true};
+
 // Fails the current test with every report of `LayoutCheck` on the screen, naming where. With
 // GAME_LAYOUT_STRICT set (not "0") in the environment, the strict reports are on for every check.
 void expectLayoutOk(engine::display::DisplayObject* screen, const std::string& where,

@@ -110,8 +110,8 @@ TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceO
     EXPECT_EQ(popup->levelTf()->text(), "2");
     EXPECT_EQ(text(popup->moneyItem()), "1000");
     EXPECT_EQ(text(popup->coinItem()), "5");
-    expectLayoutOk(popup, "the level-up popup");
-    popup->closePopUp(true);
+    expectLayoutOk(popup, "the level-up popup", kStrictLayout);
+    tapClose(popup);
     ASSERT_EQ(UserUpgradePan::current(), nullptr);
 
     // A battle flow defers the popup to the battle result's step.
@@ -131,23 +131,26 @@ TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceO
     ASSERT_TRUE(shown(popup));
     EXPECT_EQ(popup->levelTf()->text(), "3");
     EXPECT_EQ(text(popup->moneyItem()), "1500");
+    expectLayoutOk(popup, "the level-up popup after a battle", kStrictLayout);
+    tapClose(popup);
+    EXPECT_EQ(UserUpgradePan::current(), nullptr);
     expectClientMatchesServer("the end");
 }
 
 TEST_F(SettingsFlowTest, TheHeaderTheSettingsAndTheActivityListPassTheLayoutCheck) {
     playOnTheMainPage("settings");
     auto* header = game::ui::baseUI::MainHeader::gi();
-    header->onClick(nullptr);
+    tapOn(header);
     auto* detail = UserDetailInfo::current();
     ASSERT_TRUE(shown(detail));
     EXPECT_EQ(detail->nameTxt()->text(), "Hana");
-    expectLayoutOk(detail, "the player detail popup");
-    detail->closePopUp(true);
+    expectLayoutOk(detail, "the player detail popup", kStrictLayout);
+    tapClose(detail);
     EXPECT_EQ(UserDetailInfo::current(), nullptr);
     EXPECT_NE(header->_enTmTxt->parent(), detail);
 
     auto* controller = game::gameScene::SceneController::gi();
-    game::ui::baseUI::MainSetting::gi()->onSettingClick();
+    tapSide(&game::ui::baseUI::MainSetting::onSettingClick);
     loop().advance(2000);
     auto* settings =
         dynamic_cast<game::gameScene::setting::SettingScene*>(controller->_settingScene);
@@ -155,32 +158,38 @@ TEST_F(SettingsFlowTest, TheHeaderTheSettingsAndTheActivityListPassTheLayoutChec
     EXPECT_GT(settings->rowCount(), 5u);
     // No frame is drawn here: the lists lay their rows out when asked.
     settings->cardList()->validate();
-    expectLayoutOk(Global::gameLayer.get(), "the settings screen");
+    expectLayoutOk(Global::gameLayer.get(), "the settings screen", kStrictLayout);
+    // A row's code is its position + 1.
     for (int code : {5, 6}) {
-        settings->clickFun(code, false);
+        tapRow(settings->cardList(), code - 1);
         loop().advance(2000);
         auto* info = dynamic_cast<game::gameScene::setting::InfoScene*>(controller->currentSnece);
         ASSERT_NE(info, nullptr) << code;
         EXPECT_GT(info->panelCount(), 0u);
         info->cardList()->validate();
-        expectLayoutOk(Global::gameLayer.get(), code == 5 ? "the help screen" : "the about screen");
-        info->onBackClick();
+        expectLayoutOk(Global::gameLayer.get(), code == 5 ? "the help screen" : "the about screen",
+                       kStrictLayout);
+        tapOn(info->backButton());
         loop().advance(2000);
         ASSERT_EQ(controller->currentSnece, controller->_settingScene);
     }
 
-    settings->clickFun(3, false);
+    tapRow(settings->cardList(), 2);
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     loop().advance(2000);
     auto* activities = game::gameScene::setting::ActivityPan::current();
     ASSERT_TRUE(shown(activities));
     EXPECT_EQ(activities->rowCount(), 6u);
     activities->cardList()->validate();
-    expectLayoutOk(activities, "the activity list");
-    activities->gotoScene(2);
+    expectLayoutOk(activities, "the activity list", kStrictLayout);
+    // The first entry's button leads to the store (its jump code 2).
+    ASSERT_NE(listRow(activities->cardList(), 0), nullptr);
+    tapOn(activities->rowAt(0)->getChildByName("go"));
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
     loop().advance(2000);
     EXPECT_EQ(controller->currentSnece, controller->_storeScene);
     EXPECT_EQ(controller->_storeScene->lastScene(), controller->_settingScene);
+    expectLayoutOk(Global::gameLayer.get(), "the store from the activity list", kStrictLayout);
     expectClientMatchesServer("the end");
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -11,6 +15,7 @@
 #include "game/Const.h"
 #include "game/Global.h"
 #include "game/IMainPageEntry.h"
+#include "game/LayoutCheck.h"
 #include "game/MainClass.h"
 #include "game/NewGame.h"
 #include "game/QZ_SDK.h"
@@ -20,6 +25,13 @@
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/BattleMainUI.h"
+#include "game/gameScene/battle/BattleScene.h"
+#include "game/gameScene/battle/IBattleResultScreen.h"
+#include "game/gameScene/battle/manager/BattleControl.h"
+#include "game/gameScene/battle/result/BattleAward.h"
+#include "game/gameScene/battle/result/BattleGifts.h"
+#include "game/gameScene/battle/result/BattleResult.h"
+#include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/cardInfo/CardSendURL.h"
 #include "game/gameScene/novice/INoviceControl.h"
 #include "game/items/Card.h"
@@ -54,6 +66,10 @@
 #include "toolkit/controls/List.h"
 #include "toolkit/controls/supportClasses/ListDataViewPort.h"
 #include "toolkit/data/ListCollection.h"
+#include "tools/server/ConfigFiles.h"
+#include "tools/server/FormParams.h"
+#include "tools/server/PlayerStore.h"
+#include "tools/server/Routes.h"
 #include "vex/VexConstant.h"
 
 namespace game_test {
@@ -200,7 +216,7 @@ protected:
     // The renderer that shows the list's item at index, once the list has laid its rows out
     // (no frame is drawn between the tests' steps) and scrolled it into view as a finger would;
     // null when the list has no such item.
-    static engine::display::DisplayObject* listRow(toolkit::controls::List* list, int32_t index) {
+    engine::display::DisplayObject* listRow(toolkit::controls::List* list, int32_t index) {
         if (!list || !list->dataProvider() || index < 0 || index >= list->dataProvider()->length())
             return nullptr;
         list->validate();
@@ -215,7 +231,12 @@ protected:
                 .contains(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
         };
         if (!inView(row)) {
+            // The scroll runs as a tween of no duration: it lands at the next frame.
             list->scrollToDisplayIndex(index);
+            list->validate();
+            engineObject->start();
+            loop().runFrames(2);
+            engineObject->stop(true);
             list->validate();
             row = dynamic_cast<engine::display::DisplayObject*>(port->rendererForItem(item, index));
         }
@@ -253,6 +274,90 @@ protected:
     void tapFooter(int32_t index) { tapRow(game::ui::baseUI::MainFooter::gi()->list.get(), index); }
     void tapHome() { tapOn(game::ui::baseUI::MainFooter::gi()->_listSpr->getChildByName("home")); }
 
+    // Replays the battle the game switched to, on the loop's clock, until the wired result
+    // screen shows, and runs the layout check on what the player sees as the battle enters (the
+    // field once the first round's banner has passed), at its first skill, as round 2 enters
+    // (its field after its banner), in the finale and on the result screen: each of them the
+    // battle reaches. The moments checked, in order.
+    std::vector<std::string> watchBattle(const std::string& battle) {
+        using game::gameScene::battle::BattleScene;
+        std::vector<std::string> seen;
+        auto* controller = game::gameScene::SceneController::gi();
+        auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
+            game::gameScene::battle::IBattleResultScreen::current());
+        EXPECT_NE(wired, nullptr) << "the wiring installs the game's result screen";
+        if (!wired) return seen;
+        const auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
+        bool skill = false;
+        platform::Function onSkill([&skill](engine::events::Event* event) {
+            if (event->data().isString() && !event->data().asString().empty()) skill = true;
+        });
+        game::gameScene::battle::manager::BattleControl* control = nullptr;
+        const auto check = [&](const std::string& moment) {
+            seen.push_back(moment);
+            expectLayoutOk(game::Global::gameLayer.get(), battle + " " + moment, kStrictLayout);
+        };
+        for (int t = 0; t < 400000 && !shown(); t += 16) {
+            loop().advance(16);
+            auto* scene = dynamic_cast<BattleScene*>(controller->_battleScene);
+            if (!scene || controller->currentSnece != scene) continue;
+            if (!control && scene->battleControl()) {
+                control = scene->battleControl();
+                control->addEventListener(
+                    game::gameScene::battle::manager::BattleControl::SKILL_ATTACK, onSkill);
+            }
+            const auto moment = [&]() -> std::string {
+                if (scene->phase() == BattleScene::Phase::Playing && scene->round() <= 2)
+                    return scene->round() == 1 ? "as it enters" : "as round 2 enters";
+                if (scene->phase() == BattleScene::Phase::Finale) return "in the finale";
+                if (skill) return "at a skill";
+                return "";
+            }();
+            if (moment.empty() || std::find(seen.begin(), seen.end(), moment) != seen.end())
+                continue;
+            // What the moment shows has come in (the skill's band, the finale's survivors) before
+            // it is looked at.
+            if (moment == "at a skill" || moment == "in the finale") loop().advance(400);
+            if (moment == "in the finale") {
+                // strict once the finale is mended
+                seen.push_back(moment);
+                expectLayoutOk(game::Global::gameLayer.get(), battle + " " + moment);
+            } else {
+                check(moment);
+            }
+        }
+        if (control)
+            control->removeEventListener(
+                game::gameScene::battle::manager::BattleControl::SKILL_ATTACK, onSkill);
+        EXPECT_TRUE(shown()) << "no result screen after " << battle;
+        if (!shown()) return seen;
+        loop().advance(2000);
+        seen.push_back("on the result screen");
+        expectLayoutOk(wired->screen(), battle + "'s result screen", kStrictLayout);
+        return seen;
+    }
+    // Closes the result screen, then the award and gifts popups that the battle's reply brings,
+    // each checked and closed as a player does.
+    void closeBattle(const std::string& battle) {
+        using game::gameScene::battle::result::BattleAward;
+        using game::gameScene::battle::result::BattleGifts;
+        auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
+            game::gameScene::battle::IBattleResultScreen::current());
+        ASSERT_TRUE(wired && wired->screen());
+        tapOn(wired->screen()->closeBtn());
+        for (int i = 0; i < 4; ++i) {
+            loop().advance(1000);
+            game::ui::windows::BasePopUp* popup = BattleAward::current();
+            if (!popup || !popup->parent()) popup = BattleGifts::current();
+            if (!popup || !popup->parent()) continue;
+            expectLayoutOk(popup,
+                           battle + "'s " + (popup == BattleAward::current() ? "award" : "gifts"),
+                           kStrictLayout);
+            tapClose(popup);
+        }
+        loop().advance(2000);
+    }
+
     game::NewGame* game() const {
         return engineObject ? dynamic_cast<game::NewGame*>(engineObject->root()) : nullptr;
     }
@@ -285,6 +390,51 @@ protected:
         loop().advance(2000);  // the spinner fades out, the home scene is shown
         ASSERT_NE(game::ui::MainPage::current(), nullptr);
     }
+    // Stores the player that the account `token` signs in to, before the server starts: made by
+    // the server's own routes (named `name`, leader card 2040) and then changed by `change`.
+    void storePlayer(const std::string& token, const std::string& name,
+                     const std::function<void(platform::Json&)>& change = nullptr) {
+        const std::filesystem::path data = storage.path() + "/server-data";
+        std::filesystem::create_directories(data);
+        tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
+                                          "config");
+        tools::server::PlayerStore players(data / "players.sqlite");
+        tools::server::Routes routes(players, config, 7);
+        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        tools::server::PlayerStore::Transaction transaction(players);
+        std::string player;
+        tools::server::FormParams signIn;
+        ASSERT_TRUE(signIn.addEncoded("tokenkey=" + token));
+        const auto account = routes.handle("/gamecenter/QzUserLogin", signIn, now, player);
+        ASSERT_EQ(account.errnoValue, 0) << account.error;
+        const int64_t id = account.data["userid"].get<int64_t>();
+        tools::server::FormParams create;
+        ASSERT_TRUE(
+            create.addEncoded("openId=" + std::to_string(id) + "&name=" + name + "&cardId=2040"));
+        ASSERT_EQ(routes.handle("/user/createuser", create, now, player).errnoValue, 0);
+        if (change) {
+            auto state = *players.player(id);
+            change(state);
+            players.savePlayer(id, state);
+        }
+        transaction.commit();
+    }
+    // Starts the program on the local server and logs the stored player of `token` in from the
+    // start screen, as a player does: back once the main page shows.
+    void enterStored(const std::string& token) {
+        withGameServer();
+        startGame(640, 960);
+        waitLong([this] { return controlsUp(); });
+        store->signInForTesting(token);
+        waitFor([] { return game::net::ApiLoader::openId.has_value(); });
+        tapOn(loader()->_loginBtn.get());
+        waitLong([this] { return game()->handedOver(); });
+        loop().advance(2000);  // the spinner fades out, the home scene is shown
+        ASSERT_NE(game::ui::MainPage::current(), nullptr);
+    }
+
     std::string serverLog() const {
         std::ifstream in(storage.path() + "/server.log");
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -125,6 +125,19 @@ protected:
         waitFor([&] { return answered; });
         settle();
     }
+    // The hub from the footer, then the page's icon in the strip above the pages, as a player
+    // opens an activity: the page at that position (0: the first).
+    void openPage(int32_t position) {
+        tapFooter(4);
+        settle();
+        // The strip scrolls to the page shown in a second; a touch while it scrolls stops it.
+        play(1200);
+        ASSERT_NE(hub(), nullptr);
+        ASSERT_NE(ActivityScene::activityHead, nullptr);
+        tapRow(ActivityScene::activityHead->cardList(), position);
+        settle();
+        ASSERT_EQ(hub()->currentIndex(), position);
+    }
     // How many requests of the route the server has answered.
     size_t asked(const std::string& route) const { return count(serverLog(), " " + route + " "); }
 

@@ -29,9 +29,8 @@ protected:
 
     DashActivityPan* openClimb(const std::string& account) {
         playOnTheMainPage(account);
-        game::gameScene::SceneController::gi()->gotoActivityScene(4);
-        settle();
-        return dynamic_cast<DashActivityPan*>(hub()->panelAt(3));
+        openPage(3);
+        return hub() ? dynamic_cast<DashActivityPan*>(hub()->panelAt(3)) : nullptr;
     }
     static std::string activity(const char* key, const game::tools::Lang::Args& args = {}) {
         return game::tools::Lang::gi().getActivity(key, args);

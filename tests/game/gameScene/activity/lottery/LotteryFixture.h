@@ -29,9 +29,8 @@ protected:
     }
 
     LotteryActivityPan* openLottery() {
-        game::gameScene::SceneController::gi()->gotoActivityScene(6);
-        settle();
-        return dynamic_cast<LotteryActivityPan*>(hub()->panelAt(5));
+        openPage(5);
+        return hub() ? dynamic_cast<LotteryActivityPan*>(hub()->panelAt(5)) : nullptr;
     }
     // Waits for the replies only: the clock stands where the last reply was handled.
     void replies() {
@@ -72,8 +71,8 @@ protected:
         auto* window = ReceiveAwardPopUp::current();
         return window && window->parent();
     }
-    static void closeRewardWindow() {
-        if (auto* window = ReceiveAwardPopUp::current()) window->closePopUp(false);
+    void closeRewardWindow() {
+        if (auto* window = ReceiveAwardPopUp::current()) tapClose(window);
     }
 };
 

@@ -55,7 +55,7 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
         EXPECT_EQ(pan->cell(size_t(i))->index, i);
     }
     EXPECT_TRUE(framedCells(pan).empty());
-    expectLayoutOk(game::Global::gameLayer.get(), "the turntable lottery");
+    expectLayoutOk(game::Global::gameLayer.get(), "the turntable lottery", kStrictLayout);
 
     // The free draw: booked at once, then three laps and on to the won cell.
     const std::string silver = silverText();
@@ -77,25 +77,27 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
     EXPECT_TRUE(pan->highlightRunning());
     EXPECT_FALSE(rewardWindowShown());
 
-    // Nothing but the cells answers while the highlight runs (the spinner may still cover the
-    // stage: the hooks are called directly).
-    pan->onHighClick();
-    pan->onOneTimeClick();
-    pan->onTenTimeClick();
-    pan->onRefreshClick();
-    pan->onSelfGiftClick();
+    // Nothing but the cells answers while the highlight runs (it steps on while the taps take
+    // their frames).
+    const auto place = [pan] { return pan->highlighted() ? pan->highlighted()->index : -1; };
+    const int before = place();
+    for (auto* button :
+         {pan->highBtn(), pan->oneTimeBtn(), pan->tenTimeBtn(),
+          static_cast<game::tools::BaseButton*>(pan->refreshBtn()), pan->selfGiftBtn()})
+        tapOn(button);
     replies();
+    const int stepped = (place() - before + 12) % 12;
     EXPECT_EQ(pan->kind(), 0);
     EXPECT_EQ(asked("/ActivityTurntable/lottery"), 1u);
     EXPECT_EQ(asked("/ActivityTurntable/updateReward"), 0u);
     EXPECT_EQ(LotterySelfGiftsPan::current(), nullptr);
 
-    EXPECT_EQ(stepsToTheEnd(pan), 37 + pan->selectIdx());
+    EXPECT_EQ(stepped + stepsToTheEnd(pan), 37 + pan->selectIdx());
     EXPECT_EQ(framedCells(pan), std::vector<int>{pan->selectIdx()}) << "the stop cell stays framed";
     EXPECT_TRUE(pan->isLottery());
     ASSERT_TRUE(rewardWindowShown());
     EXPECT_EQ(ReceiveAwardPopUp::current()->shownRows(), 1);
-    expectLayoutOk(game::Global::windowLayer.get(), "the turntable's reward window");
+    expectLayoutOk(game::Global::windowLayer.get(), "the turntable's reward window", kStrictLayout);
     closeRewardWindow();
 
     // A paid ten-draw: the silver follows the reply, the highlight stops on the last reward.
@@ -110,6 +112,7 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
     EXPECT_EQ(stepsToTheEnd(pan), 37 + pan->selectIdx());
     ASSERT_TRUE(rewardWindowShown());
     EXPECT_EQ(ReceiveAwardPopUp::current()->shownRows(), 10);
+    expectLayoutOk(game::Global::windowLayer.get(), "the turntable's ten rewards", kStrictLayout);
     closeRewardWindow();
 
     // The luxury ring, then a free refresh that keeps it shown.
@@ -121,6 +124,7 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
     EXPECT_EQ(pan->priceTf()->text(), "1/         300");
     EXPECT_NE(keys(pan), lucky);
     const auto luxury = keys(pan);
+    expectLayoutOk(game::Global::gameLayer.get(), "the turntable's luxury ring", kStrictLayout);
     tapOn(pan->highBtn());
     EXPECT_EQ(pan->kind(), 1) << "the tab of the ring shown does nothing";
     tapOn(pan->refreshBtn());
@@ -131,7 +135,7 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
     EXPECT_EQ(pan->freeRTf()->text(), "0");
     EXPECT_NE(keys(pan), luxury);
     loop().advance(2000);
-    expectLayoutOk(game::Global::gameLayer.get(), "the turntable's luxury ring");
+    expectLayoutOk(game::Global::gameLayer.get(), "the refreshed luxury ring", kStrictLayout);
 
     // A skill and an equipment cell open their detail windows at level 1; an item cell nothing.
     const int skill = cellOfKind(pan, LotteryActivityPan::SKILL_CELL);
@@ -142,7 +146,7 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
     auto* vo = skillWindow->vo().as<game::model::SkillVo>();
     ASSERT_NE(vo, nullptr);
     EXPECT_EQ(vo->level, 1);
-    expectLayoutOk(game::Global::windowLayer.get(), "a turntable skill's window");
+    expectLayoutOk(game::Global::windowLayer.get(), "a turntable skill's window", kStrictLayout);
     // Its two buttons are worded from their keys, and the second closes it.
     EXPECT_EQ(skillWindow->leftBtn()->text(), "继续");
     EXPECT_EQ(skillWindow->rightBtn()->text(), "取消");
@@ -156,7 +160,8 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
     auto* equipVo = equipWindow->vo().as<game::model::EquipmentVo>();
     ASSERT_NE(equipVo, nullptr);
     EXPECT_EQ(equipVo->level, 1);
-    expectLayoutOk(game::Global::windowLayer.get(), "a turntable equipment's window");
+    expectLayoutOk(game::Global::windowLayer.get(), "a turntable equipment's window",
+                   kStrictLayout);
     EXPECT_EQ(equipWindow->leftBtn()->text(), "继续");
     EXPECT_EQ(equipWindow->rightBtn()->text(), "关闭");
     tapOn(equipWindow->leftBtn());
@@ -181,7 +186,7 @@ TEST_F(LotteryFlowTest, DrawsBookTheirRewardsRunTheHighlightToTheWonCellAndOpenT
     EXPECT_EQ(row.rfind(Lang::gi().getActivity("receive"), 0), 0u) << row;
     EXPECT_NE(row.find("×" + std::to_string(first["num"].get<int>())), std::string::npos) << row;
     list->cardList()->validate();
-    expectLayoutOk(game::Global::windowLayer.get(), "the turntable's won list");
+    expectLayoutOk(game::Global::windowLayer.get(), "the turntable's won list", kStrictLayout);
     tapOn(list->closeBtn());
     EXPECT_EQ(LotterySelfGiftsPan::current(), nullptr);
     expectClientMatchesServer("the end");
