@@ -34,6 +34,7 @@
 #include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/cardInfo/CardSendURL.h"
 #include "game/gameScene/novice/INoviceControl.h"
+#include "game/gameScene/setting/ActivityPan.h"
 #include "game/items/Card.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/AnimationManager.h"
@@ -265,6 +266,17 @@ protected:
                   ? static_cast<engine::display::DisplayObject*>(big)
                   : popup->closeBtn());
     }
+    // The activity list that greets a player past the tutorial after the login, checked and
+    // closed as a player does once it shows.
+    void closeActivityList() {
+        waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
+        loop().advance(1000);
+        auto* pan = game::gameScene::setting::ActivityPan::current();
+        if (!pan || !pan->parent()) return;
+        expectLayoutOk(pan, "the activity list after the login", kStrictLayout);
+        tapClose(pan);
+        loop().advance(1000);
+    }
     // The side button (game::ui::baseUI::MainSetting) of the given handler.
     void tapSide(void (game::ui::baseUI::MainSetting::*handler)()) {
         auto* side = game::ui::baseUI::MainSetting::gi();
@@ -299,6 +311,8 @@ protected:
         };
         for (int t = 0; t < 400000 && !shown(); t += 16) {
             loop().advance(16);
+            // What the battle asks on its way (a page reloaded behind it) is answered.
+            if (t % 1600 == 0) waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
             auto* scene = dynamic_cast<BattleScene*>(controller->_battleScene);
             if (!scene || controller->currentSnece != scene) continue;
             if (!control && scene->battleControl()) {

@@ -111,18 +111,6 @@ protected:
         return dynamic_cast<DuplicationScene*>(
             game::gameScene::SceneController::gi()->scene("duplication"));
     }
-    void openStages() {
-        auto* controller = game::gameScene::SceneController::gi();
-        auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(controller->currentSnece);
-        ASSERT_NE(home, nullptr);
-        home->clickDuplicationSceneBtn();
-        waitFor([this, controller] {
-            return stages() && controller->currentSnece == stages() &&
-                   stages()->cardList()->visible() && ApiLoader::pendingCount() == 0;
-        });
-        loop().advance(2000);
-    }
-
     // The mission list scrolled to its top (the stages open scrolled towards the current one).
     static void toTop(DuplicationScene* scene) {
         scene->cardList()->setVerticalScrollPosition(0);
@@ -131,19 +119,8 @@ protected:
 
     // Closes the battle's result screen and the award and gifts popups after it, as a player
     // does, and waits for the stages.
-    void closeResult(game::gameScene::battle::result::BattleResultScreen* wired) {
-        tapOn(wired->screen()->closeBtn());
-        for (int i = 0; i < 4; ++i) {
-            loop().advance(1000);
-            game::ui::windows::BasePopUp* popup =
-                game::gameScene::battle::result::BattleAward::current();
-            if (!popup || !popup->parent())
-                popup = game::gameScene::battle::result::BattleGifts::current();
-            if (!popup || !popup->parent()) continue;
-            tapOn(popup->closeBtnb() && popup->closeBtnb()->visible()
-                      ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
-                      : popup->closeBtn());
-        }
+    void closeResult(const std::string& battle) {
+        closeBattle(battle);
         auto* controller = game::gameScene::SceneController::gi();
         waitFor([controller, this] { return controller->currentSnece == stages(); });
         loop().advance(2000);
@@ -159,7 +136,7 @@ TEST_F(StagesFlowTest, HomeStagesInfoBattleReplayResultAndBackWithTheNextAreaOpe
     openStages();
     auto* scene = stages();
     ASSERT_NE(scene, nullptr);
-    expectLayoutOk(Global::gameLayer.get(), "the stages");
+    expectLayoutOk(Global::gameLayer.get(), "the stages", kStrictLayout);
     EXPECT_EQ(scene->areaIdx(), 0) << "one open area";
     const int32_t missions = static_cast<int32_t>(scene->itemLen());
     auto* last = scene->missionRow(missions - 1);
@@ -171,39 +148,29 @@ TEST_F(StagesFlowTest, HomeStagesInfoBattleReplayResultAndBackWithTheNextAreaOpe
     tapOn(scene->missionRow(0));
     EXPECT_EQ(scene->beforeIdx(), 2);
     scene->cardList()->validate();
-    expectLayoutOk(Global::gameLayer.get(), "the stages with a mission's info");
+    expectLayoutOk(Global::gameLayer.get(), "the stages with a mission's info", kStrictLayout);
     tapOn(scene->missionRow(0));
     EXPECT_EQ(scene->beforeIdx(), -1);
 
     // The battle of the area's last mission, won.
-    auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
-        game::gameScene::battle::IBattleResultScreen::current());
-    ASSERT_NE(wired, nullptr);
-    last->onBattleClick();
+    ASSERT_NE(listRow(scene->cardList(), missions - 1), nullptr);
+    tapOn(last->batBtn());
     auto* controller = game::gameScene::SceneController::gi();
     waitFor([controller] { return controller->_battleScene && ApiLoader::pendingCount() == 0; });
-    bool opened = false;
-    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
-    for (int t = 0; t < 200000 && !shown(); t += 16) {
+    for (int t = 0; t < 20000 && controller->currentSnece != controller->_battleScene; t += 16)
         loop().advance(16);
-        if (!opened && controller->currentSnece == controller->_battleScene) {
-            opened = true;
-            // The lists are up to date while the replay plays.
-            EXPECT_EQ(scene->areaIdx(), 1) << "the next area is selected";
-            EXPECT_TRUE(scene->areaList()->button(1)->enabled());
-        }
-    }
-    ASSERT_TRUE(opened);
-    ASSERT_TRUE(shown()) << "no result screen after the replay";
-    loop().advance(2000);
-    expectLayoutOk(wired->screen(), "the result screen");
-    closeResult(wired);
+    ASSERT_EQ(controller->currentSnece, controller->_battleScene);
+    // The lists are up to date while the replay plays.
+    EXPECT_EQ(scene->areaIdx(), 1) << "the next area is selected";
+    EXPECT_TRUE(scene->areaList()->button(1)->enabled());
+    EXPECT_EQ(watchBattle("the area's last battle").back(), "on the result screen");
+    closeResult("the area's last battle");
     EXPECT_EQ(scene->areaIdx(), 1);
     auto* next = scene->missionRow(0);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->dupVO()->status, game::model::DuplicateVO::CURR) << "the next mission";
     EXPECT_TRUE(last->batBtn()->enabled());
-    expectLayoutOk(Global::gameLayer.get(), "the stages after the battle");
+    expectLayoutOk(Global::gameLayer.get(), "the stages after the battle", kStrictLayout);
     expectClientMatchesServer("the end");
 }
 
@@ -220,12 +187,14 @@ TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
     EXPECT_TRUE(info->continueBtn()->visible());
     EXPECT_EQ(info->battleTime(), 10);
     EXPECT_TRUE(info->continueBtn()->btnEnabel());
-    info->continueBtn()->callBackFunc()();
+    // The info stands in the list below its mission: scrolled into view.
+    ASSERT_NE(listRow(scene->cardList(), scene->beforeIdx()), nullptr);
+    tapOn(info->continueBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0 && ContinueBattlePan::current(); });
     auto* pan = ContinueBattlePan::current();
     EXPECT_EQ(pan->rowCount(), 10u);
     loop().advance(1000);
-    expectLayoutOk(pan, "the batch results");
+    expectLayoutOk(pan, "the batch results", kStrictLayout);
     pan->cardList()->validate();
     EXPECT_EQ(textsOnSiblingPictures(pan), std::vector<std::string>{}) << "values beside icons";
     tapOn(pan->closeBtn());
@@ -234,28 +203,28 @@ TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
     auto* levelUp = game::ui::baseUI::UserUpgradePan::current();
     ASSERT_NE(levelUp, nullptr);
     ASSERT_NE(levelUp->parent(), nullptr);
-    expectLayoutOk(levelUp, "the level-up after the batch");
-    tapOn(levelUp->closeBtnb()->visible()
-              ? static_cast<engine::display::DisplayObject*>(levelUp->closeBtnb())
-              : levelUp->closeBtn());
+    expectLayoutOk(levelUp, "the level-up after the batch", kStrictLayout);
+    tapClose(levelUp);
     loop().advance(500);
     EXPECT_TRUE(info->cdTf()->visible());
     EXPECT_FALSE(info->continueBtn()->btnEnabel());
     const std::string before = info->cdTf()->text();
     loop().advance(3000);
     EXPECT_NE(info->cdTf()->text(), before) << "the countdown runs";
-    expectLayoutOk(Global::gameLayer.get(), "the stages cooling down");
+    expectLayoutOk(Global::gameLayer.get(), "the stages cooling down", kStrictLayout);
 
     // The clear, paid in silver.
-    info->continueBtn()->callBackFunc()();
+    ASSERT_NE(listRow(scene->cardList(), scene->beforeIdx()), nullptr);
+    tapOn(info->continueBtn());
     auto* popup = game::gameScene::duplication::ClearCDPopUp::current();
     ASSERT_NE(popup, nullptr);
-    expectLayoutOk(popup, "the cool-down popup");
+    expectLayoutOk(popup, "the cool-down popup", kStrictLayout);
     const int32_t silver = game::managers::UserInfo::gi().money;
     tapOn(popup->rightBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     EXPECT_FALSE(info->cdTf()->visible());
     EXPECT_EQ(game::managers::UserInfo::gi().money, silver - 30);
+    expectLayoutOk(Global::gameLayer.get(), "the stages cooled down", kStrictLayout);
     expectClientMatchesServer("the end");
 }
 
@@ -280,16 +249,8 @@ TEST_F(StagesFlowTest, AWinWithAMissionsInfoOpenDrawsTheNextMissions) {
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     EXPECT_EQ(count(serverLog(), "/duplicate/start"), 1u);
 
-    auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
-        game::gameScene::battle::IBattleResultScreen::current());
-    ASSERT_NE(wired, nullptr);
-    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
-    for (int t = 0; t < 200000 && !shown(); t += 16) {
-        loop().advance(16);
-        if (t % 1600 == 0) waitFor([] { return ApiLoader::pendingCount() == 0; });
-    }
-    ASSERT_TRUE(shown()) << "no result screen after the replay";
-    closeResult(wired);
+    EXPECT_EQ(watchBattle("the first mission's battle").back(), "on the result screen");
+    closeResult("the first mission's battle");
     toTop(scene);
 
     // What the rows draw is the data: the won mission, the new current one and the next.
@@ -307,16 +268,16 @@ TEST_F(StagesFlowTest, AWinWithAMissionsInfoOpenDrawsTheNextMissions) {
     auto* next = scene->missionRow(1);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->dupVO()->status, game::model::DuplicateVO::CURR) << "the next mission";
-    expectLayoutOk(Global::gameLayer.get(), "the missions after a win with the info open");
+    expectLayoutOk(Global::gameLayer.get(), "the missions after a win with the info open",
+                   kStrictLayout);
     expectClientMatchesServer("after the win");
 
     // And the player goes on: the next mission's battle is sent and fought.
     tapOn(next->batBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     EXPECT_EQ(count(serverLog(), "/duplicate/start"), 2u);
-    for (int t = 0; t < 200000 && !shown(); t += 16) loop().advance(16);
-    ASSERT_TRUE(shown());
-    closeResult(wired);
+    EXPECT_EQ(watchBattle("the next mission's battle").back(), "on the result screen");
+    closeResult("the next mission's battle");
     expectClientMatchesServer("the end");
 }
 

@@ -19,7 +19,7 @@ TEST_F(DashFlowTest, AClimbIsStartedBuffedFoughtReplayedAndThePageIsReloadedBehi
     using game::gameScene::battle::result::BattleResultScreen;
     auto* pan = openClimb("climbflow");
     ASSERT_NE(pan, nullptr);
-    expectLayoutOk(game::Global::gameLayer.get(), "the climb's start page");
+    expectLayoutOk(game::Global::gameLayer.get(), "the climb's start page", kStrictLayout);
 
     tapOn(pan->firstPan()->dashBtn());
     settle();
@@ -29,7 +29,7 @@ TEST_F(DashFlowTest, AClimbIsStartedBuffedFoughtReplayedAndThePageIsReloadedBehi
     // The rate the start granted (5 % for a first climb), not the last climb's.
     EXPECT_EQ(pan->firstPan()->addItem()->textTf()->text(),
               game::tools::Lang::gi().getActivity("dashaddtion") + "5%");
-    expectLayoutOk(game::Global::gameLayer.get(), "the climb's opening buff");
+    expectLayoutOk(game::Global::gameLayer.get(), "the climb's opening buff", kStrictLayout);
 
     tapOn(pan->firstPan()->defBtn());
     settle();
@@ -38,7 +38,7 @@ TEST_F(DashFlowTest, AClimbIsStartedBuffedFoughtReplayedAndThePageIsReloadedBehi
     ASSERT_TRUE(pan->dashBattle()->visible());
     EXPECT_EQ(pan->dashData()["current_buff"]["def_rate"], 5);
     EXPECT_EQ(pan->bottom()->defItem()->textTf()->text(), "5%");
-    expectLayoutOk(game::Global::gameLayer.get(), "the climb's rival choice");
+    expectLayoutOk(game::Global::gameLayer.get(), "the climb's rival choice", kStrictLayout);
 
     auto* wired =
         dynamic_cast<BattleResultScreen*>(game::gameScene::battle::IBattleResultScreen::current());
@@ -52,29 +52,10 @@ TEST_F(DashFlowTest, AClimbIsStartedBuffedFoughtReplayedAndThePageIsReloadedBehi
     EXPECT_EQ(handed.size(), 2u);
     EXPECT_TRUE(handed.contains("battle"));
     EXPECT_TRUE(handed.contains("bloodwar_result"));
-    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
-    for (int t = 0; t < 200000 && !shown(); t += 16) {
-        loop().advance(16);
-        if (t % 1600 == 0) waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
-    }
-    ASSERT_TRUE(shown()) << "no result screen after the replay";
+    EXPECT_EQ(watchBattle("the climb's battle").back(), "on the result screen");
+    waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
     EXPECT_EQ(asked("/bloodwar/get_bloodwar_info"), 2u) << "reloaded once the battle was set up";
-    loop().advance(2000);
-    expectLayoutOk(wired->screen(), "the climb battle's result");
-
-    tapOn(wired->screen()->closeBtn());
-    for (int i = 0; i < 4; ++i) {
-        loop().advance(1000);
-        game::ui::windows::BasePopUp* popup =
-            game::gameScene::battle::result::BattleAward::current();
-        if (!popup || !popup->parent())
-            popup = game::gameScene::battle::result::BattleGifts::current();
-        if (!popup || !popup->parent()) continue;
-        tapOn(popup->closeBtnb() && popup->closeBtnb()->visible()
-                  ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
-                  : popup->closeBtn());
-    }
-    loop().advance(2000);
+    closeBattle("the climb's battle");
     settle();
     EXPECT_EQ(controller->currentSnece, hub()) << "back to the hub";
     const int32_t phase = pan->battlePlan();
@@ -83,7 +64,7 @@ TEST_F(DashFlowTest, AClimbIsStartedBuffedFoughtReplayedAndThePageIsReloadedBehi
         EXPECT_EQ(pan->dashData()["current_stage"], 2) << "the won stage moved the climb on";
     else
         EXPECT_TRUE(pan->firstPan()->spr1()->visible()) << "the lost climb shows the start";
-    expectLayoutOk(game::Global::gameLayer.get(), "the reloaded climb page");
+    expectLayoutOk(game::Global::gameLayer.get(), "the reloaded climb page", kStrictLayout);
     expectClientMatchesServer("the end");
 }
 

@@ -54,74 +54,50 @@ TEST_F(ChapterFlowTest, FromTheFooterASnatchIsReplayedAndTheHubShowsItsOutcome) 
     editStored([&](Json& state) { giveChapters(state, {{skill, {1, 0, 0}}}); });
     relogin();
     auto* controller = SceneController::gi();
-    game::ui::baseUI::MainFooter::gi()->clickFooterFun(4);
-    settle();
-    ASSERT_NE(hub(), nullptr);
-    hub()->clickIconFun(ActivityManager::defaultIconNum);
-    settle();
+    openPage(ActivityManager::defaultIconNum);
     auto* page =
         dynamic_cast<RChapterActivityPan*>(hub()->panelAt(size_t(ActivityManager::defaultIconNum)));
     ASSERT_NE(page, nullptr);
-    expectLayoutOk(Global::gameLayer.get(), "the chapter page from the footer");
+    expectLayoutOk(Global::gameLayer.get(), "the chapter page from the footer", kStrictLayout);
 
     tapOn(page->slot(2));
     settle();
     auto* list = RChapterBattlePan::gi();
     ASSERT_NE(list->parent(), nullptr);
     list->cardList()->validate();
-    expectLayoutOk(Global::windowLayer.get(), "the holders");
+    expectLayoutOk(Global::windowLayer.get(), "the holders", kStrictLayout);
     tapOn(list->row(0)->btn());
     settle();
     ASSERT_EQ(asked("/block/attack"), 1u);
 
     // The replay; the page hears the outcome once the battle scene is set up.
-    auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
-        game::gameScene::battle::IBattleResultScreen::current());
-    ASSERT_NE(wired, nullptr);
-    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
-    bool checked = false;
-    for (int t = 0; t < 200000 && !shown(); t += 16) {
-        loop().advance(16);
-        if (!checked && controller->currentSnece == controller->_battleScene) {
-            checked = true;
-            expectLayoutOk(Global::gameLayer.get(), "the snatch's battle");
-        }
-    }
-    ASSERT_TRUE(checked);
-    ASSERT_TRUE(shown()) << "no result screen after the replay";
+    EXPECT_EQ(watchBattle("the snatch's battle").back(), "on the result screen");
+    ASSERT_FALSE(HasFatalFailure());
     const bool got =
         RChapterBattlePan::attackOutcome(game::managers::DuplicateManager::battleData).first;
     EXPECT_EQ(list->parent() == nullptr, got) << "a won fragment closes the list";
     EXPECT_EQ(RChapterActivityPan::showDialog, !got);
-    loop().advance(2000);
-    tapOn(wired->screen()->closeBtn());
-    for (int i = 0; i < 4; ++i) {
-        loop().advance(1000);
-        game::ui::windows::BasePopUp* popup =
-            game::gameScene::battle::result::BattleAward::current();
-        if (!popup || !popup->parent())
-            popup = game::gameScene::battle::result::BattleGifts::current();
-        if (!popup || !popup->parent()) continue;
-        tapOn(popup->closeBtnb() && popup->closeBtnb()->visible()
-                  ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
-                  : popup->closeBtn());
-    }
-    loop().advance(2000);
+    closeBattle("the snatch's battle");
     settle();
     EXPECT_EQ(controller->currentSnece, hub());
     if (got) {
         EXPECT_EQ(page->slot(2)->num(), 1);
         EXPECT_TRUE(page->visible());
-        expectLayoutOk(Global::gameLayer.get(), "the chapter page after a won snatch");
+        expectLayoutOk(Global::gameLayer.get(), "the chapter page after a won snatch",
+                       kStrictLayout);
     } else {
         ASSERT_NE(game::ui::windows::DialoguePopUp::current(), nullptr);
         EXPECT_TRUE(list->visible());
-        expectLayoutOk(game::ui::windows::DialoguePopUp::current(), "the snatch failure");
+        expectLayoutOk(game::ui::windows::DialoguePopUp::current(), "the snatch failure",
+                       kStrictLayout);
         tapOn(game::ui::windows::DialoguePopUp::current()->rightBtn());
         settle();
+        expectLayoutOk(Global::windowLayer.get(), "the holders after the failure", kStrictLayout);
         tapOn(list->backBtn());
         settle();
         EXPECT_TRUE(page->visible());
+        expectLayoutOk(Global::gameLayer.get(), "the chapter page after a lost snatch",
+                       kStrictLayout);
     }
     expectClientMatchesServer("the end");
 }
