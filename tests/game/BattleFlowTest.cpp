@@ -8,13 +8,10 @@
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/BattleScene.h"
-#include "game/gameScene/battle/IBattleResultScreen.h"
-#include "game/gameScene/battle/MissionBattle.h"
-#include "game/gameScene/battle/result/BattleAward.h"
-#include "game/gameScene/battle/result/BattleGifts.h"
-#include "game/gameScene/battle/result/BattleResult.h"
-#include "game/gameScene/battle/result/BattleResultScreen.h"
 #include "game/gameScene/battle/result/DupBattleResult.h"
+#include "game/gameScene/duplication/DuplicateItem.h"
+#include "game/gameScene/duplication/DuplicationScene.h"
+#include "game/gameScene/main/HomeScene.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/FightingTeamManager.h"
@@ -23,46 +20,21 @@
 #include "game/tools/AlertManager.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/MainHeader.h"
-#include "game/ui/gameUI/ExSlot.h"
 #include "game/ui/windows/BasePopUp.h"
 
 namespace game_test {
 namespace {
 
 using game::Global;
+using game::gameScene::battle::BattleScene;
+using game::gameScene::duplication::DuplicationScene;
 using game::net::ApiLoader;
-using Values = game::gameScene::battle::IBattleResultScreen::Values;
-
-// Stands in for the result screen and its popups: it keeps what it is shown, and its buttons
-// are the callbacks it was handed.
-class FlowResultScreen : public game::gameScene::battle::IBattleResultScreen {
-public:
-    void show(const Values& values, platform::Function onRepeat,
-              platform::Function onClose) override {
-        shown.push_back(values);
-        repeat = std::move(onRepeat);
-        close = std::move(onClose);
-    }
-    void takeOff() override {}
-    void release() override {}
-    void openAward(const platform::Json&, bool, platform::Function closeFun) override {
-        popups.push_back("award");
-        awardClose = std::move(closeFun);
-    }
-    void openGifts(const platform::Json&) override { popups.push_back("gifts"); }
-    void noviceCloseAward() override {}
-
-    std::vector<Values> shown;
-    std::vector<std::string> popups;
-    platform::Function repeat, close, awardClose;
-};
 
 // A player of the local server on the home page, started through the program's own wiring,
-// fights the current stage mission as the stages screen does.
+// fights the current stage mission from the stages screen.
 class BattleFlowTest : public StartUpFixture {
 protected:
     void TearDown() override {
-        game::gameScene::battle::IBattleResultScreen::install(nullptr);
         if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
         game::tools::AlertManager::resetForTesting();
         game::ui::windows::BasePopUp::resetForTesting();
@@ -75,23 +47,6 @@ protected:
         StartUpFixture::TearDown();
     }
 
-    void homePage(const std::string& account) {
-        withGameServer();
-        startGame(640, 960);
-        waitLong([this] { return controlsUp(); });
-        store->signInForTesting(account);
-        waitFor([] { return ApiLoader::openId.has_value(); });
-        bool created = false;
-        platform::make<ApiLoader>(false)->load(ApiLoader::USERCREATE,
-                                               game::net::ApiParams{{"name", "Mira"}},
-                                               platform::Function([&] { created = true; }),
-                                               platform::Function([&] { created = true; }));
-        waitFor([&] { return created; });
-        tapOn(loader()->_loginBtn.get());
-        waitLong([this] { return game()->handedOver(); });
-        loop().advance(2000);
-        ASSERT_NE(game::ui::MainPage::current(), nullptr);
-    }
     // The server's current mission: the first without stars.
     int64_t currentMissionId() {
         platform::Json missions;
@@ -105,46 +60,43 @@ protected:
                 if (m["star"] == 0) return m["id"].get<int64_t>();
         return 0;
     }
-    FlowResultScreen results;
+    DuplicationScene* stages() const {
+        return dynamic_cast<DuplicationScene*>(
+            game::gameScene::SceneController::gi()->scene("duplication"));
+    }
+    BattleScene* battle() const {
+        return dynamic_cast<BattleScene*>(game::gameScene::SceneController::gi()->_battleScene);
+    }
+    // The stages from the home page, then the current mission's battle button.
+    void fightTheCurrentMission() {
+        auto* controller = game::gameScene::SceneController::gi();
+        auto* scene = openStages();
+        ASSERT_NE(scene, nullptr);
+        expectLayoutOk(Global::gameLayer.get(), "the stages", kStrictLayout);
+        tapCurrentMission(scene);
+        waitFor(
+            [controller] { return controller->_battleScene && ApiLoader::pendingCount() == 0; });
+    }
 };
 
-TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheHomePage) {
-    homePage("flow");
-    game::gameScene::battle::IBattleResultScreen::install(&results);
-    auto* controller = game::gameScene::SceneController::gi();
-    auto* home = controller->currentSnece;
-    ASSERT_NE(home, nullptr);
+TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheStages) {
+    storePlayer("flow", "Mira");
+    enterStored("flow");
     const int64_t mission = currentMissionId();
     ASSERT_GT(mission, 0);
     const auto& user = game::managers::UserInfo::gi();
     const int32_t coinBefore = user.coin;
     const int32_t expBefore = user.exp;
 
-    std::string failure = "-";
-    int begins = 0;
-    game::gameScene::battle::MissionBattle::fightCurrent([&](const std::string& f) { failure = f; },
-                                                         platform::Function([&] { ++begins; }));
-    waitFor([&] { return failure != "-"; });
-    ASSERT_EQ(failure, "");
+    fightTheCurrentMission();
     EXPECT_EQ(count(serverLog(), "/duplicate/start"), 1u);
     EXPECT_FALSE(Global::showLevelUp);
-
-    // The replay, on a fast manual clock.
-    auto* battle = dynamic_cast<game::gameScene::battle::BattleScene*>(controller->_battleScene);
-    ASSERT_NE(battle, nullptr);
-    bool checked = false;
-    for (int t = 0; t < 200000 && results.shown.empty(); t += 16) {
-        loop().advance(16);
-        if (!checked && battle->phase() == game::gameScene::battle::BattleScene::Phase::Playing) {
-            checked = true;
-            EXPECT_EQ(controller->currentSnece, controller->_battleScene);
-            expectLayoutOk(Global::gameLayer.get(), "the battle scene");
-        }
-    }
-    ASSERT_TRUE(checked);
-    ASSERT_EQ(results.shown.size(), 1u);
-    EXPECT_EQ(begins, 1);
-    const Values& values = results.shown[0];
+    const auto seen = watchBattle("the stage battle");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(seen.front(), "as it enters");
+    EXPECT_EQ(seen.back(), "on the result screen");
+    ASSERT_NE(battle(), nullptr);
+    const auto values = battle()->resultValues();
     EXPECT_TRUE(values.win);
     EXPECT_GE(values.rounds, 1);
     // The header took the battle's values when the battle began.
@@ -152,41 +104,9 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheHomePa
     EXPECT_GT(user.exp + user.level * 1000, expBefore);
     auto* header = game::ui::baseUI::MainHeader::gi();
     EXPECT_EQ(header->goldNum->textTf()->text(), std::to_string(user.coin));
-
-    results.close();
-    loop().advance(2000);
-    for (size_t i = 0; i < results.popups.size(); ++i)
-        if (results.popups[i] == "award" && results.awardClose) results.awardClose();
-    EXPECT_EQ(controller->currentSnece, home);
-    EXPECT_TRUE(header->visible());
-    expectLayoutOk(Global::gameLayer.get(), "the home page after the battle");
-    // The server booked the win: the next mission is the current one.
-    EXPECT_NE(currentMissionId(), mission);
-    expectClientMatchesServer("the end");
-}
-
-TEST_F(BattleFlowTest, TheWiredResultScreenFollowsTheReplayAndItsButtonsLeadBackHome) {
-    homePage("wired");
-    using game::gameScene::battle::result::BattleAward;
-    using game::gameScene::battle::result::BattleGifts;
-    using game::gameScene::battle::result::BattleResultScreen;
-    auto* wired =
-        dynamic_cast<BattleResultScreen*>(game::gameScene::battle::IBattleResultScreen::current());
-    ASSERT_NE(wired, nullptr) << "the wiring installs the game's result screen";
-    auto* controller = game::gameScene::SceneController::gi();
-    auto* home = controller->currentSnece;
-    ASSERT_NE(home, nullptr);
-
-    std::string failure = "-";
-    game::gameScene::battle::MissionBattle::fightCurrent([&](const std::string& f) { failure = f; },
-                                                         platform::Function());
-    waitFor([&] { return failure != "-"; });
-    ASSERT_EQ(failure, "");
-    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
-    for (int t = 0; t < 200000 && !shown(); t += 16) loop().advance(16);
-    ASSERT_TRUE(shown()) << "no result screen after the replay";
-    loop().advance(2000);
-    expectLayoutOk(wired->screen(), "the result screen");
+    auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
+        game::gameScene::battle::IBattleResultScreen::current());
+    ASSERT_NE(wired, nullptr);
     // A first win's card experience, shown as the cards gained it (three times the mission's):
     // the leader, a new card, holds just that.
     const auto leader = game::managers::CardManager::gi().getCardVoByCardId(
@@ -197,24 +117,49 @@ TEST_F(BattleFlowTest, TheWiredResultScreenFollowsTheReplayAndItsButtonsLeadBack
     EXPECT_EQ(wired->screen()->batResult()->cards()[0]->expTf()->text(),
               "+" + std::to_string(leader->totalExp));
 
-    tapOn(wired->screen()->closeBtn());
-    // The award and gifts popups that the reply brings, each closed as a player does.
-    for (int i = 0; i < 4; ++i) {
-        loop().advance(1000);
-        game::ui::windows::BasePopUp* popup = BattleAward::current();
-        if (!popup || !popup->parent()) popup = BattleGifts::current();
-        if (!popup || !popup->parent()) continue;
-        expectLayoutOk(popup, "a popup after the battle");
-        auto* button = popup->closeBtnb() && popup->closeBtnb()->visible()
-                           ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
-                           : popup->closeBtn();
-        tapOn(button);
-    }
-    loop().advance(2000);
-    EXPECT_EQ(controller->currentSnece, home);
+    // The replay shows the same record and books nothing again.
+    tapOn(wired->screen()->repBtn());
+    EXPECT_EQ(watchBattle("the replay").back(), "on the result screen");
+    EXPECT_EQ(count(serverLog(), "/duplicate/start"), 1u);
+    EXPECT_EQ(user.coin, coinBefore + values.coin);
+
+    closeBattle("the stage battle");
+    auto* controller = game::gameScene::SceneController::gi();
+    waitFor([controller, this] { return controller->currentSnece == stages(); });
+    EXPECT_TRUE(header->visible());
+    expectLayoutOk(Global::gameLayer.get(), "the stages after the battle", kStrictLayout);
     EXPECT_EQ(wired->screen(), nullptr) << "the screen goes with the battle scene";
-    EXPECT_EQ(BattleAward::current(), nullptr);
-    EXPECT_EQ(BattleGifts::current(), nullptr);
+    EXPECT_EQ(game::gameScene::battle::result::BattleAward::current(), nullptr);
+    EXPECT_EQ(game::gameScene::battle::result::BattleGifts::current(), nullptr);
+    // The server booked the win: the next mission is the current one.
+    EXPECT_NE(currentMissionId(), mission);
+    expectClientMatchesServer("the end");
+}
+
+// Fighters that hardly hurt each other stand all three rounds: the battle shows a skill,
+// round 2 and the finale before its result.
+TEST_F(BattleFlowTest, AnEvenBattleIsLookedAtAsItEntersAtASkillInRoundTwoTheFinaleAndTheResult) {
+    storePlayer("even", "Mira", [](platform::Json& state) {
+        for (auto& card : state["user_cards"]) {
+            card["hp"] = 200000;
+            card["atk"] = 1;
+            card["def"] = 1;
+            card["wis"] = 1;
+            // A rarity-B skill shows its effect (a C or D one shows as a critical blow).
+            card["skillId"] = 1002;
+        }
+    });
+    enterStored("even");
+    fightTheCurrentMission();
+    const auto seen = watchBattle("the even battle");
+    EXPECT_EQ(seen, (std::vector<std::string>{"as it enters", "at a skill", "as round 2 enters",
+                                              "in the finale", "on the result screen"}));
+    ASSERT_NE(battle(), nullptr);
+    EXPECT_EQ(battle()->resultValues().rounds, 3);
+    closeBattle("the even battle");
+    auto* controller = game::gameScene::SceneController::gi();
+    waitFor([controller, this] { return controller->currentSnece == stages(); });
+    expectLayoutOk(Global::gameLayer.get(), "the stages after the even battle", kStrictLayout);
     expectClientMatchesServer("the end");
 }
 

@@ -87,17 +87,18 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     waitLong([this] { return game()->handedOver(); });
     loop().advance(2000);  // the spinner fades out, the home scene is shown
     ASSERT_NE(game::ui::baseUI::MainHeader::current(), nullptr);
-    expectLayoutOk(Global::gameLayer.get(), "the home page");
+    expectLayoutOk(Global::gameLayer.get(), "the home page", kStrictLayout);
     EXPECT_EQ(energyShown(), "0/30");
     EXPECT_EQ(UserInfo::gi().recover_energy_time, 2) << "the login reports VIP 2's allowance";
 
-    EXPECT_FALSE(DuplicateManager::checkHasEnergy());
+    // A mission's battle button, without energy, offers the buy-back.
+    tapCurrentMission(openStages());
     auto* pan = CostRecoverPan::current();
     ASSERT_NE(pan, nullptr);
     EXPECT_EQ(pan->parent(), Global::windowLayer.get());
     EXPECT_EQ(pan->contentTf()->text(), "今日已使用0次体力药，每日最多2次");
     EXPECT_EQ(pan->priceTf()->text(), "20");
-    expectLayoutOk(pan, "the energy buy-back window");
+    expectLayoutOk(pan, "the energy buy-back window", kStrictLayout);
     {
         const auto buy = pan->recoverBtn()->getBounds(pan->stage());
         const auto close = pan->closeBtnb()->getBounds(pan->stage());
@@ -114,12 +115,14 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     EXPECT_EQ(UserInfo::gi().recover_power_time, 2);
     EXPECT_TRUE(DuplicateManager::checkHasEnergy());
     EXPECT_EQ(CostRecoverPan::current(), nullptr);
+    EXPECT_EQ(count(serverLog(), "/duplicate/start"), 0u) << "the buy-back fights nothing";
+    expectLayoutOk(Global::gameLayer.get(), "the stages after the buy-back", kStrictLayout);
 
     // The power window of the same player, and the quantity chooser, on the program's art.
     const int32_t power = std::exchange(UserInfo::gi().power, 0);
     EXPECT_FALSE(DuplicateManager::checkHasPower());
     ASSERT_NE(CostRecoverPan::current(), nullptr);
-    expectLayoutOk(CostRecoverPan::current(), "the power buy-back window");
+    expectLayoutOk(CostRecoverPan::current(), "the power buy-back window", kStrictLayout);
     tapOn(CostRecoverPan::current()->closeBtnb());
     EXPECT_EQ(CostRecoverPan::current(), nullptr);
     UserInfo::gi().power = power;  // the power was emptied on the client alone
@@ -131,7 +134,7 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
         lang.getSentence("energymed"), 30, 1, 99);
     auto* chooser = game::ui::windows::SelectNumWindow::current();
     ASSERT_NE(chooser, nullptr);
-    expectLayoutOk(chooser, "the quantity chooser");
+    expectLayoutOk(chooser, "the quantity chooser", kStrictLayout);
     tapOn(chooser->addBtn());
     tapOn(chooser->addaddBtn());
     EXPECT_EQ(chooser->infoTf()->text(), "360");
@@ -151,14 +154,16 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     auto* rewards = ReceiveAwardPopUp::current();
     ASSERT_NE(rewards, nullptr);
     waitFor([rewards] { return rewards->cardList()->visible(); });
-    expectLayoutOk(rewards, "the reward list");
+    expectLayoutOk(rewards, "the reward list", kStrictLayout);
     tapOn(rewards->closeBtnb());
     EXPECT_EQ(rewards->parent(), nullptr);
 
     game::items::CardHeadIcon::openCardInfo(leader);
     ASSERT_NE(game::ui::windows::cardInfo::CardInfoWindow::current(), nullptr);
-    expectLayoutOk(game::ui::windows::cardInfo::CardInfoWindow::current(), "the card info window");
-    game::ui::windows::cardInfo::CardInfoWindow::current()->closeWindow();
+    expectLayoutOk(game::ui::windows::cardInfo::CardInfoWindow::current(), "the card info window",
+                   kStrictLayout);
+    tapClose(game::ui::windows::cardInfo::CardInfoWindow::current());
+    EXPECT_EQ(game::ui::windows::cardInfo::CardInfoWindow::current(), nullptr);
 
     auto gear = platform::make<game::model::EquipmentVo>(platform::Json{
         {"id", 1}, {"eqTypeId", 1}, {"name", "x"}, {"type", 1}, {"level", 1}, {"rarity", "B"}});
@@ -166,20 +171,23 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     equip->makeAWindow(platform::Value(gear), 1, "equipupgrade", platform::Function([] {}),
                        "onclose", platform::Function([] {}));
     equip->addPopUp();
+    // strict once the equipment window is mended
     expectLayoutOk(equip, "the equipment info window");
-    equip->closeWindow();
+    tapClose(equip);
     auto skill = platform::make<game::model::SkillVo>(platform::Json{
         {"id", 1}, {"skillId", 1}, {"name", "x"}, {"type", 3}, {"level", 1}, {"property", 5}});
     auto* skillWindow = game::ui::windows::skillInfo::SkillInfoWindow::gi();
     skillWindow->makeAWindow(platform::Value(skill), 1, "ponderskill", platform::Function([] {}),
                              "cancel", platform::Function([] {}));
     skillWindow->addPopUp();
+    // strict once the skill window is mended
     expectLayoutOk(skillWindow, "the skill info window");
-    skillWindow->closeWindow();
+    tapClose(skillWindow);
 
     auto* lineup = game::ui::windows::lineup::LayLineUpWindow::gi();
     lineup->openLayLineUpWindow(platform::Function([](int32_t) {}), 0);
     lineup->addPopUp();
+    // strict once the line-up window is mended
     expectLayoutOk(lineup, "the line-up window");
     tapOn(lineup->cancelBtn());
     EXPECT_EQ(game::ui::windows::lineup::LayLineUpWindow::current(), nullptr);
