@@ -58,6 +58,7 @@
 #include "game/tools/AppFiles.h"
 #include "game/tools/BaseButton.h"
 #include "game/tools/ImageCache.h"
+#include "game/tools/MessageAlert.h"
 #include "game/tools/TextureLoader.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/MainPage.h"
@@ -280,6 +281,15 @@ protected:
         expectLayoutOk(pan, "the activity list after the login", kStrictLayout);
         tapClose(pan);
         loop().advance(1000);
+    }
+    // Types into the native text input that a tap opened (it shows on the program's stage once
+    // platform::dialogs::NativeDialog::setStage has it) and presses its first button.
+    void typeText(const std::string& text) {
+        auto* dialog = game::tools::MessageAlert::gi()->textInputDialog();
+        ASSERT_TRUE(dialog && dialog->isShowing()) << "no text input shows";
+        dialog->typeForTesting(game::tools::MessageAlert::FIELD_NAME, text);
+        dialog->pressForTesting(0);
+        loop().runPosted();
     }
     // The side button (game::ui::baseUI::MainSetting) of the given handler.
     void tapSide(void (game::ui::baseUI::MainSetting::*handler)()) {

@@ -91,13 +91,6 @@ protected:
             traceLog.text().size() > 2500 ? traceLog.text().size() - 2500 : 0);
         return scene;
     }
-    void type(const std::string& text) {
-        auto* dialog = game::tools::MessageAlert::gi()->textInputDialog();
-        ASSERT_TRUE(dialog && dialog->isShowing());
-        dialog->typeForTesting(game::tools::MessageAlert::FIELD_NAME, text);
-        dialog->pressForTesting(0);
-        loop().runPosted();
-    }
     // Signs an account in, creates its player and ends its tutorial, by requests alone; the
     // player's id.
     std::string makePlayer(const std::string& account, const std::string& name) {
@@ -212,7 +205,7 @@ TEST_F(GrudgeFlowTest, OnePlayerFindsAsksAndWritesToAnother) {
     auto* pan = LeaveMsgPan::current();
     ASSERT_NE(pan, nullptr);
     tapShown(pan->messageTf(), __LINE__);
-    type("hi & =% 你好");
+    typeText("hi & =% 你好");
     expectLayoutOk(Global::windowLayer.get(), "message panel", kStrictLayout);
     tapShown(pan->sendBtn(), __LINE__);
     settle();

@@ -34,17 +34,6 @@ using game::gameScene::letter::TransferLetterScene;
 using game::gameScene::store::ViewVIPRightPan;
 using game::net::ApiLoader;
 
-// The button under root whose callback is the given one, or nullptr.
-game::tools::BaseButton* mailButtonWith(engine::display::DisplayObject* root,
-                                        const platform::Function& callback) {
-    if (auto* button = dynamic_cast<game::tools::BaseButton*>(root))
-        if (button->callBackFunc() == callback) return button;
-    if (auto* container = dynamic_cast<engine::display::DisplayObjectContainer*>(root))
-        for (int i = 0; i < container->numChildren(); ++i)
-            if (auto* found = mailButtonWith(container->getChildAt(i), callback)) return found;
-    return nullptr;
-}
-
 // A new player of the local server, started through the program's own wiring, opens the mail
 // from the home page's side button, looks through its tabs and collects the welcome reward,
 // then opens the VIP privileges from the player detail popup.
@@ -73,7 +62,7 @@ protected:
         loop().advance(600);
         engineObject->stop(true);
         if (mail && mail->cardList()) mail->cardList()->validate();
-        expectLayoutOk(root, where);
+        expectLayoutOk(root, where, kStrictLayout);
     }
     void tapShown(engine::display::DisplayObject* object, int line) {
         ASSERT_NE(object, nullptr) << "line " << line;
@@ -95,11 +84,10 @@ protected:
 TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail) {
     withGameServer();
     enterAsNewPlayer("mail-flow", {{"name", "Mei"}}, true);
-    if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
-    loop().runPosted();
+    closeActivityList();
 
     auto* side = game::ui::baseUI::MainSetting::gi();
-    auto* button = mailButtonWith(
+    auto* button = buttonWith(
         side, platform::Function::weak(side, &game::ui::baseUI::MainSetting::onSendMsgClick));
     ASSERT_NE(button, nullptr);
     tapShown(button, __LINE__);
@@ -134,7 +122,7 @@ TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail)
     ASSERT_NE(rewards->stage(), nullptr);
     checkLayout(Global::windowLayer.get(), "the collected rewards");
     EXPECT_EQ(centre(rewards->closeBtnb()), std::make_pair(320L, 832L));
-    rewards->closePopUp(false);
+    tapClose(rewards);
 
     // The other tabs; the server keeps the notice collected.
     tab(1);
@@ -155,7 +143,7 @@ TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail)
     }
 
     // The VIP privileges from the player detail popup's VIP line.
-    game::ui::baseUI::MainHeader::gi()->onClick(nullptr);
+    tapOn(game::ui::baseUI::MainHeader::gi());
     auto* detail = game::ui::baseUI::UserDetailInfo::current();
     ASSERT_NE(detail, nullptr);
     checkLayout(Global::windowLayer.get(), "the player detail with its VIP link");
@@ -167,7 +155,8 @@ TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail)
     checkLayout(vip, "the VIP privileges");
     tapShown(vip->closeBtn(), __LINE__);
     EXPECT_EQ(ViewVIPRightPan::current(), nullptr);
-    detail->closePopUp(true);
+    tapClose(detail);
+    EXPECT_EQ(game::ui::baseUI::UserDetailInfo::current(), nullptr);
     expectClientMatchesServer("the end");
 }
 

@@ -25,6 +25,7 @@
 #include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/DialoguePopUp.h"
 #include "game/ui/windows/SelectNumWindow.h"
+#include "platform/dialogs/NativeDialog.h"
 
 namespace game_test {
 namespace {
@@ -103,10 +104,9 @@ protected:
 TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     withGameServer();
     enterAsNewPlayer("shop-flow", {{"name", "Shopper"}}, true);
-    settle();
     // The day's activities open after the login.
-    if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
-    game::ui::baseUI::MainFooter::gi()->clickFooterFun(3);
+    closeActivityList();
+    tapFooter(3);
     settle();
     ASSERT_NE(store(), nullptr);
     tapOn(store()->recLab()->btns()[1].get());
@@ -114,12 +114,12 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     EXPECT_EQ(count(serverLog(), "/item/getShopItems"), 1u);
     awaitList();
     EXPECT_EQ(StoreList::gi()->parent(), store()->props()->display());
-    expectLayoutOk(Global::gameLayer.get(), "the shop's props");
+    expectLayoutOk(Global::gameLayer.get(), "the shop's props", kStrictLayout);
     tapOn(store()->recLab()->btns()[2].get());
     awaitList();
     EXPECT_EQ(StoreList::gi()->itemType(), StorePropsItem::GIFT);
     EXPECT_EQ(count(serverLog(), "/item/getShopItems"), 1u) << "the lists are asked for once";
-    expectLayoutOk(Global::gameLayer.get(), "the shop's gift packs");
+    expectLayoutOk(Global::gameLayer.get(), "the shop's gift packs", kStrictLayout);
     tapOn(store()->recLab()->btns()[1].get());
     awaitList();
 
@@ -132,14 +132,14 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     auto* chooser = SelectNumWindow::current();
     ASSERT_NE(chooser, nullptr);
     ASSERT_NE(chooser->parent(), nullptr);
-    expectLayoutOk(chooser, "the quantity chooser");
+    expectLayoutOk(chooser, "the quantity chooser", kStrictLayout);
     tapOn(chooser->sureBtn());
     settle();
     EXPECT_EQ(held(1008), keys + 1);
     EXPECT_LT(game::managers::UserInfo::gi().money, silver);
     auto* dialogue = DialoguePopUp::current();
     ASSERT_NE(dialogue, nullptr);
-    expectLayoutOk(dialogue, "the purchase dialogue");
+    expectLayoutOk(dialogue, "the purchase dialogue", kStrictLayout);
     tapOn(dialogue->leftBtn());
     settle();
     ASSERT_NE(bag(), nullptr);
@@ -147,7 +147,7 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     awaitList();
     EXPECT_EQ(StoreList::gi()->parent(), bag()->propPanel());
     EXPECT_EQ(StoreList::gi()->itemType(), StorePropsItem::BAG);
-    expectLayoutOk(Global::gameLayer.get(), "the bag");
+    expectLayoutOk(Global::gameLayer.get(), "the bag", kStrictLayout);
 
     // Open the wood box with one of the keys: both counts drop, the award popup shows.
     auto* boxRow = rowOf(1004);
@@ -167,7 +167,7 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     EXPECT_GE(popUp->shownLower(), 1u) << "the rewards below";
     EXPECT_EQ(popUp->rowIcon(true, 0)->imgKey(), "props_1031");
     loop().runFrames(2);
-    expectLayoutOk(popUp, "the award popup");
+    expectLayoutOk(popUp, "the award popup", kStrictLayout);
     tapOn(popUp->closeBtnb());
     EXPECT_EQ(popUp->parent(), nullptr);
     awaitList();
@@ -179,8 +179,11 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     tapRow(renameRow);
     ASSERT_NE(bag()->namePan(), nullptr);
     ASSERT_NE(DialoguePopUp::current(), nullptr);
-    expectLayoutOk(DialoguePopUp::current(), "the rename dialogue");
-    bag()->namePan()->sureCallBack("Shopper");
+    expectLayoutOk(DialoguePopUp::current(), "the rename dialogue", kStrictLayout);
+    // The name box opens the native text input, shown on the program's stage.
+    platform::dialogs::NativeDialog::setStage(nativeStage.get());
+    tapOn(bag()->namePan()->nameTf());
+    typeText("Shopper");
     tapOn(DialoguePopUp::current()->leftBtn());
     settle();
     EXPECT_EQ(held(1013), 1) << "a refused name keeps the card";
@@ -188,15 +191,18 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     auto* firstPan = bag()->namePan();
     tapRow(rowOf(1013));
     EXPECT_NE(bag()->namePan(), firstPan) << "a new panel at every opening";
-    bag()->namePan()->sureCallBack("新名字");
+    tapOn(bag()->namePan()->nameTf());
+    typeText("新名字");
+    expectLayoutOk(DialoguePopUp::current(), "the rename dialogue with a new name", kStrictLayout);
     tapOn(DialoguePopUp::current()->leftBtn());
     settle();
+    platform::dialogs::NativeDialog::setStage(nullptr);
     EXPECT_EQ(held(1013), 0);
     EXPECT_EQ(game::managers::UserInfo::gi().name, "新名字");
     EXPECT_EQ(count(serverLog(), "/user/changeName"), 2u);
 
     // Back in the store, a buy tap reaches the store's panel.
-    game::ui::baseUI::MainFooter::gi()->clickFooterFun(3);
+    tapFooter(3);
     settle();
     awaitList();
     EXPECT_EQ(StoreList::gi()->parent(), store()->props()->display());
@@ -206,11 +212,13 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     EXPECT_NE(SelectNumWindow::current()->parent(), nullptr);
     EXPECT_EQ(dynamic_cast<StorePropsPanel*>(store()->props())->selectId(), 1008);
     EXPECT_EQ(count(serverLog(), "/item/getShopItems"), 1u);
-    SelectNumWindow::current()->closePopUp();
+    tapClose(SelectNumWindow::current());
 
-    // And back in the bag (its side button), a use tap reaches the bag: the inheritance
+    // And back in the bag (the home page's side button), a use tap reaches the bag: the inheritance
     // medicine leads to the card office, unused.
-    game::ui::baseUI::MainSetting::gi()->onPackageClick();
+    tapHome();
+    loop().advance(2000);
+    tapSide(&game::ui::baseUI::MainSetting::onPackageClick);
     settle();
     awaitList();
     EXPECT_EQ(StoreList::gi()->parent(), bag()->propPanel());
@@ -221,6 +229,7 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     EXPECT_EQ(SceneController::gi()->currentSnece, SceneController::gi()->_cardOfficeScene);
     EXPECT_EQ(held(1010), medicines);
     EXPECT_EQ(count(serverLog(), "/item/useItem"), 1u);
+    expectLayoutOk(Global::gameLayer.get(), "the card office from the bag", kStrictLayout);
     expectClientMatchesServer("the end");
 }
 
@@ -229,9 +238,8 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
 TEST_F(ShopFlowTest, AFirstPurchaseIsBookedWholeAndABoughtBoxOpensWithItsKey) {
     withGameServer();
     enterAsNewPlayer("shop-first", {{"name", "Newbuy"}}, true);
-    settle();
-    if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
-    game::ui::baseUI::MainFooter::gi()->clickFooterFun(3);
+    closeActivityList();
+    tapFooter(3);
     settle();
     tapOn(store()->recLab()->btns()[1].get());
     settle();
@@ -274,7 +282,7 @@ TEST_F(ShopFlowTest, AFirstPurchaseIsBookedWholeAndABoughtBoxOpensWithItsKey) {
         for (size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], list->row(i)) << "row " << i;
     }
     EXPECT_EQ(boxRow->buyBtn()->text(), game::tools::Lang::gi().getBtn("open"));
-    expectLayoutOk(Global::gameLayer.get(), "the bag's treasure tab");
+    expectLayoutOk(Global::gameLayer.get(), "the bag's treasure tab", kStrictLayout);
     tapRow(boxRow);
     settle();
     EXPECT_EQ(held(1003), 0);
