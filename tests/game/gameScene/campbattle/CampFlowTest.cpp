@@ -64,20 +64,21 @@ protected:
         auto* controller = game::gameScene::SceneController::gi();
         auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(controller->currentSnece);
         ASSERT_NE(home, nullptr);
-        home->onCampClick();
+        tapOn(buttonWith(
+            home, platform::Function::weak(home, &game::gameScene::main::HomeScene::onCampClick)));
         waitFor([this, controller] {
             return camp() && controller->currentSnece == camp() && camp()->type() != 0 &&
                    ApiLoader::pendingCount() == 0;
         });
         checkLayout("the camp tourney");
     }
-    void checkLayout(const std::string& where) {
+    void checkLayout(const std::string& where, const LayoutCheck& check = kStrictLayout) {
         engineObject->start();
         loop().advance(2000);
         engineObject->stop(true);
         if (auto* pan = camp()->battlePan(); pan && pan->visible() && pan->cardList())
             pan->cardList()->validate();
-        expectLayoutOk(Global::gameLayer.get(), where);
+        expectLayoutOk(Global::gameLayer.get(), where, check);
     }
 
     static constexpr int64_t kDay = 20000 * 86400;
@@ -89,10 +90,7 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     startServer();
     enterAsNewPlayer("camp-flow", {{"name", "Camper"}}, true);
     // A player past the tutorial is greeted with the activity list: closed as a player would.
-    waitFor([] { return ApiLoader::pendingCount() == 0; });
-    loop().advance(1000);
-    if (auto* list = game::gameScene::setting::ActivityPan::current()) list->closePopUp(true);
-    loop().advance(1000);
+    closeActivityList();
     openCamp();
     auto* scene = camp();
     ASSERT_NE(scene->signPan(), nullptr);
@@ -104,11 +102,12 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     auto* done = game::ui::windows::DialoguePopUp::current();
     ASSERT_NE(done, nullptr) << "the sign-up is confirmed";
     loop().advance(1000);
-    expectLayoutOk(done, "the sign-up confirmation");
+    expectLayoutOk(done, "the sign-up confirmation", kStrictLayout);
     tapOn(done->leftBtn());
     loop().advance(1000);
     EXPECT_EQ(game::ui::windows::DialoguePopUp::current(), nullptr);
-    game::gameScene::SceneController::gi()->backHome();
+    checkLayout("the camp tourney after the sign-up");
+    tapHome();
     loop().advance(1000);
 
     // The afternoon: the battle period.
@@ -129,6 +128,7 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     ASSERT_NE(CampAwardPan::current(), nullptr);
     loop().advance(1000);
     EXPECT_EQ(CampAwardPan::current()->shownLines().size(), 3u);
+    // strict once the tourney awards are mended
     expectLayoutOk(CampAwardPan::current(), "the tourney awards");
     {
         // Every reward of a line is drawn inside the list, and the divider stays above it.
@@ -152,30 +152,11 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     tapOn(CampAwardPan::current()->closeBtn());
     EXPECT_EQ(CampAwardPan::current(), nullptr);
 
-    auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
-        game::gameScene::battle::IBattleResultScreen::current());
-    ASSERT_NE(wired, nullptr);
     tapOn(pan->battleBtn());
     auto* controller = game::gameScene::SceneController::gi();
     waitFor([controller] { return controller->_battleScene && ApiLoader::pendingCount() == 0; });
-    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
-    for (int t = 0; t < 200000 && !shown(); t += 16) loop().advance(16);
-    ASSERT_TRUE(shown()) << "no result screen after the replay";
-    loop().advance(2000);
-    expectLayoutOk(wired->screen(), "the result screen");
-    tapOn(wired->screen()->closeBtn());
-    for (int i = 0; i < 4; ++i) {
-        loop().advance(1000);
-        game::ui::windows::BasePopUp* popup =
-            game::gameScene::battle::result::BattleAward::current();
-        if (!popup || !popup->parent())
-            popup = game::gameScene::battle::result::BattleGifts::current();
-        if (!popup || !popup->parent()) continue;
-        auto* button = popup->closeBtnb() && popup->closeBtnb()->visible()
-                           ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
-                           : popup->closeBtn();
-        tapOn(button);
-    }
+    EXPECT_EQ(watchBattle("the tourney battle").back(), "on the result screen");
+    closeBattle("the tourney battle");
     waitFor([controller, this] {
         return controller->currentSnece == camp() && ApiLoader::pendingCount() == 0;
     });

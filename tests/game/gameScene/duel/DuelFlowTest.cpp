@@ -32,16 +32,6 @@ using game::gameScene::SceneController;
 using game::gameScene::duel::DuelInfoScene;
 using game::net::ApiLoader;
 
-game::tools::BaseButton* duelButtonUnder(engine::display::DisplayObject* root,
-                                         const platform::Function& callback) {
-    if (auto* button = dynamic_cast<game::tools::BaseButton*>(root))
-        if (button->callBackFunc() == callback) return button;
-    if (auto* container = dynamic_cast<engine::display::DisplayObjectContainer*>(root))
-        for (int i = 0; i < container->numChildren(); ++i)
-            if (auto* found = duelButtonUnder(container->getChildAt(i), callback)) return found;
-    return nullptr;
-}
-
 // A level 5 player of the local server duels from the home page, started through the
 // program's own wiring: a challenge, its replay and result, and back to the ranking.
 class DuelFlowTest : public StartUpFixture {
@@ -69,7 +59,7 @@ protected:
         if (auto* rank = scene->duelRank(); rank && rank->visible()) rank->cardList()->validate();
         if (auto* reward = scene->duelReward(); reward && reward->visible() && reward->cardList())
             reward->cardList()->validate();
-        expectLayoutOk(Global::gameLayer.get(), where);
+        expectLayoutOk(Global::gameLayer.get(), where, kStrictLayout);
     }
     // The player's line-up made strong enough to win any duel (the server fights it), on the
     // server and alike on the client.
@@ -78,7 +68,7 @@ protected:
         const int64_t id = std::stoll(*ApiLoader::openId);
         platform::Json state = *players.player(id);
         for (auto& card : state["user_cards"]) {
-            for (const char* stat : {"hp", "atk", "def", "wis"}) card[stat] = 200000000;
+            for (const char* stat : {"hp", "atk", "def", "wis"}) card[stat] = 200000;
             game::managers::CardManager::gi().changAUserCardvo(card);
         }
         players.savePlayer(id, state);
@@ -89,10 +79,7 @@ TEST_F(DuelFlowTest, AChallengeFromTheHomePageIsReplayedAndTheRankingShowsTheNew
     withGameServer();
     enterAsNewPlayer("duel-flow", {{"name", "Duo"}}, true);
     // A player past the tutorial is greeted with the activity list: closed as a player would.
-    waitFor([] { return ApiLoader::pendingCount() == 0; });
-    loop().advance(1000);
-    if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
-    loop().advance(1000);
+    closeActivityList();
     // Level 5, where the duel opens, on the client and on the server.
     game::managers::UserInfo::gi().level = 5;
     {
@@ -105,7 +92,7 @@ TEST_F(DuelFlowTest, AChallengeFromTheHomePageIsReplayedAndTheRankingShowsTheNew
     auto* controller = SceneController::gi();
     auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
     ASSERT_NE(home, nullptr);
-    auto* duelBtn = duelButtonUnder(
+    auto* duelBtn = buttonWith(
         home, platform::Function::weak(home, &game::gameScene::main::HomeScene::clickDuelBtn));
     ASSERT_NE(duelBtn, nullptr);
     tapOn(duelBtn);
@@ -132,30 +119,13 @@ TEST_F(DuelFlowTest, AChallengeFromTheHomePageIsReplayedAndTheRankingShowsTheNew
     auto* rival = rank->rows()[14];
     ASSERT_TRUE(rival->duelBtn()->visible());
     const std::string rivalName = rival->userName();
-    auto* wired = dynamic_cast<game::gameScene::battle::result::BattleResultScreen*>(
-        game::gameScene::battle::IBattleResultScreen::current());
-    ASSERT_NE(wired, nullptr);
-    rival->onDuelClick();
+    ASSERT_NE(listRow(rank->cardList(), 14), nullptr);
+    tapOn(rival->duelBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     EXPECT_EQ(count(serverLog(), "/duel/attack"), 1u);
     EXPECT_EQ(game::managers::DuplicateManager::battleData["rivalName"], rivalName);
-    auto shown = [wired] { return wired->screen() && wired->screen()->parent(); };
-    for (int t = 0; t < 200000 && !shown(); t += 16) loop().advance(16);
-    ASSERT_TRUE(shown()) << "no result screen after the replay";
-    loop().advance(2000);
-    expectLayoutOk(wired->screen(), "the duel's result screen");
-    tapOn(wired->screen()->closeBtn());
-    for (int i = 0; i < 4; ++i) {
-        loop().advance(1000);
-        game::ui::windows::BasePopUp* popup =
-            game::gameScene::battle::result::BattleAward::current();
-        if (!popup || !popup->parent())
-            popup = game::gameScene::battle::result::BattleGifts::current();
-        if (!popup || !popup->parent()) continue;
-        tapOn(popup->closeBtnb() && popup->closeBtnb()->visible()
-                  ? static_cast<engine::display::DisplayObject*>(popup->closeBtnb())
-                  : popup->closeBtn());
-    }
+    EXPECT_EQ(watchBattle("the duel").back(), "on the result screen");
+    closeBattle("the duel");
     settle();
     ASSERT_EQ(controller->currentSnece, scene) << "the result leads back to the duel";
     EXPECT_EQ(count(serverLog(), "/duel/getList"), 2u);

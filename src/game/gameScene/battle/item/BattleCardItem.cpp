@@ -48,6 +48,8 @@ BattleCardItem::BattleCardItem(bool hasSelf) : CardEffect(hasSelf) {
 
     _hpTxt = platform::make<TextField>(118, 54, "", Global::BASEFONT, 25, 0xffffff, false);
     _hpTxt->setHAlign("center");
+    // A long count shrinks to the plate rather than run under the fighter beside it.
+    _hpTxt->setAutoScale(true);
     _hpTxt->setX(plateX);
     _hpTxt->setY(plateY);
     _content->addChild(_hpTxt.get());
