@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display/Quad.h"
+#include "engine/events/TouchEvent.h"
+#include "engine/events/TouchPhase.h"
 #include "engine/utils/HAlign.h"
 #include "engine/utils/VAlign.h"
 #include "game/Global.h"
@@ -235,9 +238,12 @@ NoviceControl::NoviceControl() {
     _person = platform::make<engine::display::Image>(texture(hy ? "n_hy" : "n_hz").get());
     _manSpr->addChild(_person.get());
     _msgSpr->setY(_person->height());
-    _stepBtn = platform::make<tools::BaseButton>(
-        engine::textures::Texture::fromColor(kRingTouch, kRingTouch, 0x00000000).get(),
-        platform::Function::weak(this, &NoviceControl::onStepClick));
+    _stepBtn = platform::make<engine::display::Sprite>();
+    auto square = platform::make<engine::display::Quad>(kRingTouch, kRingTouch, 0);
+    square->setAlpha(0);
+    _stepBtn->addChild(square.get());
+    _stepBtn->addEventListener(engine::events::TouchEvent::TOUCH,
+                               platform::Function::weak(this, &NoviceControl::onRingTouch));
     addChild(_stepBtn.get());
     _stepBtn->setPivotX(kRingTouch / 2);
     _stepBtn->setPivotY(kRingTouch / 2);
@@ -337,6 +343,20 @@ void NoviceControl::placeRing(double x, double y) {
         part->setX(x);
         part->setY(y);
     }
+}
+
+void NoviceControl::onRingTouch(engine::events::Event* event) {
+    auto* touches = dynamic_cast<engine::events::TouchEvent*>(event);
+    if (!touches) return;
+    if (touches->getTouch(_stepBtn.get(), engine::events::TouchPhase::BEGAN)) {
+        _ringPressed = true;
+        return;
+    }
+    auto* ended = touches->getTouch(_stepBtn.get(), engine::events::TouchPhase::ENDED);
+    if (!ended || !_ringPressed) return;
+    _ringPressed = false;
+    const platform::geom::Point at(ended->globalX(), ended->globalY());
+    if (_stepBtn->stage() && _stepBtn->hitTest(_stepBtn->globalToLocal(at), true)) onStepClick();
 }
 
 void NoviceControl::showRing(bool shown) {

@@ -87,9 +87,9 @@ public:
     int32_t bigStep() const { return _bigStep; }
     bool isStep() const { return _isStep; }
     engine::display::Sprite* veil() const { return _mask.get(); }
-    // The ring's button: a square about the ring's centre that takes the tap, under the spinning
-    // ring's picture (a rotated square's corners would run past the stage's edges).
-    tools::BaseButton* ring() const { return _stepBtn.get(); }
+    // The ring's touch area: a clear square about the ring's centre that takes the tap, under the
+    // spinning ring's picture (a rotated square's corners would run past the stage's edges).
+    engine::display::Sprite* ring() const { return _stepBtn.get(); }
     engine::display::Image* ringPicture() const { return _ringImg.get(); }
     engine::display::Sprite* figureGroup() const { return _manSpr.get(); }
     engine::display::Sprite* messageBox() const { return _msgSpr.get(); }
@@ -105,6 +105,7 @@ private:
     void showMessage(int32_t step);
     void traceRing() const;
     void placeRing(double x, double y);
+    void onRingTouch(engine::events::Event* event);
     void showRing(bool shown);
     // The end of the tutorial on the client: home, the overlay emptied and released, the
     // activity list.
@@ -114,7 +115,9 @@ private:
     platform::Ref<engine::textures::Texture> texture(const std::string& name) const;
 
     platform::Ref<tools::DrawRectangle> _mask;
-    platform::Ref<tools::BaseButton> _stepBtn;
+    platform::Ref<engine::display::Sprite> _stepBtn;
+    // A press began on the ring's square (its release there is the tap).
+    bool _ringPressed = false;
     platform::Ref<engine::display::Image> _ringImg;
     int32_t _stepIndex = 1;
     platform::Ref<engine::display::Image> _person;
