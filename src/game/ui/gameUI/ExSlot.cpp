@@ -39,7 +39,9 @@ ExSlot::ExSlot(const std::string& icon, const std::string& slot, int32_t size,
         mNumTf->setY(mSlot->y() - 5);
         addChild(mNumTf.get());
     }
-    mRect = platform::geom::Rectangle(0, 0, mSlot->width(), mSlot->height());
+    // The clip starts where the fill does: an empty bar's clip then lies on the fill's edge, and
+    // the bar's bounds stay where it is drawn (an empty intersection would count as the origin).
+    mRect = platform::geom::Rectangle(mSlot->x(), mSlot->y(), mSlot->width(), mSlot->height());
     mMask->setClipRect(&mRect);
 }
 

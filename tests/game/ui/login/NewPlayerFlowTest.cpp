@@ -24,8 +24,6 @@ using game::net::ApiLoader;
 using game::ui::login::ChooseCampPan;
 using game::ui::windows::DialoguePopUp;
 
-const LayoutCheck kLayout{};
-
 // The whole start of a new account with the real screens against the local server: sync,
 // sign-in, login button, camp screen, name dialogue, story, login, pre-load, hand-over.
 class NewPlayerFlowTest : public StartUpFixture {
@@ -77,14 +75,14 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
     start();
     store->signInForTesting("erin");
     waitFor([] { return ApiLoader::openId.has_value(); });
-    expectLayoutOk(loader(), "the login screen", kLayout);
+    expectLayoutOk(loader(), "the login screen", kStrictLayout);
     tapOn(loader()->_loginBtn.get());
     waitLong(
         [] { return onGameLayer<ChooseCampPan>() && onGameLayer<ChooseCampPan>()->hzLight(); });
     auto* pan = onGameLayer<ChooseCampPan>();
     EXPECT_FALSE(loader()->visible());
     loop().advance(500);  // the spinner fades out
-    expectLayoutOk(pan, "the camp screen", kLayout);
+    expectLayoutOk(pan, "the camp screen", kStrictLayout);
 
     tapOn(pan->hzImg(2));
     EXPECT_EQ(pan->hzType(), 2);
@@ -94,7 +92,7 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
     tapOn(pan->chPan()->randomBtn());
     const std::string name = pan->chPan()->nickName();
     ASSERT_FALSE(name.empty());
-    expectLayoutOk(dialogue, "the name dialogue", kLayout);
+    expectLayoutOk(dialogue, "the name dialogue", kStrictLayout);
     tapOn(dialogue->leftBtn(), 0.1);
     ASSERT_TRUE(runUntil([] { return onGameLayer<StorylinePan>() != nullptr; }, 20000))
         << traceLog.text().substr(traceLog.text().size() > 2000 ? traceLog.text().size() - 2000
@@ -114,7 +112,7 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
         // longest one takes four lines of about 25 px.
         EXPECT_GT(caption->textBounds().height, page == 2 ? 25 : 80) << page;
         saveShot(engineObject.get(), "story-" + std::to_string(page));
-        expectLayoutOk(story, "page " + std::to_string(page) + " of the story", kLayout);
+        expectLayoutOk(story, "page " + std::to_string(page) + " of the story", kStrictLayout);
         tapOn(story);
         loop().advance(1100);
     }
@@ -122,6 +120,8 @@ TEST_F(NewPlayerFlowTest, ANewAccountChoosesNamesWatchesTheStoryAndReachesTheHom
     ASSERT_TRUE(runUntil([this] { return game()->handedOver(); }, 30000)) << traceLog.text().substr(
         traceLog.text().size() > 2000 ? traceLog.text().size() - 2000 : 0);
     EXPECT_TRUE(Global::hasCheckedVersion);
+    loop().advance(2000);  // the spinner fades out, the home scene is shown
+    expectLayoutOk(Global::gameLayer.get(), "the home page after the story", kStrictLayout);
     const auto& user = game::managers::UserInfo::gi();
     EXPECT_EQ(user.name, name);
     EXPECT_EQ(user.myCardId, 2050);

@@ -94,7 +94,7 @@ TEST_F(ResultFlowTest, TheResultScreensAndPopupsPassTheLayoutCheckOnTheProgramsA
     EXPECT_TRUE(screen->batResult()->cards()[0]->visible()) << "the leader's entry";
     EXPECT_EQ(screen->batResult()->cards()[0]->expTf()->text(), "+90");
     EXPECT_EQ(screen->roundItem()->textTf()->text(), "3");
-    expectLayoutOk(screen.get(), "the stage result screen");
+    expectLayoutOk(screen.get(), "the stage result screen", kStrictLayout);
     // The labels of the line end before the plates beside them.
     EXPECT_LE(screen->roundInfo()->x() + screen->roundInfo()->textBounds().right(),
               screen->roundItem()->x());
@@ -105,7 +105,7 @@ TEST_F(ResultFlowTest, TheResultScreensAndPopupsPassTheLayoutCheckOnTheProgramsA
     DuplicateManager::battleData["battle"]["record"]["dead"] = Json{{"2040", 2}};
     screen->setData(3, 0, 0, 0, false, false);
     EXPECT_FALSE(screen->batResult()->cards()[0]->roundTf()->text().empty());
-    expectLayoutOk(screen.get(), "the stage result screen of a defeat");
+    expectLayoutOk(screen.get(), "the stage result screen of a defeat", kStrictLayout);
     tapOn(screen->closeBtn());
     screen->removeFromParent(true);
 
@@ -117,9 +117,9 @@ TEST_F(ResultFlowTest, TheResultScreensAndPopupsPassTheLayoutCheckOnTheProgramsA
     screen->setData(2, 0, 0, 1, true, false);
     screen->addResultPan();
     EXPECT_EQ(screen->dashResult()->infoItem2()->textTf()->text(), "2×3");
-    expectLayoutOk(screen.get(), "the daily climb's result screen");
+    expectLayoutOk(screen.get(), "the daily climb's result screen", kStrictLayout);
     screen->setData(2, 0, 0, 0, false, false);
-    expectLayoutOk(screen.get(), "the daily climb's result screen of a defeat");
+    expectLayoutOk(screen.get(), "the daily climb's result screen of a defeat", kStrictLayout);
     tapOn(screen->repBtn());
     screen->removeFromParent(true);
 
@@ -140,7 +140,7 @@ TEST_F(ResultFlowTest, TheResultScreensAndPopupsPassTheLayoutCheckOnTheProgramsA
         popup->setAwadData(a.award, a.isBlock);
         popup->addPopUp();
         EXPECT_FALSE(popup->nameTf()->text().empty()) << a.where;
-        expectLayoutOk(popup, a.where);
+        expectLayoutOk(popup, a.where, kStrictLayout);
         tapOn(popup->closeBtnb());
         EXPECT_EQ(BattleAward::current(), nullptr) << a.where;
     }
@@ -158,7 +158,7 @@ TEST_F(ResultFlowTest, TheResultScreensAndPopupsPassTheLayoutCheckOnTheProgramsA
         popup->addPopUp();
         popup->setGiftData(g.block);
         EXPECT_FALSE(popup->nameTf()->text().empty()) << g.where;
-        expectLayoutOk(popup, g.where);
+        expectLayoutOk(popup, g.where, kStrictLayout);
         tapOn(popup->closeBtnb());
         EXPECT_EQ(BattleGifts::current(), nullptr) << g.where;
     }
