@@ -378,12 +378,7 @@ protected:
             // What the moment shows has come in (the skill's band, the finale's survivors) before
             // it is looked at.
             if (moment == "at a skill" || moment == "in the finale") loop().advance(400);
-            if (moment == "in the finale") {
-                // Checked once the finale is mended: its survivors' plates cover each other.
-                seen.push_back(moment);
-            } else {
-                check(moment);
-            }
+            check(moment);
         }
         if (control)
             control->removeEventListener(

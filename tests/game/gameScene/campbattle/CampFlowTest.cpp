@@ -128,8 +128,7 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     ASSERT_NE(CampAwardPan::current(), nullptr);
     loop().advance(1000);
     EXPECT_EQ(CampAwardPan::current()->shownLines().size(), 3u);
-    // strict once the tourney awards are mended
-    expectLayoutOk(CampAwardPan::current(), "the tourney awards");
+    expectLayoutOk(CampAwardPan::current(), "the tourney awards", kStrictLayout);
     {
         // Every reward of a line is drawn inside the list, and the divider stays above it.
         auto* awards = CampAwardPan::current();

@@ -171,8 +171,7 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     equip->makeAWindow(platform::Value(gear), 1, "equipupgrade", platform::Function([] {}),
                        "onclose", platform::Function([] {}));
     equip->addPopUp();
-    // strict once the equipment window is mended
-    expectLayoutOk(equip, "the equipment info window");
+    expectLayoutOk(equip, "the equipment info window", kStrictLayout);
     tapClose(equip);
     auto skill = platform::make<game::model::SkillVo>(platform::Json{
         {"id", 1}, {"skillId", 1}, {"name", "x"}, {"type", 3}, {"level", 1}, {"property", 5}});
@@ -180,15 +179,13 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     skillWindow->makeAWindow(platform::Value(skill), 1, "ponderskill", platform::Function([] {}),
                              "cancel", platform::Function([] {}));
     skillWindow->addPopUp();
-    // strict once the skill window is mended
-    expectLayoutOk(skillWindow, "the skill info window");
+    expectLayoutOk(skillWindow, "the skill info window", kStrictLayout);
     tapClose(skillWindow);
 
     auto* lineup = game::ui::windows::lineup::LayLineUpWindow::gi();
     lineup->openLayLineUpWindow(platform::Function([](int32_t) {}), 0);
     lineup->addPopUp();
-    // strict once the line-up window is mended
-    expectLayoutOk(lineup, "the line-up window");
+    expectLayoutOk(lineup, "the line-up window", kStrictLayout);
     tapOn(lineup->cancelBtn());
     EXPECT_EQ(game::ui::windows::lineup::LayLineUpWindow::current(), nullptr);
     expectClientMatchesServer("the end");

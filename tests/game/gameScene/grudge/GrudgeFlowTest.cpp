@@ -162,15 +162,13 @@ TEST_F(GrudgeFlowTest, OnePlayerFindsAsksAndWritesToAnother) {
     tapShown(scene->addBtn(), __LINE__);
     settle();
     EXPECT_EQ(scene->shownRows(), 8u);
-    // strict once the friends rows are mended
-    checkLayout(scene, "recommended players", {});
+    checkLayout(scene, "recommended players");
     scene->searchPan()->nameInput()->setText("Bing");
     tapShown(scene->searchPan()->sureBtn(), __LINE__);
     settle();
     ASSERT_EQ(scene->shownRows(), 1u);
     EXPECT_EQ(scene->row(0)->nameItem()->textTf()->text(), "Bing");
-    // strict once the friends rows are mended
-    checkLayout(scene, "search result", {});
+    checkLayout(scene, "search result");
     tapShown(scene->row(0)->greenBtn(), __LINE__);
     settle();
     EXPECT_EQ(count(serverLog(), "/grudge/request_friend"), 1u);
@@ -195,8 +193,7 @@ TEST_F(GrudgeFlowTest, OnePlayerFindsAsksAndWritesToAnother) {
     ASSERT_EQ(scene->shownRows(), 1u) << "the enemies list replaces the results";
     tapShown(scene->addBtn(), __LINE__);
     settle();
-    // strict once the friends rows are mended
-    checkLayout(scene, "enemies", {});
+    checkLayout(scene, "enemies");
     tapShown(scene->row(0)->greenBtn(), __LINE__);
     auto* popup = ControlPopUp::current();
     ASSERT_NE(popup, nullptr);
@@ -211,15 +208,13 @@ TEST_F(GrudgeFlowTest, OnePlayerFindsAsksAndWritesToAnother) {
     settle();
     EXPECT_EQ(LeaveMsgPan::current(), nullptr);
     EXPECT_EQ(count(serverLog(), "/grudge/send_message"), 1u);
-    // strict once the friends rows are mended
-    checkLayout(scene, "enemies after the message", {});
+    checkLayout(scene, "enemies after the message");
     // The messages tab: the rival's friend request that greets a new player.
     tapShown(scene->laber()->btns()[2].get(), __LINE__);
     settle();
     ASSERT_EQ(scene->shownRows(), 1u);
     EXPECT_TRUE(scene->row(0)->agreeBtn()->visible());
-    // strict once the friends rows are mended
-    checkLayout(scene, "messages", {});
+    checkLayout(scene, "messages");
     platform::dialogs::NativeDialog::setStage(nullptr);
 
     // The second player received both, as stored by the server.

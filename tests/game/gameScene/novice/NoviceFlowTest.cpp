@@ -70,8 +70,9 @@ protected:
         return tutorial;
     }
     // Taps the ring once it shows (a battle or a draw may be playing under the hidden overlay),
-    // then lets the step's screens and requests settle and checks what the player sees.
-    void tapRing(const std::string& where, const LayoutCheck& check = kStrictLayout) {
+    // then lets the step's screens and requests settle, and what the step started (a battle, a
+    // draw's show) play out until the ring is back, and checks what the player sees.
+    void tapRing(const std::string& where) {
         auto* tutorial = overlay();
         ASSERT_NE(tutorial, nullptr) << where;
         for (int t = 0; t < 300000 && !tutorial->ring()->visible(); t += 16) loop().advance(16);
@@ -80,11 +81,15 @@ protected:
         platform::Ref<NoviceControl> keep(tutorial);
         tapOn(tutorial->ring());
         settle();
-        checkScreens(where, check);
+        if (NoviceControl::current() == tutorial && !tutorial->ring()->visible()) {
+            for (int t = 0; t < 300000 && !tutorial->ring()->visible(); t += 16) loop().advance(16);
+            settle();
+        }
+        checkScreens(where);
     }
     // The scene under the overlay as a player would see it without the veil, then the overlay:
     // its message and its ring.
-    void checkScreens(const std::string& where, const LayoutCheck& check = kStrictLayout) {
+    void checkScreens(const std::string& where) {
         auto* tutorial = NoviceControl::current();
         if (tutorial) tutorial->setVisible(false);
         // A popup the step opened (an info window, the battle's award, the activity list) is
@@ -93,7 +98,8 @@ protected:
         if (auto* windows = Global::windowLayer.get())
             for (int i = 0; i < windows->numChildren(); ++i)
                 popup = popup || windows->getChildAt(i)->visible();
-        expectLayoutOk(popup ? Global::windowLayer.get() : Global::gameLayer.get(), where, check);
+        expectLayoutOk(popup ? Global::windowLayer.get() : Global::gameLayer.get(), where,
+                       kStrictLayout);
         if (!tutorial) return;
         tutorial->setVisible(true);
         if (tutorial->figureGroup()->visible())
@@ -111,17 +117,9 @@ protected:
     void tapTo(int32_t step) {
         while (NoviceControl::current() && NoviceControl::current()->stepIndex() < step) {
             const int32_t before = NoviceControl::current()->stepIndex();
-            tapRing("step " + std::to_string(before), stepCheck(before));
+            tapRing("step " + std::to_string(before));
             if (HasFatalFailure()) return;
         }
-    }
-    // The check of the screens a step's tap leads to.
-    static LayoutCheck stepCheck(int32_t step) {
-        // strict once the draw's show (step 5) and the card detail (steps 6, 9, 14, 17 and 18)
-        // are mended
-        for (int32_t shared : {5, 6, 9, 14, 17, 18})
-            if (step == shared) return {};
-        return kStrictLayout;
     }
     // The tutorial value stored for the player.
     int64_t storedGuide() {
@@ -170,7 +168,7 @@ TEST_F(NoviceFlowTest, ANewPlayerIsLedThroughAll21StepsToTheActivityList) {
     for (int32_t n = 1; n <= 21; ++n) {
         ASSERT_NE(NoviceControl::current(), nullptr) << "the tutorial ended before step " << n;
         ASSERT_EQ(NoviceControl::current()->stepIndex(), n);
-        tapRing("step " + std::to_string(n), stepCheck(n));
+        tapRing("step " + std::to_string(n));
         if (HasFatalFailure()) return;
         for (const auto& [step, guide] : stored) {
             if (step == n) {
@@ -219,7 +217,7 @@ TEST_F(NoviceFlowTest, ALoginAfterTheDrawResumesAtTheLineUp) {
     EXPECT_EQ(overlay()->stepIndex(), 6);
     EXPECT_FALSE(overlay()->isStep());
     EXPECT_EQ(overlay()->message()->text(), "去安排上阵队员吧！");
-    checkScreens("the resumed line-up step", stepCheck(6));
+    checkScreens("the resumed line-up step");
     tapTo(10);
     EXPECT_EQ(storedGuide(), 4);
     EXPECT_EQ(tutorialRoutes(),
@@ -250,7 +248,7 @@ TEST_F(NoviceFlowTest, LaterLoginsResumeAtTheWeaponAndAtItsStrengthening) {
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->stepIndex(), 18);
     EXPECT_EQ(overlay()->message()->text(), "去强化队员身上穿戴的装备吧！");
-    tapRing("the resumed step 18", stepCheck(18));
+    tapRing("the resumed step 18");
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(overlay()->stepIndex(), 18);
     EXPECT_TRUE(overlay()->isStep());
