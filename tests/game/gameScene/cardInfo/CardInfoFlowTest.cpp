@@ -64,10 +64,7 @@ protected:
         withGameServer();
         enterAsNewPlayer(account, {{"name", "Hana"}}, true);
         // Past the tutorial the activity list opens after login: closed as a player would.
-        waitFor([] { return ApiLoader::pendingCount() == 0; });
-        loop().advance(1000);
-        if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
-        loop().advance(1000);
+        closeActivityList();
     }
     // A tap on an object the player sees.
     void tapShown(engine::display::DisplayObject* object, const char* what) {
@@ -105,9 +102,7 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     auto* controller = game::gameScene::SceneController::gi();
     auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
     ASSERT_NE(home, nullptr);
-    // No frame is drawn here, so the lists make no item renderers: their taps are reported as
-    // the lists report them.
-    home->rolePan()->onListItemClick(0);
+    tapRow(home->rolePan()->iconList.get(), 0);
     loop().advance(2000);
     auto* scene = dynamic_cast<CardInfoScene*>(controller->scene("cardInfo"));
     ASSERT_NE(scene, nullptr);
@@ -167,14 +162,14 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     EXPECT_EQ(LayLineUpWindow::current(), nullptr);
     EXPECT_TRUE(scene->cardList()->visible());
 
-    scene->rolePan()->onListItemClick(1);
+    tapRow(scene->rolePan()->iconList.get(), 1);
     EXPECT_EQ(scene->index(), 1);
     EXPECT_NE(scene->cardVo()->cid, leader);
     EXPECT_EQ(scene->cardList()->horizontalScrollPosition(), scene->cardWitdh);
     checkLayout(scene, "the card detail of the second card");
 
     // The leader wears the starting weapon: its cell opens the equipment window.
-    scene->rolePan()->onListItemClick(0);
+    tapRow(scene->rolePan()->iconList.get(), 0);
     ASSERT_EQ(scene->index(), 0);
     tapShown(scene->equipPan()->props(0), "the weapon cell");
     loop().advance(2000);
@@ -192,6 +187,7 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     tapShown(footer->_listSpr->getChildByName("home"), "the footer's home button");
     loop().advance(2000);
     EXPECT_EQ(controller->currentSnece, controller->_homeScene);
+    expectLayoutOk(Global::gameLayer.get(), "the home page after the card detail", kCardInfoDrawn);
     expectClientMatchesServer("the end");
 }
 

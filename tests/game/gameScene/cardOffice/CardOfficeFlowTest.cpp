@@ -56,23 +56,32 @@ protected:
         withGameServer();
         enterAsNewPlayer(account, {{"name", "Rin"}}, true);
         // A player past the tutorial is greeted with the activity list: closed as a player would.
-        waitFor([] { return ApiLoader::pendingCount() == 0; });
-        loop().advance(1000);
-        if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
-        loop().advance(1000);
+        closeActivityList();
     }
     void tapShown(engine::display::DisplayObject* object, const char* what) {
         ASSERT_NE(object, nullptr) << what;
         ASSERT_NE(object->stage(), nullptr) << what;
         tapOn(object);
     }
-    // The card window's buttons lie in its scrolled content, which makes no renderers while no
-    // frame is drawn: they are pressed as a tap would.
-    static void press(game::tools::BaseButton* button, const char* what) {
-        ASSERT_NE(button, nullptr) << what;
-        ASSERT_TRUE(button->visible()) << what;
-        platform::Function callback = button->callBackFunc();
-        callback();
+    // The card window opened from the detail's face; its buttons lie in its list's content,
+    // which is laid out when asked (no frame is drawn here).
+    void openCardWindow(CardInfoScene* detail, const std::string& where) {
+        tapShown(detail->face(detail->index())->cardItem(), "the card's face");
+        loop().advance(1000);
+        auto* window = CardInfoWindow::current();
+        ASSERT_NE(window, nullptr) << where;
+        window->cardList()->validate();
+        expectLayoutOk(Global::windowLayer.get(), where, kCardOfficeDrawn);
+    }
+    // The card detail of the home page's first line-up place, from wherever the player is.
+    void detailFromHome() {
+        tapHome();
+        loop().advance(2000);
+        auto* home =
+            dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
+        ASSERT_NE(home, nullptr);
+        tapRow(home->rolePan()->iconList.get(), 0);
+        loop().advance(2000);
     }
     // Requests answered and the screens settled, then the layout check.
     void settleAndCheck(const std::string& where) {
@@ -101,18 +110,25 @@ TEST_F(CardOfficeFlowTest, ASpareCardJoinsTheLineUpAndAnotherIsFedIntoIt) {
     auto* controller = game::gameScene::SceneController::gi();
     auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
     ASSERT_NE(home, nullptr);
-    home->rolePan()->onListItemClick(0);
+    tapRow(home->rolePan()->iconList.get(), 0);
     loop().advance(2000);
     auto* detail = dynamic_cast<CardInfoScene*>(controller->scene("cardInfo"));
     ASSERT_NE(detail, nullptr);
     const int32_t leader = detail->cardVo()->cid;
 
-    // The office: the fragments of the card the player does not own summon it.
-    controller->gotoCardOfficeScene(CardOfficeScene::DEFAULT_LIST, 1);
+    // The office from the home page, its fragments' tab: the fragments of the card the player
+    // does not own summon it.
+    tapHome();
+    loop().advance(2000);
+    tapOn(buttonWith(home, platform::Function::weak(
+                               home, &game::gameScene::main::HomeScene::clickCardOfficeBtn)));
     loop().advance(2000);
     auto* office = dynamic_cast<CardOfficeScene*>(controller->scene("cardOffice"));
     ASSERT_NE(office, nullptr);
     ASSERT_EQ(controller->currentSnece, office);
+    settleAndCheck("the card office");
+    tapShown(office->labs()->btns()[1].get(), "the fragments' tab");
+    loop().advance(1000);
     settleAndCheck("the card office's fragments");
     int summonRow = -1;
     for (int i = 0; auto* row = CardList::gi()->rowAt(i); ++i)
@@ -132,17 +148,16 @@ TEST_F(CardOfficeFlowTest, ASpareCardJoinsTheLineUpAndAnotherIsFedIntoIt) {
     loop().advance(1000);
     EXPECT_EQ(CardInfoWindow::current(), nullptr);
     settleAndCheck("the card office after the summoning");
-    office->setLaber(0);
+    tapShown(office->labs()->btns()[0].get(), "the cards' tab");
     settleAndCheck("the card office's cards");
-    controller->gotoCardInfoScene(leader, -1);
-    loop().advance(2000);
+    detailFromHome();
     ASSERT_EQ(controller->currentSnece, detail);
+    ASSERT_EQ(detail->cardVo()->cid, leader);
 
     // The face of the leader opens the card window; "changecard" opens the office's chooser.
-    detail->cardList()->onClickItemFunction(0);
-    loop().advance(1000);
+    openCardWindow(detail, "the leader's card window");
     ASSERT_NE(CardInfoWindow::current(), nullptr);
-    press(CardInfoWindow::current()->leftBtn(), "the change button");
+    tapShown(CardInfoWindow::current()->leftBtn(), "the change button");
     loop().advance(2000);
     ASSERT_EQ(controller->currentSnece, office);
     EXPECT_EQ(office->type(), CardOfficeScene::CHANGE_LIST);
@@ -153,7 +168,7 @@ TEST_F(CardOfficeFlowTest, ASpareCardJoinsTheLineUpAndAnotherIsFedIntoIt) {
     ASSERT_GE(spareRow, 0);
     const int32_t spare =
         dynamic_cast<game::model::CardVo*>(CardList::gi()->rowAt(spareRow)->vo())->cid;
-    CardList::gi()->cardList()->onClickItemFunction(spareRow);
+    tapRow(CardList::gi()->cardList(), spareRow);
     tapShown(office->rightBtn(), "the OK button");
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     loop().advance(2000);
@@ -164,20 +179,16 @@ TEST_F(CardOfficeFlowTest, ASpareCardJoinsTheLineUpAndAnotherIsFedIntoIt) {
     settleAndCheck("the card detail with the new card");
 
     // The new card's window leads to inheritance; its empty slave head to the office's chooser.
-    detail->cardList()->onClickItemFunction(0);
-    loop().advance(1000);
+    openCardWindow(detail, "the new card's window");
     ASSERT_NE(CardInfoWindow::current(), nullptr);
-    press(CardInfoWindow::current()->rightBtn(), "the inheritance button");
+    tapShown(CardInfoWindow::current()->rightBtn(), "the inheritance button");
     loop().advance(2000);
     auto* inheritance = dynamic_cast<CardInheritanceScene*>(controller->scene("cardInheritance"));
     ASSERT_NE(inheritance, nullptr);
     ASSERT_EQ(controller->currentSnece, inheritance);
     EXPECT_EQ(inheritance->cardVO()->cid, spare);
     settleAndCheck("inheritance without a slave");
-    // Its tap is reported as the head reports it: a tap through the touch manager that switches
-    // the scene keeps the scenes alive past the run (the leak check finds them).
-    ASSERT_NE(inheritance->empIcon()->stage(), nullptr);
-    inheritance->onEmpCardHead();
+    tapShown(inheritance->empIcon(), "the empty slave head");
     loop().advance(2000);
     ASSERT_EQ(controller->currentSnece, office);
     EXPECT_EQ(office->type(), CardOfficeScene::INHER_LIST);
@@ -186,7 +197,7 @@ TEST_F(CardOfficeFlowTest, ASpareCardJoinsTheLineUpAndAnotherIsFedIntoIt) {
     ASSERT_EQ(CardList::gi()->itemLen(), 1);
     const int32_t slave = dynamic_cast<game::model::CardVo*>(CardList::gi()->rowAt(0)->vo())->cid;
     EXPECT_NE(slave, leader);
-    CardList::gi()->cardList()->onClickItemFunction(0);
+    tapRow(CardList::gi()->cardList(), 0);
     tapShown(office->rightBtn(), "the OK button");
     loop().advance(2000);
     ASSERT_EQ(controller->currentSnece, inheritance);

@@ -11,9 +11,11 @@
 #include "game/gameScene/cardInfo/CardLayoutExpect.h"
 #include "game/gameScene/cardInfo/ViewRivalCardPan.h"
 #include "game/gameScene/cardOffice/CardBreachScene.h"
+#include "game/gameScene/cardOffice/CardOfficeScene.h"
 #include "game/gameScene/cardOffice/CardTrainScene.h"
 #include "game/gameScene/main/HomeScene.h"
 #include "game/gameScene/main/MainRolePan.h"
+#include "game/gameScene/skillScene/list/CardList.h"
 #include "game/items/Card.h"
 #include "game/managers/CardManager.h"
 #include "game/tools/AlertManager.h"
@@ -69,6 +71,17 @@ protected:
     game::gameScene::SceneController* controller() {
         return game::gameScene::SceneController::gi();
     }
+    static game::gameScene::main::HomeScene* home() {
+        return dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
+    }
+    // The card window of the detail's face; its buttons lie in its list's content, which is
+    // laid out when asked (no frame is drawn here).
+    void openCardWindow(CardInfoScene* detail) {
+        tapOn(detail->face(detail->index())->cardItem());
+        settle();
+        ASSERT_NE(CardInfoWindow::current(), nullptr);
+        CardInfoWindow::current()->cardList()->validate();
+    }
 };
 
 TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbook) {
@@ -79,13 +92,26 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
     auto leader = cards.getCardVoByCardId(leaderId);
     ASSERT_NE(leader, nullptr);
 
-    // The leader's fragments, as the card office's fragment list hands them over.
-    platform::Ref<game::model::CardVo> shadow;
-    for (const auto& entry : cards.getCardShadowData(true))
-        if (entry->cardId == leaderId) shadow = entry;
-    ASSERT_NE(shadow, nullptr);
-    EXPECT_TRUE(shadow->hasBreach);
-    controller->gotoCardBreachScene(platform::Value(shadow));
+    // The leader's fragments in the card office's fragment list, from the home page's button.
+    ASSERT_NE(home(), nullptr);
+    tapOn(buttonWith(home(), platform::Function::weak(
+                                 home(), &game::gameScene::main::HomeScene::clickCardOfficeBtn)));
+    settle();
+    auto* office = dynamic_cast<game::gameScene::cardOffice::CardOfficeScene*>(
+        controller->scene("cardOffice"));
+    ASSERT_NE(office, nullptr);
+    tapOn(office->labs()->btns()[1].get());
+    settle();
+    auto* rows = game::gameScene::skillScene::list::CardList::gi();
+    for (int i = rows->itemIdx(); i < rows->itemLen(); ++i) rows->loadOverFun();
+    int32_t leaderRow = -1;
+    for (int32_t i = 0; auto* row = rows->rowAt(i); ++i)
+        if (auto* vo = dynamic_cast<game::model::CardVo*>(row->vo()); vo && vo->cardId == leaderId)
+            leaderRow = i;
+    ASSERT_GE(leaderRow, 0) << "the leader's fragments are listed";
+    EXPECT_TRUE(dynamic_cast<game::model::CardVo*>(rows->rowAt(leaderRow)->vo())->hasBreach);
+    ASSERT_NE(listRow(rows->cardList(), leaderRow), nullptr);
+    tapOn(rows->rowAt(leaderRow)->leftBtn());
     settle();
     auto* breach = dynamic_cast<CardBreachScene*>(controller->scene("cardBreach"));
     ASSERT_NE(breach, nullptr);
@@ -94,32 +120,29 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
     // A new card starts with some potential; the breakthrough adds its stage's.
     const int32_t starting = leader->potence;
     EXPECT_GT(starting, 0);
-    breach->onBreachClick();
+    tapOn(breach->breachBtn());
     settle();
     EXPECT_EQ(breach->stageItem()->rightTf()->text(), "1");
     const int32_t potence = cards.getCardVoByCardId(leaderId)->potence;
     EXPECT_GT(potence, starting);
     EXPECT_EQ(breach->potItem()->addTf()->text(), "+" + std::to_string(potence - starting));
     expectLayoutOk(Global::gameLayer.get(), "the leader after its breakthrough", kCardTrainDrawn);
-    breach->onExitClick();
+    tapOn(breach->exitBtn());
     settle();
     EXPECT_NE(controller->currentSnece, breach);
 
     // The card detail's card window leads to the training.
-    auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
-    ASSERT_NE(home, nullptr);
-    controller->backHome();
+    tapHome();
     settle();
-    home->rolePan()->onListItemClick(0);
+    tapRow(home()->rolePan()->iconList.get(), 0);
     settle();
     auto* detail = dynamic_cast<CardInfoScene*>(controller->scene("cardInfo"));
     ASSERT_NE(detail, nullptr);
-    detail->cardList()->onClickItemFunction(0);
-    settle();
+    openCardWindow(detail);
     auto* window = CardInfoWindow::current();
-    ASSERT_NE(window, nullptr);
+    expectLayoutOk(Global::windowLayer.get(), "the leader's card window", kCardTrainDrawn);
     ASSERT_NE(window->midBtn(), nullptr);
-    window->midBtn()->dispatchEventWith(engine::events::Event::TRIGGERED);
+    tapOn(window->midBtn());
     settle();
     auto* train = dynamic_cast<CardTrainScene*>(controller->scene("cardTrain"));
     ASSERT_NE(train, nullptr);
@@ -147,49 +170,45 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
         EXPECT_LE(drawnBounds(text).bottom(), panel.bottom()) << "an option below its frame";
     const auto left = drawnBounds(train->leftBtn()), right = drawnBounds(train->rightBtn());
     EXPECT_EQ(left.x, 640 - right.right()) << "the buttons stand mirrored";
-    train->onTrainClick();
+    tapOn(train->rightBtn());
     settle();
     ASSERT_EQ(train->type(), 2);
     EXPECT_EQ(train->medTf()->text(), "9");
     expectLayoutOk(Global::gameLayer.get(), "the training's result", kCardTrainDrawn);
     const std::string newHp = train->cinfo2()->plate(0)->textTf()->text();
-    train->onTrainClick();
+    tapOn(train->rightBtn());
     settle();
     EXPECT_EQ(train->type(), 1);
     auto kept = cards.getCardVoByCardId(leaderId);
     EXPECT_EQ(std::to_string(kept->baseHp), newHp);
     EXPECT_LE(kept->potence, potence);
-    train->onExitClick();
+    tapOn(train->leftBtn());
     settle();
     EXPECT_EQ(controller->currentSnece, detail);
-    detail->cardList()->onClickItemFunction(0);
-    settle();
+    openCardWindow(detail);
     ASSERT_NE(CardInfoWindow::current(), nullptr);
     EXPECT_EQ(CardInfoWindow::current()->cardVo()->baseHp, kept->baseHp);
     EXPECT_EQ(CardInfoWindow::current()->cardVo()->hp, kept->hp);
-    CardInfoWindow::current()->closeWindow();
+    tapClose(CardInfoWindow::current());
     settle();
 
-    // The handbook from the side button, each tab.
-    controller->backHome();
+    // The handbook from the home page's side button, each tab.
+    tapHome();
     settle();
-    auto* side = game::ui::baseUI::MainSetting::gi();
-    side->onAllCardClick();
+    tapSide(&game::ui::baseUI::MainSetting::onAllCardClick);
     settle();
     auto* book = dynamic_cast<AllCardShowScene*>(controller->scene("allCardShow"));
     ASSERT_NE(book, nullptr);
     ASSERT_TRUE(book->hasReply());
     for (int tab = 0; tab < 3; ++tab) {
-        engine::events::Event select(game::tools::ButtonGroup::CLICK_BTN_GROUP, false,
-                                     platform::Value(tab));
-        book->onLaberClick(&select);
+        tapOn(book->laber()->btns()[size_t(tab)].get());
         waitLong([&] { return book->tab(tab) && book->tab(tab)->cardList(); });
         settle();
         book->tab(tab)->cardList()->validate();
         expectLayoutOk(Global::gameLayer.get(), "the handbook's tab " + std::to_string(tab),
                        kCardTrainDrawn);
     }
-    controller->backHome();
+    tapHome();
     settle();
 
     // The player's own line-up in the rival view.
@@ -213,7 +232,7 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
     EXPECT_LE(drawnBounds(rival->combInfo()).bottom(),
               drawnBounds(game::ui::windows::PopUpBg::gi()).bottom())
         << "the partners panel ends inside the window";
-    ViewRivalCardPan::gi()->onClose();
+    tapOn(ViewRivalCardPan::gi()->closeBtn());
     EXPECT_EQ(ViewRivalCardPan::gi()->stage(), nullptr);
     expectClientMatchesServer("the end");
 }

@@ -68,22 +68,12 @@ protected:
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
         enterAsNewPlayer(account, {{"name", "Kai"}}, true);
-        waitFor([] { return ApiLoader::pendingCount() == 0; });
-        loop().advance(1000);
-        if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
-        loop().advance(1000);
+        closeActivityList();
     }
     void tapShown(engine::display::DisplayObject* object, const char* what) {
         ASSERT_NE(object, nullptr) << what;
         ASSERT_NE(object->stage(), nullptr) << what;
         tapOn(object);
-    }
-    // The info window's buttons are pressed as a tap would.
-    static void press(game::tools::BaseButton* button, const char* what) {
-        ASSERT_NE(button, nullptr) << what;
-        ASSERT_TRUE(button->visible()) << what;
-        platform::Function callback = button->callBackFunc();
-        callback();
     }
     void settleAndCheck(const std::string& where) {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
@@ -114,7 +104,7 @@ TEST_F(EquipmentFlowTest, TheLeaderTakesTheSpareWeaponThenStrengthensIt) {
     auto* controller = game::gameScene::SceneController::gi();
     auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
     ASSERT_NE(home, nullptr);
-    home->rolePan()->onListItemClick(0);
+    tapRow(home->rolePan()->iconList.get(), 0);
     loop().advance(2000);
     auto* detail = dynamic_cast<CardInfoScene*>(controller->scene("cardInfo"));
     ASSERT_NE(detail, nullptr);
@@ -126,7 +116,7 @@ TEST_F(EquipmentFlowTest, TheLeaderTakesTheSpareWeaponThenStrengthensIt) {
     tapShown(detail->equipPan()->props(0), "the weapon cell");
     loop().advance(2000);
     ASSERT_NE(EquipmentInfoWindow::current(), nullptr);
-    press(EquipmentInfoWindow::current()->leftBtn(), "the change button");
+    tapShown(EquipmentInfoWindow::current()->leftBtn(), "the change button");
     loop().advance(2000);
     auto* exchange = dynamic_cast<EquipExchangeScene*>(controller->scene("equipExchange"));
     ASSERT_NE(exchange, nullptr);
@@ -136,7 +126,7 @@ TEST_F(EquipmentFlowTest, TheLeaderTakesTheSpareWeaponThenStrengthensIt) {
     EXPECT_EQ(rowPiece(0)->id, first);
     const int32_t spare = rowPiece(1)->id;
     EXPECT_EQ(rowPiece(1)->belonging, 0);
-    CardList::gi()->cardList()->onClickItemFunction(1);
+    tapRow(CardList::gi()->cardList(), 1);
     tapShown(exchange->rightBtn(), "the OK button");
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     loop().advance(2000);
@@ -148,7 +138,7 @@ TEST_F(EquipmentFlowTest, TheLeaderTakesTheSpareWeaponThenStrengthensIt) {
     settleAndCheck("the card detail with the spare weapon");
 
     // The footer's equipment entry: the office lists the first weapon as free.
-    game::ui::baseUI::MainFooter::gi()->list->onClickItemFunction(0);
+    tapFooter(0);
     loop().advance(2000);
     auto* office = dynamic_cast<EquipOfficeScene*>(controller->scene("equipOffice"));
     ASSERT_NE(office, nullptr);
@@ -156,20 +146,23 @@ TEST_F(EquipmentFlowTest, TheLeaderTakesTheSpareWeaponThenStrengthensIt) {
     settleAndCheck("the equipment office");
     ASSERT_GE(rowOf(first), 0);
     EXPECT_EQ(rowPiece(rowOf(first))->belonging, 0);
-    office->onRightClick();
+    tapShown(office->rightBtn(), "the office's sell button");
     settleAndCheck("the equipment office selling");
     EXPECT_GE(rowOf(first), 0);
     EXPECT_LT(rowOf(spare), 0);
-    office->onRightClick();
+    tapShown(office->rightBtn(), "the office's sell button");
 
-    // Back to the card detail: the new weapon's "equipupgrade", one strengthening, exit.
-    controller->gotoCardInfoScene(CardInfoScene::DEFAULT_CID, -1);
+    // Back to the card detail from the home page's line-up: the new weapon's "equipupgrade", one
+    // strengthening, exit.
+    tapHome();
+    loop().advance(2000);
+    tapRow(home->rolePan()->iconList.get(), 0);
     loop().advance(2000);
     ASSERT_EQ(controller->currentSnece, detail);
     tapShown(detail->equipPan()->props(0), "the weapon cell");
     loop().advance(2000);
     ASSERT_NE(EquipmentInfoWindow::current(), nullptr);
-    press(EquipmentInfoWindow::current()->rightBtn(), "the strengthen button");
+    tapShown(EquipmentInfoWindow::current()->rightBtn(), "the strengthen button");
     loop().advance(2000);
     auto* strength = dynamic_cast<EquipmentStrengthScene*>(controller->scene("equipStrength"));
     ASSERT_NE(strength, nullptr);

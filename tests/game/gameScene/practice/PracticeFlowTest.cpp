@@ -30,17 +30,6 @@ using game::gameScene::SceneController;
 using game::gameScene::practice::PracticeInfoScene;
 using game::net::ApiLoader;
 
-// The button under root whose callback is the given one, or nullptr.
-game::tools::BaseButton* buttonWith(engine::display::DisplayObject* root,
-                                    const platform::Function& callback) {
-    if (auto* button = dynamic_cast<game::tools::BaseButton*>(root))
-        if (button->callBackFunc() == callback) return button;
-    if (auto* container = dynamic_cast<engine::display::DisplayObjectContainer*>(root))
-        for (int i = 0; i < container->numChildren(); ++i)
-            if (auto* found = buttonWith(container->getChildAt(i), callback)) return found;
-    return nullptr;
-}
-
 // A new player of the local server practises, started through the program's own wiring.
 class PracticeFlowTest : public StartUpFixture {
 protected:

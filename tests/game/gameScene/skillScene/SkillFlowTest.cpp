@@ -80,10 +80,7 @@ protected:
     void playOnTheMainPage(const std::string& account) {
         withGameServer();
         enterAsNewPlayer(account, {{"name", "Mei"}}, true);
-        waitFor([] { return ApiLoader::pendingCount() == 0; });
-        loop().advance(1000);
-        if (auto* pan = game::gameScene::setting::ActivityPan::current()) pan->closePopUp(true);
-        loop().advance(1000);
+        closeActivityList();
     }
     static std::vector<int> listed() {
         std::vector<int> ids;
@@ -102,7 +99,7 @@ TEST_F(SkillFlowTest, TwoSkillsChosenInTheChooserAreFedToAThird) {
     // The footer's skill entry.
     auto* footer = game::ui::baseUI::MainFooter::current();
     ASSERT_NE(footer, nullptr);
-    footer->clickFooterFun(1);
+    tapFooter(1);
     loop().advance(2000);
     auto* office = dynamic_cast<SkillOfficeScene*>(controller->scene("skillOffice"));
     ASSERT_NE(office, nullptr);
@@ -123,10 +120,7 @@ TEST_F(SkillFlowTest, TwoSkillsChosenInTheChooserAreFedToAThird) {
     settleAndCheck("strengthening without sacrifices");
 
     // A slot: the chooser; two rows marked, OK.
-    // The slot's tap is reported as the icon reports it: a tap through the touch manager that
-    // switches the scene keeps the scenes alive past the run (the leak check finds them).
-    ASSERT_NE(upgrade->slot(0)->stage(), nullptr);
-    upgrade->onAddClick(nullptr);
+    tapOn(upgrade->slot(0));
     loop().advance(2000);
     auto* chooser = dynamic_cast<SkillSelectPonderScene*>(controller->scene("skillSelectPonder"));
     ASSERT_NE(chooser, nullptr);
@@ -136,7 +130,7 @@ TEST_F(SkillFlowTest, TwoSkillsChosenInTheChooserAreFedToAThird) {
     std::vector<int> fed;
     for (int row : {0, 1}) {
         fed.push_back(dynamic_cast<game::model::SkillVo*>(CardList::gi()->rowAt(row)->vo())->id);
-        CardList::gi()->cardList()->onClickItemFunction(row);
+        tapRow(CardList::gi()->cardList(), row);
     }
     EXPECT_EQ(chooser->selskNumTf()->text(), "2");
     settleAndCheck("the sacrifice chooser with two marks");
@@ -182,19 +176,15 @@ TEST_F(SkillFlowTest, AnEmptySkillSlotOfTheCardDetailTakesASkill) {
     auto* controller = game::gameScene::SceneController::gi();
     auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
     ASSERT_NE(home, nullptr);
-    home->rolePan()->onListItemClick(0);
+    tapRow(home->rolePan()->iconList.get(), 0);
     loop().advance(2000);
     auto* detail = dynamic_cast<CardInfoScene*>(controller->scene("cardInfo"));
     ASSERT_NE(detail, nullptr);
     ASSERT_EQ(controller->currentSnece, detail);
     const int32_t leader = detail->cardVo()->cid;
 
-    // The first skill slot is empty: its cell opens the exchange (reported as the cell reports
-    // a tap, which switches the scene).
-    auto* cell = detail->skillPan()->props(1);
-    ASSERT_NE(cell->stage(), nullptr);
-    cell->dispatchEventWith(game::ui::windows::cardInfo::PropsPan::CLICK_PROPS_PAN, false,
-                            platform::Value(cell));
+    // The first skill slot is empty: its cell opens the exchange.
+    tapOn(detail->skillPan()->props(1));
     loop().advance(2000);
     auto* exchange = dynamic_cast<SkillExchangeScene*>(controller->scene("skillExchange"));
     ASSERT_NE(exchange, nullptr);
@@ -202,7 +192,7 @@ TEST_F(SkillFlowTest, AnEmptySkillSlotOfTheCardDetailTakesASkill) {
     settleAndCheck("the skill exchange");
     ASSERT_GE(CardList::gi()->itemLen(), 3);
     const int32_t chosen = dynamic_cast<game::model::SkillVo*>(CardList::gi()->rowAt(0)->vo())->id;
-    CardList::gi()->cardList()->onClickItemFunction(0);
+    tapRow(CardList::gi()->cardList(), 0);
     tapShown(exchange->rightBtn(), "the exchange's OK");
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     loop().advance(2000);

@@ -55,7 +55,7 @@ protected:
     }
     // The footer's store entry.
     void toStore() {
-        game::ui::baseUI::MainFooter::gi()->clickFooterFun(3);
+        tapFooter(3);
         settle();
     }
     StoreScene* storeScene() const {
@@ -126,7 +126,7 @@ TEST_F(StoreFlowTest, AFreeDrawShowsItsCardAndTheTierCountsDownAcrossAVisitElsew
     EXPECT_EQ(Global::serverTime, before + 30);
     EXPECT_EQ(tier(1)->timeTf()->text(), countdownOf(tier(1)));
     // Away at home for 30 s, then back: no request, the same end moment, 30 s less shown.
-    game::ui::baseUI::MainFooter::gi()->clickFooterFun(0);
+    tapHome();
     settle();
     const std::string left = tier(1)->timeTf()->text();
     ticks(30);
