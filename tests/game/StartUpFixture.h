@@ -193,6 +193,12 @@ protected:
     void tapOn(engine::display::DisplayObject* object, double fx = 0.5) {
         platform::geom::Point at;
         ASSERT_TRUE(tapPoint(object, at, fx));
+        tapAt(at);
+    }
+
+    // A finger down and up at a point of the stage, whatever lies there (a control covered by
+    // what a tap before it opened), a frame each.
+    void tapAt(const platform::geom::Point& at) {
         engineObject->start();
         for (const char* phase :
              {engine::events::TouchPhase::BEGAN, engine::events::TouchPhase::ENDED}) {
@@ -201,13 +207,13 @@ protected:
         }
         engineObject->stop(true);
     }
-
-    // Two quick taps on the middle of the object, as two fingers give them: both down, then
-    // both up in one frame, so that the second ends while whatever the first sent is out.
+    // Two quick taps where the object is drawn (see tapPoint), as two fingers give them: both
+    // down, then both up in one frame, so that the second ends while whatever the first sent is
+    // out.
     void tapTwiceOn(engine::display::DisplayObject* object) {
-        ASSERT_NE(object, nullptr);
-        const auto bounds = object->getBounds(engineObject->stage());
-        const double x = bounds.x + bounds.width / 2, y = bounds.y + bounds.height / 2;
+        platform::geom::Point at;
+        ASSERT_TRUE(tapPoint(object, at));
+        const double x = at.x, y = at.y;
         engineObject->start();
         auto* touches = engineObject->touchProcessor();
         touches->enqueue(0, engine::events::TouchPhase::BEGAN, x, y);

@@ -214,8 +214,9 @@ TEST_F(StoreFlowTest, TapsWhileADrawIsOutSendNothingMore) {
     tapTwiceOn(tier(1)->freeBtn());
     awaitShow();
     EXPECT_EQ(count(serverLog(), "/card/recruit"), 1u);
-    // A tap begun while the draw was out and ended once the show was up draws nothing either.
-    tapOn(tier(1)->freeBtn());
+    // A tap where the free button stood, once the show covers the store, draws nothing either.
+    const auto free = tier(1)->freeBtn()->getBounds(engineObject->stage());
+    tapAt({free.x + free.width / 2, free.y + free.height / 2});
     EXPECT_EQ(count(serverLog(), "/card/recruit"), 1u);
     auto* pan = recruit()->resultPan();
     const double shownAt = pan->result()->x();

@@ -130,8 +130,10 @@ void GodOfWealthActivityPan::goonCDTime() {
     if (_cdTime && _cdStarted) _cdTime->goonCDTime();
 }
 
-void GodOfWealthActivityPan::hubSwitchIn(bool) {
+void GodOfWealthActivityPan::hubSwitchIn(bool current) {
     goonCDTime();
+    // The hub shown again on this page (the footer keeps the page shown last) is a showing too.
+    if (current) sendURL();
 }
 
 void GodOfWealthActivityPan::hubSwitchOut() {

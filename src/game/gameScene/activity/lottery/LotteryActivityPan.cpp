@@ -72,6 +72,10 @@ void LotteryActivityPan::sendURL() {
     setURL();
 }
 
+void LotteryActivityPan::hubSwitchIn(bool current) {
+    if (current) sendURL();
+}
+
 void LotteryActivityPan::setURL() {
     _infoOut = true;
     platform::make<net::ApiLoader>(true)->load(

@@ -32,6 +32,8 @@ public:
 
     // Asks for the rings until an info reply has come; one request at a time.
     void sendURL() override;
+    // The hub shown again on this page (the footer keeps the page shown last) is a showing too.
+    void hubSwitchIn(bool current) override;
     void setURL();
     void onResult(const platform::Value& data);
     void setData();

@@ -206,18 +206,20 @@ TEST_F(LotteryFlowTest, ShownAfterTheServersDayTurnedTheRingsAreAskedAgain) {
     closeRewardWindow();
     EXPECT_EQ(pan->freeTf()->text(), "0");
 
-    game::gameScene::SceneController::gi()->backHome();
+    tapHome();
+    loop().advance(2000);
     openLottery();
     EXPECT_EQ(asked("/ActivityTurntable/getUserTurntableInfo"), 1u) << "the same day";
 
     nextServerDay();
-    game::gameScene::SceneController::gi()->backHome();
+    tapHome();
+    loop().advance(2000);
     openLottery();
     EXPECT_EQ(asked("/ActivityTurntable/getUserTurntableInfo"), 2u);
     EXPECT_EQ(pan->freeTf()->text(), "1") << "a new day's free draw";
     EXPECT_EQ(pan->freeRTf()->text(), "1");
     EXPECT_NE(keys(pan), firstDay) << "the new day's rings";
-    expectLayoutOk(game::Global::gameLayer.get(), "the next day's turntable");
+    expectLayoutOk(game::Global::gameLayer.get(), "the next day's turntable", kStrictLayout);
 
     tapOn(pan->tenTimeBtn());
     replies();
