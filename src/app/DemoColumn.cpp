@@ -15,6 +15,9 @@ platform::Ref<engine::display::Button> addDemoButton(engine::display::Sprite& pa
     auto button = platform::make<engine::display::Button>(face.get(), label);
     button->setFontSize(26);
     button->setFontColor(0xFFFFFF);
+    // The layout report leaves the demos' own buttons out: their English labels are a
+    // developer's, not texts a player reads.
+    button->setName(DEMO_BUTTON_NAME);
     button->setX(x);
     button->setY(20 + double(index) * (DEMO_BUTTON_HEIGHT + 12));
     button->addEventListener(engine::events::Event::TRIGGERED, platform::Function([label, action] {

@@ -14,6 +14,8 @@ namespace app {
 // button traces "button: LABEL" when triggered, then runs its action.
 constexpr double DEMO_BUTTON_WIDTH = 260;
 constexpr double DEMO_BUTTON_HEIGHT = 70;
+// The name of a demo's own button (the layout report leaves them out).
+constexpr const char* DEMO_BUTTON_NAME = "demo";
 platform::Ref<engine::display::Button> addDemoButton(engine::display::Sprite& parent, size_t index,
                                                      double x, uint32_t colour,
                                                      const std::string& label,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DemoColumn.h"
 #include "app/SyncSignal.h"
 #include "engine/core/Engine.h"
 #include "engine/display/Stage.h"
@@ -25,7 +26,12 @@ void LayoutReport::print() {
     if (engine && engine->stage()) {
         game::tools::LayoutCheck check;
         check.strict = strict;
-        faults = check.run(engine->stage());
+        // The demos' own buttons (DemoColumn) open the game's windows for the window tests;
+        // they are no screen of the game.
+        const std::string demo = std::string("Button\"") + DEMO_BUTTON_NAME + "\"";
+        for (std::string& fault : check.run(engine->stage()))
+            if (fault.substr(0, fault.find(": ")).find(demo) == std::string::npos)
+                faults.push_back(std::move(fault));
     } else {
         faults.push_back("no stage");
     }

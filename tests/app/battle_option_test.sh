@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs "--battle FILE" in a window on the X display it is given (a virtual one under ctest) with
 # a battle the local game server fought ("--state --win --battle-out"): from the home page the
-# saved reply is replayed on the battle scene on the battle background, the screenshot is not
-# blank (written to $SHOT as a PNG when set), and the home page shows again after the battle; two
-# more replays of the file go the same way event for event (the test channel's "replay: ..."). A
+# saved reply is replayed on the battle scene on the battle background (a screenshot written to
+# $SHOT as a PNG when set), and the home page shows again after the battle; the field, the result
+# screen and the home page pass the layout check the program makes of what it shows (the field,
+# over which a round's banner may lie, is not blank); two more
+# replays of the file go the same way event for event (the test channel's "replay: ..."). A
 # damaged file is refused with exit status 1 and a battle type outside 1 to 5 with status 2,
 # before any window opens.
 # usage: battle_option_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
@@ -62,21 +64,23 @@ json.dump(reply, open(sys.argv[2], "w"))
 PY
 reply=$workdir/finale.json
 
-start "$game" --window --server "http://$address" --battle "$reply" --type 1
+start "$game" --window --server "http://$address" --battle "$reply" --type 1 --layout-report strict
 await_seconds=90
 await find_window || fail "no window"
 await has "battle type 1 handed over" 1 || fail "the saved battle was not handed over"
 # The activity list that greets the player is closed before the replay, not left over it.
 has "home: the greeting closed" || fail "the greeting was not closed before the replay"
 await has "battle begins" 1 || fail "the replay did not begin"
-xwd -id "$window" -silent | python3 "$here/screen_grid.py" 4 6 >"$workdir/grid.txt" ||
-  fail "no screenshot"
-[ "$(tr -s " \t" "\n\n" <"$workdir/grid.txt" | sort -u | wc -l)" -gt 2 ] || fail "the field is blank: $(cat "$workdir/grid.txt")"
+not_blank "the saved battle's field"      # a round's banner may lie over it
 if [ -n "${SHOT:-}" ]; then
     xwd -id "$window" -silent | python3 "$here/xwd2png.py" "$SHOT" || fail "no screenshot"
 fi
 await logged "^target result.close " || fail "no result screen after the replay"
+pause 1
+layout_ok "the saved battle's result screen"
 close_battle_screens 2 || fail "the home page did not come back"
+pause 1
+layout_ok "the home page after the saved battle"
 
 # The same saved battle replays the same every time: its rounds, actions, the fighters that go
 # down and the result come in one order in three replays in a row.

@@ -7,7 +7,7 @@
 # scores and the player's own; the award button opens the awards window and its cross closes it;
 # the health buff is bought through its dialogue; one silver is donated through the quantity
 # chooser; a battle is fought, replayed and closed back to the tourney; the exit button goes
-# home. Screenshots of each screen are not blank. Each step waits for the trace line of the one
+# home. Each screen passes the layout check. Each step waits for the trace line of the one
 # before; the program traces where the controls of its dialogues stand ("target NAME X Y").
 # usage: camp_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
@@ -23,7 +23,7 @@ await_seconds=60
 # visit PHASE: a server pinned to the phase and the program against it, up to the tourney.
 visit() {
     start_server "$gameserver" --new-player-guide 1 --new-player-level 5 --tourney-phase "$1"
-    start "$game" --window --server "http://$address" --home
+    start "$game" --window --server "http://$address" --home --layout-report strict
     await find_window || fail "no window ($1)"
     await has "home ready" 1 || fail "the main page was not shown ($1)"
     close_greeting
@@ -51,12 +51,12 @@ click_target() {
 visit signup
 await has "tourney sign-up period" 1 || fail "the sign-up panel was not shown"
 pause 2
-not_blank "the sign-up panel"
+layout_ok "the sign-up panel"
 tap 320 790                                  # the sign-up button
 await has "tourney sign" 1 || fail "the sign-up button sent nothing"
 await logged "^target signed.close " || fail "the sign-up was not confirmed"
 pause 2
-not_blank "the sign-up confirmation"
+layout_ok "the sign-up confirmation"
 click_target signed.close
 await has "tourney sign-up confirmed" 1 || fail "the confirmation did not close"
 pause 1
@@ -68,12 +68,12 @@ visit battle
 await has "tourney battle period" 1 || fail "the battle panel was not shown"
 await logged "^tourney scores [0-9]* [0-9]*, own [0-9]" || fail "no scores for a signed player"
 pause 2
-not_blank "the battle panel"
+layout_ok "the battle panel"
 
 tap 466 160                                  # the award button
 await logged "^target awards.close " || fail "the awards window was not shown"
 pause 2
-not_blank "the awards window"
+layout_ok "the awards window"
 click_target awards.close
 await has "tourney awards closed" 1 || fail "the awards window did not close"
 pause 1
@@ -88,7 +88,7 @@ pause 1
 tap 341 160                                  # the donation button
 await logged "^target donate.sure " || fail "the quantity chooser was not shown"
 pause 1
-not_blank "the quantity chooser"
+layout_ok "the quantity chooser"
 click_target donate.sure
 await logged "^tourney donated 1, camp [0-9]" || fail "nothing was donated"
 pause 1
@@ -98,7 +98,7 @@ await logged "^tourney battle$" || fail "the battle button sent nothing"
 await has "scene battle" 1 || fail "the battle was not shown"
 close_battle_screens 1 "tourney back" 240 || fail "the battle did not close back to the tourney"
 pause 2
-not_blank "the tourney after the battle"
+layout_ok "the tourney after the battle"
 
 tap 570 160                                  # the exit button
 await has "scene home" 2 || fail "the exit button did not go home"

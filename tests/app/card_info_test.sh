@@ -4,7 +4,7 @@
 # second head of the detail's strip selects the second place and the first one the leader again;
 # the leader's weapon cell opens the weapon's window, which hides the card list; the window's
 # cross brings the list back; the footer's home button goes home. The steps follow by their trace
-# lines, and a screenshot of the detail and of the window is not blank.
+# lines, and the detail and the window pass the layout check.
 # usage: card_info_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
@@ -29,7 +29,7 @@ curl -s -b "$jar" -d "serverId=1&openId=$id" "${endpoint}c=user&m=guide" | grep 
     { echo "FAIL: the tutorial did not end"; exit 1; }
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
+start "$game" --window --server "http://$address" --home --layout-report strict
 
 await_seconds=60
 await find_window || fail "no window"
@@ -40,7 +40,7 @@ tap 80 320                                   # the home line-up's first head
 await has "scene cardInfo" 1 || fail "the first home head did not open the card detail"
 await logged "^card detail place 1: card " || fail "the card detail selected no card"
 pause 2                                      # the strip's one-second scroll
-not_blank "the card detail"
+layout_ok "the card detail"
 tap 230 113                                  # the strip's second head
 await logged "^card detail place 2: " || fail "the second head selected nothing"
 pause 1
@@ -51,7 +51,7 @@ tap 568 369                                  # the leader's weapon cell
 await logged "^card slot 4 window shown$" || fail "the weapon cell opened no window"
 await logged "^card detail list hidden$" || fail "the card list stayed up under the window"
 pause 1
-not_blank "the weapon window"
+layout_ok "the weapon window"
 tap 561 95                                   # the window's cross
 await logged "^card detail list shown$" || fail "the cross did not bring the card list back"
 pause 1

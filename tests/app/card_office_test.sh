@@ -5,7 +5,7 @@
 # button, the fragments tab, a summoning
 # and its card window's cross, the cards tab, a card's inheritance button, the empty slave head,
 # the chooser's first card and OK, the inherit button and the exit back to the office. The steps
-# follow by their trace lines, and screenshots of the office and of inheritance are not blank.
+# follow by their trace lines, and the office and inheritance pass the layout check.
 # usage: card_office_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool, no xwd or no curl.
 set -u
@@ -29,13 +29,7 @@ curl -s -b "$jar" -d "serverId=1&openId=$id" "${endpoint}c=user&m=guide" | grep 
     { echo "FAIL: the tutorial did not end"; exit 1; }
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
-not_blank() {
-    local colours
-    colours=$(xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 |
-        tr ' ' '\n' | sort -u | wc -l)
-    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
-}
+start "$game" --window --server "http://$address" --home --layout-report strict
 
 await_seconds=60
 await find_window || fail "no window"
@@ -49,7 +43,7 @@ tap 100 690                        # home's card office button
 await has "scene cardOffice" 1 || fail "the card office button opened nothing"
 await logged "^office list shown: 7 rows$" || fail "the office listed no cards"
 pause 1
-not_blank "the card office"
+layout_ok "the card office"
 tap 264 151                    # the fragments tab
 await logged "^office list shown: 2 rows$" || fail "the fragments tab listed no fragments"
 pause 1
@@ -64,7 +58,7 @@ pause 1
 tap 433 297                          # the first card's inheritance button
 await has "scene cardInheritance" 1 || fail "the inheritance button opened nothing"
 pause 1
-not_blank "inheritance"
+layout_ok "inheritance"
 tap 442 412                          # the empty slave head
 await has "scene cardOffice" 2 || fail "the slave head did not open the chooser"
 pause 1
@@ -77,7 +71,7 @@ pause 1
 tap 465 782                      # inherit
 await logged "^inheritance done: card " || fail "the inheritance failed"
 pause 1
-not_blank "the inheritance result"
+layout_ok "the inheritance result"
 tap 175 782                            # exit: back to the office
 await has "scene cardOffice" 3 || fail "the exit did not return to the office"
 exit 0

@@ -6,8 +6,8 @@
 # button opens the handbook, whose three tabs are tapped; home; the first home head opens the
 # card detail, its first face the card window, whose train button the training; a run shows its
 # result, which is kept; the exit goes back to the card detail and the footer home. The steps
-# follow by their trace lines, and screenshots of the view, the handbook and the training are
-# not blank.
+# follow by their trace lines, and the view, the handbook and the training pass the layout
+# check.
 # usage: card_train_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
@@ -19,7 +19,7 @@ needs xwd python3
 start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home --view-rival
+start "$game" --window --server "http://$address" --home --view-rival --layout-report strict
 
 await_seconds=60
 await find_window || fail "no window"
@@ -28,7 +28,7 @@ close_greeting
 await logged "^rival line-up shown: [1-9]" || fail "the line-up view did not show the line-up"
 await logged "^target rival.close " || fail "the view's cross was not traced"
 pause 2
-not_blank "the line-up view"
+layout_ok "the line-up view"
 read -r _ _ x y < <(channel | grep "^target rival.close " | tail -1)
 tap "$x" "$y"                                # the view's cross
 await logged "^rival line-up closed$" || fail "the cross did not close the view"
@@ -53,7 +53,7 @@ tap 182 824                                  # the side buttons' handbook button
 await has "scene allCardShow" 1 || fail "the side button did not open the handbook"
 await logged "^handbook ready$" || fail "the handbook had no reply"
 pause 3
-not_blank "the handbook"
+layout_ok "the handbook"
 tap 276 92                                   # the equipment tab
 await logged "^handbook tab 1$" || fail "the equipment tab was not chosen"
 pause 1
@@ -76,11 +76,11 @@ tap 320 662                                  # the window's train button, the mi
 await has "scene cardTrain" 1 || fail "the train button did not open the training"
 await logged "^card training: choice$" || fail "the training did not show its choice"
 pause 1
-not_blank "the training"
+layout_ok "the training"
 tap 465 782                                  # train
 await logged "^card training: result$" || fail "a run showed no result"
 pause 1
-not_blank "the training's result"
+layout_ok "the training's result"
 tap 465 782                                  # keep
 await logged "^card training kept$" || fail "the result was not kept"
 pause 1

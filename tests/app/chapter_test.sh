@@ -6,7 +6,7 @@
 # dragged to its end, the first chapter's page, a missing fragment's holders and a snatch
 # replayed by the battle scene, back to the hub (through the failure dialogue when the fragment
 # did not come); the complete chapter's page and its merge; home. The steps follow by their
-# trace lines, and screenshots of the pages are not blank. Places come from the screens'
+# trace lines, and the pages pass the layout check. Places come from the screens'
 # layout (640 x 960): the icon strip is 520 wide at x 60, icons 88 wide every 103.
 # usage: chapter_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_DATA_DIR
 # Exits 77 (skipped) where there is no display, no xdotool, no xwd or no curl.
@@ -63,7 +63,7 @@ PY
 read -r snatched merged <<<"$chapters"
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
+start "$game" --window --server "http://$address" --home --layout-report strict
 
 # Drags the hub's icon strip from right to left until it rests at its end.
 strip_to_end() {
@@ -92,11 +92,11 @@ pause 1
 tap 514 109                                  # the strip's fifth icon: the forge
 await logged "^forge page: materials 5 3$" || fail "the forge page did not show the materials"
 pause 1
-not_blank "the forge"
+layout_ok "the forge"
 tap 170 264                                  # the map slot
 await logged "^forge maps: 2 rows, selected -1$" || fail "the slot did not list the maps"
 pause 1
-not_blank "the forge map chooser"
+layout_ok "the forge map chooser"
 tap 353 240                                  # the first map
 pause 1
 tap 555 82                                   # OK
@@ -113,12 +113,12 @@ tap 431 109                                  # the eighth icon: the first chapte
 await logged "^chapter page [0-9]*: skill $snatched, 3 fragments$" ||
     fail "the first chapter's page was not shown"
 pause 1
-not_blank "the chapter page"
+layout_ok "the chapter page"
 tap 542 620                                  # a missing fragment's slot
 await logged "^snatch list: 3 rivals for fragment [23] of skill $snatched$" ||
     fail "the fragment's holders were not listed"
 pause 1
-not_blank "the holders"
+layout_ok "the holders"
 hubs=$(( $(count "scene activity") + 1 ))    # the hub shows once more after the battle
 tap 565 315                                  # the first holder's snatch button
 await logged "^snatch: attacking " || fail "no snatch was sent"
@@ -143,7 +143,7 @@ pause 1
 tap 115 240                                  # merge
 await logged "^chapter merged: skill $merged$" || fail "the chapter was not merged"
 pause 1
-not_blank "the merged skill"
+layout_ok "the merged skill"
 tap 561 95                                   # the skill window's cross
 pause 1
 

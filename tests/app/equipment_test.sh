@@ -5,7 +5,7 @@
 # equipment entry, the weapons tab, sale, one-key (the spare weapon is marked), confirm (it is
 # sold), confirm again with nothing marked (browsing), the worn weapon's strengthen button, a
 # strengthening, a quick one, exit and the footer's home button. The steps follow by their trace
-# lines, and screenshots of the office, of selling and of the strengthening are not blank.
+# lines, and the office, selling and the strengthening pass the layout check.
 # usage: equipment_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool, no xwd or no curl.
 set -u
@@ -30,7 +30,7 @@ curl -s -b "$jar" -d "serverId=1&openId=$id" "${endpoint}c=user&m=guide" | grep 
     { echo "FAIL: the tutorial did not end"; exit 1; }
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
+start "$game" --window --server "http://$address" --home --layout-report strict
 
 await_seconds=60
 await find_window || fail "no window"
@@ -44,7 +44,7 @@ tap 168 892                                  # the footer's equipment entry
 await has "scene equipOffice" 1 || fail "the footer's equipment entry opened nothing"
 await logged "^office list shown: 4 rows$" || fail "the office did not list the four pieces"
 pause 1
-not_blank "the equipment office"
+layout_ok "the equipment office"
 tap 235 152                                  # the weapons tab
 await logged "^office list shown: 2 rows$" || fail "the weapons tab did not list two weapons"
 pause 1
@@ -55,7 +55,7 @@ pause 1
 tap 535 213                                  # one-key: the common spare weapon
 await logged "^equipment office: 1 marked$" || fail "the one-key button marked nothing"
 pause 1
-not_blank "the equipment office selling"
+layout_ok "the equipment office selling"
 tap 545 133                                  # confirm
 await logged "^equipment sold: 1 pieces for [1-9][0-9]*$" || fail "the sale failed"
 pause 1
@@ -70,7 +70,7 @@ pause 1
 tap 320 752                                  # strengthen
 await logged "^equipment 1 strengthened to level 2$" || fail "the strengthening failed"
 pause 1
-not_blank "the strengthening's result"
+layout_ok "the strengthening's result"
 tap 485 752                                  # quick
 await logged "^equipment 1 strengthened to level \([3-9]\|1[0-1]\)$" ||
     fail "the quick strengthening failed"

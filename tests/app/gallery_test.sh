@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs the widget gallery in a real window on the X display it is given (a virtual one under
 # ctest): a click on a tab and on a radio ring log their choice events, and the name button opens
-# the native text-input window, whose first button hands the typed name back. Exits 77 (skipped) where there is no display
+# the native text-input window, whose first button hands the typed name back; the gallery's
+# pages pass the layout check. Exits 77 (skipped) where there is no display
 # or no xdotool.
 set -u
 game=$1
 source "$(dirname "$0")/window_lib.sh"
 needs
-start "$game" --window --widget-gallery --probe
+start "$game" --window --widget-gallery --probe --layout-report strict
 count() { channel | grep -c -- "$1"; }
 
 await find_window || fail "no window"
@@ -32,6 +33,7 @@ click 256 330            # the same tab again: no event
 click 50 514             # the third radio's ring (40 high: y 390 + 2 x 52, 40 wide at x 30)
 await logged "CLICK_RADIO 2" || fail "the radio click was not reported"
 [ "$(count "CLICK_BTN_GROUP 1")" -eq 1 ] || fail "a tap on the chosen tab was reported"
+layout_ok "the widget gallery"
 shot "${SHOT:-}"
 
 click 108 247            # the name button opens the text-input window
@@ -65,6 +67,7 @@ pause 0.5
 colours=$(xwd -silent -id "$window" | python3 "$(dirname "$0")/screen_grid.py" 8 8 | tr ' ' '\n' |
           sort -u | wc -l)
 [ "$colours" -ge 12 ] || fail "the items page looks blank ($colours colours)"
+layout_ok "the gallery's items page"
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""

@@ -6,8 +6,7 @@
 # written to through the message panel and the text-input window; search mode lists the
 # recommended players, the first (a rival, who accepts at once) is invited, the second player is
 # found by name; back, the friends list holds the rival too, and the footer's home button goes
-# home. The steps follow by their trace lines, and screenshots of the
-# lists are not blank. Places come from the screens' layout (640 x 960): rows of 200 with a gap
+# home. The steps follow by their trace lines, and the lists pass the layout check. Places come from the screens' layout (640 x 960): rows of 200 with a gap
 # of 10 below the tab row (their action button at x 463, 30 down), 66 lower in search mode.
 # usage: grudge_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool, no xwd or no curl.
@@ -43,7 +42,7 @@ curl -s -b "$workdir/grudge-window-b" -d "serverId=1&openId=$second&receiver_use
     { echo "FAIL: the second player's request was refused"; exit 1; }
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
+start "$game" --window --server "http://$address" --home --layout-report strict
 
 await_seconds=60
 await find_window || fail "no window"
@@ -57,12 +56,12 @@ tap 378 824                                  # the side buttons' friends button
 await has "scene grudge" 1 || fail "the side button did not open the friends screen"
 await has "grudge rows 0 kind 1" 1 || fail "the friends list was not shown"
 pause 1
-not_blank "the friends list"
+layout_ok "the friends list"
 
 tap 360 152                                  # the messages tab
 await has "grudge rows 2 kind 3" 1 || fail "the messages tab did not list both requests"
 pause 1
-not_blank "the messages"
+layout_ok "the messages"
 tap 548 310                                  # the first row's agree: the second player's request
 await has "grudge request accepted" 1 || fail "the request was not accepted"
 pause 1
@@ -86,7 +85,7 @@ pause 1
 tap 550 144                                  # add friends: search mode, the recommended players
 await has "grudge rows 8 kind 4" 1 || fail "search mode listed no recommended players"
 pause 1
-not_blank "the recommended players"
+layout_ok "the recommended players"
 tap 525 363                                  # the first recommended player's invite button
 await has "grudge request sent" 1 || fail "the invitation was not sent"
 pause 1
@@ -99,7 +98,7 @@ pause 1
 tap 520 248                                  # search
 await has "grudge rows 1 kind 4" 1 || fail "the name search did not find the second player"
 pause 1
-not_blank "the search result"
+layout_ok "the search result"
 tap 550 144                                  # back: the friends asked again, the invited rival accepted
 await has "grudge rows 2 kind 1" 1 || fail "back did not show the friends list with the rival"
 pause 1

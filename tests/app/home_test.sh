@@ -17,7 +17,7 @@ needs xwd python3
 start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home --layout-report
+start "$game" --window --server "http://$address" --home --layout-report strict
 
 await_seconds=60
 await find_window || fail "no window"

@@ -55,7 +55,7 @@ shot() {
 }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
-XDG_DATA_HOME="$dir/storage" start "$game" --window --server "$address" --layout-report
+XDG_DATA_HOME="$dir/storage" start "$game" --window --server "$address" --layout-report strict
 await find_window || fail "no window"
 await_seconds=60
 await logged "^configuration synced$" || fail "the configuration sync did not end"

@@ -4,7 +4,7 @@
 # turntable's icon into view, and a tap on it shows the turntable, which asks for its rings; a
 # tap on the one-draw button draws, the highlight runs its laps and stops, and the reward window
 # opens; its button closes it (a second draw shows it gone) and the footer's home button goes
-# home. The screens follow by their trace lines, and a screenshot of each is not blank.
+# home. The screens follow by their trace lines, and each passes the layout check.
 # usage: lottery_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
@@ -16,7 +16,7 @@ needs xwd python3
 start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
+start "$game" --window --server "http://$address" --home --layout-report strict
 count() { channel | grep -c -- "$1"; }
 # True once the trace holds the line at least N times (read anew at every look).
 has() { [ "$(count "$1")" -ge "$2" ]; }
@@ -46,17 +46,17 @@ tap "${LOTTERY_ICON_X:-430}" 100             # the strip's turntable icon
 await logged "^lottery: rings in, 12 lucky and 12 luxury rewards$" ||
     fail "the turntable icon did not show the turntable's rings"
 pause 1
-not_blank "the turntable"
+layout_ok "the turntable"
 [ -z "${LOTTERY_PAGE_SHOT:-}" ] || xwd -id "$window" -silent | python3 "$here/xwd2png.py" "$LOTTERY_PAGE_SHOT"
 
 tap 320 763                                  # the one-draw button
 await logged "^lottery: drew 1 rewards, stop cell [0-9]*$" || fail "the draw button did not draw"
 pause 1
-not_blank "the running highlight"
+layout_ok "the running highlight"
 await logged "^lottery: the highlight stopped on cell [0-9]*, 1 rewards shown$" ||
     fail "the highlight did not stop on the won cell"
 pause 1
-not_blank "the reward window"
+layout_ok "the reward window"
 [ -z "${LOTTERY_SHOT:-}" ] || xwd -id "$window" -silent | python3 "$here/xwd2png.py" "$LOTTERY_SHOT"
 tap 320 832                                  # the reward window's button
 pause 2

@@ -3,7 +3,7 @@
 # side buttons' mail button shows the mail with the welcome notice, the battle and message tabs
 # are listed, the system tab again, its collect button books the welcome reward and shows the
 # received-rewards window, whose button closes it, and the footer's home button goes home.
-# Screenshots of the mail and the rewards window are not blank. The steps follow by their trace
+# The mail and the rewards window pass the layout check. The steps follow by their trace
 # lines.
 # usage: mail_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
@@ -16,7 +16,7 @@ needs xwd python3
 start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
+start "$game" --window --server "http://$address" --home --layout-report strict
 
 await_seconds=60
 await find_window || fail "no window"
@@ -27,7 +27,7 @@ tap 476 824                                  # the side buttons' mail button
 await has "scene sendMsg" 1 || fail "the mail button did not show the mail"
 await has "mail rows 1 tab 0" 1 || fail "the mail did not list the welcome notice"
 pause 2
-not_blank "the mail"
+layout_ok "the mail"
 tap 276 172                                  # the battle notices tab
 await has "mail rows 0 tab 1" 1 || fail "the battle notices tab was not listed"
 pause 1
@@ -41,7 +41,7 @@ tap 565 343                                  # the welcome notice's collect butt
 await logged "^mail reward collected: notice [0-9]*, 3 rewards$" ||
     fail "the collect button did not collect the welcome reward"
 pause 2
-not_blank "the collected rewards"
+layout_ok "the collected rewards"
 tap 320 832                                  # the rewards window's button
 pause 1
 tap 64 910                                   # the footer's home button

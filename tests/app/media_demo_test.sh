@@ -2,19 +2,20 @@
 # Runs the media demo in a real window on the X display it is given (a virtual one under ctest):
 # the fonts register, the login music plays, the animations load, a click on the button plays
 # the effect and shows the clip, and hiding and showing the window (as minimising and restoring
-# it does) pauses the music and resumes it where it stopped.
+# it does) pauses the music and resumes it where it stopped; the demo passes the layout check.
 # Exits 77 (skipped) where there is no display or no xdotool.
 set -u
 game=$1
 source "$(dirname "$0")/window_lib.sh"
 needs
 await_seconds=60
-start "$game" --window --media-demo
+start "$game" --window --media-demo --layout-report strict
 
 await find_window || fail "no window"
 await logged "animations loaded" || fail "the animations did not load"
 logged "fonts registered" || fail "the fonts were not registered"
 logged "music playing" || fail "no music"
+layout_ok "the media demo"
 
 # Half size: the button (stage 200..440 x 440..530) is around (160, 242).
 xdotool windowsize "$window" 320 480

@@ -15,22 +15,22 @@ needs xwd python3
 start_server "$gameserver"
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
+start "$game" --window --server "http://$address" --home --layout-report strict
 
 await_seconds=60
 await find_window || fail "no window"
 await has "home ready" 1 || fail "the main page was not shown"
 await logged "^tutorial ring 1 " || fail "no tutorial for a new player"
 pause 1
-not_blank "step 1"
+layout_ok "step 1"
 
 # ring STEP: the ring's point at that step, as traced last.
 ring() { channel | sed -n "s/^tutorial ring $1 \([0-9-]*\) \([0-9-]*\)\$/\1 \2/p" | tail -n 1; }
 shown_again() { [ "$(count "tutorial shown")" -ge "$(count "tutorial hidden")" ]; }
 for step in $(seq 1 21); do
     await shown_again || fail "the overlay did not come back before step $step"
-    [ "$step" = 6 ] && not_blank "step 6"
-    [ "$step" = 21 ] && not_blank "step 21"
+    [ "$step" = 6 ] && layout_ok "step 6"
+    [ "$step" = 21 ] && layout_ok "step 21"
     point=$(ring "$step")
     [ -n "$point" ] || fail "no ring traced for step $step"
     pause 1

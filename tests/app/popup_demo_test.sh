@@ -5,14 +5,14 @@
 # window; two flying texts; the window background in both positions; the quantity chooser
 # (stepped and confirmed, then closed) and the energy buy-back window; then the battle column: the
 # result screen of a won stage (replayed once, then closed) and of a lost climb, the three award
-# popups and the two gifts popups, each closed in turn, with screenshots that are not blank. Each
+# popups and the two gifts popups, each closed in turn, each passing the layout check. Each
 # click must write its callback line. With SHOT set, a screenshot of the two popups is written there (PNG). Exits 77
 # (skipped) where there is no display or no xdotool.
 set -u
 game=$1
 source "$(dirname "$0")/window_lib.sh"
 needs
-start "$game" --window --popup-demo
+start "$game" --window --popup-demo --layout-report strict
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # The demo's buttons: a column at x 20, 260 x 70, 82 apart from y 20.
 demo() { click 150 $((55 + 82 * $1)); }
@@ -98,18 +98,11 @@ await has "buy-back window closed" || fail "the buy-back window did not close"
 
 # The battle column: buttons at x 360, 260 x 70, 82 apart from y 20.
 battle() { click 490 $((55 + 82 * $1)); }
-# A screenshot of more than one colour: 8 x 12 cells, at least 4 different ones.
-not_blank() {
-    local colours
-    colours=$(xwd -id "$window" -silent | python3 "$(dirname "$0")/screen_grid.py" 8 12 |
-        tr ' ' '\n' | sort -u | wc -l)
-    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
-}
 # The result screen: replay (150 x 64) at (120, 810), close at (400, 810).
 battle 0
 await has "result shown: stage victory" || fail "no result screen of a won stage"
 pause 1
-not_blank "the stage victory"
+layout_ok "the stage victory"
 click 195 842
 await has "result: repeat" || fail "the replay button did not replay"
 await has "result shown: stage victory" 2 || fail "the replayed result was not shown again"
@@ -118,7 +111,7 @@ await has "result closed: stage victory" || fail "the result screen did not clos
 battle 1
 await has "result shown: climb defeat" || fail "no result screen of a lost climb"
 pause 1
-not_blank "the climb defeat"
+layout_ok "the climb defeat"
 click 475 842
 await has "result closed: climb defeat" || fail "the climb's result screen did not close"
 
@@ -126,7 +119,7 @@ await has "result closed: climb defeat" || fail "the climb's result screen did n
 battle 2
 await has "equipment award shown" || fail "no equipment award"
 pause 1
-not_blank "the equipment award"
+layout_ok "the equipment award"
 click 425 832
 await has "equipment award closed" || fail "the equipment award did not close"
 await has "skill award shown" || fail "no skill award after the equipment"
@@ -140,7 +133,7 @@ await has "fragment award closed" || fail "the fragment award did not close"
 battle 3
 await has "chapter piece gift shown" || fail "no chapter piece"
 pause 1
-not_blank "the chapter piece"
+layout_ok "the chapter piece"
 click 455 692
 await has "chapter piece gift closed" || fail "the chapter piece did not close"
 await has "card fragments gift shown" || fail "no card fragments after the chapter piece"

@@ -2,7 +2,7 @@
 # Runs the popup demo against the local game server in a window on the X display it is given (a
 # virtual one under ctest): the development account signs in, and xdotool opens and closes the
 # windows of its own records one after another (card info, equipment info, skill info, reward
-# list, quantity chooser, energy buy-back), each screenshot not blank; in the line-up window it
+# list, quantity chooser, energy buy-back), each passing the layout check; in the line-up window it
 # taps the third card (selecting it), swaps it with the first, confirms, and the server logs
 # "/deck/save" with the line-up the window shows. With SHOTS set to a folder, each window's
 # screenshot is written there (PNG).
@@ -17,7 +17,7 @@ needs xwd python3
 start_server "$gameserver"
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --popup-demo
+start "$game" --window --server "http://$address" --popup-demo --layout-report strict
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # The signed-in column: 260 x 70 buttons at x 340, 82 apart from y 380.
 column() { click 470 $((415 + 82 * $1)); }
@@ -30,12 +30,9 @@ press() {
     # shellcheck disable=SC2086
     click $point
 }
-# A screenshot that shows more than two colours over a grid of 4 x 6 cells.
-not_blank() {
-    xwd -id "$window" -silent | python3 "$here/screen_grid.py" 4 6 >"$workdir/grid.txt" ||
-        fail "no screenshot of $1"
-    [ "$(tr -s " \t" "\n\n" <"$workdir/grid.txt" | sort -u | wc -l)" -gt 2 ] ||
-        fail "the $1 is blank: $(cat "$workdir/grid.txt")"
+# The layout check of the window shown, and with SHOTS set a screenshot of it there.
+looked_at() {
+    layout_ok "the $1"
     if [ -n "${SHOTS:-}" ]; then
         xwd -id "$window" -silent | python3 "$here/xwd2png.py" "$SHOTS/${1// /-}.png" ||
             fail "no screenshot of $1 in $SHOTS"
@@ -53,7 +50,7 @@ for name in "card info" "equipment info" "skill info" "reward list" "chooser" "b
     column $n
     await has "$name shown" || fail "no $name window"
     pause 1
-    not_blank "$name window"
+    looked_at "$name window"
     if [ "$name" = "equipment info" ] || [ "$name" = "skill info" ]; then
         press "$name.right"
     else
@@ -71,7 +68,7 @@ before=$(channel | sed -n 's/^target line-up.slot\([0-9]\) .*/\1/p' | wc -l)
 column 6
 await has "line-up shown" || fail "no line-up window"
 pause 1
-not_blank "line-up window"
+looked_at "line-up window"
 press "line-up.slot2"
 pause 1
 press "line-up.change0"

@@ -5,7 +5,7 @@
 # bring the roller's icon into the strip, and a tap on it shows the roller, which asks for its
 # cost; a tap on its button rolls, the strips stop and the dialogue confirms the win; its
 # button closes it and the footer's home button goes home. The screens follow by their trace
-# lines, and a screenshot of each is not blank.
+# lines, and each passes the layout check.
 # usage: roller_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
@@ -17,7 +17,7 @@ needs xwd python3
 start_server "$gameserver" --new-player-guide 1 --clock-start "$(($(date +%s) / 86400 * 86400 + 12 * 3600))"
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
+start "$game" --window --server "http://$address" --home --layout-report strict
 count() { channel | grep -c -- "$1"; }
 # True once the trace holds the line at least N times (read anew at every look).
 has() { [ "$(count "$1")" -ge "$2" ]; }
@@ -48,16 +48,16 @@ pause 2
 tap 534 100                                  # the strip's roller icon
 await logged "^money roller: cost 100$" || fail "the roller did not show its first cost"
 pause 1
-not_blank "the money roller"
+layout_ok "the money roller"
 
 tap 337 688                                  # the roll button
 await logged "^money roller: won [0-9]*$" || fail "the roll button did not roll"
 pause 1
-not_blank "the turning strips"
+layout_ok "the turning strips"
 await logged "^money roller: the strips stopped$" || fail "the strips did not stop"
 await logged "^money roller: the dialogue shows [0-9]*$" || fail "no dialogue confirmed the win"
 pause 1
-not_blank "the win's dialogue"
+layout_ok "the win's dialogue"
 [ -z "${ROLLER_SHOT:-}" ] || xwd -id "$window" -silent | python3 "$here/xwd2png.py" "$ROLLER_SHOT"
 tap 320 600                                  # the dialogue's button
 pause 2

@@ -4,8 +4,8 @@
 # side buttons' settings button opens the settings, whose music switch switches the music;
 # the help and about rows open their screens and their back buttons come back; the activity
 # row opens the activity list, whose first entry's button opens the store (a placeholder); the
-# footer's home button goes home. The screens follow by their trace lines, and a screenshot of
-# each is not blank.
+# footer's home button goes home. The screens follow by their trace lines, and each passes the
+# layout check.
 # usage: settings_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
 set -u
@@ -17,7 +17,7 @@ needs xwd python3
 start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
+start "$game" --window --server "http://$address" --home --layout-report strict
 
 await_seconds=60
 await find_window || fail "no window"
@@ -27,28 +27,28 @@ close_greeting
 tap 320 90                                   # the header
 await logged "^player detail shown$" || fail "the header did not open the detail popup"
 pause 1
-not_blank "the player detail popup"
+layout_ok "the player detail popup"
 tap 561 95                                   # the popup's close cross
 pause 1
 
 tap 574 824                                  # the side buttons' settings button
 await has "scene setting" 1 || fail "the settings button did not open the settings"
 pause 1
-not_blank "the settings"
+layout_ok "the settings"
 tap 536 285                                  # the music switch
 await logged "^settings row 1 o[nf]*$" || fail "the music switch did not switch"
 
 tap 150 712                                  # the help row
 await has "scene help" 1 || fail "the help row did not open the help"
 pause 1
-not_blank "the help"
+layout_ok "the help"
 tap 570 83                                   # back
 await has "scene setting" 2 || fail "the help's back button did not come back"
 pause 1
 tap 150 795                                  # the about row
 await has "scene about" 1 || fail "the about row did not open the about screen"
 pause 1
-not_blank "the about screen"
+layout_ok "the about screen"
 tap 570 83                                   # back
 await has "scene setting" 3 || fail "the about screen's back button did not come back"
 pause 1
@@ -56,7 +56,7 @@ pause 1
 tap 150 496                                  # the activity row
 await has "activity list shown: 6 entries" 2 || fail "the activity row opened no list"
 pause 1
-not_blank "the activity list"
+layout_ok "the activity list"
 tap 335 525                                  # the first entry's button: the store
 await has "scene store" 1 || fail "the activity's button did not open the store"
 pause 1

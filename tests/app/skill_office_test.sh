@@ -4,8 +4,8 @@
 # the footer's skill entry, the first row's strengthen button, put all, strengthen, continue and
 # exit back to the office; then home, the home line-up's first head, the card detail's empty
 # first skill slot, the exchange's first row and OK back to the card detail; and home. The steps
-# follow by their trace lines, and screenshots of the office, the result and the exchange are
-# not blank.
+# follow by their trace lines, and the office, the result and the exchange pass the layout
+# check.
 # usage: skill_office_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool, no xwd or no curl.
 set -u
@@ -29,13 +29,7 @@ curl -s -b "$jar" -d "serverId=1&openId=$id" "${endpoint}c=user&m=guide" | grep 
     { echo "FAIL: the tutorial did not end"; exit 1; }
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
-not_blank() {
-    local colours
-    colours=$(xwd -id "$window" -silent | python3 "$here/screen_grid.py" 8 12 |
-        tr ' ' '\n' | sort -u | wc -l)
-    [ "$colours" -ge 4 ] || fail "the screen of $1 is blank"
-}
+start "$game" --window --server "http://$address" --home --layout-report strict
 
 await_seconds=60
 await find_window || fail "no window"
@@ -49,7 +43,7 @@ tap 294 905                                  # the footer's skill entry
 await has "scene skillOffice" 1 || fail "the footer's skill entry opened nothing"
 await logged "^office list shown: 4 rows$" || fail "the skill office listed no skills"
 pause 1
-not_blank "the skill office"
+layout_ok "the skill office"
 tap 563 310                                  # the first row's strengthen button
 await has "scene skillUpgrade" 1 || fail "the row's button did not open strengthening"
 pause 1
@@ -59,7 +53,7 @@ pause 1
 tap 550 782                                  # strengthen
 await logged "^skill [0-9]* strengthened: result [01], level " || fail "the strengthening failed"
 pause 1
-not_blank "the strengthening's result"
+layout_ok "the strengthening's result"
 tap 500 782                                  # continue
 await has "scene skillUpgrade" 2 || fail "continue did not show the selection again"
 pause 1
@@ -78,7 +72,7 @@ tap 67 524                                   # the leader's empty first skill sl
 await has "scene skillExchange" 1 || fail "the empty skill slot did not open the exchange"
 await has "office list shown: 1 rows" 2 || fail "the exchange offered no skill"
 pause 1
-not_blank "the skill exchange"
+layout_ok "the skill exchange"
 tap 300 265                                  # the first row
 pause 1
 tap 545 73                                   # OK

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs "--home" in a window against the local game server and draws a card in the store with
 # xdotool: the footer's store entry shows the store, the first tier's free button draws a card,
-# whose show ends with its buttons (a screenshot of it is not blank), "continue" closes it and
+# whose show ends with its buttons (it passes the layout check), "continue" closes it and
 # the footer's home button goes home. The steps follow by their trace lines.
 # usage: store_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool or no xwd.
@@ -14,7 +14,7 @@ needs xwd python3
 start_server "$gameserver" --new-player-guide 1
 
 export XDG_DATA_HOME="$workdir/xdg"
-start "$game" --window --server "http://$address" --home
+start "$game" --window --server "http://$address" --home --layout-report strict
 
 await_seconds=60
 await find_window || fail "no window"
@@ -24,12 +24,12 @@ close_greeting
 tap 486 905                                  # the footer's fourth entry: the store
 await has "scene store" 1 || fail "the store entry did not show the store"
 pause 2
-not_blank "the store"
+layout_ok "the store"
 tap 112 803                                  # the first tier's free button
 await logged "^recruit show [0-9]* " || fail "the free draw showed no card"
 await logged "^recruit result shown$" || fail "the draw's show did not end with its buttons"
 pause 1
-not_blank "the draw's show"
+layout_ok "the draw's show"
 tap 460 850                                  # the show's "continue" button
 await logged "^recruit result closed$" || fail "continue did not close the show"
 pause 1

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs the program in a real window on the X display it is given (a virtual one under ctest):
 # the letterboxed stage refits when the window is resized, a click on the demo button triggers
-# it once (a click on the letterbox does nothing), and closing the window ends the program.
+# it once (a click on the letterbox does nothing), the demo passes the layout check, and
+# closing the window ends the program.
 # Exits 77 (skipped) where there is no display or no xdotool.
 set -u
 game=$1
 source "$(dirname "$0")/window_lib.sh"
 needs
-start "$game" --window --button-demo --probe
+start "$game" --window --button-demo --probe --layout-report strict
 count() { channel | grep -c -- "$1"; }
 
 await find_window || fail "no window"
@@ -20,6 +21,7 @@ xdotool mousemove --window "$window" 40 300 click 1    # on the letterbox
 xdotool mousemove --window "$window" 450 300 click 1   # on the button in the middle
 await logged "triggered" || fail "the button was not triggered"
 [ "$(count triggered)" -eq 1 ] || fail "triggered $(count triggered) times"
+layout_ok "the button demo"
 
 # As a window manager closes it; without Python the window is destroyed instead, which ends the
 # program too, though not cleanly.

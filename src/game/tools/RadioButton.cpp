@@ -27,6 +27,8 @@ public:
         mark->setX(3);
         mark->setY(3);
         mSel->addChild(mark.get());
+        // The mark lies on the ring's middle: a tap there is the ring's.
+        mSel->setTouchable(false);
         addChild(mSel.get());
         auto touch = platform::make<managers::TouchObject>(ring.get());
         touch->click = Function::weak(this, &RadioBtn::onClick);

@@ -206,7 +206,8 @@ platform::Ref<toolkit::controls::List> GetAwardPopUp::makeOne(double height, dou
         return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
             renderer.get());
     });
-    list->setWidth(Global::stageWidth);
+    // As wide as the window it stands in (a stage's width ran 40 past the stage's right edge).
+    list->setWidth(contentWidth);
     list->setHeight(height);
     list->setY(y);
     _popUp->addChild(list.get());

@@ -150,16 +150,7 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
     EXPECT_EQ(train->cardVO()->cardId, leaderId);
     EXPECT_EQ(train->medTf()->text(), "10");
     EXPECT_EQ(train->potTf()->text(), std::to_string(potence));
-    {
-        // The chosen option's mark lies over the middle of its ring by the radio's design (a tap
-        // there does not count); everything else of the screen is checked.
-        std::vector<std::string> faults;
-        for (const std::string& fault : kCardTrainDrawn.run(Global::gameLayer.get()))
-            if (fault.find("RadioBtn > Image: covered at its centre") == std::string::npos ||
-                fault.find("RadioBtn > Sprite > Image") == std::string::npos)
-                faults.push_back(fault);
-        EXPECT_TRUE(faults.empty()) << "the training's choice: " << faults.front();
-    }
+    expectLayoutOk(Global::gameLayer.get(), "the training's choice", kCardTrainDrawn);
     // The options' frame stays on the stage and holds the four options; the two buttons stand
     // mirrored.
     auto* frame = train->cenSpr()->getChildAt(0);  // the panel's first child
