@@ -143,9 +143,10 @@ TEST_F(RadioButtonTest, RowsAndChoices) {
     tap(1, 105);  // the ring of row 2, beside its mark
     tap(1, 105);
     EXPECT_EQ(chosen, (std::vector<int32_t>{2, 2}));
-    tap(20, 120);   // the shown mark lies above the ring
+    tap(20, 120);  // the shown mark, on the ring's middle, takes no touch: the ring's tap
+    EXPECT_EQ(chosen, (std::vector<int32_t>{2, 2, 2}));
     tap(100, 105);  // the label
-    EXPECT_EQ(chosen, (std::vector<int32_t>{2, 2}));
+    EXPECT_EQ(chosen, (std::vector<int32_t>{2, 2, 2}));
     // With the mouse: the pointer hovers before it presses.
     using platform::events::MouseEvent;
     for (const char* type :
@@ -153,7 +154,7 @@ TEST_F(RadioButtonTest, RowsAndChoices) {
         nativeStage->injectMouse(type, 1, 53, type == MouseEvent::MOUSE_DOWN);
         loop().runFrames(1);
     }
-    EXPECT_EQ(chosen, (std::vector<int32_t>{2, 2, 1}));
+    EXPECT_EQ(chosen, (std::vector<int32_t>{2, 2, 2, 1}));
     radios->initData({platform::Value("d")});
     EXPECT_EQ(radios->btns().size(), 3u);
 }

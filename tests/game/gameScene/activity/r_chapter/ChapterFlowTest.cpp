@@ -21,7 +21,6 @@
 #include "game/items/OtherItem.h"
 #include "game/items/TextBgItem.h"
 #include "game/managers/DuplicateManager.h"
-#include "game/ui/baseUI/MainFooter.h"
 #include "game/ui/button/BlueButton.h"
 #include "game/ui/button/CloseButton.h"
 #include "game/ui/button/GreenBigButton.h"
@@ -110,10 +109,7 @@ TEST_F(ChapterFlowTest, TheHoldersListDrawsEveryHolderAtEachOpening) {
     ASSERT_GT(skill, 0);
     editStored([&](Json& state) { giveChapters(state, {{skill, {1, 0, 0}}}); });
     relogin();
-    game::ui::baseUI::MainFooter::gi()->clickFooterFun(4);
-    settle();
-    hub()->clickIconFun(ActivityManager::defaultIconNum);
-    settle();
+    openPage(ActivityManager::defaultIconNum);
     auto* page =
         dynamic_cast<RChapterActivityPan*>(hub()->panelAt(size_t(ActivityManager::defaultIconNum)));
     ASSERT_NE(page, nullptr);
