@@ -89,8 +89,9 @@ app::Application::Options parse(int argc, char** argv) {
         }
         if (arg == "--layout-report") {
             app::LayoutReport::wanted = true;
-            if (i + 1 < argc && std::string(argv[i + 1]) == "strict") {
-                app::LayoutReport::strict = true;
+            const std::string next = i + 1 < argc ? argv[i + 1] : "";
+            if (next == "strict" || next == "loose") {
+                app::LayoutReport::strict = next == "strict";
                 ++i;
             }
         }

@@ -10,7 +10,7 @@ needs xwd
 dir=$workdir
 # The demo has no texts table: its store's tabs have no captions, which the strict reports
 # would take for blank faces.
-start "$game" --window --frame-demo --layout-report
+start "$game" --window --frame-demo --layout-report loose
 
 await find_window || fail "no window"
 await has "frame demo ready" 1 || fail "the demo did not start"

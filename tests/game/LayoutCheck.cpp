@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "platform/gpu/textures/TextureBase.h"
@@ -21,10 +20,7 @@ const bool keepPictures = [] {
 
 void expectLayoutOk(engine::display::DisplayObject* screen, const std::string& where,
                     const LayoutCheck& given) {
-    LayoutCheck check = given;
-    if (const char* strict = std::getenv("GAME_LAYOUT_STRICT"); strict && *strict && *strict != '0')
-        check.strict = true;
-    const std::vector<std::string> reports = check.run(screen);
+    const std::vector<std::string> reports = given.run(screen);
     if (reports.empty()) return;
     std::string text;
     for (const std::string& line : reports) text += "\n  " + line;

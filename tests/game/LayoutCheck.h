@@ -14,11 +14,10 @@ namespace game_test {
 using LayoutCheck = game::tools::LayoutCheck;
 
 // The check as the flows run it on every screen they reach: with the reports that look at the
-// screen as it is drawn.
+// screen as it is drawn (the check's default).
 inline const LayoutCheck kStrictLayout{.strict = true};
 
-// Fails the current test with every report of `LayoutCheck` on the screen, naming where. With
-// GAME_LAYOUT_STRICT set (not "0") in the environment, the strict reports are on for every check.
+// Fails the current test with every report of `LayoutCheck` on the screen, naming where.
 void expectLayoutOk(engine::display::DisplayObject* screen, const std::string& where,
                     const LayoutCheck& check = {});
 

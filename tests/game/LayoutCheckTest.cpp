@@ -55,7 +55,8 @@ protected:
         screen->addChild(field.get());
         return field;
     }
-    std::string reports(const LayoutCheck& check = {}) {
+    // The reports of the check without those of the screen as drawn (tested below on their own).
+    std::string reports(const LayoutCheck& check = {.strict = false}) {
         std::string out;
         for (const std::string& line : check.run(screen.get())) out += line + "\n";
         return out;
@@ -170,7 +171,7 @@ TEST_F(LayoutCheckTest, APictureDrawnOverTheCharactersBesideItIsReported) {
 }
 
 TEST_F(LayoutCheckTest, RawKeysAndPlaceholdersAreReportedWordedTextsAreNot) {
-    LayoutCheck check;
+    LayoutCheck check{.strict = false};
     check.keys = {"selectname", "oflevelopen", "sure"};
     struct Case {
         const char* words;

@@ -39,8 +39,8 @@ struct LayoutCheck {
     bool rawTexts = true;
     // The texts table's keys; empty: those of the loaded configuration's texts table, if any.
     std::set<std::string> keys;
-    // The reports that look at the screen as drawn (see above).
-    bool strict = false;
+    // The reports that look at the screen as drawn (see above); off, only the reports before them.
+    bool strict = true;
     // Stage units (the 640 x 960 design area) of a text's font size below which it is too small.
     double readableSize = 12;
 
