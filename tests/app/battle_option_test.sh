@@ -2,10 +2,10 @@
 # Runs "--battle FILE" in a window on the X display it is given (a virtual one under ctest) with
 # a battle the local game server fought ("--state --win --battle-out"): from the home page the
 # saved reply is replayed on the battle scene on the battle background (a screenshot written to
-# $SHOT as a PNG when set), and the home page shows again after the battle; the field, the result
-# screen and the home page pass the layout check the program makes of what it shows (the field,
-# over which a round's banner may lie, is not blank); two more
-# replays of the file go the same way event for event (the test channel's "replay: ..."). A
+# $SHOT as a PNG when set; the field, over which a round's banner may lie, is not blank), and the
+# home page shows again after the battle; the result screen and the home page pass the layout
+# check the program makes of what it shows; two more replays of the file go the same way event
+# for event (the test channel's "replay: ..."). A
 # damaged file is refused with exit status 1 and a battle type outside 1 to 5 with status 2,
 # before any window opens.
 # usage: battle_option_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
