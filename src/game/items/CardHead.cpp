@@ -7,12 +7,7 @@ namespace game::items {
 
 CardHead::CardHead()
     : ttLoader(platform::make<RemoteLoad>([this](auto* t) { loadTextureOver(t); },
-                                          [this] {
-                                              // A picture that cannot be had counts as placed,
-                                              // so that those waiting for the head go on.
-                                              platform::Ref<CardHead> self(this);
-                                              dispatchEventWith(LOADER_OVER);
-                                          })) {
+                                          [this] { loadFault(); })) {
     setTouchable(false);
 }
 
@@ -49,6 +44,16 @@ void CardHead::loadTextureOver(engine::textures::Texture* loaded) {
 void CardHead::addIcon() {
     platform::Ref<CardHead> self(this);
     RemoteLoad::show(*this, icon, _texture.get(), 0, 0, iconWidth, iconHeight);
+    icon->setVisible(true);
+    dispatchEventWith(LOADER_OVER);
+}
+
+void CardHead::loadFault() {
+    platform::Ref<CardHead> self(this);
+    // The face of the card shown before is not this card's: the frame stays empty. The head
+    // still counts as placed, so that those waiting for it go on.
+    _texture = nullptr;
+    if (icon) icon->setVisible(false);
     dispatchEventWith(LOADER_OVER);
 }
 

@@ -16,8 +16,8 @@ namespace game::items {
 // Setting the card only keeps it; `loadIcon(true)` shows the picture: at once, with
 // "LOADER_OVER", when the texture cache holds it, otherwise on the loader's event. Only the
 // picture of the latest key is shown, and none after `dispose`; a picture that fails to load
-// still ends with "LOADER_OVER" (nothing shown). Not touchable: a tap goes to
-// whatever holds it.
+// still ends with "LOADER_OVER", with no face shown (not the one of the card before). Not
+// touchable: a tap goes to whatever holds it.
 class CardHead : public engine::display::Sprite {
 public:
     static constexpr const char* LOADER_OVER = "LOADER_OVER";
@@ -52,6 +52,7 @@ protected:
 private:
     void loadTextureOver(engine::textures::Texture* loaded);
     void addIcon();
+    void loadFault();
 
     int32_t _cardId = 0;
     platform::Ref<model::CardVo> _vo;

@@ -5,7 +5,6 @@
 #include "game/Global.h"
 #include "game/gameScene/duplication/MissionInfo.h"
 #include "game/tools/Record.h"
-#include "game/ui/PictureLoader.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
@@ -109,17 +108,11 @@ void DupList::setListData(const managers::DuplicateManager::AreaList& list, int3
             row->setDupData(record, static_cast<int32_t>(i));
         if (auto* head = headOf(i)) {
             head->setCardId(record->monster_head);
+            // A picture that cannot be had ends with the head's "LOADER_OVER" too, so it
+            // counts once, like a loaded one.
             head->loadIcon(true);
-            // A picture that never comes still counts, or the list would stay hidden.
-            if (auto* loader = head->head() ? head->head()->loader() : nullptr)
-                loader->addEventListener(ui::PictureLoader::LOADFAULT,
-                                         platform::Function::weak(this, &DupList::onHeadFault));
         }
     }
-}
-
-void DupList::onHeadFault() {
-    loadOver();
 }
 
 void DupList::loadOver() {}

@@ -51,9 +51,6 @@ public:
     items::CardHeadIcon* headOf(size_t i) const;
 
 protected:
-    // A head picture that could not be loaded counts as loaded.
-    void onHeadFault();
-
     std::vector<platform::Value> _itemArr;
     int32_t _itemLen = 0;
     int32_t _eatType = 0;

@@ -116,6 +116,16 @@ TEST_F(StagesSceneTest, TheListShowsOnceEveryHeadLoadedOrFailedAndAtOnceForAnEmp
     EXPECT_FALSE(scene->cardList()->visible());
     loop().runPosted();
     EXPECT_TRUE(scene->cardList()->visible()) << "a failed head counts";
+    // Once: the passed area shows its description, three missions, the meal and the next-area
+    // button, no row twice.
+    ASSERT_EQ(scene->rolls().size(), 6u);
+    EXPECT_EQ(game::gameScene::duplication::dupEntryContent(scene->rolls()[4]), scene->fanItem());
+    EXPECT_EQ(game::gameScene::duplication::dupEntryContent(scene->rolls()[5]), scene->nextBtn());
+    // The row that showed mission 6's face before shows none for the head that failed.
+    auto* failed = scene->headOf(0)->head();
+    ASSERT_NE(failed->icon, nullptr);
+    EXPECT_FALSE(failed->icon->visible());
+    EXPECT_TRUE(scene->headOf(1)->head()->icon->visible());
 
     // An area without rows.
     DuplicateManager::gi().getMissionDataByAid(2)->clear();
