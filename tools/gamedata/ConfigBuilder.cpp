@@ -681,7 +681,8 @@ Json ConfigBuilder::duplicate() const {
             const std::string& name = nameOf(missionNames(), id);
             const std::string& leader = nameOf(cardNames(), opponents[0][0].get<int32_t>());
             row["name"] = name;
-            row["level_notice"] = "建议等级" + key(a * 5);
+            // The level alone: the mission info puts its label and banner before it.
+            row["level_notice"] = key(a * 5);
             // The head of its first opponent.
             row["monster_head"] = opponents[0][0];
             row["desc"] = type == 3 ? "首领" + leader + "坐镇" + name + "，不可轻敌。"

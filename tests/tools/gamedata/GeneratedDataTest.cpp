@@ -31,7 +31,8 @@ class GeneratedData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         for (const auto& name : GameIds::configFiles()) {
-            package()[name] = Json::parse(readFileText(packageDir / (name + ".txt")), nullptr, false);
+            package()[name] =
+                Json::parse(readFileText(packageDir / (name + ".txt")), nullptr, false);
             server()[name] = Json::parse(readFileText(serverDir / (name + ".txt")), nullptr, false);
         }
     }
@@ -176,6 +177,22 @@ TEST_F(GeneratedData, AreasAreContiguousAndMissionIdsRunOnAcrossThem) {
     EXPECT_EQ(dup["mission"].size(), static_cast<size_t>(nextMission - 1));
 }
 
+// The mission info stands its "proposelevel" label and a level banner before the mission's
+// "level_notice": the notice is the level alone.
+TEST_F(GeneratedData, AMissionsSuggestedLevelIsTheLevelAlone) {
+    size_t missions = 0;
+    for (const auto& [key, mission] : table("duplicate")["mission"].items()) {
+        if (!mission.is_object()) continue;
+        ++missions;
+        const std::string notice = mission["level_notice"];
+        ASSERT_FALSE(notice.empty()) << key;
+        EXPECT_EQ(notice.find_first_not_of("0123456789"), std::string::npos)
+            << key << ": " << notice;
+        EXPECT_EQ(notice, std::to_string(mission["area"].get<int>() * 5)) << key;
+    }
+    EXPECT_GT(missions, 0u);
+}
+
 TEST_F(GeneratedData, LevelsCoverEveryLevelTheServerHandsOut) {
     const Json& levels = table("levelConfig");
     int previous = 0;
@@ -237,7 +254,8 @@ TEST_F(GeneratedData, TheFilesOnDiskAreWhatTheBuilderMakesEveryTime) {
     ASSERT_EQ(first.size(), 15u);
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].second.dump(), second[i].second.dump()) << first[i].first;
-        EXPECT_EQ(first[i].second.dump(1) + "\n", readFileText(packageDir / (first[i].first + ".txt")))
+        EXPECT_EQ(first[i].second.dump(1) + "\n",
+                  readFileText(packageDir / (first[i].first + ".txt")))
             << first[i].first;
     }
 }
