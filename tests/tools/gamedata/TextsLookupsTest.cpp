@@ -11,6 +11,7 @@
 
 #include "json/Json.h"
 #include "support/FileText.h"
+#include "support/FlyingPlate.h"
 #include "tools/gamedata/TextsTable.h"
 
 namespace {
@@ -24,6 +25,7 @@ struct Lookup {
     std::string key;    // empty when the key is no literal
     int arguments = 0;  // -1 when the arguments are no braced list
     std::string where;
+    bool flown = false;  // inside the arguments of a call that flies its text
 };
 
 // The source with comments blanked out, and the insides of string and character literals too
@@ -116,6 +118,18 @@ std::vector<Lookup> findLookups(const std::string& source, const std::string& fi
     const std::regex call("(?:" + receivers +
                           ")\\s*\\.\\s*(getBtn|getSentence|getActivity|getUI|getRemote|getArea|"
                           "getRegion)\\s*\\(");
+    // The argument spans of the calls that show their text on the flying-text plate.
+    std::vector<std::pair<size_t, size_t>> flying;
+    static const std::regex fly("\\balertFlySentence\\s*\\(");
+    for (std::sregex_iterator it(code.begin(), code.end(), fly), end; it != end; ++it) {
+        const size_t open = static_cast<size_t>(it->position(0) + it->length(0) - 1);
+        size_t close = open;
+        for (int depth = 0; close < code.size(); ++close) {
+            if (code[close] == '(') ++depth;
+            if (code[close] == ')' && --depth == 0) break;
+        }
+        flying.emplace_back(open, close);
+    }
     std::vector<Lookup> found;
     for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) {
         const size_t open = static_cast<size_t>(it->position(0) + it->length(0) - 1);
@@ -123,6 +137,7 @@ std::vector<Lookup> findLookups(const std::string& source, const std::string& fi
         Lookup lookup{
             parts.at((*it)[1].str()), args.empty() ? "" : literal(args[0]), 0,
             file + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + open, '\n'))};
+        for (const auto& [from, to] : flying) lookup.flown |= open > from && open < to;
         if (args.size() > 1) {
             const std::string& rest = args[1];
             lookup.arguments =
@@ -169,9 +184,8 @@ TEST(TextsLookups, TheScannerFindsKeysAndCountsArguments) {
     EXPECT_EQ(found[3].arguments, 0);
 }
 
-TEST(TextsLookups, EveryKeyTheSourcesLookUpIsWordedWithItsPlaceholders) {
-    const Json lang =
-        Json::parse(readFileText(fs::path(GAMEDATA_DIR) / "package" / "config_file" / "lang.txt"));
+// Every lookup of the game's and the program's sources.
+std::vector<Lookup> sourceLookups() {
     const fs::path src = fs::path(GAME_SOURCE_DIR) / "src";
     std::vector<Lookup> lookups;
     for (const char* layer : {"game", "app"}) {
@@ -191,6 +205,18 @@ TEST(TextsLookups, EveryKeyTheSourcesLookUpIsWordedWithItsPlaceholders) {
             }
         }
     }
+    return lookups;
+}
+
+const Json& generatedTexts() {
+    static const Json lang =
+        Json::parse(readFileText(fs::path(GAMEDATA_DIR) / "package" / "config_file" / "lang.txt"));
+    return lang;
+}
+
+TEST(TextsLookups, EveryKeyTheSourcesLookUpIsWordedWithItsPlaceholders) {
+    const Json& lang = generatedTexts();
+    const std::vector<Lookup> lookups = sourceLookups();
     ASSERT_GT(lookups.size(), 20u);
     for (const Lookup& l : lookups) {
         if (l.key.empty()) {
@@ -212,6 +238,29 @@ TEST(TextsLookups, EveryKeyTheSourcesLookUpIsWordedWithItsPlaceholders) {
             << l.where << ": " << l.part << " \"" << l.key << "\" is \"" << text->get<std::string>()
             << "\"";
     }
+}
+
+// A text the game flies (`alertFlySentence`) stands on one line of the flying-text plate: one
+// that ran past it lost its end or left the stage. Placeholders are filled with five digits.
+TEST(TextsLookups, EveryTextTheGameFliesFitsTheFlyingTextPlate) {
+    const testsupport::FlyingPlate plate(GAME_APP_DIR);
+    ASSERT_EQ(plate.error(), "");
+    const Json& lang = generatedTexts();
+    size_t flown = 0;
+    for (const Lookup& l : sourceLookups()) {
+        if (!l.flown || l.key.empty()) continue;
+        const auto part = lang.find(l.part);
+        if (part == lang.end() || !part->contains(l.key) || !(*part)[l.key].is_string()) continue;
+        ++flown;
+        std::string text = (*part)[l.key].get<std::string>();
+        for (int n = 0; n < 10; ++n) {
+            const std::string place = "{" + std::to_string(n) + "}";
+            for (size_t at = text.find(place); at != std::string::npos; at = text.find(place))
+                text.replace(at, place.size(), "99999");
+        }
+        EXPECT_EQ(plate.fault(text), "") << l.where << ": " << l.part << " \"" << l.key << "\"";
+    }
+    EXPECT_GT(flown, 10u);
 }
 
 }  // namespace

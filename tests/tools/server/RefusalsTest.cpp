@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
-#include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 
 #include "support/FileText.h"
+#include "support/FlyingPlate.h"
 #include "tools/server/Refusals.h"
 
 namespace tools_testing {
@@ -60,35 +57,10 @@ TEST(Refusals, EveryRefusalHasItsOwnNameAndAWordedText) {
 // at 30 pixels. Every text fits there with a five-digit number in its place, and every
 // character is one the font draws.
 TEST(Refusals, EveryTextFitsTheFlyingTextPlateInTheGamesFont) {
-    pugi::xml_document font;
-    const auto path = std::filesystem::path(GAME_APP_DIR) / "assets" / "embedded" / "base_font.fnt";
-    ASSERT_TRUE(font.load_file(path.c_str())) << path;
-    const pugi::xml_node root = font.child("font");
-    const double size = root.child("info").attribute("size").as_double();
-    ASSERT_GT(size, 0);
-    struct Glyph {
-        double xOffset, width, xAdvance;
-    };
-    std::map<char32_t, Glyph> glyphs;
-    for (const pugi::xml_node c : root.child("chars").children("char"))
-        glyphs[static_cast<char32_t>(c.attribute("id").as_uint())] = {
-            c.attribute("xoffset").as_double(), c.attribute("width").as_double(),
-            c.attribute("xadvance").as_double()};
-    constexpr double plateWidth = 420;
-    constexpr double plateFontSize = 30;
-    const double room = plateWidth * size / plateFontSize;  // in the font's own units
-    for (const auto& entry : Refusals::all()) {
-        const std::string text = Refusals::text(entry.refusal, "99999");
-        double x = 0;
-        for (char32_t c : codePoints(text)) {
-            auto glyph = glyphs.find(c);
-            ASSERT_NE(glyph, glyphs.end())
-                << entry.name << ": the font lacks a character of " << text;
-            EXPECT_LE(x + glyph->second.xOffset + glyph->second.width, room)
-                << entry.name << ": " << text << " runs past the plate";
-            x += glyph->second.xAdvance;
-        }
-    }
+    const testsupport::FlyingPlate plate(GAME_APP_DIR);
+    ASSERT_EQ(plate.error(), "");
+    for (const auto& entry : Refusals::all())
+        EXPECT_EQ(plate.fault(Refusals::text(entry.refusal, "99999")), "") << entry.name;
 }
 
 // docs/server.md lists every refusal with its text.
