@@ -308,7 +308,7 @@ Routes::Reply GrudgeRoutes::requestFriend(const FormParams& params, int64_t self
         if (!holds((*theirs)["grudge"]["friends"], self)) part(*theirs, "friends").push_back(self);
         addMessage(*mine, self, *target, 0, kAccepted, now);
     } else {
-        addMessage(*theirs, *target, self, 1, "", now);
+        addMessage(*theirs, *target, self, 1, kGreeting, now);
     }
     save(self, *mine);
     save(*target, *theirs);

@@ -60,6 +60,7 @@ TEST_F(GrudgeRoutesTest, OnePlayerFindsAndAsksTheOtherWhoAcceptsAndTheyWrite) {
     ASSERT_TRUE(request.is_object());
     EXPECT_EQ(request["mtype"], 1);
     EXPECT_EQ(request["send_username"], "alpha");
+    EXPECT_EQ(request["content"], "你好，我们交个朋友吧！") << "as a rival's request reads";
     EXPECT_TRUE(friendsOf(a).empty());
 
     ok(b, "accept_friend", "&msg_id=" + std::to_string(request["msg_id"].get<int64_t>()));
