@@ -39,6 +39,7 @@ engine::core::Engine* engineNow() {
 StageTextTextEditor::StageTextTextEditor() : mOldGlobalX(kNaN), mOldGlobalY(kNaN) {
     // Weak: the native field can outlive the editor.
     mStageTextListener = platform::Function::weak(this, &StageTextTextEditor::onStageText);
+    mFrameListener = platform::Function::weak(this, &StageTextTextEditor::hideWhenNotDrawn);
     addEventListener(engine::events::Event::ADDED_TO_STAGE, [this] {
         engine::core::Engine* e = engineNow();
         if (!e || !e->nativeStage()) return;
@@ -51,8 +52,12 @@ StageTextTextEditor::StageTextTextEditor() : mOldGlobalX(kNaN), mOldGlobalY(kNaN
         }
         if (!mMeasureTextField->parent()) e->nativeStage()->addChild(mMeasureTextField.get());
         createStageText();
+        addEventListener(engine::events::Event::ENTER_FRAME, mFrameListener);
     });
-    addEventListener(engine::events::Event::REMOVED_FROM_STAGE, [this] { disposeContent(); });
+    addEventListener(engine::events::Event::REMOVED_FROM_STAGE, [this] {
+        removeEventListener(engine::events::Event::ENTER_FRAME, mFrameListener);
+        disposeContent();
+    });
 }
 
 StageTextTextEditor::~StageTextTextEditor() {
@@ -378,6 +383,23 @@ void StageTextTextEditor::render(engine::core::RenderSupport& support, double pa
         mStageText->setVisible(mTextSnapshot ? !mTextSnapshot->visible() : mStageTextHasFocus);
     }
     ToolkitControl::render(support, parentAlpha);
+}
+
+bool StageTextTextEditor::drawn() const {
+    const engine::display::DisplayObject* object = this;
+    for (; object->parent(); object = object->parent())
+        if (!object->hasVisibleArea()) return false;
+    return object == stage();
+}
+
+void StageTextTextEditor::hideWhenNotDrawn() {
+    // The native field stands above the GPU picture, outside the display tree: an editor that
+    // is not drawn (itself or a container hidden, transparent or scaled to nothing) is not
+    // rendered, so nothing else would take its field and caret off the screen, and keys would
+    // still go into it.
+    if (!mStageText || drawn()) return;
+    if (mStageText->visible()) mStageText->setVisible(false);
+    clearFocus();
 }
 
 void StageTextTextEditor::setFocus(const Point* position) {

@@ -19,9 +19,10 @@ namespace toolkit::controls::text {
 
 // The text editor of text inputs: typing happens in a native entry field placed over the GPU
 // picture at the editor's place, shown only while it has the keyboard focus; without focus the
-// editor shows a picture of the field (the snapshot) inside the display tree. An invisible
-// native text field beside it measures the text. Dispatches "change", "focusIn", "focusOut"
-// and "enter" (Enter in a single-line editor).
+// editor shows a picture of the field (the snapshot) inside the display tree. While the editor
+// is not drawn (it or a container hidden), the field is off the screen and the focus given up.
+// An invisible native text field beside it measures the text. Dispatches "change", "focusIn",
+// "focusOut" and "enter" (Enter in a single-line editor).
 class StageTextTextEditor : public core::ToolkitControl, public virtual core::ITextEditor {
 public:
     static constexpr const char* INVALIDATION_FLAG_POSITION = "position";
@@ -104,6 +105,11 @@ private:
     void disposeStageText();
     void createStageText();
     void onStageText(platform::events::Event* event);
+    // Whether the editor is drawn: on the stage, with every object up to it visible.
+    bool drawn() const;
+    // Each frame on the stage: takes the native field off the screen and gives up the focus
+    // while the editor is not drawn; its next rendering shows the field again.
+    void hideWhenNotDrawn();
 
     platform::Ref<toolkit::text::StageTextField> mStageText;
     platform::Ref<engine::display::Image> mTextSnapshot;
@@ -135,6 +141,7 @@ private:
     std::string mRestrict;
     std::string mTextAlign = "start";
     platform::Function mStageTextListener;
+    platform::Function mFrameListener;
 };
 
 }  // namespace toolkit::controls::text

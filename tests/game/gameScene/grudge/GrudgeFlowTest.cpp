@@ -23,7 +23,9 @@
 #include "platform/Convert.h"
 #include "platform/dialogs/NativeDialog.h"
 #include "platform/net/SharedObject.h"
+#include "toolkit/controls/TextInput.h"
 #include "toolkit/controls/text/BitmapFontTextRenderer.h"
+#include "toolkit/controls/text/StageTextTextEditor.h"
 #include "toolkit/display/Scale9Image.h"
 #include "tools/server/PlayerStore.h"
 
@@ -226,6 +228,49 @@ TEST_F(GrudgeFlowTest, OnePlayerFindsAsksAndWritesToAnother) {
     EXPECT_EQ(received[1]["mtype"], 1) << "the first player's request";
     EXPECT_EQ(received[2]["content"], "hi & =% 你好");
     EXPECT_EQ(received[2]["sender"], std::stoll(*ApiLoader::openId));
+    expectClientMatchesServer("the end");
+}
+
+// The search's name input lets go when searching ends: its native field (text and caret, drawn
+// above the game's picture) leaves the screen, and keys typed afterwards go nowhere.
+TEST_F(GrudgeFlowTest, LeavingTheSearchTakesTheNameInputsTextCaretAndKeysAway) {
+    withGameServer();
+    enterAsNewPlayer("grudge-search-input", {{"name", "Eve"}}, true);
+    auto* scene = openFriends();
+    ASSERT_NE(scene, nullptr);
+    tapShown(scene->addBtn(), __LINE__);
+    settle();
+    auto* input = scene->searchPan()->nameInput();
+    tapShown(input, __LINE__);
+    nativeStage->injectText("Bi");
+    loop().runPosted();
+    EXPECT_EQ(input->text(), "Bi");
+    auto* editor = dynamic_cast<toolkit::controls::text::StageTextTextEditor*>(input->textEditor());
+    ASSERT_NE(editor, nullptr);
+    engineObject->render();
+    ASSERT_TRUE(editor->stageTextHasFocus());
+    EXPECT_TRUE(editor->stageText()->visible());
+
+    tapShown(scene->addBtn(), __LINE__);
+    settle();
+    EXPECT_FALSE(scene->searchPan()->visible());
+    engineObject->render();
+    EXPECT_FALSE(editor->stageText()->visible()) << "no text or caret over the lists";
+    EXPECT_EQ(nativeStage->focus(), nullptr);
+    nativeStage->injectText("x");
+    loop().runPosted();
+    EXPECT_EQ(input->text(), "Bi") << "later keys go nowhere";
+    checkLayout(scene, "friends after the search");
+
+    // Searching again shows the name as it was, and typing goes on once tapped.
+    tapShown(scene->addBtn(), __LINE__);
+    settle();
+    tapShown(input, __LINE__);
+    nativeStage->injectText("ng");
+    loop().runPosted();
+    EXPECT_EQ(input->text(), "Bing");
+    tapShown(scene->addBtn(), __LINE__);
+    settle();
     expectClientMatchesServer("the end");
 }
 

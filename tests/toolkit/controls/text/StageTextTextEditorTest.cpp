@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/Image.h"
+#include "engine/display/Sprite.h"
 #include "engine/events/Event.h"
 #include "platform/events/KeyboardEvent.h"
 #include "toolkit/text/TextRendererFixture.h"
@@ -129,6 +130,51 @@ TEST_F(StageTextTextEditorTest, LeavingTheStageDropsTheFields) {
     root()->addChild(e.get());
     frame();
     EXPECT_EQ(e->stageText()->text(), "abc");
+}
+
+// The native field is no part of the display tree: hiding a container of the editor must take
+// its text and caret off the screen and its keys away, and showing it again brings the picture
+// back, without the focus.
+TEST_F(StageTextTextEditorTest, AnEditorThatIsNotDrawnGivesUpTheFocusAndItsField) {
+    auto panel = make<engine::display::Sprite>();
+    root()->addChild(panel.get());
+    auto e = editor("abc");
+    panel->addChild(e.get());
+    for (const std::string hide : {"visible", "alpha", "scale"}) {
+        SCOPED_TRACE(hide);
+        seen.clear();
+        e->setFocus();
+        frame();
+        frame();
+        engineObject->render();
+        ASSERT_TRUE(e->stageTextHasFocus());
+        EXPECT_TRUE(e->stageText()->visible()) << "typing shows the field";
+
+        if (hide == "visible") panel->setVisible(false);
+        if (hide == "alpha") panel->setAlpha(0);
+        if (hide == "scale") panel->setScaleY(0);
+        frame();
+        EXPECT_FALSE(e->stageText()->visible());
+        EXPECT_FALSE(e->stageTextHasFocus());
+        EXPECT_EQ(nativeStage->focus(), nullptr);
+        EXPECT_GE(count("focusOut"), 1);
+        nativeStage->injectText("x");
+        settle();
+        EXPECT_EQ(e->text(), "abc") << "keys no longer reach it";
+
+        panel->setVisible(true);
+        panel->setAlpha(1);
+        panel->setScaleY(1);
+        frame();
+        engineObject->render();
+        EXPECT_TRUE(e->textSnapshot()->visible()) << "its picture, without the focus";
+        EXPECT_FALSE(e->stageText()->visible());
+    }
+    // Drawn, the focused field stays as it is.
+    e->setFocus();
+    frame();
+    frame();
+    EXPECT_TRUE(e->stageTextHasFocus());
 }
 
 TEST_F(StageTextTextEditorTest, ATapPlacesTheCaret) {
