@@ -32,6 +32,8 @@ public:
     const std::vector<platform::Ref<items::OtherItem>>& icons() const { return _icons; }
     ui::button::GreenBigButton* bottomBtn() const { return _bottomBtn.get(); }
     engine::text::TextField* infoTf() const { return _infoTf.get(); }
+    engine::text::TextField* signInfo() const { return _signInfo.get(); }
+    engine::text::TextField* signNotice() const { return _signNotice.get(); }
     int32_t type() const { return _type; }
 
 private:

@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "game/LayoutCheck.h"
-#include "game/ShownParts.h"
 #include "game/ServerStateCheck.h"
+#include "game/ShownParts.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
@@ -84,6 +84,39 @@ protected:
     static constexpr int64_t kDay = 20000 * 86400;
     std::atomic<int64_t> clock{kDay};
 };
+
+// The sign-up panel tells a player when each phase runs, on the server's clock, and the
+// confirmation says what comes next rather than repeating its title.
+TEST_F(CampFlowTest, TheSignUpPanelTellsThePhasesAndTheConfirmationWhatFollows) {
+    serverAt(6);
+    startServer();
+    enterAsNewPlayer("camp-words", {{"name", "Worder"}}, true);
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(1000);
+    if (auto* list = game::gameScene::setting::ActivityPan::current()) list->closePopUp(true);
+    loop().advance(1000);
+    openCamp();
+    auto* sign = camp()->signPan();
+    ASSERT_NE(sign, nullptr);
+    const std::string phases = sign->signInfo()->text() + sign->signNotice()->text();
+    for (const char* moment : {"00:00", "12:00", "24:00", "报名", "服务器"})
+        EXPECT_NE(phases.find(moment), std::string::npos) << moment << " in " << phases;
+    EXPECT_EQ(sign->signInfo()->text().find("\\n"), std::string::npos) << "a real line break";
+
+    tapOn(sign->bottomBtn());
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(1000);
+    auto* done = game::ui::windows::DialoguePopUp::current();
+    ASSERT_NE(done, nullptr);
+    ASSERT_NE(done->titleTf(), nullptr);
+    EXPECT_NE(done->msgTf()->text(), done->titleTf()->text());
+    EXPECT_NE(done->msgTf()->text().find("12:00"), std::string::npos) << done->msgTf()->text();
+    expectLayoutOk(done, "the sign-up confirmation");
+    tapOn(done->leftBtn());
+    loop().advance(1000);
+    checkLayout("the sign-up panel, signed up");
+    expectClientMatchesServer("the end");
+}
 
 TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     serverAt(6);
