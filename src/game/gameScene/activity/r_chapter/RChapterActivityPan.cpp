@@ -259,11 +259,13 @@ void RChapterActivityPan::onMergeResult(const platform::Value& value) {
         Global::refreshSkills = true;
         _newVO = skills.getSkillVo(Record::intField(*skill, "id"));
         if (_newVO) {
+            // The buttons hold the skill, not the page: a merge that ends the chapter takes the
+            // page away while the window is still up.
+            const platform::Ref<model::SkillVo> merged = _newVO;
             auto* window = SkillInfoWindow::gi();
-            window->makeAWindow(
-                platform::Value(_newVO), 1, "ponderskill",
-                platform::Function::weak(this, &RChapterActivityPan::onPonderSkill), "cancel",
-                platform::Function::weak(this, &RChapterActivityPan::onWindowClose));
+            window->makeAWindow(platform::Value(merged), 1, "ponderskill",
+                                platform::Function([merged] { ponderSkill(merged); }), "cancel",
+                                platform::Function([] { closeSkillWindow(); }));
             window->addPopUp();
         }
     }
@@ -302,12 +304,20 @@ void RChapterActivityPan::onFailResult(const platform::Value& value) {
 }
 
 void RChapterActivityPan::onPonderSkill() {
-    SkillInfoWindow::gi()->closePopUp();
-    if (_newVO) SceneController::gi()->gotoSkillUpgradeScene(platform::Value(_newVO), 0, false);
+    ponderSkill(_newVO);
 }
 
 void RChapterActivityPan::onWindowClose() {
-    SkillInfoWindow::gi()->closePopUp();
+    closeSkillWindow();
+}
+
+void RChapterActivityPan::ponderSkill(const platform::Ref<model::SkillVo>& skill) {
+    closeSkillWindow();
+    if (skill) SceneController::gi()->gotoSkillUpgradeScene(platform::Value(skill), 0, false);
+}
+
+void RChapterActivityPan::closeSkillWindow() {
+    if (auto* window = SkillInfoWindow::current()) window->closePopUp();
 }
 
 void RChapterActivityPan::clickItem(int32_t imgId, int32_t index) {

@@ -70,6 +70,10 @@ public:
     void onFailResult(const platform::Value& result);
     void onWindowClose();
     void onPonderSkill();
+    // The merged skill's window: "ponderskill" closes it and opens the skill's strengthening,
+    // "cancel" closes it. Neither needs the page, which a chapter's last merge removes.
+    static void ponderSkill(const platform::Ref<model::SkillVo>& skill);
+    static void closeSkillWindow();
     void listURL();
     void onListResult(const platform::Value& result);
     // The numeral word of num (from 1), or empty when there is none.

@@ -184,6 +184,19 @@ TEST_F(ChapterFlowTest, DamagedChapterRepliesAreReadSafely) {
                               std::to_string(skill) + R"(, "level": 1}, "skill_list": [)" +
                               std::to_string(skill) + R"(], "user_items": [{"skillId": )" +
                               std::to_string(skill) + R"(, "blockType": 1, "num": 1}]})";
+    // A merge whose chapter stays redraws the page; one whose list no longer names the chapter
+    // hands the page to the hub, once.
+    ActivityManager::skillChapData = Json::array({skill});
+    ActivityManager::saveChapterData(Json::array());
+    page->onMergeResult(platform::Value::fromJson(Json::parse(merge)));
+    RChapterActivityPan::closeSkillWindow();
+    EXPECT_EQ(merges, 0);
+    Json ended = Json::parse(merge);
+    ended["skill_list"] = Json::array();
+    page->onMergeResult(platform::Value::fromJson(ended));
+    RChapterActivityPan::closeSkillWindow();
+    EXPECT_EQ(merges, 1);
+    ActivityManager::isRemoveChap = false;  // as the hub does once it took the page away
     for (const auto& text : testing_support::mutatedTexts(merge, 1500, 683)) {
         const Json reply = Json::parse(text, nullptr, false);
         if (reply.is_discarded()) continue;
@@ -194,7 +207,6 @@ TEST_F(ChapterFlowTest, DamagedChapterRepliesAreReadSafely) {
         game::ui::windows::skillInfo::SkillInfoWindow::gi()->closePopUp();
         for (size_t i = 0; i < RChapterActivityPan::SLOTS; ++i) ASSERT_GE(page->slot(i)->num(), 0);
     }
-    EXPECT_GE(merges, 0);
 
     // Chapter lists, fragment records and counts of another type keep the chapters held.
     const Json records =

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/text/TextField.h"
+#include "game/ServerStateCheck.h"
 #include "game/gameScene/activity/ActIconList.h"
 #include "game/gameScene/activity/ChapterForgeFixture.h"
 #include "game/gameScene/activity/r_chapter/RCBattleItem.h"
@@ -249,12 +250,15 @@ TEST_F(ChapterPageTest, AMergeShowsTheSkillThenRedrawsOrDropsThePageAndARefusalS
     tapTwiceOn(pan->pieceBtn());
     settle();
     EXPECT_EQ(asked("/block/mergeSkill"), 1u);
-    auto* window = game::ui::windows::skillInfo::SkillInfoWindow::current();
+    // Held: the window disposes itself as it closes.
+    const platform::Ref<game::ui::windows::skillInfo::SkillInfoWindow> window(
+        game::ui::windows::skillInfo::SkillInfoWindow::current());
     ASSERT_NE(window, nullptr);
     EXPECT_NE(window->parent(), nullptr);
     expectLayoutOk(game::Global::windowLayer.get(), "the merged skill");
-    pan->onWindowClose();
+    tapOn(window->rightBtn());
     settle();
+    EXPECT_EQ(window->parent(), nullptr) << "its cancel closes the window";
     // The chapter keeps a fragment: redrawn with the reply's counts.
     EXPECT_EQ(shown(pan)[0].count, 1);
     EXPECT_EQ(shown(pan)[1].count, 0);
@@ -265,8 +269,15 @@ TEST_F(ChapterPageTest, AMergeShowsTheSkillThenRedrawsOrDropsThePageAndARefusalS
     auto* third = page(2);
     tapOn(second->pieceBtn());
     settle();
-    pan->onWindowClose();
     EXPECT_EQ(hub()->pageCount(), size_t(ActivityManager::defaultIconNum + 2));
+    const platform::Ref<game::ui::windows::skillInfo::SkillInfoWindow> last(
+        game::ui::windows::skillInfo::SkillInfoWindow::current());
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last->parent(), nullptr);
+    // The page is gone; the window's cancel still closes it.
+    tapOn(last->rightBtn());
+    settle();
+    EXPECT_EQ(last->parent(), nullptr);
     EXPECT_EQ(page(1), third);
     EXPECT_EQ(third->index, ActivityManager::defaultIconNum + 1);
 
@@ -283,6 +294,35 @@ TEST_F(ChapterPageTest, AMergeShowsTheSkillThenRedrawsOrDropsThePageAndARefusalS
     // Only counts replace counts.
     third->onFailResult(platform::Value("a text"));
     EXPECT_EQ(shown(third)[0].count, 1);
+}
+
+// The merge that ends a chapter takes its page away while the merged skill's window is up:
+// the window's "ponderskill" still leads to the skill's strengthening.
+TEST_F(ChapterPageTest, AMergeThatEndsItsChapterStillLeadsToTheSkillsStrengthening) {
+    playOnTheMainPage("AMergeThatEndsItsChapter");
+    const int32_t d = skillOf("D", 2);
+    withChapters({{d, {1, 1, 1}}});
+    ASSERT_EQ(hub()->pageCount(), size_t(ActivityManager::defaultIconNum + 1));
+    tapOn(page(0)->pieceBtn());
+    settle();
+    EXPECT_EQ(hub()->pageCount(), size_t(ActivityManager::defaultIconNum)) << "the chapter ended";
+    const platform::Ref<game::ui::windows::skillInfo::SkillInfoWindow> window(
+        game::ui::windows::skillInfo::SkillInfoWindow::current());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->parent(), nullptr);
+    expectLayoutOk(game::Global::windowLayer.get(), "the merged skill");
+    ASSERT_NE(window->leftBtn(), nullptr);
+    EXPECT_EQ(window->leftBtn()->text(), Lang::gi().getBtn("ponderskill"));
+    tapOn(window->leftBtn());
+    settle();
+    loop().advance(1000);
+    EXPECT_EQ(window->parent(), nullptr);
+    auto* controller = game::gameScene::SceneController::gi();
+    ASSERT_NE(controller->currentSnece, nullptr);
+    EXPECT_EQ(controller->currentSnece, controller->scene("skillUpgrade"))
+        << "the merged skill's strengthening";
+    expectLayoutOk(game::Global::gameLayer.get(), "the merged skill's strengthening");
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace
