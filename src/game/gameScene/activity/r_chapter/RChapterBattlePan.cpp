@@ -16,6 +16,7 @@
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/BlueButton.h"
 #include "game/ui/button/GreenBigButton.h"
+#include "game/ui/windows/WindowsBgB.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -74,29 +75,38 @@ RChapterBattlePan::RChapterBattlePan() {
     bg->setTouchable(false);
     addChild(bg.get());
     if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
-        auto upper = platform::make<engine::display::Image>(line.get());
-        upper->setY(59);
-        addChild(upper.get());
-        auto lower = platform::make<engine::display::Image>(line.get());
-        lower->setScaleY(-1);
-        lower->setY(755);
-        addChild(lower.get());
+        // Lines across the stage above and (turned over) below the background, whatever size
+        // the picture has.
+        _upperLine = platform::make<engine::display::Image>(line.get());
+        ui::windows::WindowsBgB::stretchLine(*_upperLine);
+        _upperLine->setY(59);
+        addChild(_upperLine.get());
+        _lowerLine = platform::make<engine::display::Image>(line.get());
+        ui::windows::WindowsBgB::stretchLine(*_lowerLine);
+        _lowerLine->setScaleY(-_lowerLine->scaleY());
+        _lowerLine->setY(755);
+        addChild(_lowerLine.get());
     }
+    // The tab is as wide as its caption's box ("普通技能残章" at 30 runs past the picture's own
+    // width), the title after it.
+    constexpr double tabX = 32, tabWidth = 212, tabHeight = 60;
     if (auto tabTexture = ui::WidgetAssets::getButtonUI("u_buttenC01")) {
-        auto tab = platform::make<engine::display::Image>(tabTexture.get());
-        tab->setX(32);
-        addChild(tab.get());
+        _tabImg = platform::make<engine::display::Image>(tabTexture.get());
+        _tabImg->setX(tabX);
+        _tabImg->setWidth(tabWidth);
+        _tabImg->setHeight(tabHeight);
+        addChild(_tabImg.get());
     }
-    auto tabLabel = platform::make<engine::text::TextField>(
-        212, 60, lang.getBtn("commskill") + lang.getBtn("chapter"), Global::BASEFONT, 30, 0xFFFFFF,
-        true);
-    tabLabel->setHAlign("center");
-    tabLabel->setX(32);
-    addChild(tabLabel.get());
+    _tabLabel = platform::make<engine::text::TextField>(
+        int32_t(tabWidth), int32_t(tabHeight), lang.getBtn("commskill") + lang.getBtn("chapter"),
+        Global::BASEFONT, 30, 0xFFFFFF, true);
+    _tabLabel->setHAlign("center");
+    _tabLabel->setX(tabX);
+    addChild(_tabLabel.get());
     _titleTf =
         platform::make<engine::text::TextField>(200, 35, "", Global::BASEFONT, 25, 0xFFFFFF, true);
     _titleTf->setHAlign("left");
-    _titleTf->setX(240);
+    _titleTf->setX(tabX + tabWidth + 12);
     _titleTf->setY(26);
     addChild(_titleTf.get());
     _backBtn = platform::make<ui::button::GreenBigButton>(

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
+#include "engine/text/TextField.h"
 #include "game/tools/BaseButton.h"
 #include "platform/Function.h"
 #include "platform/Value.h"
@@ -67,6 +69,10 @@ public:
     toolkit::controls::List* cardList() const { return _cardList.get(); }
     tools::BaseButton* refreshBtn() const { return _refreshBtn.get(); }
     tools::BaseButton* backBtn() const { return _backBtn.get(); }
+    engine::display::Image* tabImg() const { return _tabImg.get(); }
+    engine::text::TextField* tabLabel() const { return _tabLabel.get(); }
+    engine::display::Image* upperLine() const { return _upperLine.get(); }
+    engine::display::Image* lowerLine() const { return _lowerLine.get(); }
 
 private:
     void onAttackFault();
@@ -76,6 +82,10 @@ private:
     int32_t _skillId = 0;
     int32_t _chapId = 0;
     platform::Ref<engine::text::TextField> _titleTf;
+    platform::Ref<engine::display::Image> _tabImg;
+    platform::Ref<engine::text::TextField> _tabLabel;
+    platform::Ref<engine::display::Image> _upperLine;
+    platform::Ref<engine::display::Image> _lowerLine;
     std::string _suserId;
     std::vector<platform::Value> _listArr;
     std::vector<platform::Ref<RCBattleItem>> _rows;

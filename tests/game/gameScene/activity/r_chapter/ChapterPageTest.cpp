@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/text/TextField.h"
+#include "game/ScreenShot.h"
 #include "game/ServerStateCheck.h"
+#include "game/ShownParts.h"
 #include "game/gameScene/activity/ActIconList.h"
 #include "game/gameScene/activity/ChapterForgeFixture.h"
 #include "game/gameScene/activity/r_chapter/RCBattleItem.h"
@@ -294,6 +296,45 @@ TEST_F(ChapterPageTest, AMergeShowsTheSkillThenRedrawsOrDropsThePageAndARefusalS
     // Only counts replace counts.
     third->onFailResult(platform::Value("a text"));
     EXPECT_EQ(shown(third)[0].count, 1);
+}
+
+// The holders' tab holds its caption, the title stands after the tab, and the lines above and
+// below the background run across the stage as lines, not as a panel at its left.
+TEST_F(ChapterPageTest, TheHoldersTabHoldsItsCaptionAndItsLinesRunAcrossTheStage) {
+    playOnTheMainPage("TheHoldersTabHoldsItsCap");
+    const int32_t b = skillOf("B", 1);
+    withChapters({{b, {2, 0, 1, 0}}});
+    tapOn(page(0)->slot(2));
+    settle();
+    auto* list = snatchList();
+    ASSERT_EQ(list->parent(), game::Global::windowLayer.get());
+    list->cardList()->validate();
+    saveShot(engineObject.get(), "chapter-holders");
+    auto* stage = engineObject->stage();
+    ASSERT_NE(list->tabImg(), nullptr);
+    const auto tab = list->tabImg()->getBounds(stage);
+    const auto caption = glyphBounds(list->tabLabel(), stage);
+    EXPECT_EQ(list->tabLabel()->text(),
+              Lang::gi().getBtn("commskill") + Lang::gi().getBtn("chapter"));
+    EXPECT_GT(caption.width, 0);
+    EXPECT_GE(caption.x, tab.x);
+    EXPECT_LE(caption.x + caption.width, tab.x + tab.width) << "the caption ends on its tab";
+    EXPECT_GE(glyphBounds(list->titleTf(), stage).x, tab.x + tab.width) << "the title after it";
+    for (auto* line : {list->upperLine(), list->lowerLine()}) {
+        ASSERT_NE(line, nullptr);
+        const auto drawn = line->getBounds(stage);
+        EXPECT_DOUBLE_EQ(drawn.x, 0);
+        EXPECT_DOUBLE_EQ(drawn.width, 640) << "across the stage";
+        EXPECT_LE(drawn.height, 10) << "a line";
+    }
+    const auto lower = list->lowerLine()->getBounds(stage);
+    EXPECT_LE(lower.y + lower.height, list->cardList()->getBounds(stage).y + 650)
+        << "at the foot of the background, above the footer";
+    expectLayoutOk(game::Global::windowLayer.get(), "the holders");
+    tapOn(list->backBtn());
+    settle();
+    EXPECT_EQ(list->parent(), nullptr);
+    expectClientMatchesServer("the end");
 }
 
 // The merge that ends a chapter takes its page away while the merged skill's window is up:
