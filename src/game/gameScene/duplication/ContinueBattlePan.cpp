@@ -164,10 +164,13 @@ void ContinueBattlePan::openWindow(const Json& data, int32_t addExp,
 void ContinueBattlePan::setData(const Json& data) {
     std::string cards;
     auto& team = managers::FightingTeamManager::gi();
+    // The cards in line-up order, "name+exp" each, parted by the full-width comma with none
+    // after the last: a trailing one was left alone at the start of a line when it wrapped.
     for (int32_t p = 1; p <= team.cardNum; ++p) {
         const int32_t id = team.cardIdAt(p);
+        if (p > 1) cards += "，";
         cards += managers::CardManager::gi().getCardConfigName(id).value_or("") + "+" +
-                 std::to_string(_addExp) + ",";
+                 std::to_string(_addExp);
     }
     const size_t count = data.is_array() ? data.size() : 0;
     _itemLen = static_cast<int32_t>(_itemArr.size());

@@ -226,7 +226,8 @@ TEST_F(StageItemsTest, BatchResultsShowARowABattleAndBookTheirDrops) {
     };
     const auto first = texts(0);
     EXPECT_EQ(first[0], "Battle 1");
-    EXPECT_NE(std::find(first.begin(), first.end(), "Ann+12,Bo+12,"), first.end());
+    EXPECT_NE(std::find(first.begin(), first.end(), "Ann+12，Bo+12"), first.end())
+        << "parted, with nothing after the last card";
     EXPECT_NE(std::find(first.begin(), first.end(), "Sword×1"), first.end());
     EXPECT_EQ(texts(2)[0], "Battle 3");
     pan->closeBtn()->callBackFunc()();
