@@ -62,6 +62,8 @@ public:
     engine::text::TextField* timeTf() const { return _timeTf.get(); }
     engine::text::TextField* perinfo() const { return _perinfo.get(); }
     engine::text::TextField* infoTf() const { return _infoTf.get(); }
+    engine::text::TextField* lvinfo() const { return _lvinfo.get(); }
+    engine::text::TextField* lvTf() const { return _lvTf.get(); }
     items::EquipmentItemIcon* rewardIcon(size_t i) const {
         return i < _itemArr.size() ? _itemArr[i].get() : nullptr;
     }

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "game/LayoutCheck.h"
-#include "game/ShownParts.h"
 #include "game/ListRows.h"
+#include "game/ScreenShot.h"
 #include "game/ServerStateCheck.h"
+#include "game/ShownParts.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
@@ -23,6 +24,7 @@
 #include "game/gameScene/main/HomeScene.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/tools/AlertManager.h"
+#include "game/tools/Lang.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/UserUpgradePan.h"
 #include "tools/server/ConfigFiles.h"
@@ -89,6 +91,10 @@ protected:
                 lastOfArea1 = std::max<int64_t>(lastOfArea1, row["id"].get<int64_t>());
             }
         missions.erase(std::to_string(lastOfArea1));
+        if (areaPassedWithTwoStars) {
+            missions[std::to_string(lastOfArea1)] = Json{{"star", 2}, {"times", 0}};
+            for (auto& [key, mission] : missions.items()) mission["star"] = 2;
+        }
         if (noMissionPassed) missions = Json::object();
         state["duplicate"] = Json{{"missions", missions}, {"energy", Json::object()}};
         players.savePlayer(id, state);
@@ -129,7 +135,56 @@ protected:
     int64_t lastOfArea1 = 0;
     // The stored player starts the stages from the first mission.
     bool noMissionPassed = false;
+    // The stored player has passed the whole first area, with two stars each.
+    bool areaPassedWithTwoStars = false;
 };
+
+// A player reads what the stages say: the mission info's suggested level once, after its label,
+// and the meal's notice of an area not passed with three stars on one line of its plate, inside
+// the stage.
+TEST_F(StagesFlowTest, TheSuggestedLevelAndTheMealsNoticeReadAsWorded) {
+    areaPassedWithTwoStars = true;
+    homePage("stages-words");
+    openStages();
+    auto* scene = stages();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->areaIdx(), 1) << "the second area is the open one";
+    scene->areaList()->cardList()->validate();
+    ASSERT_NE(scene->areaList()->button(0)->stage(), nullptr);
+    tapOn(scene->areaList()->button(0));
+    loop().advance(1000);
+    ASSERT_EQ(scene->areaIdx(), 0);
+    toTop(scene);
+    tapOn(scene->missionRow(0));
+    ASSERT_EQ(scene->beforeIdx(), 2);
+    scene->cardList()->validate();
+    auto* info = MissionInfo::gi();
+    EXPECT_EQ(info->lvinfo()->text(), game::tools::Lang::gi().getSentence("proposelevel"));
+    EXPECT_EQ(info->lvTf()->text(), "5") << "the level alone, after the label and its banner";
+    expectLayoutOk(Global::gameLayer.get(), "the mission info");
+    saveShot(engineObject.get(), "stages-info");
+    tapOn(scene->missionRow(0));
+
+    // The meal of an area passed with two stars.
+    scene->cardList()->setVerticalScrollPosition(scene->cardList()->maxVerticalScrollPosition());
+    scene->cardList()->validate();
+    ASSERT_TRUE(scene->fanItem()->visible());
+    ASSERT_NE(scene->fanItem()->eatBtn()->stage(), nullptr) << "the meal row is drawn";
+    tapOn(scene->fanItem()->eatBtn());
+    auto* flying = game::tools::AlertManager::gi();
+    ASSERT_NE(flying->langTf(), nullptr);
+    EXPECT_EQ(flying->langTf()->text(), game::tools::Lang::gi().getSentence("allthcaneat"));
+    EXPECT_EQ(count(serverLog(), "/duplicate/getAreaEnergy"), 0u) << "nothing is sent";
+    auto* stage = engineObject->stage();
+    const auto text = glyphBounds(flying->langTf(), stage);
+    const auto plate = flying->langTf()->getBounds(stage);
+    EXPECT_GE(text.x, plate.x);
+    EXPECT_LE(text.x + text.width, plate.x + plate.width) << "on its plate";
+    EXPECT_LE(text.height, 40) << "one line";
+    expectLayoutOk(flying->langSpr(), "the meal's notice");
+    saveShot(engineObject.get(), "stages-meal-notice");
+    expectClientMatchesServer("the end");
+}
 
 TEST_F(StagesFlowTest, HomeStagesInfoBattleReplayResultAndBackWithTheNextAreaOpen) {
     homePage("stages-flow");
