@@ -5,6 +5,7 @@
 #include "tools/gamedata/Rng.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace tools::server {
@@ -29,6 +30,15 @@ int64_t deadlineOf(int64_t now) {
 }
 
 }  // namespace
+
+int64_t RollerRoutes::winPercent(int64_t draw) {
+    int64_t upTo = 0;
+    for (const Odds& o : odds) {
+        upTo += o.chance;
+        if (draw <= upTo) return o.percent;
+    }
+    return odds[std::size(odds) - 1].percent;
+}
 
 int64_t RollerRoutes::costOf(int64_t made) {
     if (made < 0 || made >= rollsADay) return 0;
@@ -57,7 +67,7 @@ Routes::Reply RollerRoutes::roll(uint64_t seed, Json& state, int64_t now) {
     tools::gamedata::Rng rng(seed ^ (static_cast<uint64_t>(player) * 0x9E3779B97F4A7C15ull) ^
                              (static_cast<uint64_t>(dayOf(now)) << 24) ^
                              static_cast<uint64_t>(made + 1) * 0xD6E8FEB86659FD93ull);
-    const int64_t percent = rng.range(100, 300);
+    const int64_t percent = winPercent(rng.range(1, 100));
     const int64_t won = std::min<int64_t>(cost * percent / 100, winLimit - 1);
     info["money"] = JsonFields::addClamped(money - cost, won);
     today["rolls"] = made + 1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "ServerFixture.h"
@@ -73,8 +75,10 @@ TEST_F(RollerRoutesTest, FiveRollsADayTakeTheirCostsInOrderAndAddTheirWins) {
         Json reply = roll();
         ASSERT_EQ(reply["errno"], 0) << reply.dump();
         const int64_t won = reply["data"]["rewardMoney"].get<int64_t>();
-        EXPECT_GE(won, costs[n]) << n;
-        EXPECT_LE(won, 3 * costs[n]) << n;
+        bool listed = false;
+        for (const auto& o : tools::server::RollerRoutes::odds)
+            listed = listed || won == costs[n] * o.percent / 100;
+        EXPECT_TRUE(listed) << n << ": " << won << " is no factor of the cost";
         EXPECT_LT(won, 100000);
         EXPECT_EQ(reply["data"]["nextCost"], n < 4 ? costs[n + 1] : 0) << n;
         money += won - costs[n];
@@ -142,6 +146,46 @@ TEST_F(RollerRoutesTest, TheSameSeedPlayerDayAndRollGiveTheSameWin) {
     std::vector<int64_t> served;
     for (int n = 0; n < 5; ++n) served.push_back(roll()["data"]["rewardMoney"].get<int64_t>());
     EXPECT_EQ(served, wins) << "the server's seed is 7";
+}
+
+// The odds favour the house: the factors' expected value is 0.90, most rolls lose, and the
+// rolls of many players and days come out at the listed chances.
+TEST_F(RollerRoutesTest, ARollWinsNinetyPercentOfItsCostOnAverageAndMostRollsLose) {
+    using tools::server::RollerRoutes;
+    int64_t chances = 0, expected = 0;
+    for (const auto& o : RollerRoutes::odds) {
+        chances += o.chance;
+        expected += o.percent * o.chance;
+    }
+    EXPECT_EQ(chances, 100);
+    EXPECT_EQ(expected, 90 * 100) << "an expected value of 0.90 of the cost";
+
+    at(0, 12);
+    const Json state = stored();
+    const int64_t now = clock.load();
+    std::map<int64_t, int64_t> seen;
+    int64_t rolls = 0, percents = 0;
+    for (int64_t player = 1; player <= 1000; ++player) {
+        Json mine = state;
+        mine["user_info"]["userid"] = player;
+        mine["user_info"]["money"] = 100000;
+        for (int64_t n = 0; n < RollerRoutes::rollsADay; ++n) {
+            const int64_t cost = RollerRoutes::costOf(n);
+            const auto reply = RollerRoutes::roll(7, mine, now + (player % 7) * kRollerTestDay);
+            ASSERT_EQ(reply.errnoValue, 0) << reply.error;
+            const int64_t percent = reply.data["rewardMoney"].get<int64_t>() * 100 / cost;
+            ++seen[percent];
+            percents += percent;
+            ++rolls;
+        }
+    }
+    const double mean = double(percents) / double(rolls);
+    EXPECT_NEAR(mean, 90, 2) << "over " << rolls << " rolls";
+    for (const auto& o : RollerRoutes::odds)
+        EXPECT_NEAR(double(seen[o.percent]) * 100 / double(rolls), double(o.chance), 1.5)
+            << o.percent << "%";
+    EXPECT_EQ(seen.size(), std::size(RollerRoutes::odds)) << "no other factor";
+    EXPECT_GT(seen[50] + seen[80], rolls / 2) << "most rolls lose";
 }
 
 // The window tests start the server at a chosen hour: its clock begins there and runs on.
