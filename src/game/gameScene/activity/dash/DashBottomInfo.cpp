@@ -66,7 +66,7 @@ void DashBottomInfo::addLogin(int32_t topStar, int32_t topPoints,
         _infoTf2 = barText(_enSpr.get(), 100, "", 460, top, 0xFFFFFF, false);
         _info3 = barText(_enSpr.get(), 400, lang.getActivity("dashawardrank"), 20, top + 40,
                          0xFFFFFF, false);
-        // Below the first line's value: at 400 a rank past the list ("20排名已结束") ran under
+        // Below the first line's value: at 400 a rank past the list ("20名以外") ran under
         // the page's rank button (from 530).
         _infoTf3 = barText(_enSpr.get(), 200, "", 240, top + 40, 0xFFFFFF, false);
     }

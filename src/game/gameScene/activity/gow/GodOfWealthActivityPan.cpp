@@ -96,6 +96,7 @@ void GodOfWealthActivityPan::onResult(const platform::Value& result) {
     // Worked out in doubles: a deadline far from the server's time must not wrap.
     const double left = double(Record::countField(data, "deadLine")) - Global::serverTime;
     _actTime = std::isnan(left) ? 0 : Record::clampedInt(left);
+    _timeOver = _actTime <= 0;
     updataNeedMoney();
     setActivityTime();
     updataMoney();
@@ -142,7 +143,12 @@ void GodOfWealthActivityPan::hubSwitchOut() {
 
 void GodOfWealthActivityPan::onWComeClick() {
     if (!_isLoader) {
-        tools::IAlertManager::gi().alertFlySentence(Lang::gi().getActivity("godofwover"));
+        // Said for what keeps the roller: a roll still out or shown, the day's rolls spent,
+        // or (spent or not) the day's roller over.
+        const auto& lang = Lang::gi();
+        tools::IAlertManager::gi().alertFlySentence(_rolling    ? lang.getActivity("gofwwait")
+                                                    : _timeOver ? lang.getActivity("godofwover")
+                                                                : lang.getActivity("gofwnomore"));
         return;
     }
     _isLoader = false;

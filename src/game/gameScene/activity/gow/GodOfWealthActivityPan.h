@@ -15,7 +15,9 @@ namespace game::gameScene::activity::gow {
 // The money roller (activity type 8): until the deadline the server sets, each roll costs
 // silver and wins silver; the won amount rolls in on the five strips and a dialogue confirms it
 // a second after the last strip stopped. From the tap until then the roller is busy: a tap only
-// flies "the roller is over" and sends nothing, as it does once the day's rolls are spent.
+// flies "wait" and sends nothing; once the day's rolls are spent it flies so, or that the day's
+// roller is over once its deadline passed. A tap after the deadline with rolls left still asks
+// the server, which decides.
 class GodOfWealthActivityPan : public GodOfWealthUI {
 public:
     // The strips show five digits: the server keeps every win below this; a larger one skips
@@ -37,7 +39,7 @@ public:
     void updataMoney();
     void updataNeedMoney();
     void setActivityTime();
-    void cdTimeOver() {}
+    void cdTimeOver() { _timeOver = true; }
     void stopCDTime();
     void goonCDTime();
     void onWComeClick() override;
@@ -77,6 +79,8 @@ private:
     tools::ServerDay _infoDay;
     // The countdown was started by an info reply (else the time text stays empty).
     bool _cdStarted = false;
+    // The deadline passed: the countdown ended, or the info reply left no time.
+    bool _timeOver = false;
 };
 
 }  // namespace game::gameScene::activity::gow

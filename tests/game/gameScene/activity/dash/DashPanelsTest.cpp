@@ -119,8 +119,7 @@ TEST_F(DashPanelsTest, ThePageShowsThePhaseTheServerReports) {
     pan->onEnterResult(value(Json{{"is_in_battle", 0}}));
     EXPECT_EQ(pan->firstPan()->infoItem()->textTf()->text(),
               activity("dashtimelast", {platform::Value(1), platform::Value(1)}));
-    EXPECT_EQ(pan->bottom()->infoTf3()->text(),
-              "20" + game::tools::Lang::gi().getSentence("rankover"));
+    EXPECT_EQ(pan->bottom()->infoTf3()->text(), "20名以外") << "a place past the ranking's 20";
     EXPECT_EQ(pan->bottom()->infoTf1()->text(), "4");
     EXPECT_EQ(pan->bottom()->infoTf2()->text(), "3");
 

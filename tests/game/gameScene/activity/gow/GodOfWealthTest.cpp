@@ -28,16 +28,23 @@ protected:
         settle();
         return dynamic_cast<GodOfWealthActivityPan*>(hub()->panelAt(6));
     }
-    // Taps the roll button (the flying text cleared first): true when the roller said it is
-    // over instead of rolling.
-    bool tapRoll(GodOfWealthActivityPan* pan, bool direct = false) {
+    // Taps the roll button (the flying text cleared first): the text the roller flew instead
+    // of rolling, or empty.
+    std::string tapRoll(GodOfWealthActivityPan* pan, bool direct = false) {
         if (auto* tf = game::tools::AlertManager::gi()->langTf()) tf->setText("");
         if (direct)
             pan->onWComeClick();
         else
             tapOn(pan->wecBtn());
         auto* tf = game::tools::AlertManager::gi()->langTf();
-        return tf && tf->text() == Lang::gi().getActivity("godofwover");
+        return tf ? tf->text() : std::string();
+    }
+    static std::string said(const char* key) { return Lang::gi().getActivity(key); }
+    // The silver a roll of this cost may win.
+    static bool aFactorOf(int32_t won, int32_t cost) {
+        for (const int32_t percent : {50, 80, 120, 200, 300})
+            if (won == cost * percent / 100) return true;
+        return false;
     }
     // Lets the strips turn (no frame is drawn) until the last one has stopped.
     void untilStopped(GodOfWealthActivityPan* pan) {
@@ -76,14 +83,13 @@ TEST_F(GodOfWealthTest, ARollTakesItsCostSpinsTheStripsAndADialogueConfirmsTheWi
     expectLayoutOk(game::Global::gameLayer.get(), "the money roller");
 
     const int32_t before = game::managers::UserInfo::gi().money;
-    EXPECT_FALSE(tapRoll(pan));
+    EXPECT_EQ(tapRoll(pan), "");
     // The spinner covers the stage while the request is out: the button is called directly.
-    EXPECT_TRUE(tapRoll(pan, true)) << "a second tap while the roll is asked for";
+    EXPECT_EQ(tapRoll(pan, true), said("gofwwait")) << "a second tap while the roll is asked for";
     settle();
     EXPECT_EQ(asked("/richGod/runRichGod"), 1u);
     const int32_t won = pan->money();
-    EXPECT_GE(won, 100);
-    EXPECT_LE(won, 300);
+    EXPECT_TRUE(aFactorOf(won, 100)) << won;
     EXPECT_EQ(game::managers::UserInfo::gi().money, before - 100 + won) << "the common part";
     EXPECT_EQ(pan->needM(), 200);
     EXPECT_FALSE(pan->lineSpr()->visible());
@@ -92,12 +98,12 @@ TEST_F(GodOfWealthTest, ARollTakesItsCostSpinsTheStripsAndADialogueConfirmsTheWi
     settle();
     // The page alone: the hub's icon strip has moved on meanwhile.
     expectLayoutOk(pan, "the money roller's strips");
-    EXPECT_TRUE(tapRoll(pan)) << "a tap while the strips turn";
+    EXPECT_EQ(tapRoll(pan), said("gofwwait")) << "a tap while the strips turn";
 
     untilStopped(pan);
     EXPECT_EQ(shownDigits(pan), GodOfWealthActivityPan::stripDigits(won));
     EXPECT_EQ(DialoguePopUp::current(), nullptr) << "the dialogue waits a second";
-    EXPECT_TRUE(tapRoll(pan)) << "a tap in that second";
+    EXPECT_EQ(tapRoll(pan), said("gofwwait")) << "a tap in that second";
     loop().advance(1000);
     ASSERT_NE(DialoguePopUp::current(), nullptr);
     EXPECT_EQ(DialoguePopUp::current()->msgTf()->text(), wonText(won));
@@ -113,9 +119,10 @@ TEST_F(GodOfWealthTest, ARollTakesItsCostSpinsTheStripsAndADialogueConfirmsTheWi
     EXPECT_EQ(asked("/richGod/runRichGod"), 1u) << "nothing else was sent";
     EXPECT_TRUE(pan->isLoader());
 
-    // The other four rolls; after the fifth every tap says the roller is over.
+    // The other four rolls; after the fifth every tap says the day's rolls are spent, while
+    // the countdown still runs.
     for (int n = 2; n <= 5; ++n) {
-        EXPECT_FALSE(tapRoll(pan)) << n;
+        EXPECT_EQ(tapRoll(pan), "") << n;
         settle();
         untilStopped(pan);
         EXPECT_EQ(shownDigits(pan), GodOfWealthActivityPan::stripDigits(pan->money())) << n;
@@ -126,9 +133,13 @@ TEST_F(GodOfWealthTest, ARollTakesItsCostSpinsTheStripsAndADialogueConfirmsTheWi
     }
     EXPECT_EQ(pan->needM(), 0);
     EXPECT_FALSE(pan->isLoader());
-    EXPECT_TRUE(tapRoll(pan));
+    EXPECT_EQ(tapRoll(pan), said("gofwnomore"));
+    EXPECT_NE(said("gofwnomore"), said("godofwover"));
     settle();
     EXPECT_EQ(asked("/richGod/runRichGod"), 5u);
+    // Once the deadline has passed, the roller says it is over for the day.
+    pan->cdTimeOver();
+    EXPECT_EQ(tapRoll(pan), said("godofwover"));
 
     // Shown again the same day: nothing is asked. The next server day: the roller asks again
     // and rolls from the first cost, its countdown running to the new deadline.
@@ -143,7 +154,7 @@ TEST_F(GodOfWealthTest, ARollTakesItsCostSpinsTheStripsAndADialogueConfirmsTheWi
     EXPECT_EQ(pan->needTf()->text(), "100");
     EXPECT_EQ(pan->timeTf()->text(), game::tools::TimeCountDown::foramtNumberToDayTimeString(
                                          double(deadline + kDay) - game::Global::serverTime));
-    EXPECT_FALSE(tapRoll(pan));
+    EXPECT_EQ(tapRoll(pan), "");
     settle();
     EXPECT_EQ(asked("/richGod/runRichGod"), 6u);
     untilStopped(pan);
@@ -171,12 +182,12 @@ TEST_F(GodOfWealthTest, TheCountdownPausesWhileTheHubIsLeftAndAFailedRollFreesTh
 
     // Past 22:00 the server refuses the roll: the roller can be used again.
     clock += 10 * 3600;
-    EXPECT_FALSE(tapRoll(pan));
+    EXPECT_EQ(tapRoll(pan), "");
     settle();
     EXPECT_EQ(asked("/richGod/runRichGod"), 1u);
     EXPECT_TRUE(pan->isLoader()) << "a failed roll frees the roller";
     EXPECT_FALSE(pan->rollSpr()->visible());
-    EXPECT_FALSE(tapRoll(pan)) << "and a tap asks again";
+    EXPECT_EQ(tapRoll(pan), "") << "and a tap asks again";
     settle();
     EXPECT_EQ(asked("/richGod/runRichGod"), 2u);
 }
