@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/text/TextField.h"
+#include "game/ServerStateCheck.h"
 #include "game/gameScene/activity/ActivityFixture.h"
 #include "game/gameScene/activity/gow/GodOfWealthActivityPan.h"
 #include "game/tools/CDTime.h"
@@ -160,6 +161,7 @@ TEST_F(GodOfWealthTest, ARollTakesItsCostSpinsTheStripsAndADialogueConfirmsTheWi
     untilStopped(pan);
     loop().advance(1000);
     game::tools::AlertManager::gi()->closeDialogue();
+    expectClientMatchesServer("the end");
 }
 
 TEST_F(GodOfWealthTest, TheCountdownPausesWhileTheHubIsLeftAndAFailedRollFreesTheRoller) {
@@ -190,6 +192,7 @@ TEST_F(GodOfWealthTest, TheCountdownPausesWhileTheHubIsLeftAndAFailedRollFreesTh
     EXPECT_EQ(tapRoll(pan), "") << "and a tap asks again";
     settle();
     EXPECT_EQ(asked("/richGod/runRichGod"), 2u);
+    expectClientMatchesServer("the end");
 }
 
 TEST_F(GodOfWealthTest, RepliesSetTheCostTheTimeAndTheDigitsAndAFailedInfoIsAskedAgain) {
