@@ -1,5 +1,7 @@
 #include "game/ui/windows/DialoguePopUp.h"
 
+#include <algorithm>
+
 #include "game/Global.h"
 #include "game/ui/windows/placeTwoButtons.h"
 
@@ -14,8 +16,8 @@ DialoguePopUp* DialoguePopUp::gi() {
 
 void DialoguePopUp::initPopUpUI() {
     BasePopUp::initPopUpUI();
-    _msgTf = platform::make<engine::text::TextField>(450, 200, "", Global::BASEFONT, 30, 0xFFFFFF,
-                                                     false);
+    _msgTf = platform::make<engine::text::TextField>(int32_t(MSG_WIDTH), 200, "", Global::BASEFONT,
+                                                     30, 0xFFFFFF, false);
     _msgTf->setHAlign("left");
     _msgTf->setVAlign("top");
     _msgTf->setX((contentWidth - _msgTf->width()) / 2);
@@ -46,6 +48,7 @@ void DialoguePopUp::openPopUp(const std::string& title, const std::string& msg,
     _type = type == 0 ? SMALL : type;
     setTitleName(title);
     setBgType(_type);
+    layOutForSize();
 
     if (_rightName.empty()) {
         _rightBtn->setVisible(false);
@@ -76,6 +79,15 @@ void DialoguePopUp::openPopUp(const std::string& title, const std::string& msg,
         _popUp->addChild(display);
         _befDsip = display;
     }
+}
+
+void DialoguePopUp::layOutForSize() {
+    // The window is built at the small size: the title, the cross and the message follow the
+    // size shown, the message keeping a margin inside a narrower background.
+    titleTf()->setWidth(contentWidth);
+    closeBtn()->setX(contentWidth - 66);
+    _msgTf->setWidth(std::max(1.0, std::min(MSG_WIDTH, contentWidth - 2 * MSG_MARGIN)));
+    _msgTf->setX((contentWidth - _msgTf->width()) / 2);
 }
 
 void DialoguePopUp::aloneSureBtn() {

@@ -17,6 +17,10 @@ namespace game::ui::windows {
 // a question the callback opens gets a new window, which survives the closing of this one.
 class DialoguePopUp : public BasePopUp {
 public:
+    // The message's box: this wide where the background leaves the margin on both sides.
+    static constexpr double MSG_WIDTH = 450;
+    static constexpr double MSG_MARGIN = 20;
+
     DialoguePopUp();
     PLATFORM_CLASS_NAME("game.ui.windows::DialoguePopUp")
 
@@ -45,6 +49,7 @@ private:
     void onLeftClick();
     void onRightClick();
     void onButton(const platform::Function& fun);
+    void layOutForSize();
 
     static inline platform::Ref<DialoguePopUp> instance;
 

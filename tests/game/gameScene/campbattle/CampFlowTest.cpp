@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "game/LayoutCheck.h"
+#include "game/ScreenShot.h"
 #include "game/ServerStateCheck.h"
 #include "game/ShownParts.h"
 #include "game/StartUpFixture.h"
@@ -102,6 +103,7 @@ TEST_F(CampFlowTest, TheSignUpPanelTellsThePhasesAndTheConfirmationWhatFollows) 
     for (const char* moment : {"00:00", "12:00", "24:00", "报名", "服务器"})
         EXPECT_NE(phases.find(moment), std::string::npos) << moment << " in " << phases;
     EXPECT_EQ(sign->signInfo()->text().find("\\n"), std::string::npos) << "a real line break";
+    saveShot(engineObject.get(), "camp-sign-up");
 
     tapOn(sign->bottomBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
@@ -112,6 +114,20 @@ TEST_F(CampFlowTest, TheSignUpPanelTellsThePhasesAndTheConfirmationWhatFollows) 
     EXPECT_NE(done->msgTf()->text(), done->titleTf()->text());
     EXPECT_NE(done->msgTf()->text().find("12:00"), std::string::npos) << done->msgTf()->text();
     expectLayoutOk(done, "the sign-up confirmation");
+    saveShot(engineObject.get(), "camp-signed-up");
+    {
+        // The message and the title stand on the dialogue's background, the title centred.
+        auto* stage = engineObject->stage();
+        const double left = done->popUp()->localToGlobal(platform::geom::Point(0, 0)).x;
+        const double right = left + done->popUpWidth();
+        for (auto* text : {done->msgTf(), done->titleTf()}) {
+            const auto glyphs = glyphBounds(text, stage);
+            EXPECT_GE(glyphs.x, left) << text->text();
+            EXPECT_LE(glyphs.x + glyphs.width, right) << text->text();
+        }
+        const auto title = glyphBounds(done->titleTf(), stage);
+        EXPECT_NEAR(title.x + title.width / 2, (left + right) / 2, 2) << "the title centred";
+    }
     tapOn(done->leftBtn());
     loop().advance(1000);
     checkLayout("the sign-up panel, signed up");

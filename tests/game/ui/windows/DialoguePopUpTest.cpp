@@ -70,6 +70,25 @@ TEST_F(DialoguePopUpTest, ButtonLayoutsForTwoOneAndNoButtons) {
     EXPECT_EQ(DialoguePopUp::current(), nullptr);
 }
 
+// A dialogue is built at the small size and shown at any: its title, cross and message follow
+// the size shown (the little picture is 60 wide, the small 80, the big 100), the message inside
+// the background.
+TEST_F(DialoguePopUpTest, TheTitleTheCrossAndTheMessageFollowTheSizeShown) {
+    for (const int32_t type : {BasePopUp::LITTLE, BasePopUp::SMALL, BasePopUp::BIG}) {
+        alerts()->dialogue("T", "message", "OK", nullptr, "", nullptr, true, nullptr, type);
+        auto* d = DialoguePopUp::current();
+        ASSERT_NE(d, nullptr) << type;
+        const double width = d->popUpWidth();
+        EXPECT_EQ(width, type == BasePopUp::LITTLE ? 60 : type == BasePopUp::SMALL ? 80 : 100);
+        EXPECT_EQ(d->titleTf()->width(), width) << type;
+        EXPECT_EQ(d->titleTf()->x(), 0) << type;
+        EXPECT_EQ(d->closeBtn()->x(), width - 66) << type;
+        EXPECT_EQ(d->msgTf()->width(), width - 2 * DialoguePopUp::MSG_MARGIN) << type;
+        EXPECT_EQ(d->msgTf()->x(), DialoguePopUp::MSG_MARGIN) << type;
+        alerts()->closeDialogue();
+    }
+}
+
 TEST_F(DialoguePopUpTest, TheCallersObjectIsCentredBelowTheMessageAndDisposedWithTheDialogue) {
     for (const std::string msg : {"", "text"}) {
         auto content = platform::make<engine::display::Sprite>();
