@@ -1,7 +1,9 @@
 #include "engine/display/QuadBatch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -88,6 +90,7 @@ platform::Ref<QuadBatch> QuadBatch::clone() const {
     auto clone = platform::make<QuadBatch>();
     clone->mVertexData = mVertexData.clone(0, mNumQuads * 4);
     clone->mIndexData.assign(mIndexData.begin(), mIndexData.begin() + mNumQuads * 6);
+    if (stripOrder() && mNumQuads > 0) clone->mIndexData.back() = clone->mIndexData.end()[-2];
     clone->mNumQuads = mNumQuads;
     clone->mTinted = mTinted;
     clone->mOpaque = mOpaque;
@@ -97,6 +100,14 @@ platform::Ref<QuadBatch> QuadBatch::clone() const {
     clone->setBlendMode(blendMode());
     clone->setAlpha(alpha());
     return clone;
+}
+
+bool QuadBatch::stripOrder() {
+    static const bool strip = [] {
+        const char* order = std::getenv("GAME_QUAD_ORDER");
+        return !(order && std::string_view(order) == "triangles");
+    }();
+    return strip;
 }
 
 void QuadBatch::expand() {
@@ -112,15 +123,31 @@ void QuadBatch::setCapacity(int32_t value) {
     if (mNumQuads > value) mNumQuads = value;
     mVertexData.setNumVertices(value * 4);
     mIndexData.resize(static_cast<size_t>(value) * 6);
-    for (int32_t i = oldCapacity; i < value; ++i) {
-        const auto v = static_cast<uint16_t>(i * 4);
-        uint16_t* index = mIndexData.data() + i * 6;
-        index[0] = v;
-        index[1] = v + 1;
-        index[2] = v + 2;
-        index[3] = v + 1;
-        index[4] = v + 3;
-        index[5] = v + 2;
+    if (stripOrder()) {
+        // One triangle strip: a quad's four vertices, then its last and the next quad's first
+        // again, which join the quads by triangles of no area. The last quad of the capacity
+        // repeats its own last vertex (its two joining indices are never drawn).
+        for (int32_t i = std::max(0, std::min(oldCapacity, value) - 1); i < value; ++i) {
+            const auto v = static_cast<uint16_t>(i * 4);
+            uint16_t* index = mIndexData.data() + i * 6;
+            index[0] = v;
+            index[1] = v + 1;
+            index[2] = v + 2;
+            index[3] = v + 3;
+            index[4] = v + 3;
+            index[5] = i + 1 < value ? uint16_t(v + 4) : uint16_t(v + 3);
+        }
+    } else {
+        for (int32_t i = oldCapacity; i < value; ++i) {
+            const auto v = static_cast<uint16_t>(i * 4);
+            uint16_t* index = mIndexData.data() + i * 6;
+            index[0] = v;
+            index[1] = v + 1;
+            index[2] = v + 2;
+            index[3] = v + 1;
+            index[4] = v + 3;
+            index[5] = v + 2;
+        }
     }
     destroyBuffers();
     mSyncRequired = true;
@@ -192,7 +219,10 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
         context->setTextureAt(0, mTexture->base());
         context->setVertexBufferAt(2, mVertexBuffer, 6, "float2");
     }
-    context->drawTriangles(mIndexBuffer, 0, mNumQuads * 2);
+    if (stripOrder())
+        context->drawTriangleStrip(mIndexBuffer, 0, mNumQuads * 6 - 2);
+    else
+        context->drawTriangles(mIndexBuffer, 0, mNumQuads * 2);
     if (core::FrameStats::enabled()) {
         core::FrameStats::countDraw(
             mVertexData, mNumQuads, mvpMatrix, context->targetWidth(), context->targetHeight(),

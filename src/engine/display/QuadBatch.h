@@ -123,6 +123,11 @@ public:
     // once it no longer draws the batches.
     static void compile(DisplayObject& object, std::vector<platform::Ref<QuadBatch>>& quadBatches,
                         std::vector<platform::Ref<textures::Texture>>* madeTextures = nullptr);
+    // Whether batches are drawn as one triangle strip (quads joined by triangles of no area),
+    // which a software rasteriser fills by its rectangle path, rather than as indexed
+    // triangles, which it may see one at a time; read once from GAME_QUAD_ORDER ("triangles"
+    // for indexed triangles), for measuring.
+    static bool stripOrder();
     // The name a textured program of that state is registered under: "QB_i." and the state's
     // flags in hexadecimal.
     static const std::string& getImageProgramName(bool tinted, bool mipMap = true,

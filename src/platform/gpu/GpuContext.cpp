@@ -638,18 +638,29 @@ void GpuContext::drawTriangles(GpuIndexBuffer* indexBuffer, int32_t firstIndex,
     const int32_t count = numTriangles == -1
                               ? (indexBuffer->numIndices() - firstIndex) / 3 * 3
                               : int32_t(std::min<int64_t>(int64_t(numTriangles) * 3, INT32_MAX));
+    drawElements(GL_TRIANGLES, indexBuffer, firstIndex, count);
+}
+
+void GpuContext::drawTriangleStrip(GpuIndexBuffer* indexBuffer, int32_t firstIndex,
+                                   int32_t numIndices) {
+    if (!indexBuffer) throw TypeError("Parameter indexBuffer must be non-null.", 2007);
+    requireLive();
+    drawElements(GL_TRIANGLE_STRIP, indexBuffer, firstIndex,
+                 numIndices == -1 ? indexBuffer->numIndices() - firstIndex : numIndices);
+}
+
+void GpuContext::drawElements(uint32_t mode, GpuIndexBuffer* indexBuffer, int32_t firstIndex,
+                              int32_t count) {
     checkDraw(indexBuffer, firstIndex, count);
     if (count == 0) return;
     if (mRenderTarget) mRenderTarget->forgetKeptPicture();
     bindTextures();
     mCore->useProgram(*mProgram->linked());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->glName());
-    // A software rasteriser fills two triangles that make an upright rectangle far faster
-    // than two triangles, but only sees them as one when they reach its setup together, which
-    // a long indexed draw does not do: there the draw goes in runs of a few hundred triangles.
-    const int32_t run = mCore->drawRun > 0 ? mCore->drawRun * 3 : count;
+    // For measuring: a draw of triangles handed over in runs of GAME_DRAW_RUN triangles.
+    const int32_t run = mode == GL_TRIANGLES && mCore->drawRun > 0 ? mCore->drawRun * 3 : count;
     for (int32_t at = 0; at < count; at += run) {
-        glDrawElements(GL_TRIANGLES, std::min(run, count - at), GL_UNSIGNED_SHORT,
+        glDrawElements(GLenum(mode), std::min(run, count - at), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(uintptr_t(firstIndex + at) * 2));
     }
     mCore->check("drawTriangles");

@@ -125,6 +125,10 @@ public:
     // RangeError instead of handing the driver anything it could read out of bounds.
     void drawTriangles(GpuIndexBuffer* indexBuffer, int32_t firstIndex = 0,
                        int32_t numTriangles = -1);
+    // The same for a triangle strip of numIndices indices (-1: to the end of the buffer); quads
+    // joined by repeated indices reach a software rasteriser as rectangles.
+    void drawTriangleStrip(GpuIndexBuffer* indexBuffer, int32_t firstIndex = 0,
+                           int32_t numIndices = -1);
 
     // Whether block-compressed textures go to the driver as they are (else they are decoded in
     // software on upload); tests switch it off to take the software path.
@@ -156,6 +160,8 @@ private:
     void bindTarget();
     void applyScissor();
     void checkDraw(GpuIndexBuffer* indexBuffer, int32_t firstIndex, int32_t count) const;
+    void drawElements(uint32_t mode, GpuIndexBuffer* indexBuffer, int32_t firstIndex,
+                      int32_t count);
     void bindTextures();
     float* constants(std::string_view programType, int32_t firstRegister, int32_t numRegisters);
 

@@ -289,3 +289,38 @@ TEST_F(QuadBatchTest, DrawsAgainAfterALostContextWithoutBeingRefilled) {
     renderFrame(*batch);
     EXPECT_EQ(pixel(1, 1), 0xFF00FF00u);
 }
+
+// A batch draws as one strip of quads joined by empty triangles: every quad shows, also the
+// ones at the edges of the capacities it grew through, shrank to and was cloned with, and no
+// joining triangle fills anything between them.
+TEST_F(QuadBatchTest, EveryQuadIsDrawnAcrossCapacityChanges) {
+    // 2 x 2 quads on every other pixel pair: 8 columns by 4 rows of the 32 x 16 target.
+    Quad quad(2, 2, 0x00FF00);
+    auto quadAt = [&quad](int i) -> Quad& {
+        quad.setX((i % 8) * 4);
+        quad.setY((i / 8) * 4);
+        return quad;
+    };
+    auto expectDrawn = [&](QuadBatch& batch, int drawn, const char* what) {
+        renderFrame(batch);
+        for (int i = 0; i < 32; ++i) {
+            const int x = (i % 8) * 4, y = (i / 8) * 4;
+            EXPECT_EQ(pixel(x + 1, y + 1), i < drawn ? 0xFF00FF00u : 0xFF000000u)
+                << what << ", quad " << i;
+            // Between quads: nothing a joining triangle could fill.
+            EXPECT_EQ(pixel(x + 2, y + 2), 0xFF000000u) << what << ", after quad " << i;
+        }
+    };
+    auto batch = make<QuadBatch>();
+    for (int i = 0; i < 17; ++i) batch->addQuad(quadAt(i));  // through the first doubling
+    expectDrawn(*batch, 17, "grown");
+    batch->setCapacity(16);
+    expectDrawn(*batch, 16, "shrunk");
+    auto copy = batch->clone();
+    expectDrawn(*copy, 16, "cloned");
+    for (int i = 16; i < 32; ++i) copy->addQuad(quadAt(i));
+    expectDrawn(*copy, 32, "clone grown");
+    auto one = make<QuadBatch>();
+    one->addQuad(quadAt(0));
+    expectDrawn(*one, 1, "one quad");
+}

@@ -123,7 +123,11 @@ TEST_F(GpuContextRules, DrawsThatWouldReadOutOfBoundsAreRefused) {
     indexBuffer->uploadFromVector(std::vector<uint32_t>{0, 1, 4}, 0, 3);
     EXPECT_THROW(context->drawTriangles(indexBuffer, 0, 1), RangeError);  // vertex 4 of 4
     EXPECT_NO_THROW(context->drawTriangles(indexBuffer, 3, 1));
-    EXPECT_THROW(context->drawTriangles(indexBuffer, 3, 2), RangeError);  // past the indices
+    EXPECT_THROW(context->drawTriangles(indexBuffer, 3, 2), RangeError);      // past the indices
+    EXPECT_THROW(context->drawTriangleStrip(indexBuffer, 0, 3), RangeError);  // vertex 4
+    EXPECT_NO_THROW(context->drawTriangleStrip(indexBuffer, 3, 3));
+    EXPECT_THROW(context->drawTriangleStrip(indexBuffer, 3, 4), RangeError);  // past the end
+    EXPECT_THROW(context->drawTriangleStrip(nullptr), platform::TypeError);
     context->setProgram(nullptr);
     EXPECT_THROW(context->drawTriangles(indexBuffer), Error);
 }
