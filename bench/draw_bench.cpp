@@ -2,6 +2,7 @@
 
 #include "support/CountAllocations.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <vector>
@@ -10,12 +11,17 @@
 #include "engine/core/RenderSupport.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
+#include "engine/display/QuadBatch.h"
 #include "engine/textures/Texture.h"
+#include "engine/utils/MatrixUtil.h"
 #include "platform/MainLoop.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/GpuStage.h"
 #include "platform/display/Stage.h"
 #include "platform/gpu/GpuContext.h"
+#include "platform/gpu/GpuIndexBuffer.h"
+#include "platform/gpu/GpuProgram.h"
+#include "platform/gpu/GpuVertexBuffer.h"
 
 namespace {
 
@@ -236,6 +242,109 @@ BENCHMARK(BM_WholeFrame)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(20000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same picture without the display tree: a vertex array of N 32 x 32 quads filled by hand
+// every frame (x, y, u, v as floats), drawn as the engine's batches are drawn (the same
+// program, texture, blending and draw calls, quads of at most MAX_NUM_QUADS a draw) on the
+// same headless context. The figure the display tree's frame is held to.
+void BM_HandFilledFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    // 0: indexed triangles, one draw a buffer; 1: the same in draws of 170 quads; 2: one
+    // triangle strip a buffer, quads joined by repeated indices.
+    const int shape = static_cast<int>(state.range(1));
+    StageScene scene(n);
+    auto* context = scene.engineObject->context();
+    constexpr int perDraw = engine::display::QuadBatch::MAX_NUM_QUADS;
+    auto* program =
+        scene.engineObject
+            ->registerProgramFromSource("bench.handFilled", "m44 op, va0, vc1 \nmov v1, va2 \n",
+                                        "tex oc, v1, fs0 <2d,clamp,linear,mipnone> \n")
+            .get();
+    std::vector<platform::Ref<platform::gpu::GpuVertexBuffer>> buffers;
+    std::vector<float> vertices(static_cast<size_t>(perDraw) * 16);
+    std::vector<uint16_t> indices(static_cast<size_t>(perDraw) * 6);
+    for (int q = 0; q < perDraw; ++q) {
+        const auto v = static_cast<uint16_t>(q * 4);
+        const uint16_t quad[6] = {
+            v, uint16_t(v + 1), uint16_t(v + 2), uint16_t(v + 1), uint16_t(v + 3), uint16_t(v + 2)};
+        std::copy(std::begin(quad), std::end(quad), indices.begin() + q * 6);
+    }
+    if (shape == 2) {
+        for (int q = 0; q < perDraw; ++q) {
+            const auto v = static_cast<uint16_t>(q * 4);
+            const uint16_t quad[6] = {v,
+                                      uint16_t(v + 1),
+                                      uint16_t(v + 2),
+                                      uint16_t(v + 3),
+                                      uint16_t(v + 3),
+                                      uint16_t(v + 4)};
+            std::copy(std::begin(quad), std::end(quad), indices.begin() + q * 6);
+        }
+    }
+    auto indexBuffer = context->createIndexBuffer(perDraw * 6);
+    indexBuffer->uploadFromVector(std::span<const uint16_t>(indices), 0, perDraw * 6);
+    for (int first = 0; first < n; first += perDraw)
+        buffers.push_back(context->createVertexBuffer(perDraw * 4, 4, "dynamicDraw"));
+    platform::geom::Matrix projection;
+    projection.setTo(2.0 / StageScene::kStageWidth, 0, 0, -2.0 / StageScene::kStageHeight, -1, 1);
+    const platform::geom::Matrix3D mvp = engine::utils::MatrixUtil::convertTo3D(projection);
+    const double alpha[4] = {1, 1, 1, 1};
+    auto frame = [&](int step) {
+        context->clear(0, 0, 0, 1);
+        // The picture is opaque: the engine draws it without blending too.
+        context->setBlendFactors("one", "zero");
+        context->setProgram(program);
+        context->setProgramConstantsFromVector("vertex", 0, alpha, 1);
+        context->setProgramConstantsFromMatrix("vertex", 1, mvp, true);
+        context->setTextureAt(0, scene.texture->base());
+        for (int first = 0, b = 0; first < n; first += perDraw, ++b) {
+            const int count = std::min(perDraw, n - first);
+            float* at = vertices.data();
+            for (int i = first; i < first + count; ++i) {
+                const auto x = static_cast<float>((i * 7 + step) % (StageScene::kStageWidth - 32));
+                const auto y =
+                    static_cast<float>((i * 13 + step) % (StageScene::kStageHeight - 32));
+                const float quad[16] = {x, y,      0, 0, x + 32, y,      1, 0,
+                                        x, y + 32, 0, 1, x + 32, y + 32, 1, 1};
+                at = std::copy(std::begin(quad), std::end(quad), at);
+            }
+            buffers[b]->uploadFromVector(std::span<const float>(vertices), 0, count * 4);
+            context->setVertexBufferAt(0, buffers[b], 0, "float2");
+            context->setVertexBufferAt(2, buffers[b], 2, "float2");
+            if (shape == 0) context->drawTriangles(indexBuffer, 0, count * 2);
+            if (shape == 1) {
+                for (int at = 0; at < count; at += 170)
+                    context->drawTriangles(indexBuffer, at * 6, std::min(170, count - at) * 2);
+            }
+            if (shape == 2) context->drawTriangleStrip(indexBuffer, 0, count * 6 - 2);
+        }
+        context->setTextureAt(0, nullptr);
+        context->setVertexBufferAt(0, nullptr);
+        context->setVertexBufferAt(2, nullptr);
+        context->present();
+        scene.finish();
+    };
+    int step = 0;
+    for (int i = 0; i < 10; ++i) frame(step++);
+    long frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const double processStart = processSeconds();
+    for (auto _ : state) {
+        frame(step++);
+        ++frames;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    report(state, n, seconds, 0, frames);
+    state.counters["cpu_ms_per_frame"] =
+        frames ? (processSeconds() - processStart) * 1e3 / static_cast<double>(frames) : 0.0;
+    for (auto& buffer : buffers) buffer->dispose();
+    indexBuffer->dispose();
+}
+BENCHMARK(BM_HandFilledFrame)
+    ->ArgsProduct({{1000, 10000, 20000}, {0, 1, 2}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
