@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The frame report: what each main screen costs a frame. Starts the local game server, makes the
-# replay benchmark's battle, and runs the game with "--frame-report" once for each mode and
-# rasteriser thread count: it opens the home page, the stages, a card's detail, the store, the
-# bag, an activity page, replays the battle (its busiest stretch is reported) and shows its
-# result, measuring each screen after it settles. Prints a table a mode: draw calls and quads a
+# replay benchmark's battle, and runs the game with "--frame-report" for each mode and
+# rasteriser thread count: the login screen, the home page in the tutorial ("tutorial"), then,
+# with the tutorial ended, the home page, the stages, a card's detail, the store, the bag, an
+# activity page, the battle replay (its busiest stretch is reported) and its result, measuring
+# each screen after it settles. Prints a table a mode: draw calls and quads a
 # frame, overdraw (pixels filled / stage pixels), blended pixels / stage pixels, processor ms a
 # frame of the main thread (game, engine, driver front end) and of the rasteriser's threads,
 # frames a second with one and with two rasteriser threads, and the resident set.
@@ -27,10 +28,12 @@ done
 
 source "$root/bench/support/battle_setup.sh"
 
+# One run of the game: run_once MODE THREADS WHAT [ARGS...]; its log is $work/MODE-WHAT-THREADS.log.
 run_once() {
-  local mode=$1 threads=$2 log="$work/$1-$2.log"
-  export XDG_DATA_HOME="$work/xdg-$mode-$threads"
-  local args=(--server "http://$server" --frame-report --battle "$work/battle.json" --type 1)
+  local mode=$1 threads=$2 what=$3 log="$work/$1-$3-$2.log"
+  shift 3
+  export XDG_DATA_HOME="$work/xdg-$mode-$what-$threads"
+  local args=(--server "http://$server" "$@")
   if [ "$mode" = headless ]; then
     LP_NUM_THREADS=$threads "$game" --headless "${args[@]}" >"$log" 2>&1 || true
   elif [ -n "${DISPLAY:-}" ]; then
@@ -40,28 +43,59 @@ run_once() {
       >"$log" 2>&1 || true
   fi
   grep -q "^frame report done" "$log" || {
-    echo "$mode, $threads raster threads: the report did not finish" >&2
+    echo "$mode, $what, $threads raster threads: the report did not finish" >&2
     tail -n 20 "$log" >&2
   }
+}
+
+# Ends the development account's tutorial on the server, as its last step does.
+end_tutorial() {
+  python3 - "http://$server/qz/index.php" <<'PY'
+import json, sys, urllib.request
+endpoint = sys.argv[1]
+opener = urllib.request.build_opener(urllib.request.HTTPCookieProcessor())
+def post(route, body):
+    c, m = route.strip("/").split("/")
+    reply = opener.open(f"{endpoint}?c={c}&m={m}", body.encode()).read()
+    return json.loads(reply)
+signed = post("/gamecenter/QzUserLogin", "&tokenkey=developer")
+user = signed.get("userid") or signed.get("data", {}).get("userid")
+reply = post("/user/guide", f"&serverId=1&openId={user}")
+if json.dumps(reply).find('"guide": 1') < 0:
+    sys.exit(f"the tutorial did not end: {reply}")
+PY
 }
 
 field() { sed -n "s/.*$1 \\([0-9.]*\\).*/\\1/p" <<<"$2"; }
 
 echo "processors: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+# The login screen, and the home page of the development account while it is in the tutorial
+# (the replay benchmark's battle leaves it there); then the walk of a player past the tutorial.
 for mode in "${modes[@]}"; do
-  run_once "$mode" 1
-  run_once "$mode" 2
-  echo "$mode ($(sed -n 's/^GPU .*, block-compressed pictures /pictures /p' "$work/$mode-1.log"))"
+  for threads in 1 2; do
+    run_once "$mode" "$threads" login --frame-report login
+    run_once "$mode" "$threads" tutorial --frame-report tutorial
+  done
+done
+end_tutorial
+for mode in "${modes[@]}"; do
+  for threads in 1 2; do
+    run_once "$mode" "$threads" walk --frame-report --battle "$work/battle.json" --type 1
+  done
+done
+for mode in "${modes[@]}"; do
+  echo "$mode ($(sed -n 's/^GPU .*, block-compressed pictures /pictures /p' "$work/$mode-walk-1.log"))"
   printf '%-12s %6s %7s %8s %8s %8s %9s %9s %8s %8s %9s\n' screen draws quads overdraw \
     blended "main ms" "raster ms" "raster ms" "fps" "fps" "resident"
   printf '%-12s %6s %7s %8s %8s %8s %9s %9s %8s %8s %9s\n' "" "" "" "" "" "(1)" "(1)" "(2)" \
     "(1)" "(2)" "MiB (1)"
   while read -r line; do
     name="$(sed -n 's/^frame report \(.*\): draws.*/\1/p' <<<"$line")"
-    two="$(grep "^frame report $name: " "$work/$mode-2.log" | head -n 1 || true)"
+    two="$(cat "$work/$mode"-{login,tutorial,walk}-2.log | grep "^frame report $name: " |
+      head -n 1 || true)"
     printf '%-12s %6s %7s %8s %8s %8s %9s %9s %8s %8s %9s\n' "$name" "$(field draws "$line")" \
       "$(field quads "$line")" "$(field overdraw "$line")" "$(field blended "$line")" \
       "$(field main "$line")" "$(field raster "$line")" "$(field raster "$two")" \
       "$(field fps "$line")" "$(field fps "$two")" "$(field resident "$line")"
-  done < <(grep "^frame report .*: draws" "$work/$mode-1.log")
+  done < <(cat "$work/$mode"-{login,tutorial,walk}-1.log | grep "^frame report .*: draws")
 done

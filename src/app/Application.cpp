@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/FrameReport.h"
+
 #include "engine/display/Stage.h"
 #include "engine/utils/RectangleUtil.h"
 #include "engine/utils/ScaleMode.h"
@@ -111,6 +113,7 @@ void Application::onFrameDrawn(platform::events::Event*) {
     }
     mFirstFrameReported = true;
     if (mOptions.memoryReport) mOptions.memoryReport->frameDrawn(++mFramesDrawn);
+    if (FrameReport::mode == FrameReport::Mode::Login) FrameReport::loginFrameDrawn();
     if (mOptions.frames >= 0 && ++mFrames >= mOptions.frames) platform::MainLoop::current().quit();
 }
 

@@ -3,12 +3,20 @@
 #include <dirent.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/FrameStats.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Stage.h"
+#include "game/NewGame.h"
 #include "game/gameScene/SceneController.h"
+#include "game/gameScene/setting/ActivityPan.h"
+#include "game/net/NewGameLoader.h"
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
 #include "platform/system/System.h"
@@ -40,6 +48,30 @@ double wallSeconds() {
 // clock id, as pthread_getcpuclockid makes it).
 clockid_t threadClock(long tid) {
     return clockid_t((~tid) << 3 | 6);
+}
+
+// With GAME_FRAME_LAYERS set, the report lists after each screen the visible objects without
+// children that cover at least a tenth of the stage, with their containers, to find what fills.
+void listLayers(engine::display::DisplayObject& object, const std::string& path) {
+    if (!object.visible() || object.alpha() <= 0) return;
+    const std::string here =
+        path + "/" + object.className() + (object.name().empty() ? "" : "(" + object.name() + ")");
+    auto* container = dynamic_cast<engine::display::DisplayObjectContainer*>(&object);
+    if (container && container->numChildren() > 0) {
+        for (int32_t i = 0; i < container->numChildren(); ++i)
+            listLayers(*container->getChildAt(i), here);
+        return;
+    }
+    auto* stage = object.stage();
+    if (!stage) return;
+    const platform::geom::Rectangle bounds = object.getBounds(stage);
+    const double width = std::min(bounds.x + bounds.width, 640.0) - std::max(bounds.x, 0.0);
+    const double height = std::min(bounds.y + bounds.height, 960.0) - std::max(bounds.y, 0.0);
+    const double share = width > 0 && height > 0 ? width * height / STAGE_PIXELS : 0;
+    if (share < 0.1) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "  layer %.2f alpha %.2f ", share, object.alpha());
+    platform::trace(line + here);
 }
 
 }  // namespace
@@ -78,6 +110,12 @@ void FrameReport::start(std::function<void()> replay) {
     mReplay = std::move(replay);
     findRasterThreads();
     engine::core::FrameStats::setEnabled(true);
+    if (mode == Mode::Tutorial) {
+        mSteps = {{"tutorial", [] {}}};
+        mStep = 0;
+        mFrame = 0;
+        return;
+    }
     auto* scenes = SceneController::gi();
     mSteps = {
         {"home", [] {}},
@@ -134,6 +172,13 @@ void FrameReport::frameDrawn() {
         return;
     }
     if (mWaitingForBattle || mStep >= mSteps.size()) return;
+    // The greeting activity list opens by itself once its list arrives; a player closes it.
+    using game::gameScene::setting::ActivityPan;
+    if (mode == Mode::Walk && mFrame < SETTLE_FRAMES && ActivityPan::current() &&
+        ActivityPan::current()->stage()) {
+        ActivityPan::current()->destory();
+        mFrame = 0;
+    }
     ++mFrame;
     if (mFrame == SETTLE_FRAMES) mStart = sample();
     if (mFrame == SETTLE_FRAMES + MEASURED_FRAMES) {
@@ -145,14 +190,33 @@ void FrameReport::frameDrawn() {
 void FrameReport::nextStep() {
     mFrame = 0;
     if (mSteps[mStep].name == "result" || ++mStep >= mSteps.size()) {
-        mStep = mSteps.size();
-        platform::trace("frame report done");
-        platform::MainLoop::current().quit();
+        finish();
         return;
     }
     // Every screen opens from the home page, as the player reaches it.
     if (mStep > 1) game::gameScene::SceneController::gi()->backHome();
     mSteps[mStep].open();
+}
+
+void FrameReport::finish() {
+    mStep = mSteps.size();
+    platform::trace("frame report done");
+    platform::MainLoop::current().quit();
+}
+
+void FrameReport::loginFrameDrawn() {
+    static platform::Ref<FrameReport> login;
+    if (!login) {
+        auto* engine = engine::core::Engine::current();
+        auto* game = engine ? dynamic_cast<game::NewGame*>(engine->root()) : nullptr;
+        auto* loader = game ? game->_gamerLoader.get() : nullptr;
+        if (!loader || !loader->_loginBtn || !loader->_loginBtn->stage()) return;
+        login = platform::make<FrameReport>();
+        login->findRasterThreads();
+        engine::core::FrameStats::setEnabled(true);
+        login->mSteps = {{"login", [] {}}};
+    }
+    if (login->mStep < login->mSteps.size()) login->frameDrawn();
 }
 
 void FrameReport::report(const std::string& name, const Sample& from, const Sample& to,
@@ -169,6 +233,10 @@ void FrameReport::report(const std::string& name, const Sample& from, const Samp
                   (to.raster - from.raster) * 1e3 / n, wall > 0 ? n / wall : 0.0,
                   platform::system::System::totalMemoryNumber() / (1024.0 * 1024.0));
     platform::trace(line);
+    if (std::getenv("GAME_FRAME_LAYERS")) {
+        if (auto* engine = engine::core::Engine::current(); engine && engine->stage())
+            listLayers(*engine->stage(), "");
+    }
 }
 
 }  // namespace app

@@ -11,24 +11,30 @@
 
 namespace app {
 
-// The program option "--frame-report" (with "--home" and "--server URL", optionally
-// "--battle FILE"), for bench/frame_report.sh: once the home page shows, the program opens the
-// main screens one after another from the game's own scene controller (home, stages, card
-// detail, store, bag, activity; then the battle replay and its result screen), lets each
-// settle, and traces one line a screen over the frames it then draws:
+// The program option "--frame-report" (with "--server URL", optionally "--battle FILE"), for
+// bench/frame_report.sh: once the home page shows, the program closes the greeting activity
+// list as a player would, opens the main screens one after another from the game's own scene
+// controller (home, stages, card detail, store, bag, activity; then the battle replay and its
+// result screen), lets each settle, and traces one line a screen over the frames it then draws:
 //   "frame report NAME: draws D, quads Q, overdraw O, blended B, main M ms, raster R ms,
 //    fps F, resident X MiB"
 // with draw calls and quads a frame, the pixels filled and the pixels blended divided by the
 // stage's, the processor time a frame of the program's main thread (the game, the engine and
 // the driver's front end) and of the software rasteriser's threads, the frames a second drawn,
 // and the resident set. The battle's line is its busiest stretch of frames. It then quits.
+// "--frame-report tutorial" measures the home page alone ("tutorial": a player in the tutorial
+// sees its overlay there); "--frame-report login" the login screen once its controls show
+// ("login", the game's own start rather than the home page's).
 class FrameReport : public platform::Object {
 public:
     PLATFORM_CLASS_NAME("app::FrameReport")
-    static inline bool wanted = false;
+    enum class Mode { None, Walk, Tutorial, Login };
+    static inline Mode mode = Mode::None;
 
     // Starts the walk over the screens; `replay` starts the battle replay (or is empty).
     void start(std::function<void()> replay);
+    // In the login mode, after every frame the program draws.
+    static void loginFrameDrawn();
     // The battle's result screen is on the stage.
     void resultShown();
     // The battle replay began.
@@ -51,6 +57,7 @@ private:
     void findRasterThreads();
     void nextStep();
     void report(const std::string& name, const Sample& from, const Sample& to, int64_t frames);
+    void finish();
 
     std::vector<Step> mSteps;
     size_t mStep = 0;

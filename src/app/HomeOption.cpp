@@ -129,10 +129,12 @@ void HomeOption::onShownFrame() {
                         platform::Function::weak(this, &HomeOption::onShownFrame));
     platform::testTrace("home ready");
     if (viewRival) openRivalView();
-    if (FrameReport::wanted) {
+    if (FrameReport::mode == FrameReport::Mode::Walk ||
+        FrameReport::mode == FrameReport::Mode::Tutorial) {
         mReport = platform::make<FrameReport>();
         std::function<void()> replay;
-        if (!BattleOption::file.empty()) replay = [this] { replayFile(); };
+        if (!BattleOption::file.empty() && FrameReport::mode == FrameReport::Mode::Walk)
+            replay = [this] { replayFile(); };
         mReport->start(std::move(replay));
         addEventListener(engine::events::Event::ENTER_FRAME,
                          platform::Function([this] { mReport->frameDrawn(); }));

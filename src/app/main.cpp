@@ -84,8 +84,16 @@ app::Application::Options parse(int argc, char** argv) {
         }
         if (arg == "--view-rival") app::HomeOption::viewRival = true;
         if (arg == "--frame-report") {
-            app::FrameReport::wanted = true;
-            options.rootClass = engine::core::Engine::RootClass::of<app::HomeOption>("HomeOption");
+            using Mode = app::FrameReport::Mode;
+            const std::string next = i + 1 < argc ? argv[i + 1] : "";
+            app::FrameReport::mode = next == "login"      ? Mode::Login
+                                     : next == "tutorial" ? Mode::Tutorial
+                                                          : Mode::Walk;
+            if (app::FrameReport::mode != Mode::Walk) ++i;
+            // The login screen is the game's own start; the others start at the home page.
+            if (app::FrameReport::mode != Mode::Login)
+                options.rootClass =
+                    engine::core::Engine::RootClass::of<app::HomeOption>("HomeOption");
         }
         if (arg == "--layout-report") {
             app::LayoutReport::wanted = true;
