@@ -253,14 +253,19 @@ void BM_HandFilledFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     // 0: indexed triangles, one draw a buffer; 1: the same in draws of 170 quads; 2: one
     // triangle strip a buffer, quads joined by repeated indices.
-    const int shape = static_cast<int>(state.range(1));
+    // 3: the strip sampled without smoothing (the same pixels here, the images lying on whole
+    // pixels at their own size): what smoothing costs the rasteriser.
+    const bool nearest = state.range(1) == 3;
+    const int shape = nearest ? 2 : static_cast<int>(state.range(1));
     StageScene scene(n);
     auto* context = scene.engineObject->context();
     constexpr int perDraw = engine::display::QuadBatch::MAX_NUM_QUADS;
     auto* program =
         scene.engineObject
-            ->registerProgramFromSource("bench.handFilled", "m44 op, va0, vc1 \nmov v1, va2 \n",
-                                        "tex oc, v1, fs0 <2d,clamp,linear,mipnone> \n")
+            ->registerProgramFromSource(nearest ? "bench.handFilledNearest" : "bench.handFilled",
+                                        "m44 op, va0, vc1 \nmov v1, va2 \n",
+                                        nearest ? "tex oc, v1, fs0 <2d,clamp,nearest,mipnone> \n"
+                                                : "tex oc, v1, fs0 <2d,clamp,linear,mipnone> \n")
             .get();
     std::vector<platform::Ref<platform::gpu::GpuVertexBuffer>> buffers;
     std::vector<float> vertices(static_cast<size_t>(perDraw) * 16);
@@ -344,7 +349,7 @@ void BM_HandFilledFrame(benchmark::State& state) {
     indexBuffer->dispose();
 }
 BENCHMARK(BM_HandFilledFrame)
-    ->ArgsProduct({{1000, 10000, 20000}, {0, 1, 2}})
+    ->ArgsProduct({{1000, 10000, 20000}, {0, 1, 2, 3}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -16,6 +17,8 @@
 #include "engine/errors/MissingContextError.h"
 #include "engine/filters/FragmentFilter.h"
 #include "engine/filters/FragmentFilterMode.h"
+#include "engine/textures/ConcreteTexture.h"
+#include "engine/textures/Texture.h"
 #include "engine/textures/TextureSmoothing.h"
 #include "engine/utils/MatrixUtil.h"
 #include "platform/Error.h"
@@ -210,7 +213,15 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
     context->setBlendFactors(mDrawnOpaque ? "one" : std::string_view(factors[0]),
                              mDrawnOpaque ? "zero" : std::string_view(factors[1]));
 
-    context->setProgram(getProgram(tinted));
+    // Smoothing only mixes neighbouring texels where a texel does not lie on a pixel: quads
+    // that show their texels at their own size on whole pixels come out the same without it,
+    // which a software rasteriser samples far faster.
+    const bool unsmoothed =
+        mTexture && !sameName(mSmoothing, textures::TextureSmoothing::NONE) &&
+        texelsOnPixels(mvpMatrix, context->targetWidth(), context->targetHeight());
+    context->setProgram(getProgram(tinted, unsmoothed
+                                               ? std::string_view(textures::TextureSmoothing::NONE)
+                                               : std::string_view(mSmoothing)));
     context->setProgramConstantsFromVector("vertex", 0, sRenderAlpha, 1);
     context->setProgramConstantsFromMatrix("vertex", 1, sRenderMatrix, true);
     context->setVertexBufferAt(0, mVertexBuffer, 0, "float2");
@@ -513,12 +524,47 @@ int QuadBatch::compileObject(DisplayObject& object,
     return quadBatchID;
 }
 
-platform::gpu::GpuProgram* QuadBatch::getProgram(bool tinted) {
+bool QuadBatch::texelsOnPixels(const Matrix& mvp, double targetWidth, double targetHeight) const {
+    const textures::ConcreteTexture* root = mTexture ? mTexture->root() : nullptr;
+    if (!root || mTexture->mipMapping() || mTexture->repeat()) return false;
+    const double texelsX = root->nativeWidth(), texelsY = root->nativeHeight();
+    // Off a whole number by less than this, a texel's centre falls where smoothing takes
+    // nothing from its neighbours.
+    constexpr double SLACK = 1e-3;
+    auto whole = [](double value) { return std::abs(value - std::round(value)) < SLACK; };
+    const double* raw = mVertexData.rawData().data();
+    for (int32_t q = 0; q < mNumQuads; ++q) {
+        double x[4], y[4], u[4], v[4];
+        for (int i = 0; i < 4; ++i) {
+            const double* vertex = raw + size_t(q * 4 + i) * EPV;
+            const double cx = mvp.a * vertex[0] + mvp.c * vertex[1] + mvp.tx;
+            const double cy = mvp.b * vertex[0] + mvp.d * vertex[1] + mvp.ty;
+            x[i] = (cx * 0.5 + 0.5) * targetWidth;
+            y[i] = (0.5 - cy * 0.5) * targetHeight;
+            u[i] = vertex[VertexData::TEXCOORD_OFFSET] * texelsX;
+            v[i] = vertex[VertexData::TEXCOORD_OFFSET + 1] * texelsY;
+        }
+        // Upright, on whole pixels and texels, one texel a pixel (top left, top right, bottom
+        // left, bottom right).
+        const bool upright = std::abs(y[1] - y[0]) < SLACK && std::abs(x[2] - x[0]) < SLACK &&
+                             std::abs(x[3] - x[1]) < SLACK && std::abs(y[3] - y[2]) < SLACK &&
+                             std::abs(u[2] - u[0]) < SLACK && std::abs(u[3] - u[1]) < SLACK &&
+                             std::abs(v[1] - v[0]) < SLACK && std::abs(v[3] - v[2]) < SLACK;
+        if (!upright || !whole(x[0]) || !whole(y[0]) || !whole(x[3]) || !whole(y[3]) ||
+            !whole(u[0]) || !whole(v[0]) ||
+            std::abs(std::abs(x[1] - x[0]) - std::abs(u[1] - u[0])) >= SLACK ||
+            std::abs(std::abs(y[2] - y[0]) - std::abs(v[2] - v[0])) >= SLACK)
+            return false;
+    }
+    return true;
+}
+
+platform::gpu::GpuProgram* QuadBatch::getProgram(bool tinted, std::string_view smoothing) {
     static const std::string quadProgramName = QUAD_PROGRAM_NAME;
     core::Engine* engine = core::Engine::current();
     const std::string& name =
         mTexture ? getImageProgramName(tinted, mTexture->mipMapping(), mTexture->repeat(),
-                                       mTexture->format(), mSmoothing)
+                                       mTexture->format(), smoothing)
                  : quadProgramName;
     if (platform::gpu::GpuProgram* program = engine->getProgram(name)) return program;
     std::string vertexShader, fragmentShader;
@@ -531,7 +577,7 @@ platform::gpu::GpuProgram* QuadBatch::getProgram(bool tinted) {
         fragmentShader.replace(
             fragmentShader.find("<???>"), 5,
             core::RenderSupport::getTextureLookupFlags(mTexture->format(), mTexture->mipMapping(),
-                                                       mTexture->repeat(), mSmoothing));
+                                                       mTexture->repeat(), smoothing));
     }
     return engine->registerProgramFromSource(name, vertexShader, fragmentShader).get();
 }

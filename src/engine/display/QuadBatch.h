@@ -151,7 +151,11 @@ private:
     void createBuffers();
     void destroyBuffers();
     void syncBuffers();
-    platform::gpu::GpuProgram* getProgram(bool tinted);
+    platform::gpu::GpuProgram* getProgram(bool tinted, std::string_view smoothing);
+    // Whether every quad, through mvp onto a target of that size, is upright and shows its
+    // texels one to a pixel on whole pixels (an untiled texture without mipmaps).
+    bool texelsOnPixels(const platform::geom::Matrix& mvp, double targetWidth,
+                        double targetHeight) const;
     // Brings vertices copied from data of the other alpha form into this batch's form.
     void convertAlphaForm(int vertexID, int numVertices, bool fromPremultiplied);
     bool opaqueVertices(int vertexID, int numVertices) const;

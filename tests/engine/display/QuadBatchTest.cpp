@@ -144,12 +144,17 @@ TEST_F(QuadBatchTest, ProgramsAreNamedAfterTheirState) {
     tintedTrilinear->setSmoothing("trilinear");
     tintedTrilinear->setColor(0x808080);
     auto untinted = make<Image>(plain);
+    untinted->setX(0.5);  // off whole pixels: smoothed
     auto quad = make<Quad>(2, 2, 0x00FF00);
     renderFrame(*tintedTrilinear);
     renderFrame(*untinted);
     renderFrame(*quad);
     EXPECT_TRUE(engineObject->hasProgram("QB_i.13"));
     EXPECT_TRUE(engineObject->hasProgram("QB_i.0"));
+    EXPECT_FALSE(engineObject->hasProgram("QB_i.8"));
+    untinted->setX(1);  // texels on pixels: sampled without smoothing
+    renderFrame(*untinted);
+    EXPECT_TRUE(engineObject->hasProgram("QB_i.8"));
     EXPECT_TRUE(engineObject->hasProgram("QB_q"));
     EXPECT_FALSE(engineObject->hasProgram("QB_i.1"));
 }
@@ -323,4 +328,49 @@ TEST_F(QuadBatchTest, EveryQuadIsDrawnAcrossCapacityChanges) {
     auto one = make<QuadBatch>();
     one->addQuad(quadAt(0));
     expectDrawn(*one, 1, "one quad");
+}
+
+// Texels shown one to a pixel on whole pixels are sampled without smoothing, with the pixels
+// smoothing gives them; anywhere else (between pixels, scaled) smoothing stays.
+TEST_F(QuadBatchTest, TexelsOnPixelsComeOutAsSmoothingDrawsThem) {
+    auto bitmap = make<platform::display::BitmapData>(4, 2, false, 0xFF000000);
+    const uint32_t colors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    for (int x = 0; x < 4; ++x) {
+        bitmap->setPixel32(x, 0, colors[x]);
+        bitmap->setPixel32(x, 1, colors[3 - x]);
+    }
+    auto atlas = Texture::fromBitmapData(bitmap, false);
+    auto image = make<Image>(atlas);
+    struct Case {
+        double x, y, scale;
+        bool smoothed;
+    };
+    const Case cases[] = {
+        {3, 5, 1, false}, {0, 0, 1, false}, {3.5, 5, 1, true}, {3, 5.25, 1, true}, {3, 5, 2, true},
+    };
+    for (const Case& c : cases) {
+        image->setX(c.x);
+        image->setY(c.y);
+        image->setScaleX(c.scale);
+        image->setScaleY(c.scale);
+        renderFrame(*image);
+        bool exact = true;
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                const uint32_t drawn = pixel(int(c.x) + x, int(c.y) + y);
+                exact = exact && drawn == (y == 0 ? colors[x] : colors[3 - x]);
+            }
+        }
+        if (!c.smoothed) EXPECT_TRUE(exact) << "at " << c.x << ", " << c.y;
+        if (c.smoothed) EXPECT_FALSE(exact) << "at " << c.x << ", " << c.y;
+    }
+    // A sub-texture of the atlas at its own size on whole pixels reads its own texels only.
+    auto region = Texture::fromTexture(atlas, Rectangle(1, 0, 2, 1));
+    auto part = make<Image>(region);
+    part->setX(2);
+    part->setY(2);
+    renderFrame(*part);
+    EXPECT_EQ(pixel(2, 2), colors[1]);
+    EXPECT_EQ(pixel(3, 2), colors[2]);
+    EXPECT_EQ(pixel(4, 2), 0xFF000000u);
 }
