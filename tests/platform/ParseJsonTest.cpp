@@ -31,7 +31,9 @@ void expectSameAsReference(const std::string& text, int maxDepth) {
     const std::optional<Json> parsed = parseJson(text, maxDepth);
     ASSERT_EQ(parsed.has_value(), expected.has_value()) << maxDepth << ": " << text;
     // The dump shows the key order as well as the values.
-    if (parsed) ASSERT_EQ(parsed->dump(), expected->dump()) << text;
+    if (parsed) {
+        ASSERT_EQ(parsed->dump(), expected->dump()) << text;
+    }
 }
 
 TEST(ParseJsonTest, DepthLimit) {

@@ -261,7 +261,7 @@ TEST_F(BitmapFontTest, MutatedFontXmlIsReadSafely) {
                     text.insert(at, text.substr(from, random() % 40));
                 }
             }
-            if (text.empty()) text = "<";
+            if (text.empty()) text.push_back('<');
         }
         pugi::xml_document document;
         if (!document.load_string(text.c_str())) continue;

@@ -79,7 +79,7 @@ TEST(PictureDecoder, SurvivesMutatedFiles) {
                     data.resize(at + 8 < data.size() ? at + 8 : data.size());
                     break;
             }
-            if (data.empty()) data = "x";
+            if (data.empty()) data.push_back('x');
         }
         try {
             auto b = PictureDecoder::decode(span(data));

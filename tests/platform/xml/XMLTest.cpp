@@ -34,7 +34,7 @@ TEST(XML, SurvivesMutatedAndDeepDocuments) {
                 s[at] = static_cast<char>(rng());
             else
                 s.erase(at, 1 + rng() % 8);
-            if (s.empty()) s = "<";
+            if (s.empty()) s.push_back('<');
         }
         try {
             XML::parse(s);

@@ -253,7 +253,7 @@ TEST_F(AnimTest, MutatedHugeAndDeepDescriptionsFailCleanly) {
                     text.insert(at, 1, alphabet[random() % alphabet.size()]);
                     break;
             }
-            if (text.empty()) text = "{";
+            if (text.empty()) text.push_back('{');
         }
         auto bytes = pack(text);
         if (i % 10 == 0) {
