@@ -58,6 +58,14 @@ function(game_test_options target)
   if(NOT GAME_TEST_DEBUG_INFO)
     target_compile_options(${target} PRIVATE -g0)
   endif()
+  # GCC 12's optimiser reports an overlapping copy inside the standard library's
+  # operator+(const char*, std::string&&), which inserts the literal at the front of the
+  # temporary: a false positive of GCC 12 in a system header. The tests build their
+  # texts that way by the hundred ("P" + std::to_string(i)); the game and the tools avoid the
+  # form and keep the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # game_build_paths(target NAME value [NAME value ...]): NAME, in the target's sources, names a

@@ -15,7 +15,15 @@ using LayoutCheck = game::tools::LayoutCheck;
 
 // The check as the flows run it on every screen they reach: with the reports that look at the
 // screen as it is drawn (the check's default).
-inline const LayoutCheck kStrictLayout{.strict = true};
+inline const LayoutCheck kStrictLayout{};
+
+// The check without those reports. Made field by field: a designated initializer that leaves the
+// other fields to their defaults draws GCC's -Wmissing-field-initializers.
+inline LayoutCheck looseLayoutCheck() {
+    LayoutCheck check;
+    check.strict = false;
+    return check;
+}
 
 // Fails the current test with every report of `LayoutCheck` on the screen, naming where.
 void expectLayoutOk(engine::display::DisplayObject* screen, const std::string& where,

@@ -56,7 +56,7 @@ protected:
         return field;
     }
     // The reports of the check without those of the screen as drawn (tested below on their own).
-    std::string reports(const LayoutCheck& check = {.strict = false}) {
+    std::string reports(const LayoutCheck& check = looseLayoutCheck()) {
         std::string out;
         for (const std::string& line : check.run(screen.get())) out += line + "\n";
         return out;
@@ -171,7 +171,7 @@ TEST_F(LayoutCheckTest, APictureDrawnOverTheCharactersBesideItIsReported) {
 }
 
 TEST_F(LayoutCheckTest, RawKeysAndPlaceholdersAreReportedWordedTextsAreNot) {
-    LayoutCheck check{.strict = false};
+    LayoutCheck check = looseLayoutCheck();
     check.keys = {"selectname", "oflevelopen", "sure"};
     struct Case {
         const char* words;

@@ -15,7 +15,7 @@ namespace game_test {
 namespace {
 
 // The screens of this flow pass the check's reports of what is drawn too.
-const LayoutCheck kItemsDrawn{.strict = true};
+const LayoutCheck kItemsDrawn = kStrictLayout;
 
 // The gallery's page of item widgets as the program shows it ("--widget-gallery"): the main
 // class with the program's wiring, the generated art, pictures and configuration, the page

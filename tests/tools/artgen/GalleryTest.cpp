@@ -112,7 +112,7 @@ std::string cellMeans(const tools::artgen::Canvas& c) {
                     auto p = c.at(x, y);
                     sum[0] += p.r, sum[1] += p.g, sum[2] += p.b;
                 }
-            char hex[8];
+            char hex[32];  // room for any int, so that no truncation can be warned of
             std::snprintf(hex, sizeof hex, "%02x%02x%02x", sum[0] / (kCell * kCell),
                           sum[1] / (kCell * kCell), sum[2] / (kCell * kCell));
             out << (cx ? " " : "") << hex;

@@ -209,11 +209,14 @@ TEST_F(BattleUpgradesTest, AWornStrengtheningSkillRaisesItsAttributeInPercent) {
     const char* keys[] = {"", "hp", "atk", "def", "wis"};
     const int64_t value = card[keys[attr]];
     const int64_t raised = value * rate / 100;
-    if (attr == 1)
+    if (attr == 1) {
         EXPECT_EQ(hpOf(after, 0), hpOf(before, 0) + raised);
-    else
+    } else {
         EXPECT_EQ(vigor(after), vigor(before) + raised);
-    if (attr == 4) EXPECT_EQ(after["unit_init"]["attack"][0]["will"], value + raised);
+    }
+    if (attr == 4) {
+        EXPECT_EQ(after["unit_init"]["attack"][0]["will"], value + raised);
+    }
 }
 
 TEST_F(BattleUpgradesTest, PracticeRaisesEveryFighter) {

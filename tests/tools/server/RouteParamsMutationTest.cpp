@@ -30,7 +30,9 @@ TEST(RouteParamsMutationTest, StageAndLineUpRoutesAnswerOrRefuse) {
         Routes::Reply reply = routes.handle(route, params, 1000, player);
         if (reply.errnoValue == 0) transaction.commit();
         // Every refusal is worded, from the one table.
-        if (reply.errnoValue != 0) EXPECT_TRUE(isRefusalText(reply.error)) << reply.error;
+        if (reply.errnoValue != 0) {
+            EXPECT_TRUE(isRefusalText(reply.error)) << reply.error;
+        }
         return reply.errnoValue;
     };
     FormParams signIn;

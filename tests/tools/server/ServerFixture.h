@@ -122,10 +122,11 @@ protected:
         Json reply = Json::parse(res->body, nullptr, false);
         EXPECT_FALSE(reply.is_discarded()) << res->body;
         // Every refusal is worded for the player, from the server's one table.
-        if (reply.is_object() && reply.contains("errno") && reply["errno"] != 0)
+        if (reply.is_object() && reply.contains("errno") && reply["errno"] != 0) {
             EXPECT_TRUE(reply["error"].is_string() &&
                         isRefusalText(reply["error"].get<std::string>()))
                 << reply.dump();
+        }
         return reply;
     }
 

@@ -84,7 +84,9 @@ TEST_F(CampPanelsTest, TheDonationLinesButtonsStandApartOnTheStage) {
         const auto box = row[i]->getBounds(p);
         EXPECT_GE(box.x, 0) << i;
         EXPECT_LE(box.right(), 640) << i;
-        if (i > 0) EXPECT_LT(row[i - 1]->getBounds(p).right(), box.x) << i;
+        if (i > 0) {
+            EXPECT_LT(row[i - 1]->getBounds(p).right(), box.x) << i;
+        }
     }
 }
 

@@ -28,7 +28,7 @@ namespace game_test {
 namespace {
 
 // The screens of this flow pass the check's reports of what is drawn too.
-const LayoutCheck kCardInfoDrawn{.strict = true};
+const LayoutCheck kCardInfoDrawn = kStrictLayout;
 
 using game::Global;
 using game::gameScene::cardInfo::CardInfoScene;

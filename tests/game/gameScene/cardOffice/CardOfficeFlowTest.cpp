@@ -25,7 +25,7 @@ namespace game_test {
 namespace {
 
 // The screens of this flow pass the check's reports of what is drawn too.
-const LayoutCheck kCardOfficeDrawn{.strict = true};
+const LayoutCheck kCardOfficeDrawn = kStrictLayout;
 
 using game::Global;
 using game::gameScene::cardInfo::CardInfoScene;

@@ -95,8 +95,9 @@ TEST_F(CardOfficeRepliesMutationTest, TheSummoningReplyWithWrongTypedMembers) {
         scene->onRecruitSucc(lacking);
         const Json withoutIt = game::testing::heldState();
         EXPECT_EQ(damaged, withoutIt) << where;
-        if (where.rfind("/shadow/amount", 0) == 0)
+        if (where.rfind("/shadow/amount", 0) == 0) {
             EXPECT_EQ(damaged["cards"][1], before["cards"][1]) << where;
+        }
     }
     restore();
     loop().runFrames(1);

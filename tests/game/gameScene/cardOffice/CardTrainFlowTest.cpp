@@ -30,7 +30,7 @@ namespace game_test {
 namespace {
 
 // The screens of this flow pass the check's reports of what is drawn too.
-const LayoutCheck kCardTrainDrawn{.strict = true};
+const LayoutCheck kCardTrainDrawn = kStrictLayout;
 
 using game::Global;
 using game::gameScene::allcard::AllCardShowScene;

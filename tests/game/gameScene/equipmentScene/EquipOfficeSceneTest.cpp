@@ -161,7 +161,8 @@ TEST_F(EquipOfficeSceneTest, AVisitOpensBrowsingOnTheLastTabAndARowButtonStrengt
     EXPECT_EQ(scene->btnGroup()->index(), 2);
     EXPECT_EQ(sortedIds(pieces()), (Ids{40, 42, 302}));
     auto* row = CardList::gi()->rowAt(0);
-    row->clickFun(platform::Value(row->vo()), 0);
+    const platform::Value record(row->vo());
+    row->clickFun(record, 0);
     loop().runFrames(1);
     EXPECT_EQ(currentSlot(), "equipStrength");
     auto* shown = dynamic_cast<Strength*>(controller()->scene("equipStrength"));

@@ -29,7 +29,7 @@ namespace game_test {
 namespace {
 
 // The screens of this flow pass the check's reports of what is drawn too.
-const LayoutCheck kEquipmentDrawn{.strict = true};
+const LayoutCheck kEquipmentDrawn = kStrictLayout;
 
 using game::Global;
 using game::gameScene::cardInfo::CardInfoScene;

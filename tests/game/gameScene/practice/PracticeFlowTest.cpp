@@ -23,7 +23,7 @@ namespace game_test {
 namespace {
 
 // The screens of this flow pass the check's reports of what is drawn too.
-const LayoutCheck kPracticeDrawn{.strict = true};
+const LayoutCheck kPracticeDrawn = kStrictLayout;
 
 using game::Global;
 using game::gameScene::SceneController;

@@ -34,7 +34,7 @@ namespace game_test {
 namespace {
 
 // The screens of this flow pass the check's reports of what is drawn too.
-const LayoutCheck kSkillDrawn{.strict = true};
+const LayoutCheck kSkillDrawn = kStrictLayout;
 
 using game::Global;
 using game::gameScene::cardInfo::CardInfoScene;

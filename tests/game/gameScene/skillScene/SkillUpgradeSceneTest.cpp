@@ -34,7 +34,8 @@ TEST_F(SkillUpgradeSceneTest, TheOfficeListsWornSkillsFirstAndRebuildsOnlyWhenTo
     // The row's button opens strengthening with the skill, no card and not as a talent, also
     // for a worn skill.
     auto* row = CardList::gi()->rowAt(0);
-    row->clickFun(platform::Value(row->vo()), 0);
+    const platform::Value record(row->vo());
+    row->clickFun(record, 0);
     ASSERT_EQ(currentSlot(), "skillUpgrade");
     auto* scene = dynamic_cast<Upgrade*>(controller()->scene("skillUpgrade"));
     EXPECT_EQ(scene->skillVO()->id, 201);

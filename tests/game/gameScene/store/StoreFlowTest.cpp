@@ -24,7 +24,7 @@ namespace game_test {
 namespace {
 
 // The screens of this flow pass the check's reports of what is drawn too.
-const LayoutCheck kStoreDrawn{.strict = true};
+const LayoutCheck kStoreDrawn = kStrictLayout;
 
 using game::Global;
 using game::gameScene::SceneController;
