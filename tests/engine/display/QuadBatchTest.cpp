@@ -361,8 +361,7 @@ TEST_F(QuadBatchTest, TexelsOnPixelsComeOutAsSmoothingDrawsThem) {
                 exact = exact && drawn == (y == 0 ? colors[x] : colors[3 - x]);
             }
         }
-        if (!c.smoothed) EXPECT_TRUE(exact) << "at " << c.x << ", " << c.y;
-        if (c.smoothed) EXPECT_FALSE(exact) << "at " << c.x << ", " << c.y;
+        EXPECT_EQ(exact, !c.smoothed) << "at " << c.x << ", " << c.y;
     }
     // A sub-texture of the atlas at its own size on whole pixels reads its own texels only.
     auto region = Texture::fromTexture(atlas, Rectangle(1, 0, 2, 1));
