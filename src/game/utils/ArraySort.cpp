@@ -41,13 +41,20 @@ private:
     std::unordered_map<int32_t, int32_t> mCodes;
 };
 
-int32_t byRarity(const model::CardVo& a, const model::CardVo& b, TemplateCodes& codes) {
-    if (a.level > b.level) return -1;
-    return codes(a.cardId) - codes(b.cardId);
+// Higher level first, then rarity "A" to "D"; equal pairs keep their order.
+int32_t byLevelThenRarity(const model::CardVo& a, const model::CardVo& b, int32_t codeA,
+                          int32_t codeB) {
+    if (a.level != b.level) return a.level > b.level ? -1 : 1;
+    return codeA - codeB;
 }
 
+int32_t byRarity(const model::CardVo& a, const model::CardVo& b, TemplateCodes& codes) {
+    return byLevelThenRarity(a, b, codes(a.cardId), codes(b.cardId));
+}
+
+// Fragments ready for a breakthrough first, then as the cards.
 int32_t shadow(const model::CardVo& a, const model::CardVo& b, TemplateCodes& codes) {
-    if (a.hasBreach || b.hasBreach) return -1;
+    if (a.hasBreach != b.hasBreach) return a.hasBreach ? -1 : 1;
     return byRarity(a, b, codes);
 }
 
@@ -106,8 +113,7 @@ int32_t ArraySort::sortById(const Json& a, const Json& b) {
 }
 
 int32_t ArraySort::sortCardVOByRarity(const model::CardVo& a, const model::CardVo& b) {
-    if (a.level > b.level) return -1;
-    return templateRarityCode(a.cardId) - templateRarityCode(b.cardId);
+    return byLevelThenRarity(a, b, templateRarityCode(a.cardId), templateRarityCode(b.cardId));
 }
 
 int32_t ArraySort::sortCardList(const model::CardVo& a, const model::CardVo& b) {
@@ -123,7 +129,7 @@ int32_t ArraySort::sortSkillByRarity(const model::SkillVo& a, const model::Skill
 }
 
 int32_t ArraySort::sortShadowList(const model::CardVo& a, const model::CardVo& b) {
-    if (a.hasBreach || b.hasBreach) return -1;
+    if (a.hasBreach != b.hasBreach) return a.hasBreach ? -1 : 1;
     return sortCardVOByRarity(a, b);
 }
 

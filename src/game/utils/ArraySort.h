@@ -38,13 +38,14 @@ public:
 
     // Larger "id" first.
     static int32_t sortById(const platform::Json& a, const platform::Json& b);
-    // −1 when a's level is greater; otherwise the templates' rarity codes (order 2) compared.
+    // The higher level first (−1 or 1); at one level the templates' rarity codes (order 2)
+    // compared, "A" first.
     static int32_t sortCardVOByRarity(const model::CardVo& a, const model::CardVo& b);
     // −1 when either card stands in the line-up, else 0.
     static int32_t sortCardList(const model::CardVo& a, const model::CardVo& b);
     static int32_t sortEquipByRarity(const model::EquipmentVo& a, const model::EquipmentVo& b);
     static int32_t sortSkillByRarity(const model::SkillVo& a, const model::SkillVo& b);
-    // −1 when either has enough fragments for a breakthrough; else `sortCardVOByRarity`.
+    // The one with enough fragments for a breakthrough first; else `sortCardVOByRarity`.
     static int32_t sortShadowList(const model::CardVo& a, const model::CardVo& b);
 };
 

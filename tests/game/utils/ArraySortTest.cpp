@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <tuple>
 
 #include "game/GameStateFixture.h"
 #include "game/managers/EquipmentManager.h"
@@ -51,7 +52,9 @@ TEST_F(ArraySortTest, ComparatorAnswers) {
     EXPECT_EQ(ArraySort::sortCardList(*bench, *deck), -1);
     EXPECT_EQ(ArraySort::sortCardVOByRarity(*card(1, 4, 9), *card(2, 1, 1)), -1);
     EXPECT_EQ(ArraySort::sortCardVOByRarity(*card(1, 4, 1), *card(2, 1, 1)), 3);
-    EXPECT_EQ(ArraySort::sortShadowList(*card(1, 4, 1), *card(2, 1, 1, false, true)), -1);
+    EXPECT_EQ(ArraySort::sortCardVOByRarity(*card(1, 1, 1), *card(2, 4, 9)), 1);
+    EXPECT_EQ(ArraySort::sortShadowList(*card(1, 4, 1), *card(2, 1, 1, false, true)), 1);
+    EXPECT_EQ(ArraySort::sortShadowList(*card(1, 1, 9, false, true), *card(2, 4, 1)), -1);
     EXPECT_EQ(ArraySort::sortShadowList(*card(1, 4, 1), *card(2, 1, 1)), 3);
 
     // One name, opposite orders: the list sorter puts "A" first, the offices "D" first.
@@ -70,7 +73,7 @@ TEST_F(ArraySortTest, ModesSortTheirKindOfList) {
     ArraySort::sortArray(ArraySort::EQUIP_RARITY, cards);
     EXPECT_EQ(cids(cards), (std::vector<int32_t>{1, 2, 3, 4}));
     ArraySort::sortArray(ArraySort::CARD_RARITY, cards);
-    EXPECT_EQ(cids(cards), (std::vector<int32_t>{2, 3, 4, 1}));
+    EXPECT_EQ(cids(cards), (std::vector<int32_t>{3, 2, 4, 1}));
 
     std::vector<Json> records{Json{{"id", 3}}, Json{{"id", 7}}, Json{{"id", 5}}};
     ArraySort::sortArray(ArraySort::COMM_SORT, records);
@@ -90,11 +93,41 @@ TEST_F(ArraySortTest, ModesSortTheirKindOfList) {
     EXPECT_EQ(skills[0]->id, 2);
 }
 
-// Shuffled lists sorted with the comparators that answer "a first" both ways for some pairs:
-// every element stays, nothing reads outside the list (the sanitizer build checks), and every
-// pair the comparator orders the same way from both sides comes out in that order. The card
-// list's second pass never answers "b first", so it keeps the rarity order of the first pass:
-// the card list comes out exactly as the rarity sort leaves it.
+// The card and fragment lists of the offices: a higher level first, at one level rarity "A" to
+// "D", and cards equal in both keep the order they came in; fragments ready for a breakthrough
+// come before all others.
+TEST_F(ArraySortTest, CardsGoHigherLevelFirstThenByRarityEqualsAsTheyCame) {
+    std::mt19937 rng(20261219);
+    for (int round = 0; round < 200; ++round) {
+        ArraySort::CardList list;
+        const int n = 1 + static_cast<int>(rng() % 30);
+        for (int i = 0; i < n; ++i)
+            list.push_back(card(i, 1 + static_cast<int32_t>(rng() % 4),
+                                1 + static_cast<int32_t>(rng() % 5), false, rng() % 3 == 0));
+        for (const bool fragments : {false, true}) {
+            ArraySort::CardList sorted = list;
+            ArraySort::sortArray(fragments ? ArraySort::SHADOW_LIST : ArraySort::CARD_RARITY,
+                                 sorted);
+            ASSERT_EQ(sorted.size(), list.size());
+            for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+                const CardVo &a = *sorted[i], &b = *sorted[i + 1];
+                // Templates 1 to 4 are "A" to "D".
+                const auto key = [fragments](const CardVo& c) {
+                    return std::make_tuple(fragments && !c.hasBreach, -c.level, c.cardId);
+                };
+                ASSERT_LE(key(a), key(b))
+                    << "round " << round << ": " << a.cid << " before " << b.cid;
+                if (key(a) == key(b)) ASSERT_LT(a.cid, b.cid) << "equals keep their order";
+            }
+        }
+    }
+}
+
+// Shuffled lists sorted with every mode, the card list's second pass answering "a first" both
+// ways for pairs in the line-up: every element stays, nothing reads outside the list (the
+// sanitizer build checks), and every pair the comparator orders the same way from both sides
+// comes out in that order. The card list's second pass never answers "b first", so it keeps the
+// rarity order of the first pass: the card list comes out exactly as the rarity sort leaves it.
 TEST_F(ArraySortTest, ShuffledListsWithInconsistentComparators) {
     using Cmp = std::function<int32_t(const CardVo&, const CardVo&)>;
     struct Mode {

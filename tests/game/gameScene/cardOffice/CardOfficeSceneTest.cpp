@@ -18,18 +18,12 @@ int cardOfficeFragments(int cardId) {
     return game::managers::CardManager::gi().cardShadowData[std::to_string(cardId)]["amount"];
 }
 
-// The rows in any order (the rarity sort does not order every pair the same way).
-Strings cardOfficeSorted(Strings rows) {
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 class CardOfficeSceneTest : public CardOfficeFixture {
 protected:
     void SetUp() override {
         CardOfficeFixture::SetUp();
         officePlayer({11, 12}, 1, 2);
-        // Levels: 13 and 17 above the rest, 18 at level 1.
+        // Levels: 13 and 17 above the rest, 18 at level 1. Rarities A, B, C, D from 11 on.
         setLevel(130, 9);
         setLevel(170, 9);
         setLevel(180, 1);
@@ -45,8 +39,8 @@ TEST_F(CardOfficeSceneTest, EachModeListsItsCardsHigherLevelsFirstThenRarity) {
     auto* scene = office(Office::DEFAULT_LIST);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(currentSlot(), "cardOffice");
-    EXPECT_EQ(cardOfficeSorted(rows()),
-              (Strings{"110", "120", "130", "140", "150", "160", "170", "180"}));
+    // Level 9 before level 3 before level 1; within a level "A" to "D", equals as held.
+    EXPECT_EQ(rows(), (Strings{"130", "170", "110", "150", "120", "160", "140", "180"}));
     EXPECT_TRUE(scene->labs()->visible());
     EXPECT_TRUE(scene->cardBtn()->visible());
     EXPECT_FALSE(scene->rightBtn()->visible());
@@ -54,7 +48,7 @@ TEST_F(CardOfficeSceneTest, EachModeListsItsCardsHigherLevelsFirstThenRarity) {
 
     fromCardDetail(2);
     scene = office(Office::CHANGE_LIST);
-    EXPECT_EQ(cardOfficeSorted(rows()), (Strings{"130", "140", "150", "160", "170", "180"}));
+    EXPECT_EQ(rows(), (Strings{"130", "170", "150", "160", "140", "180"}));
     EXPECT_FALSE(scene->labs()->visible());
     EXPECT_TRUE(scene->rightBtn()->visible());
     EXPECT_TRUE(scene->rankBtn()->visible());
@@ -68,7 +62,7 @@ TEST_F(CardOfficeSceneTest, EachModeListsItsCardsHigherLevelsFirstThenRarity) {
         2);
     scene = office(Office::INHER_LIST);
     // Neither placed cards, nor level 1, nor the receiving card itself.
-    EXPECT_EQ(cardOfficeSorted(rows()), (Strings{"140", "150", "160", "170"}));
+    EXPECT_EQ(rows(), (Strings{"170", "150", "160", "140"}));
     EXPECT_EQ(scene->llabs()->text(), "Pick");
 }
 
