@@ -10,8 +10,8 @@
 #include "game/model/CardVo.h"
 #include "game/model/EquipmentVo.h"
 #include "game/model/SkillVo.h"
-#include "platform/Convert.h"
 #include "game/tools/Lang.h"
+#include "platform/Convert.h"
 
 namespace game::items {
 
@@ -55,6 +55,7 @@ void PropsSelectItem::initUI() {
         make<ui::button::BlueButton>(platform::Function::weak(this, &PropsSelectItem::onLeftClick),
                                      tools::Lang::gi().getBtn("inheritance"));
     _leftBtn->setBackSize(BUTTON_WIDTH, BUTTON_HEIGHT);
+    _leftBtn->setFontSize(BUTTON_FONT_SIZE);
     _leftBtn->setX(190);
     _leftBtn->setY(24);
     addChild(_leftBtn.get());
@@ -62,6 +63,7 @@ void PropsSelectItem::initUI() {
         platform::Function::weak(this, &PropsSelectItem::onRightClick),
         tools::Lang::gi().getBtn("trainning"));
     _rightBtn->setBackSize(BUTTON_WIDTH, BUTTON_HEIGHT);
+    _rightBtn->setFontSize(BUTTON_FONT_SIZE);
     _rightBtn->setX(_leftBtn->x() + 130);
     _rightBtn->setY(_leftBtn->y());
     addChild(_rightBtn.get());
@@ -122,10 +124,12 @@ void PropsSelectItem::addShodowData(int32_t bgType) {
     _attTxt->setVisible(true);
     _levelItem->setVisible(true);
     _rankImg->setVisible(true);
-    _attTxt->setX(-16);
-    _attTxt->setText(tools::Lang::gi().getSentence("number"));
     _levelItem->setX(30);
     _levelItem->setY(36);
+    // The count's label ends just before its plate.
+    _attTxt->setText(tools::Lang::gi().getSentence("number"));
+    _attTxt->setHAlign("right");
+    _attTxt->setX(_levelItem->x() - FRAGMENT_LABEL_GAP - _attTxt->width());
     model::CardInfoVo info(card->cardId);
     _cardName = info.name.value_or("");
     setBanner(info.rarity, 20);
@@ -188,7 +192,8 @@ void PropsSelectItem::addItemData(int32_t listType, int32_t bgType) {
     auto& lang = tools::Lang::gi();
     _cardName = (equipment ? equipment->name : skill->name).value_or("");
     _levelItem->setText(std::to_string(equipment ? equipment->level : skill->level));
-    _priItem->setText(std::to_string(equipment ? equipment->money : skill->money));
+    // A piece's coin shows what selling it pays.
+    _priItem->setText(std::to_string(equipment ? equipment->salePrice : skill->money));
     const int32_t strength = equipment ? equipment->improve : platform::toInt32(skill->property);
     _belTxt->setText(ownerLine(equipment ? equipment->belonging : skill->belonging, listType));
     if (equipment) {
@@ -209,6 +214,7 @@ void PropsSelectItem::addItemData(int32_t listType, int32_t bgType) {
     _levelItem->setY(_stenItem->y() + 40);
     _priItem->setX(_levelItem->x() + 100);
     _priItem->setY(_levelItem->y());
+    _attTxt->setHAlign("left");
     _attTxt->setX(_priItem->x());
     _belTxt->setY(-10);
     _leftBtn->setVisible(false);

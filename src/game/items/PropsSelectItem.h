@@ -29,6 +29,10 @@ public:
     // The buttons stand 130 apart: the skins' faces are narrowed to fit.
     static constexpr int32_t BUTTON_WIDTH = 120;
     static constexpr int32_t BUTTON_HEIGHT = 56;
+    // Four characters of the captions leave room at both ends of the narrowed face.
+    static constexpr int32_t BUTTON_FONT_SIZE = 24;
+    // The fragment count's label ends this far before its plate.
+    static constexpr int32_t FRAGMENT_LABEL_GAP = 4;
 
     // The function is not used (the list passes null).
     explicit PropsSelectItem(platform::Function unused = nullptr);

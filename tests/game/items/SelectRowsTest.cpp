@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "game/DrawnBounds.h"
 #include "game/items/ItemsFixture.h"
 #include "game/items/PropsSelectItem.h"
 #include "game/items/SelectBgItem.h"
@@ -45,6 +46,7 @@ protected:
         vo->name = "Axe";
         vo->level = 3;
         vo->money = 90;
+        vo->salePrice = 55;
         vo->improve = 45;
         vo->type = 2;
         vo->rarity = "C";
@@ -137,7 +139,7 @@ TEST_F(SelectRowsTest, FourLayouts) {
          {false, 30, 36},
          {true, 30, 36},
          {false, 130, 76},
-         {true, -16, 36},
+         {true, 30 - PropsSelectItem::FRAGMENT_LABEL_GAP - 200, 36},
          {true, 210, 20},
          {true, 130, 20},
          {false, 320, 24},
@@ -194,6 +196,7 @@ TEST_F(SelectRowsTest, FourLayouts) {
     EXPECT_EQ(fragment->attTxt()->text(), "Count");
     EXPECT_EQ(equipment->cardName(), "Axe");
     EXPECT_EQ(equipment->stenItem()->textTf()->text(), "45");
+    EXPECT_EQ(equipment->priItem()->textTf()->text(), "55") << "what selling the piece pays";
     EXPECT_EQ(equipment->rankImg()->texture(), texture("u_scbannerC").get());
     EXPECT_EQ(equipment->stenItem()->iconImg()->texture(), texture("icon_fang").get())
         << "armour raises defence";
@@ -203,6 +206,31 @@ TEST_F(SelectRowsTest, FourLayouts) {
         << "the buttons do not overlap";
     EXPECT_EQ(skill->stenItem()->textTf()->text(), "40");
     EXPECT_EQ(skill->attTxt()->text(), "Single");
+}
+
+// The fragment count's label ends before its plate, and a caption of four characters leaves
+// room at both ends of a row's narrowed button.
+TEST_F(SelectRowsTest, TheCountsLabelAndTheButtonCaptionsStandClear) {
+    auto fragment = filled(shadow(2, 3, true), [](PropsSelectItem& r) { r.addShodowData(1); });
+    root()->addChild(fragment.get());
+    const auto label = drawnBounds(fragment->attTxt());
+    ASSERT_GT(label.width, 0);
+    EXPECT_LE(label.right(), drawnBounds(fragment->levelItem()->bgIimg()).x)
+        << "the label before its plate";
+    auto equipment = filled(rowGear(0), [](PropsSelectItem& r) { r.addItemData(1, 1); });
+    root()->addChild(equipment.get());
+    for (engine::display::Button* button :
+         {static_cast<engine::display::Button*>(equipment->rightBtn()),
+          static_cast<engine::display::Button*>(equipment->leftBtn())}) {
+        button->setVisible(true);
+        button->setText("装备强化");
+        const auto face = drawnBounds(button);
+        const auto texts = shownTexts(button);
+        ASSERT_EQ(texts.size(), 1u);
+        const auto caption = drawnBounds(texts[0]);
+        EXPECT_GE(caption.x - face.x, 8) << "room at the left end";
+        EXPECT_GE(face.right() - caption.right(), 8) << "room at the right end";
+    }
 }
 
 TEST_F(SelectRowsTest, FragmentStatuses) {

@@ -78,6 +78,7 @@ platform::Value EquipmentInfoWindow::member(std::string_view key) const {
         if (key == "rarity") return optionalText(equipment->rarity);
         if (key == "level") return equipment->level;
         if (key == "money") return equipment->money;
+        if (key == "salePrice") return equipment->salePrice;
         if (key == "type") return equipment->type;
         if (key == "improve") return equipment->improve;
         return platform::Value();
@@ -235,7 +236,10 @@ void EquipmentInfoWindow::setRightInfo() {
         _msgInfo->setY(_rightBg->y() + 6);
         content->addChild(_msgInfo.get());
     }
-    const platform::Value money = member("money");
+    // The line says what a sale pays: a piece's sale price, which grows with strengthening
+    // apart from its worth ("money").
+    const platform::Value money =
+        _vo.as<model::EquipmentVo>() ? member("salePrice") : member("money");
     const std::string price =
         money.isNullish() ? std::string() : std::to_string(platform::toInt32(money));
     if (!_priceTf) {

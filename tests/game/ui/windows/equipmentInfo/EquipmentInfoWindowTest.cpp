@@ -39,6 +39,7 @@ protected:
                                                                 {"level", 7},
                                                                 {"rarity", "B"},
                                                                 {"money", 250},
+                                                                {"salePrice", 125},
                                                                 {"description", "Heavy"},
                                                                 {"type", type},
                                                                 {"improve", 12}});
@@ -71,7 +72,7 @@ TEST_F(InfoWindowsTest, TheEquipmentWindowShowsTheRecordAndPlacesTwoButtons) {
     EXPECT_EQ(w->titleTf()->text(), "Equipment");
     EXPECT_EQ(w->nameTf()->text(), "Plate");
     EXPECT_EQ(w->levelTf()->text(), "Lv7");
-    EXPECT_EQ(w->priceTf()->text(), "250");
+    EXPECT_EQ(w->priceTf()->text(), "125") << "the sale price line shows what a sale pays";
     EXPECT_EQ(w->discription()->text(), "Heavy");
     EXPECT_EQ(w->proTf()->text(), "12");
     EXPECT_EQ(w->iconItem()->iconImg()->texture(), picture("icon_fang").get()) << "armour";
