@@ -1,11 +1,16 @@
 #include "game/gameScene/equipmentScene/EquipmentStrengthScene.h"
 
+#include <utility>
+
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/EquipmentManager.h"
 #include "game/managers/SoundManager.h"
+#include "game/managers/UserInfo.h"
 #include "game/net/ApiLoader.h"
+#include "game/tools/AlertManager.h"
+#include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/tools/Reply.h"
 #include "platform/Trace.h"
@@ -62,6 +67,18 @@ void EquipmentStrengthScene::clickStren() {
 }
 
 void EquipmentStrengthScene::clickStrenFast() {
+    if (!_equipVO) return;
+    // A quick strengthening goes on step after step while gold and the level cap allow, each
+    // step dearer than the last, where the cost line shows one step: the player agrees first.
+    auto& lang = tools::Lang::gi();
+    tools::AlertManager::gi()->dialogue(
+        lang.getBtn("strengthfast"),
+        lang.getSentence("quickstrenask", {platform::Value(_equipVO->upgradePrice)}),
+        lang.getBtn("sure"), platform::Function::weak(this, &EquipmentStrengthScene::strenQuick),
+        lang.getBtn("cancel"), nullptr);
+}
+
+void EquipmentStrengthScene::strenQuick() {
     strenURL("quick");
 }
 
@@ -71,6 +88,9 @@ void EquipmentStrengthScene::strenURL(const std::string& type) {
     net::ApiParams params;
     params.add("id", platform::Value(_equipVO->id));
     if (!type.empty()) params.add("type", platform::Value(type));
+    _quickSent = type == "quick";
+    _levelSent = _equipVO->level;
+    _goldSent = managers::UserInfo::gi().coin;
     // One strengthening at a time: a second tap while one is out pays nothing more.
     _strengthening.send(net::ApiLoader::STRENEQUIPMENTS, params,
                         platform::Function::weak(this, &EquipmentStrengthScene::onStrenSucc));
@@ -95,6 +115,14 @@ void EquipmentStrengthScene::onStrenSucc(const platform::Json& result) {
     setEquipProperty(true);
     updataBasePropery();
     if (_equipVO->belonging > 0) Global::refreshCurrCard = true;
+    // What the quick strengthening took: its steps and the gold they cost (the reply's common
+    // part has set the gold held before this call).
+    if (std::exchange(_quickSent, false)) {
+        const int32_t steps = _equipVO->level - _levelSent;
+        const int32_t spent = _goldSent - managers::UserInfo::gi().coin;
+        tools::AlertManager::gi()->alertFlySentence(tools::Lang::gi().getSentence(
+            "quickstrendone", {platform::Value(steps), platform::Value(spent)}));
+    }
     platform::testTrace("equipment " + std::to_string(_equipVO->id) + " strengthened to level " +
                         std::to_string(_equipVO->level));
     // The tutorial's function hears of its own strengthening only.

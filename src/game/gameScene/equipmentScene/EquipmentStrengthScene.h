@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,8 @@ namespace game::gameScene::equipmentScene {
 
 // The equipment strengthening scene of the controller's "equipStrength" slot: strengthens the
 // piece handed over ("equipVO") by one step, or quickly ("/equipment/upLevel" with "type"
-// "quick"), and shows the server's new record. Exit goes back the way the player came. The
+// "quick", after the player agreed in a dialogue, and afterwards told the steps taken and the
+// gold spent), and shows the server's new record. Exit goes back the way the player came. The
 // tutorial's hook strengthens at once and hears back once, after that strengthening's reply.
 class EquipmentStrengthScene : public EquipStrengthUI, public ISceneHandOver {
 public:
@@ -33,6 +35,8 @@ public:
     void clickExit() override;
     void clickStren() override;
     void clickStrenFast() override;
+    // The dialogue's agreement to a quick strengthening.
+    void strenQuick();
     void strenURL(const std::string& type = "");
     void onStrenSucc(const platform::Json& result);
     void noviceStrenEquip(const platform::Function& strenBack);
@@ -45,6 +49,10 @@ private:
     platform::Function strenBackFun;
     // The strengthening out.
     net::OneRequest _strengthening;
+    // The request out: whether it is a quick one, and the level and gold when it was sent.
+    bool _quickSent = false;
+    int32_t _levelSent = 0;
+    int32_t _goldSent = 0;
 };
 
 }  // namespace game::gameScene::equipmentScene

@@ -5,6 +5,8 @@
 
 #include "game/HeldState.h"
 #include "game/gameScene/equipmentScene/EquipmentFixture.h"
+#include "game/managers/UserInfo.h"
+#include "game/ui/windows/DialoguePopUp.h"
 #include "platform/Trace.h"
 #include "support/WrongTypedMembers.h"
 
@@ -39,7 +41,27 @@ std::string strengthReply(int belonging, int level = 6) {
            R"(, "user_info": {"coin": 2000}}})";
 }
 
-class EquipmentStrengthSceneTest : public EquipmentFixture {};
+class EquipmentStrengthSceneTest : public EquipmentFixture {
+protected:
+    void SetUp() override {
+        EquipmentFixture::SetUp();
+        auto& c = game::tools::Config::gi();
+        c.langConfig["button"].update(Json::parse(R"({"sure": "OK", "cancel": "Cancel"})"));
+        c.langConfig["sentence"].update(Json::parse(
+            R"({"quickstrenask": "Quick from {0}?", "quickstrendone": "{0} steps for {1}"})"));
+        game::tools::Lang::resetInstance();
+    }
+    void TearDown() override {
+        game::ui::windows::DialoguePopUp::resetForTesting();
+        EquipmentFixture::TearDown();
+    }
+    // Agrees to the quick strengthening the dialogue asks about.
+    static void agree() {
+        auto* ask = game::ui::windows::DialoguePopUp::current();
+        ASSERT_NE(ask, nullptr);
+        ask->leftBtn()->callBackFunc()();
+    }
+};
 
 TEST_F(EquipmentStrengthSceneTest, ALevelFiveWeaponOpensWithItsPreviewInOnePanel) {
     auto* scene = strength(strengthWeapon());
@@ -70,8 +92,36 @@ TEST_F(EquipmentStrengthSceneTest, NormalSendsTheIdAloneQuickAddsItsType) {
     scene->clickStren();
     settle();
     scene->clickStrenFast();
+    agree();
     settle();
     EXPECT_EQ(sent(), (Strings{"equipment/upLevel id=57", "equipment/upLevel id=57&type=quick"}));
+}
+
+// The cost line shows one step: a quick strengthening, which takes steps while gold and the cap
+// allow, is sent only once the player agrees, and tells what it took.
+TEST_F(EquipmentStrengthSceneTest, QuickAsksFirstThenTellsTheStepsAndTheGoldSpent) {
+    auto* scene = strength(strengthWeapon());
+    game::managers::UserInfo::gi().coin = 20000;
+    scene->clickStrenFast();
+    auto* ask = game::ui::windows::DialoguePopUp::current();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->msgTf()->text(), "Quick from 3000?") << "the first step's price";
+    EXPECT_EQ(ask->rightBtn()->text(), "Cancel");
+    ask->rightBtn()->callBackFunc()();
+    settle();
+    EXPECT_TRUE(sent().empty()) << "declined: nothing spent";
+    EXPECT_EQ(scene->lvTf()->text(), "Lv5");
+
+    // Four steps, 18000 of the 20000 gold (the header takes the reply's gold in).
+    game::ui::baseUI::IMainHeader::loadHeader = true;
+    server.reply(strengthReply(0, 9));
+    scene->clickStrenFast();
+    agree();
+    settle();
+    EXPECT_EQ(sent(), Strings{"equipment/upLevel id=57&type=quick"});
+    EXPECT_EQ(scene->lvTf()->text(), "Lv9");
+    EXPECT_EQ(flown(), "4 steps for 18000");
+    game::ui::baseUI::IMainHeader::loadHeader = false;
 }
 
 TEST_F(EquipmentStrengthSceneTest, TheReplyShowsBeforeAndAfterAndTheNextStep) {
