@@ -106,30 +106,34 @@ void PackageScene::onLaberClick(engine::events::Event* e) {
 }
 
 std::vector<platform::Ref<model::ItemVo>> PackageScene::tabItems(int32_t tab) {
-    const ItemManager& items = ItemManager::gi();
-    std::vector<platform::Ref<model::ItemVo>> list;
+    std::vector<platform::Ref<model::ItemVo>> held = ItemManager::gi().returnItemType();
+    // The kind lists keep an item used up by its last use (with the count 0).
+    std::erase_if(held, [](const auto& vo) { return !vo || vo->num <= 0; });
+    const auto ofKind = [&held](auto keep) {
+        std::vector<platform::Ref<model::ItemVo>> list;
+        for (const auto& vo : held)
+            if (keep(vo->type)) list.push_back(vo);
+        return list;
+    };
     switch (tab) {
         case 0:
-            list = items.returnItemType();
-            break;
+            return held;
         case 1: {
-            list = items.returnItemType4();
-            auto boxes = items.returnItemType3();
+            auto list = ofKind([](int32_t kind) { return kind == ItemManager::LOCK_OPNER; });
+            auto boxes = ofKind([](int32_t kind) { return kind == ItemManager::TREASURE; });
             list.insert(list.end(), boxes.begin(), boxes.end());
-            break;
+            return list;
         }
         case 2:
-            list = items.returnItemType1();
-            break;
+            return ofKind([](int32_t kind) { return kind == GEM; });
         case 3:
-            list = items.returnItemType2();
-            break;
+            return ofKind([](int32_t kind) {
+                return kind != ItemManager::LOCK_OPNER && kind != ItemManager::TREASURE &&
+                       kind != GEM;
+            });
         default:
-            return list;
+            return {};
     }
-    // The kind lists keep an item used up by its last use (with the count 0).
-    std::erase_if(list, [](const auto& vo) { return !vo || vo->num <= 0; });
-    return list;
 }
 
 void PackageScene::setItemData() {
@@ -238,7 +242,8 @@ void PackageScene::onUseResult(const Json& data) {
     if (auto record = managers::GiftsManager::getShowGiftVO(gold, false))
         upper.emplace_back(record);
     auto* popUp = GetAwardPopUp::gi();
-    popUp->openWindow(upper, records, 1);
+    // The header counts what this use opened.
+    popUp->openWindow(upper, records, _num);
     popUp->addPopUp();
     updatePackage();
 }

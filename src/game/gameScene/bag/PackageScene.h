@@ -49,8 +49,12 @@ public:
     // The entries of "use_result"'s "award_info" that can be shown and booked (known kinds; an
     // item of the items table), and its "mustcoin" (0 when absent or not a number).
     static UseResult readUseResult(const platform::Json& data);
-    // The items a tab lists: those held (a used-up item is not listed).
+    // The items a tab lists, from the held items by kind, in the order of the whole list: all;
+    // keys, then boxes; gems (the strengthening and breakthrough stones); every other kind. A
+    // used-up item is not listed.
     static std::vector<platform::Ref<model::ItemVo>> tabItems(int32_t tab);
+    // The kind of the gems' tab.
+    static constexpr int32_t GEM = 5;
 
     store::StorePropsPanel* propPanel() const { return _propPanel.get(); }
     tools::ButtonGroup* laber() const { return _laber.get(); }

@@ -25,8 +25,6 @@ public:
     virtual void setStoreLaber(int32_t tab) = 0;
     virtual void addList() = 0;
     virtual void removeList() = 0;
-    // The stand-in, which has no shop to fill: the store does not ask for the shop's lists.
-    virtual bool standIn() const { return false; }
 
     static void install(Maker maker) { sMaker = std::move(maker); }
     static bool installed() { return static_cast<bool>(sMaker); }

@@ -115,10 +115,6 @@ void StoreScene::onRcruitData(const Json& data) {
 }
 
 void StoreScene::propsURL() {
-    if (_propsPanel && _propsPanel->standIn()) {
-        platform::trace("[StoreScene] the shop's lists wait for the shop panel");
-        return;
-    }
     _hasProps = false;
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::STOREPROPS, {}, platform::Function::weak(this, &StoreScene::onPropsData),

@@ -54,6 +54,11 @@ TEST_F(GetAwardPopUpTest, TheListsShowOnceEveryLowerPictureIsPlacedOrFailedAndAt
     EXPECT_TRUE(shown(w));
     EXPECT_EQ(w->cardList()->dataProvider()->length(), 3);
     EXPECT_EQ(w->addList()->dataProvider()->length(), 1);
+    // Both lists stay inside the popup.
+    for (auto* list : {w->cardList(), w->addList()}) {
+        EXPECT_GE(list->x(), 0);
+        EXPECT_LE(list->x() + list->width(), w->popUpWidth());
+    }
 
     // No lower rewards: shown at once, with the gold row.
     w->openWindow({Value(gold)}, {}, 2);

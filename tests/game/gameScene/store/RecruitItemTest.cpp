@@ -88,7 +88,7 @@ TEST_F(RecruitItemTest, ACooldownCountsDownOnTheServerClockToTheFreeButton) {
     EXPECT_FALSE(freeState(second));
     ticks(1);
     EXPECT_TRUE(freeState(second));
-    EXPECT_EQ(shown(second), "今日免费次数：1");
+    EXPECT_EQ(shown(second), "今日免费次数：1/1") << "as its recruit data shows it";
 
     // A reply that moves the clock past the end ends it on the next tick.
     second->setCostTime(65);
@@ -120,7 +120,13 @@ TEST_F(RecruitItemTest, LeavingKeepsTheEndMomentWhateverTheTicks) {
     game::Global::serverTime += 200;  // away past the end
     item->goon();
     EXPECT_TRUE(freeState(item));
-    EXPECT_EQ(shown(item), "今日免费次数：1");
+    EXPECT_EQ(shown(item), "今日免费次数：1/1");
+    // Free when the data came, the store left and shown again: the same count text.
+    item->setTimeData(1, 1, 0, platform::Value(nullptr), 1);
+    EXPECT_EQ(shown(item), "今日免费次数：1/1");
+    item->stopCDTime();
+    item->goon();
+    EXPECT_EQ(shown(item), "今日免费次数：1/1") << "leaving and coming back changes nothing";
 }
 
 TEST_F(RecruitItemTest, FreeClicksReportTheTierAndTheCountDropsOnlyOnSuccess) {

@@ -262,8 +262,8 @@ void RecruitItem::stopCDTime() {
 
 void RecruitItem::onTimerOver() {
     stopCDTime();
-    showFree(_type == HUNDRED ? std::to_string(_freeTime) + "/" + std::to_string(_totalTime)
-                              : std::string("1"));
+    // Every tier shows the free draws left of its total, as its recruit data showed them.
+    showFree(std::to_string(_freeTime) + "/" + std::to_string(_totalTime));
 }
 
 void RecruitItem::showFree(const std::string& countText) {
