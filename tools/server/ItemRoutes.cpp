@@ -125,10 +125,13 @@ std::optional<Routes::Reply> ItemRoutes::handle(const std::string& route, const 
     return std::nullopt;
 }
 
-bool ItemRoutes::sold(int64_t itemId) const {
-    if (itemId == notSold) return false;
+bool ItemRoutes::listed(int64_t itemId) const {
     const Json& shop = JsonFields::member(_config.table("baseConfig"), "shop");
     return shop.is_array() && holdsNumber(shop, itemId) && itemRow(_config, itemId).is_object();
+}
+
+bool ItemRoutes::sold(int64_t itemId) const {
+    return itemId != notSold && listed(itemId);
 }
 
 Routes::Reply ItemRoutes::shopItems(Json& state, int64_t now) {
@@ -137,7 +140,8 @@ Routes::Reply ItemRoutes::shopItems(Json& state, int64_t now) {
     const Json& list = JsonFields::member(_config.table("baseConfig"), "shop");
     if (list.is_array())
         for (const auto& id : list)
-            if (id.is_number_integer() && sold(id.get<int64_t>()))
+            // Listed also when not sold: its buy button tells the player so.
+            if (id.is_number_integer() && listed(id.get<int64_t>()))
                 shop[id.dump()] = shopRecord(itemRow(_config, id.get<int64_t>()), id, false);
     Json packs = Json::object();
     const Json& bought = ownList(state, "bought_packs");
@@ -164,8 +168,8 @@ Routes::Reply ItemRoutes::buyItem(const FormParams& params, int64_t userId, Json
     if (!pack && !sold(*itemId)) return fail(Refusal::itemNotSold);
     if (*num < 1 || *num > maxCount) return fail(Refusal::badParameters);
     if (pack && *num != 1) return fail(Refusal::packOneAtATime);
-    Json& bought = ownList(state, "bought_packs");
-    if (pack && holdsNumber(bought, *itemId)) return fail(Refusal::packBought);
+    if (pack && holdsNumber(ownList(state, "bought_packs"), *itemId))
+        return fail(Refusal::packBought);
     const int64_t price = std::max<int64_t>(0, JsonFields::integer(row, "money"));
     const int64_t cost = price * *num;
     Json& info = state["user_info"];
@@ -185,7 +189,8 @@ Routes::Reply ItemRoutes::buyItem(const FormParams& params, int64_t userId, Json
                                               JsonFields::integer(entry, "num"), now);
                 if (!one.is_null()) given.push_back(std::move(one));
             }
-        bought.push_back(*itemId);
+        // Looked up again: the grants may have added members to the state, which moves them.
+        ownList(state, "bought_packs").push_back(*itemId);
         reply.data["itemInfo"] = std::move(given);
     } else {
         BattleRewards::addItem(_config, state, *itemId, *num, now);
@@ -230,8 +235,8 @@ Json ItemRoutes::open(Json& state, int64_t itemId, int64_t count, int64_t now) {
             if (row.is_object() && JsonFields::integer(row, "id") > 0)
                 ids.push_back(JsonFields::integer(row, "id"));
         if (!ids.empty()) {
-            const int64_t id = ids[static_cast<size_t>(
-                rng.range(0, static_cast<int32_t>(ids.size()) - 1))];
+            const int64_t id =
+                ids[static_cast<size_t>(rng.range(0, static_cast<int32_t>(ids.size()) - 1))];
             Json one = RewardGrant::grant(_config, state, "equipment", id, 1, now);
             if (!one.is_null()) {
                 // The bag reads equipment as kind 2 with its pieces in a list.
@@ -266,8 +271,9 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
     Routes::Reply reply;
     if (*itemId == 1009 || *itemId == 1025 || *itemId == 1026) {
         const char* field = *itemId == 1009 ? "exp" : *itemId == 1025 ? "energy" : "power";
-        const int64_t per =
-            *itemId == 1009 ? expPerBook : *itemId == 1025 ? energyPerPotion : powerPerPotion;
+        const int64_t per = *itemId == 1009   ? expPerBook
+                            : *itemId == 1025 ? energyPerPotion
+                                              : powerPerPotion;
         info[field] = JsonFields::addClamped(JsonFields::integer(info, field), per * *num);
         takeItem(state, *itemId, *num, now);
     } else if (type == 3 || type == 4) {
@@ -286,12 +292,11 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
             Json awards = Json::array();
             for (int64_t i = 0; i < *num; ++i)
                 for (const auto& entry : contents) {
-                    if (!entry.is_object() || !entry.contains("type") ||
-                        entry["type"] != "item")
+                    if (!entry.is_object() || !entry.contains("type") || entry["type"] != "item")
                         continue;
-                    Json one = RewardGrant::grant(_config, state, "item",
-                                                  JsonFields::integer(entry, "id"),
-                                                  JsonFields::integer(entry, "num"), now);
+                    Json one =
+                        RewardGrant::grant(_config, state, "item", JsonFields::integer(entry, "id"),
+                                           JsonFields::integer(entry, "num"), now);
                     if (!one.is_null()) awards.push_back(std::move(one));
                 }
             reply.data["use_result"] = Json{{"award_info", std::move(awards)}, {"mustcoin", 0}};
@@ -329,8 +334,7 @@ Routes::Reply ItemRoutes::changeName(const FormParams& params, int64_t userId, J
 // The hooks of the routes table (members of Routes, kept beside the routes they serve).
 namespace tools::server {
 
-Routes::Reply Routes::item(size_t route, const FormParams& params, int64_t now,
-                           Session& session) {
+Routes::Reply Routes::item(size_t route, const FormParams& params, int64_t now, Session& session) {
     ItemRoutes items(_store, _config, _seed);
     auto reply =
         items.handle(ItemRoutes::routes().at(route), params, session.userId, session.state, now);
@@ -343,7 +347,8 @@ void Routes::addItemRoutes() {
         throw std::logic_error("the item routes and their handlers differ in number");
     [this]<size_t... I>(std::index_sequence<I...>) {
         ((_handlers[ItemRoutes::routes()[I]] = {&Routes::itemRoute<I>, true}), ...);
-    }(std::make_index_sequence<count>());
+    }
+    (std::make_index_sequence<count>());
 }
 
 }  // namespace tools::server

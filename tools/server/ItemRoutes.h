@@ -13,8 +13,9 @@
 
 namespace tools::server {
 
-// The shop, the bag and renaming, on the player's stored items ("user_items"). The shop sells
-// the items baseConfig "shop" lists (1012 never) for their "money" in silver, and each gift pack
+// The shop, the bag and renaming, on the player's stored items ("user_items"). The shop lists
+// the items baseConfig "shop" lists and sells them (1012 never: the client's row says it is not
+// open) for their "money" in silver, and each gift pack
 // (items of type 12, their contents in "data") once ("bought_packs"). A box opens with one of its
 // keys and a key with one of its boxes, both taken; opening gives gold ("mustcoin") and items
 // drawn from the seed, the player, the item and the player's count of uses of it
@@ -53,6 +54,8 @@ private:
     Routes::Reply changeName(const FormParams& params, int64_t userId, Json& state, int64_t now);
     // The rewards of opening count of an item: "award_info" and "mustcoin", granted.
     Json open(Json& state, int64_t itemId, int64_t count, int64_t now);
+    // In baseConfig "shop" with a row of the items table; sold when listed and not 1012.
+    bool listed(int64_t itemId) const;
     bool sold(int64_t itemId) const;
 
     PlayerStore& _store;

@@ -58,8 +58,12 @@ protected:
     void give(int64_t item, int64_t num) {
         stored([&](Json& state) {
             const std::string key = std::to_string(item);
-            state["user_items"][key] = Json{{"itemId", item}, {"num", num}, {"type",
-                item <= 1004 ? 3 : item <= 1008 ? 4 : item == 1027 ? 9 : 11}};
+            state["user_items"][key] = Json{{"itemId", item},
+                                            {"num", num},
+                                            {"type", item <= 1004   ? 3
+                                                     : item <= 1008 ? 4
+                                                     : item == 1027 ? 9
+                                                                    : 11}};
         });
     }
 
@@ -69,7 +73,7 @@ protected:
 TEST_F(ItemRoutesTest, TheShopSellsForSilverAndAGiftPackOnlyOnce) {
     const Json shop = ok("item", "getShopItems");
     ASSERT_TRUE(shop["shopItems"].contains("1008")) << shop.dump();
-    EXPECT_FALSE(shop["shopItems"].contains("1012")) << "1012 is not sold";
+    EXPECT_TRUE(shop["shopItems"].contains("1012")) << "listed, its buy button says it is shut";
     const Json key = shop["shopItems"]["1008"];
     EXPECT_EQ(key["id"], 1008);
     EXPECT_EQ(key["itemId"], 1008);
@@ -125,6 +129,24 @@ TEST_F(ItemRoutesTest, TheShopSellsForSilverAndAGiftPackOnlyOnce) {
     const Json brave = ok("item", "buyItem", "&itemId=1102&num=1");
     EXPECT_EQ(brave["itemInfo"].back()["type"], "equipment");
     EXPECT_EQ(stored()["equipments_list"].size(), pieces + 1);
+}
+
+// A pack's grant may add members to the state (a player without items gets "user_items"): the
+// purchase still books the pack as bought, whatever the state's size (the sanitizer build sees
+// any use of a member the growth moved).
+TEST_F(ItemRoutesTest, APackGrantThatAddsToTheStateIsStillBookedAsBought) {
+    for (int pads = 0; pads < 8; ++pads) {
+        stored([pads](Json& s) {
+            s.erase("user_items");
+            s.erase("bought_packs");
+            for (int i = 0; i < pads; ++i) s["pad" + std::to_string(i)] = i;
+            s["user_info"]["money"] = 10000;
+        });
+        ok("item", "buyItem", "&itemId=1101&num=1");
+        const Json state = stored();
+        EXPECT_EQ(state["bought_packs"], Json::array({1101})) << pads;
+        EXPECT_EQ(held(state, 1009), 2) << pads;
+    }
 }
 
 TEST_F(ItemRoutesTest, ABoxOpensWithAKeyAndGivesGoldAndItemsThatStayAcrossARestart) {
@@ -222,7 +244,8 @@ TEST_F(ItemRoutesTest, ARenameTakesTheCardOnlyForAFreeValidName) {
     refused("user", "changeName", "&name=taken");
     refused("user", "changeName", "&name=bagger");
     refused("user", "changeName", "&name=");
-    refused("user", "changeName", "&name=%E4%B8%80%E4%BA%8C%E4%B8%89%E5%9B%9B%E4%BA%94%E5%85%AD%E4%B8%83%E5%85%AB");
+    refused("user", "changeName",
+            "&name=%E4%B8%80%E4%BA%8C%E4%B8%89%E5%9B%9B%E4%BA%94%E5%85%AD%E4%B8%83%E5%85%AB");
     refused("user", "changeName", "&name=a%01b");
     ok("user", "changeName", "&name=%E6%96%B0%E5%90%8D");
     Json state = stored();
@@ -232,8 +255,9 @@ TEST_F(ItemRoutesTest, ARenameTakesTheCardOnlyForAFreeValidName) {
     EXPECT_EQ(login["data"]["username"], "新名") << "the store's name changed too";
     refused("user", "changeName", "&name=again");
     // The old name is free again.
-    EXPECT_EQ(post("user", "createuser", body("&openId=" + signIn("items-third") + "&name=bagger",
-                                             signIn("items-third")))["errno"],
+    EXPECT_EQ(post("user", "createuser",
+                   body("&openId=" + signIn("items-third") + "&name=bagger",
+                        signIn("items-third")))["errno"],
               0);
 }
 
