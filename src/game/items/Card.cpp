@@ -1,5 +1,7 @@
 #include "game/items/Card.h"
 
+#include <cmath>
+
 #include "game/Global.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
 #include "game/items/ItemArt.h"
@@ -153,10 +155,18 @@ void Card::setCardInfo() {
     if (!_qualityIcon) {
         _qualityIcon =
             ItemArt::image(ItemArt::banner(rarityName()), ItemArt::bannerName(rarityName()));
-        _qualityIcon->setX(frameX + 256);
-        _qualityIcon->setY(-10);
         cardSprite->addChild(_qualityIcon.get());
     }
+    placeQualityIcon();
+}
+
+void Card::placeQualityIcon() {
+    if (!_qualityIcon || !_nameTf) return;
+    // After the name, on its line: on the frame's top edge it would lie over the picture's seal.
+    const auto drawn = _nameTf->textBounds();
+    const double end = drawn.width > 0 ? drawn.right() : _nameTf->width() / 2;
+    _qualityIcon->setX(std::floor(_nameTf->x() + end + QUALITY_GAP));
+    _qualityIcon->setY(std::floor(_nameTf->y() + (_nameTf->height() - _qualityIcon->height()) / 2));
 }
 
 void Card::setExp(int32_t, int32_t) {
@@ -171,6 +181,7 @@ void Card::updateCardInfo() {
     if (_qualityIcon) {
         ItemArt::retexture(*_qualityIcon, ItemArt::banner(rarityName()),
                            ItemArt::bannerName(rarityName()));
+        placeQualityIcon();
     }
     ItemArt::retexture(*_cardBg, getBgTexture(rarityName()), "cardbg" + rarityName());
     if (_levelTf) _levelTf->setText("LV" + std::to_string(_vo->level));

@@ -29,6 +29,8 @@ public:
     static constexpr const char* TAXML = "cardInfo_xml";
     static constexpr double FRAME_X = 33;
     static constexpr double FRAME_Y = 0;
+    // The rarity banner stands this far after the name's last character.
+    static constexpr double QUALITY_GAP = 8;
 
     // The face's atlas, made once by initTextureAlts (null when its assets are missing).
     static inline platform::Ref<engine::textures::TextureAtlas> UItextureAtlas;
@@ -79,6 +81,7 @@ private:
     void addCardImg();
     void loadOver();
     void setCardInfo();
+    void placeQualityIcon();
     std::string rarityName() const;
     std::string cardName() const;
 

@@ -81,7 +81,17 @@ TEST_F(CardFaceTest, ASecondCardRefreshesEveryPieceInPlace) {
     EXPECT_EQ(face->nameTf()->text(), name(11));
     EXPECT_EQ(face->nameTf()->y(), -44);
     EXPECT_EQ(face->qualityIcon()->texture(), texture("u_scbannerB").get());
-    EXPECT_EQ(face->qualityIcon()->x(), 289);
+    // The banner follows the name on its line, above the frame: clear of the picture's seal.
+    const auto bannerAfterName = [](Card& f) {
+        const auto* banner = f.qualityIcon();
+        EXPECT_GE(banner->x(),
+                  f.nameTf()->x() + f.nameTf()->textBounds().right() + Card::QUALITY_GAP - 1);
+        EXPECT_LE(banner->y() + banner->height(), f.cardBg()->y());
+        EXPECT_NEAR(banner->y() + banner->height() / 2, f.nameTf()->y() + f.nameTf()->height() / 2,
+                    1)
+            << "centred on the name's line";
+    };
+    bannerAfterName(*face);
     EXPECT_EQ(face->exSlot()->x(), 99);
     EXPECT_EQ(face->exSlot()->y(), 380);
     EXPECT_EQ(face->exSlot()->numTf()->text(), "30/100");
@@ -93,6 +103,7 @@ TEST_F(CardFaceTest, ASecondCardRefreshesEveryPieceInPlace) {
     EXPECT_EQ(face->cardBg()->texture(), texture("cardbgA").get());
     EXPECT_EQ(face->nameTf()->text(), name(12));
     EXPECT_EQ(face->qualityIcon()->texture(), texture("u_scbannerA").get());
+    bannerAfterName(*face);
     EXPECT_EQ(face->levelTf()->text(), "LV9");
     EXPECT_EQ(face->starsTxt()->text(), "+5");
     EXPECT_EQ(face->exSlot()->numTf()->text(), "7/250");

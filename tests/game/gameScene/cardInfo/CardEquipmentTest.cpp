@@ -80,6 +80,13 @@ TEST_F(CardEquipmentTest, RowsShowTheCardsSlotsAndListTheirTemplates) {
     EXPECT_EQ(Row::EQUIPS, (std::vector<int32_t>{601, 602, 603}));
     // The own skill shows the card's level, not the template's.
     EXPECT_EQ(skills.props(0)->lvTxt()->text().find("4") != std::string::npos, true);
+    // The level badge and its text stand at the frame's top right, clear of the picture's seal
+    // (its top left, under half the picture's width), and end at most 10 past the frame.
+    for (auto* cell : {skills.props(0), equips.props(0)}) {
+        EXPECT_GE(cell->lvBg()->x(), cell->equipmentIcon->x() + 104 / 2);
+        EXPECT_LE(cell->lvBg()->x() + cell->lvBg()->width(), 104 + 10);
+        EXPECT_EQ(cell->lvTxt()->x(), cell->lvBg()->x());
+    }
     EXPECT_EQ(skills.props(1)->nameItem()->textTf()->text(), "Fire");
     // No card: empty cells of the same kinds, nothing to fill.
     equips.hasWear = true;

@@ -23,14 +23,16 @@ PropsPan::PropsPan(int32_t type, bool hasName) : type(type) {
     _nameItem->setY(110);
     _nameItem->setVisible(hasName);
     addChild(_nameItem.get());
+    // The level badge hangs from the frame's top right corner: the picture's seal, with the
+    // name's first character, takes its top left.
     _lvBg = items::ItemArt::image(WidgetAssets::getBgUI("u_levelbgD"), "u_levelbgD");
-    _lvBg->setX(-10);
+    _lvBg->setX(FRAME_SIZE - LEVEL_BADGE_WIDTH + 10);
     _lvBg->setY(-10);
     addChild(_lvBg.get());
-    _lvTxt = platform::make<engine::text::TextField>(50, 30, "", Global::BASEFONT, 23, 0xFFFFFF,
-                                                     false);
+    _lvTxt = platform::make<engine::text::TextField>(LEVEL_BADGE_WIDTH, 30, "", Global::BASEFONT,
+                                                     23, 0xFFFFFF, false);
     _lvTxt->setHAlign("center");
-    _lvTxt->setX(-18);
+    _lvTxt->setX(_lvBg->x());
     _lvTxt->setY(-10);
     addChild(_lvTxt.get());
     auto to = platform::make<managers::TouchObject>(this);
@@ -69,7 +71,8 @@ void PropsPan::setData(int32_t id, int32_t typ, platform::Object* eqvo) {
         }
     } else {
         auto* given = dynamic_cast<model::SkillVo*>(eqvo);
-        svo = given ? platform::Ref<model::SkillVo>(given) : managers::SkillManager::gi().getSkillVo(id);
+        svo = given ? platform::Ref<model::SkillVo>(given)
+                    : managers::SkillManager::gi().getSkillVo(id);
         if (svo) {
             record = svo.get();
             name = svo->name.value_or("");

@@ -25,6 +25,9 @@ public:
     static constexpr int32_t ARMOR = 5;
     static constexpr int32_t ADORN = 6;
     static constexpr const char* CLICK_PROPS_PAN = "clickPropsPan";
+    // The icon's rarity frame and the level badge.
+    static constexpr int32_t FRAME_SIZE = 104;
+    static constexpr int32_t LEVEL_BADGE_WIDTH = 50;
 
     explicit PropsPan(int32_t type, bool hasName = true);
     ~PropsPan() override;
