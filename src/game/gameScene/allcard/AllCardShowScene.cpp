@@ -1,7 +1,9 @@
 #include "game/gameScene/allcard/AllCardShowScene.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "game/Const.h"
@@ -170,19 +172,42 @@ void AllCardShowScene::onLaberClick(engine::events::Event* e) {
     platform::testTrace("handbook tab " + std::to_string(idx));
 }
 
+std::vector<int32_t> AllCardShowScene::recordedFirst(const std::vector<int32_t>& ids,
+                                                     const Json& recorded) {
+    std::vector<int32_t> first, beyond, rest;
+    std::set<int32_t> listed(ids.begin(), ids.end());
+    for (int32_t id : ids) (recorded.contains(std::to_string(id)) ? first : rest).push_back(id);
+    if (recorded.is_object())
+        for (const auto& [key, entry] : recorded.items()) {
+            int32_t id = 0;
+            const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), id);
+            if (ec == std::errc() && end == key.data() + key.size() && id > 0 &&
+                std::to_string(id) == key && listed.insert(id).second)
+                beyond.push_back(id);
+        }
+    std::sort(beyond.begin(), beyond.end());
+    first.insert(first.end(), beyond.begin(), beyond.end());
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
 void AllCardShowScene::setCardsData() {
     const int32_t camp = managers::UserInfo::gi().camp;
     static const std::vector<int32_t> none;
     const auto& ids = camp == 1 ? Const::hyCards : camp == 2 ? Const::hzCards : none;
-    _cardSpr->addChild(platform::make<CardData>(ids, *_allCards, 1).get());
+    _cardSpr->addChild(
+        platform::make<CardData>(recordedFirst(ids, *_allCards), *_allCards, 1).get());
 }
 
 void AllCardShowScene::setEquipData() {
-    _equipSpr->addChild(platform::make<CardData>(Const::allEquips, *_allEquip, 2).get());
+    _equipSpr->addChild(
+        platform::make<CardData>(recordedFirst(Const::allEquips, *_allEquip), *_allEquip, 2).get());
 }
 
 void AllCardShowScene::setSkillData() {
-    _skillSpr->addChild(platform::make<CardData>(Const::allSkills, *_allSkills, 3).get());
+    _skillSpr->addChild(
+        platform::make<CardData>(recordedFirst(Const::allSkills, *_allSkills), *_allSkills, 3)
+            .get());
 }
 
 AllCardShowScene::CardData* AllCardShowScene::tab(int32_t idx) const {

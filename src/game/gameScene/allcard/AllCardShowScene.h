@@ -16,10 +16,10 @@
 namespace game::gameScene::allcard {
 
 // The handbook: three tabs (cards of the player's camp, equipment, skills), each a scrolling grid
-// of every item of its kind the game lists, five to a row. The held ones show their picture and
-// name, dimmed once no longer held; the others the camp's placeholder. The player's handbook
-// ("/user/handbook") is asked for on entry until a reply has come; each tab is built on its first
-// selection after the reply and then kept.
+// of every item of its kind the game lists, five to a row. The items the player's handbook
+// records come first and show their picture and name, dimmed once no longer held; the others
+// the camp's placeholder. The player's handbook ("/user/handbook") is asked for on entry until a
+// reply has come; each tab is built on its first selection after the reply and then kept.
 class AllCardShowScene : public Scene {
 public:
     // One tab's content: its rows, built one after another, then the list over them.
@@ -73,6 +73,11 @@ public:
     engine::display::Sprite* tabSprite(int32_t idx) const;
     const std::vector<int32_t>& builtTabs() const { return _cardsArr; }
     bool hasReply() const { return _allCards.has_value(); }
+    // A tab's ids in their order on the grid: the ids the handbook's map records, in the order
+    // of the list, then those it records beyond the list (a card of the other camp, drawn in a
+    // recruitment) by id, then the rest of the list.
+    static std::vector<int32_t> recordedFirst(const std::vector<int32_t>& ids,
+                                              const platform::Json& recorded);
 
 private:
     void setCardsData();

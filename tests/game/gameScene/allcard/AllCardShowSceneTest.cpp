@@ -63,7 +63,8 @@ TEST_F(AllCardShowSceneTest, TheCampsCardsShowHeldDimmedAndPlaceholders) {
     auto* cards = scene->tab(0);
     ASSERT_NE(cards, nullptr);
     ASSERT_NE(cards->cardList(), nullptr);
-    const auto rows = static_cast<int32_t>((game::Const::hyCards.size() + 4) / 5);
+    // The camp's cards and the recorded card of the other camp.
+    const auto rows = static_cast<int32_t>((game::Const::hyCards.size() + 1 + 4) / 5);
     EXPECT_EQ(cards->itemLen(), rows);
     EXPECT_EQ(cards->itemIdx(), rows);
     auto* row = cards->row(0);
@@ -71,9 +72,12 @@ TEST_F(AllCardShowSceneTest, TheCampsCardsShowHeldDimmedAndPlaceholders) {
     ASSERT_EQ(row->numChildren(), 5);
     auto* held = dynamic_cast<AllCardItem*>(row->getChildAt(0));
     auto* gone = dynamic_cast<AllCardItem*>(row->getChildAt(1));
-    auto* never = dynamic_cast<AllCardItem*>(row->getChildAt(2));
-    ASSERT_TRUE(held && gone && never);
+    auto* drawn = dynamic_cast<AllCardItem*>(row->getChildAt(2));
+    auto* never = dynamic_cast<AllCardItem*>(row->getChildAt(3));
+    ASSERT_TRUE(held && gone && drawn && never);
     EXPECT_EQ(held->nameTf()->text(), "Hy");
+    EXPECT_EQ(drawn->nameTf()->text(), "Hz") << "a held card of the other camp is listed too";
+    EXPECT_EQ(drawn->mask(), nullptr);
     EXPECT_EQ(held->mask(), nullptr);
     EXPECT_EQ(held->iconImg(), nullptr);
     EXPECT_NE(gone->mask(), nullptr);
@@ -105,11 +109,30 @@ TEST_F(AllCardShowSceneTest, OtherCampsListTheirOwnCardsOrNone) {
     loadPictures(scene, 0);
     ASSERT_NE(scene->tab(0), nullptr);
     EXPECT_EQ(scene->tab(0)->itemLen(),
-              static_cast<int32_t>((game::Const::hzCards.size() + 4) / 5));
+              static_cast<int32_t>((game::Const::hzCards.size() + 2 + 4) / 5));
 
     Handbook::CardData none({}, Json::object(), 1);
     EXPECT_EQ(none.itemLen(), 0);
     EXPECT_NE(none.cardList(), nullptr);
+}
+
+// A player's few cards among a camp's many: the recorded ones open the grid, so that the first
+// screen shows them, and those of the other camp are not left out.
+TEST_F(AllCardShowSceneTest, RecordedItemsComeFirstThenThoseBeyondTheListThenTheRest) {
+    struct Case {
+        const char* recorded;
+        std::vector<int32_t> order;
+    };
+    const std::vector<int32_t> ids{1, 2, 3, 4, 5};
+    const Case cases[] = {
+        {R"({})", {1, 2, 3, 4, 5}},
+        {R"({"4": {"status": 1}, "2": {"status": 0}})", {2, 4, 1, 3, 5}},
+        {R"({"9": {"status": 1}, "7": {"status": 1}, "3": {"status": 1}})", {3, 7, 9, 1, 2, 4, 5}},
+        // Keys that name no id are not items.
+        {R"({"x": {}, "": {}, "-6": {}, "08": {}, "5": {"status": 1}})", {5, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Handbook::recordedFirst(ids, Json::parse(c.recorded)), c.order) << c.recorded;
 }
 
 TEST_F(AllCardShowSceneTest, SixtySevenIdsMakeFourteenRowsAndATabIsBuiltOnce) {
