@@ -56,7 +56,8 @@ void StoreScene::initialize() {
         }
         // The player's VIP badge, right of the tabs, opens the VIP privileges.
         auto vip = ViewVIPRightPan::makeOpener(managers::UserInfo::gi().vipLevel);
-        vip->setX((std::isnan(Global::stageWidth) ? 640 : Global::stageWidth) - 160);
+        // Its right edge (the caption's box) 10 inside the stage's.
+        vip->setX((std::isnan(Global::stageWidth) ? 640 : Global::stageWidth) - vip->width() - 10);
         vip->setY(_recLab->y() + (_recLab->height() - vip->height()) / 2);
         addChild(vip.get());
         _isInit = true;
