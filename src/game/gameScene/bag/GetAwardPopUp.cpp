@@ -178,7 +178,6 @@ void GetAwardPopUp::initPopUpUI() {
     _info2->setX(30);
     _info2->setY(300);
     _popUp->addChild(_info2.get());
-    setLayout();
     _closeBtnb->setText(tools::Lang::gi().getBtn("sure"));
     setClosePos(int32_t((contentWidth - _closeBtnb->width()) / 2), int32_t(contentHight - 100));
 }
@@ -188,16 +187,16 @@ void GetAwardPopUp::constructed() {
     makeList();
 }
 
-void GetAwardPopUp::setLayout() {
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(10);
-    _layout->setPaddingTop(10);
-    _layout->setPaddingLeft(100);
-}
-
 platform::Ref<toolkit::controls::List> GetAwardPopUp::makeOne(double height, double y) {
     auto list = platform::make<toolkit::controls::List>();
-    list->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
+    // Each list has a layout of its own: a virtual list writes its counts of rows left out into
+    // its layout, and two lists of different lengths sharing one would invalidate each other
+    // without end.
+    auto layout = platform::make<toolkit::layout::VerticalLayout>();
+    layout->setGap(10);
+    layout->setPaddingTop(10);
+    layout->setPaddingLeft(100);
+    list->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
     list->setVerticalScrollPolicy("on");
     list->setHorizontalScrollPolicy("off");
     list->setItemRendererFactory([] {

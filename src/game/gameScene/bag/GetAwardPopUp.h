@@ -58,7 +58,6 @@ private:
     void makeList();
     void makeAddList();
     platform::Ref<toolkit::controls::List> makeOne(double height, double y);
-    void setLayout();
     void onLoaderOver(AwardItem& row);
     void showLists();
     AwardItem* rowOf(bool upper, size_t i) const;
@@ -84,7 +83,6 @@ private:
     std::vector<platform::Value> _addlistArr;
     platform::Ref<toolkit::controls::List> _addList;
     platform::Ref<toolkit::data::ListCollection> _addConllection;
-    platform::Ref<toolkit::layout::VerticalLayout> _layout;
 };
 
 }  // namespace game::gameScene::bag

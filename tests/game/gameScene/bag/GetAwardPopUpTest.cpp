@@ -70,6 +70,26 @@ TEST_F(GetAwardPopUpTest, TheListsShowOnceEveryLowerPictureIsPlacedOrFailedAndAt
     EXPECT_TRUE(shown(w));
 }
 
+// Many boxes opened at once fill both lists past their height: laying one out leaves the other
+// laid out (they once shared a layout and invalidated each other without end).
+TEST_F(GetAwardPopUpTest, TwoLongListsLayOutWithoutInvalidatingEachOther) {
+    auto* w = GetAwardPopUp::gi();
+    cacheProps(
+        {1009, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022});
+    w->openWindow(items(8), items(14), 13);
+    ASSERT_TRUE(shown(w));
+    w->addPopUp();
+    // A few rounds settle the rows a list adds as it lays itself out.
+    for (int round = 0; round < 8; ++round) {
+        w->addList()->validate();
+        w->cardList()->validate();
+    }
+    EXPECT_FALSE(w->cardList()->isInvalid());
+    EXPECT_FALSE(w->addList()->isInvalid());
+    EXPECT_EQ(w->nameInfo()->text(), "Opened 13");
+    w->closePopUp(false);
+}
+
 TEST_F(GetAwardPopUpTest, PoolsGrowByTheDifferenceAndRowsTakeEachRecordsKindAndDefaults) {
     auto* w = GetAwardPopUp::gi();
     w->openWindow({}, items(3), 1);
