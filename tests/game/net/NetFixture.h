@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,7 @@ protected:
         options.seed = 7;
         // The client keeps its connections open; a stop waits for them.
         options.keepAliveSeconds = 1;
+        if (adjustServer) adjustServer(options);
         gameServer = std::make_unique<tools::server::GameServer>(options);
         const int port = gameServer->start();
         game::net::ApiLoader::setServerUrl("http://127.0.0.1:" + std::to_string(port));
@@ -156,6 +158,8 @@ protected:
     HeaderLog header;
     platform::Ref<engine::display::Sprite> systemLayer;
     std::unique_ptr<tools::server::GameServer> gameServer;
+    // Sets the development options of the server withGameServer starts (new players' VIP level).
+    std::function<void(tools::server::ServerOptions&)> adjustServer;
 };
 
 }  // namespace game_test
