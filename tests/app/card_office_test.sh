@@ -55,7 +55,8 @@ pause 1
 tap 121 151                    # the cards tab
 await logged "^office list shown: 8 rows$" || fail "the cards tab did not list the new card"
 pause 1
-tap 433 297                          # the first card's inheritance button
+tap 433 447                          # the second card's inheritance button: a level-1 card (the
+                                     # level-5 card leads the list, and no card outranks it)
 await has "scene cardInheritance" 1 || fail "the inheritance button opened nothing"
 pause 1
 layout_ok "inheritance"

@@ -4,8 +4,9 @@
 # taps through the equipment office with xdotool: the greeting activity list's cross, the footer's
 # equipment entry, the weapons tab, sale, one-key (the spare weapon is marked), confirm (it is
 # sold), confirm again with nothing marked (browsing), the worn weapon's strengthen button, a
-# strengthening, a quick one, exit and the footer's home button. The steps follow by their trace
-# lines, and the office, selling and the strengthening pass the layout check.
+# strengthening, a quick one (confirmed in its question), exit and the footer's home button. The
+# steps follow by their trace lines, and the office, selling and the strengthening pass the layout
+# check.
 # usage: equipment_test.sh GAME_PROGRAM GAMESERVER_PROGRAM
 # Exits 77 (skipped) where there is no display, no xdotool, no xwd or no curl.
 set -u
@@ -71,7 +72,9 @@ tap 320 752                                  # strengthen
 await logged "^equipment 1 strengthened to level 2$" || fail "the strengthening failed"
 pause 1
 layout_ok "the strengthening's result"
-tap 485 752                                  # quick
+tap 485 752                                  # quick: it asks first
+pause 2
+tap 235 628                                  # the question's "sure"
 await logged "^equipment 1 strengthened to level \([3-9]\|1[0-1]\)$" ||
     fail "the quick strengthening failed"
 pause 1
