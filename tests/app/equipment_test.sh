@@ -74,7 +74,7 @@ pause 1
 layout_ok "the strengthening's result"
 tap 485 752                                  # quick: it asks first
 pause 2
-tap 235 628                                  # the question's "sure"
+tap 215 698                                  # the question's "sure"
 await logged "^equipment 1 strengthened to level \([3-9]\|1[0-1]\)$" ||
     fail "the quick strengthening failed"
 pause 1
