@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "game/RunState.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/EquipmentManager.h"
@@ -170,14 +171,7 @@ std::string loginReply(int cards) {
 }
 
 void resetManagers() {
-    using namespace game::managers;
-    CardManager::resetForTesting();
-    EquipmentManager::resetForTesting();
-    SkillManager::resetForTesting();
-    ItemManager::resetInstance();
-    FightingTeamManager::resetForTesting();
-    UserInfo::resetForTesting();
-    ActivityManager::resetForTesting();
+    game::resetGame();
 }
 
 // Parses the login, hands it over, then asks what the screens ask of the lists it filled: the

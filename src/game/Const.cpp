@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include "game/RunState.h"
 
 namespace game {
 
@@ -56,5 +57,11 @@ const std::vector<int32_t> Const::allSkills =
     runs({{1001, 1045}, {2001, 2041}, {3001, 3022}, {4001, 4009}});
 const std::vector<int32_t> Const::allEquips =
     runs({{1001, 1018}, {2001, 2028}, {3001, 3016}, {4001, 4012}});
+
+namespace {
+const RunState::Entry constRunState{
+    RunState::Part::Values,
+    RunState::restoring(Const::userCards, Const::userEquips, Const::userSkills)};
+}  // namespace
 
 }  // namespace game

@@ -30,10 +30,12 @@ public:
     static inline int32_t LOGIN_STATE = 0;
     static inline int32_t noviceStep = 0;
     static inline bool isNoviceURL = false;
-    static inline double stageWidth = NaN;
-    static inline double stageHeight = NaN;
-    static inline double stageAllWidth = NaN;
-    static inline double stageAllHeight = NaN;
+    // The design size (640 x 960) and the screen's, both the design size until the stage sets
+    // them at start-up.
+    static inline double stageWidth = 640;
+    static inline double stageHeight = 960;
+    static inline double stageAllWidth = 640;
+    static inline double stageAllHeight = 960;
     static inline int32_t stageSpaceW = 0;
     static inline int32_t stageSpaceH = 0;
     static inline int32_t userMaxCard = 8;

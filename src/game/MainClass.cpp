@@ -6,6 +6,7 @@
 #include "engine/utils/ScaleMode.h"
 #include "game/Const.h"
 #include "game/Global.h"
+#include "game/RunState.h"
 #include "game/Wiring.h"
 #include "game/managers/AnimationManager.h"
 #include "game/managers/SoundManager.h"
@@ -123,5 +124,10 @@ void MainClass::onDeactivate() {
     mEngine->stop(false);
     managers::SoundManager::stop();
 }
+
+namespace {
+const RunState::Entry mainClassRunState{RunState::Part::Values,
+                                        [] { vex::VexConstant::currnetAppRoot = nullptr; }};
+}  // namespace
 
 }  // namespace game

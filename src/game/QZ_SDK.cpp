@@ -33,9 +33,7 @@ QZ_SDK& QZ_SDK::gi() {
     return *sdkSingle();
 }
 
-void QZ_SDK::resetForTesting() {
-    sdkSingle() = nullptr;
-}
+const RunState::Entry QZ_SDK::runState{RunState::Part::Services, [] { sdkSingle() = nullptr; }};
 
 QZ_SDK::QZ_SDK() {
     _qzSDK = platform::store::QZ_NativeSDK::instance();

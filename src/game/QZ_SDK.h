@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/RunState.h"
 #include "platform/Function.h"
 #include "platform/Object.h"
 #include "platform/store/QZ_NativeSDK.h"
@@ -26,8 +27,8 @@ public:
     PLATFORM_CLASS_NAME("game::QZ_SDK")
 
     static QZ_SDK& gi();
-    // Forgets the wrapper (tests; the service's delegate is cleared).
-    static void resetForTesting();
+    // Put back by `resetGame()`: forgets the wrapper (the service's delegate is cleared).
+    static const RunState::Entry runState;
 
     QZ_SDK();
     ~QZ_SDK() override;

@@ -21,10 +21,10 @@ SceneLine* SceneLine::gi() {
     return sceneLineSingle().get();
 }
 
-void SceneLine::resetForTesting() {
-    if (sceneLineSingle()) sceneLineSingle()->dispose();
-    sceneLineSingle() = nullptr;
-}
+const RunState::Entry SceneLine::runState{RunState::Part::Services, [] {
+                                              if (sceneLineSingle()) sceneLineSingle()->dispose();
+                                              sceneLineSingle() = nullptr;
+                                          }};
 
 SceneLine::SceneLine() {
     mTop = makeStrip();

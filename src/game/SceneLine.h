@@ -2,6 +2,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
+#include "game/RunState.h"
 
 namespace game {
 
@@ -15,7 +16,8 @@ public:
     PLATFORM_CLASS_NAME("game::SceneLine")
 
     static SceneLine* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     SceneLine();
 

@@ -1,29 +1,30 @@
 #include "game/Wiring.h"
 
 #include "game/IMainPageEntry.h"
+#include "game/gameScene/SceneController.h"
 #include "game/gameScene/activity/ActivityScene.h"
+#include "game/gameScene/activity/dash/DashActivityPan.h"
+#include "game/gameScene/activity/dash/DashRankPan.h"
 #include "game/gameScene/activity/forge/ForgeActivityPan.h"
 #include "game/gameScene/activity/forge/ForgeEMapScene.h"
 #include "game/gameScene/activity/gow/GodOfWealthActivityPan.h"
 #include "game/gameScene/activity/lottery/LotteryActivityPan.h"
 #include "game/gameScene/activity/lottery/LotterySelfGiftsPan.h"
-#include "game/gameScene/activity/dash/DashActivityPan.h"
-#include "game/gameScene/activity/dash/DashRankPan.h"
 #include "game/gameScene/activity/r_chapter/RChapterActivityPan.h"
 #include "game/gameScene/activity/r_chapter/RChapterBattlePan.h"
+#include "game/gameScene/allcard/AllCardShowScene.h"
 #include "game/gameScene/bag/GetAwardPopUp.h"
 #include "game/gameScene/bag/PackageScene.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/BattleResultScreen.h"
-#include "game/gameScene/allcard/AllCardShowScene.h"
+#include "game/gameScene/campbattle/CampBattleScene.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
 #include "game/gameScene/cardInfo/ViewRivalCardPan.h"
 #include "game/gameScene/cardOffice/CardBreachScene.h"
-#include "game/gameScene/cardOffice/CardTrainScene.h"
 #include "game/gameScene/cardOffice/CardInheritanceScene.h"
 #include "game/gameScene/cardOffice/CardOfficeScene.h"
+#include "game/gameScene/cardOffice/CardTrainScene.h"
 #include "game/gameScene/duel/DuelInfoScene.h"
-#include "game/gameScene/campbattle/CampBattleScene.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
 #include "game/gameScene/duplication/DuplicationScene.h"
 #include "game/gameScene/equipmentScene/EquipExchangeScene.h"
@@ -31,7 +32,7 @@
 #include "game/gameScene/equipmentScene/EquipmentStrengthScene.h"
 #include "game/gameScene/grudge/GrudgeScene.h"
 #include "game/gameScene/letter/TransferLetterScene.h"
-#include "game/gameScene/store/ViewVIPRightPan.h"
+#include "game/gameScene/novice/NoviceControl.h"
 #include "game/gameScene/practice/PracticeInfoScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/IActivityPan.h"
@@ -45,6 +46,7 @@
 #include "game/gameScene/store/StoreList.h"
 #include "game/gameScene/store/StorePropsPanel.h"
 #include "game/gameScene/store/StoreScene.h"
+#include "game/gameScene/store/ViewVIPRightPan.h"
 #include "game/gameScene/store/recruit/RecruitCard.h"
 #include "game/gameScene/store/recruit/ShadowGiftPan.h"
 #include "game/managers/StandIns.h"
@@ -62,7 +64,6 @@
 #include "game/ui/login/NewPlayerScreens.h"
 #include "game/ui/windows/ReceiveAwardPopUp.h"
 #include "game/ui/windows/SelectNumWindow.h"
-#include "game/gameScene/novice/NoviceControl.h"
 #include "game/ui/windows/cardInfo/CardInfoWindow.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 #include "game/ui/windows/lineup/LayLineUpWindow.h"
@@ -109,7 +110,6 @@ void Wiring::connect() {
     gameScene::cardOffice::CardBreachScene::install();
     // The handbook.
     gameScene::allcard::AllCardShowScene::install();
-    // The card office and inheritance.
     gameScene::cardOffice::CardOfficeScene::registerScene();
     gameScene::cardOffice::CardInheritanceScene::registerScene();
     // The equipment office, strengthening and the choice for a card's slot.
@@ -143,65 +143,37 @@ void Wiring::connect() {
     gameScene::novice::NoviceControl::install();
 }
 
-void Wiring::resetForTesting() {
-    tools::AlertManager::resetForTesting();
-    IMainPageEntry::install(nullptr);
-    net::INewPlayerFlow::install(nullptr);
-    ui::WidgetAssets::reset();
-    managers::StandIns::reset();
-    tools::ISelectNumWindow::gi = nullptr;
-    ui::windows::SelectNumWindow::resetForTesting();
-    gameScene::duplication::CostRecoverPan::resetForTesting();
-    ui::baseUI::IUserUpgradePan::install(nullptr);
-    ui::baseUI::IUserDetailInfo::install(nullptr);
-    gameScene::setting::IActivityPan::install(nullptr);
-    tools::IReceiveAwardPopUp::gi = nullptr;
-    ui::windows::ReceiveAwardPopUp::resetForTesting();
-    ui::windows::equipmentInfo::EquipmentInfoWindow::resetForTesting();
-    ui::windows::skillInfo::SkillInfoWindow::resetForTesting();
-    ui::windows::cardInfo::CardInfoWindow::resetForTesting();
-    ui::windows::lineup::LayLineUpWindow::resetForTesting();
-    gameScene::battle::result::BattleResultScreen::resetForTesting();
-    gameScene::cardInfo::CardInfoScene::resetForTesting();
-    // The store.
-    gameScene::store::IStorePropsPanel::install(nullptr);
-    gameScene::store::recruit::ShadowGiftPan::resetForTesting();
-    gameScene::store::recruit::RecruitCard::disposeUI();
-    // The money roller.
-    gameScene::activity::gow::GodOfWealthActivityPan::uninstall();
-    // The story stages' popups and mission info.
-    gameScene::duplication::DuplicationScene::resetForTesting();
-    // Another player's line-up.
-    gameScene::cardInfo::ViewRivalCardPan::resetForTesting();
-    // The card office and inheritance.
-    gameScene::skillScene::list::CardList::resetForTesting();
-    gameScene::cardOffice::CardInheritanceScene::resetForTesting();
-    // The skill screens' hand-overs.
-    gameScene::skillScene::SkillUpgradeScene::selectSkillId = 0;
-    gameScene::skillScene::SkillSelectPonderScene::hasUpdata = true;
-    // The turntable lottery.
-    gameScene::activity::lottery::LotteryActivityPan::uninstall();
-    gameScene::activity::lottery::LotterySelfGiftsPan::resetForTesting();
-    // The daily stage climb.
-    gameScene::activity::dash::DashActivityPan::uninstall();
-    gameScene::activity::dash::DashRankPan::resetForTesting();
-    // Friends and enemies: the control popup and the message panel.
-    gameScene::grudge::GrudgeScene::resetForTesting();
-    // The skill chapters and the forge.
-    gameScene::activity::r_chapter::RChapterActivityPan::uninstall();
-    gameScene::activity::r_chapter::RChapterBattlePan::resetForTesting();
-    gameScene::activity::forge::ForgeActivityPan::uninstall();
-    // The camp tourney's atlas and awards window.
-    gameScene::campbattle::CampBattleScene::resetForTesting();
-    // The VIP privileges view.
-    gameScene::store::ViewVIPRightPan::resetForTesting();
-    // The shop's and the bag's shared item list and the bag's award popup.
-    gameScene::store::StoreList::resetForTesting();
-    gameScene::bag::GetAwardPopUp::resetForTesting();
-    // The tutorial: the main page's stand-in again, the overlay and its atlas gone.
-    gameScene::novice::NoviceControl::resetForTesting();
-    gameScene::novice::INoviceControl::install(nullptr);
-}
+const RunState::Entry Wiring::runState{
+    RunState::Part::Services, [] {
+        // The scenes' factories the slots were given.
+        gameScene::SceneController::clearFactories();
+        IMainPageEntry::install(nullptr);
+        net::INewPlayerFlow::install(nullptr);
+        ui::WidgetAssets::reset();
+        managers::StandIns::reset();
+        tools::ISelectNumWindow::gi = nullptr;
+        ui::baseUI::IUserUpgradePan::install(nullptr);
+        ui::baseUI::IUserDetailInfo::install(nullptr);
+        gameScene::setting::IActivityPan::install(nullptr);
+        tools::IReceiveAwardPopUp::gi = nullptr;
+        // The store.
+        gameScene::store::IStorePropsPanel::install(nullptr);
+        gameScene::store::recruit::RecruitCard::disposeUI();
+        // The money roller.
+        gameScene::activity::gow::GodOfWealthActivityPan::uninstall();
+        // The skill screens' hand-overs.
+        gameScene::skillScene::SkillUpgradeScene::selectSkillId = 0;
+        gameScene::skillScene::SkillSelectPonderScene::hasUpdata = true;
+        // The turntable lottery.
+        gameScene::activity::lottery::LotteryActivityPan::uninstall();
+        // The daily stage climb.
+        gameScene::activity::dash::DashActivityPan::uninstall();
+        // The skill chapters and the forge.
+        gameScene::activity::r_chapter::RChapterActivityPan::uninstall();
+        gameScene::activity::forge::ForgeActivityPan::uninstall();
+        // The tutorial: the main page's stand-in again.
+        gameScene::novice::INoviceControl::install(nullptr);
+    }};
 
 std::vector<std::string> Wiring::unfilled() {
     std::vector<std::string> names;

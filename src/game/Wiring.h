@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include "game/RunState.h"
 
 namespace game {
 
@@ -19,9 +20,9 @@ public:
     // The services that are not connected, by name ("IAlertManager", "StandIns::send", ...):
     // empty after connect() unless something was taken away since.
     static std::vector<std::string> unfilled();
-    // Undoes connect() (tests): the alert manager gone (and uninstalled), no main page or new
-    // player's screens installed, the widgets' and the managers' own services.
-    static void resetForTesting();
+    // Put back by `resetGame()`: undoes connect(): the alert manager gone (and uninstalled), no
+    // main page or new player's screens installed, the widgets' and the managers' own services.
+    static const RunState::Entry runState;
 };
 
 }  // namespace game

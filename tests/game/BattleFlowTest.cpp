@@ -34,18 +34,7 @@ using game::net::ApiLoader;
 // fights the current stage mission from the stages screen.
 class BattleFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        Global::showLevelUp = true;
-        Global::hasLevelUp = false;
-        // The stage list and the hand-over of this run's battles.
-        game::managers::DuplicateManager::resetInstance();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
 
     // The server's current mission: the first without stars.
     int64_t currentMissionId() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Const.h"
+#include "game/RunState.h"
 #include "game/managers/BaseManager.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/EquipmentManager.h"
@@ -19,42 +20,16 @@ class GameStateFixture : public ::testing::Test {
 protected:
     using Json = platform::Json;
 
-    void SetUp() override {
-        auto& c = tools::Config::gi();
-        mSaved = {c.cards, c.cards_partner, c.card_merge, c.baseConfig,
-                  c.skill, c.skill_level,   c.equipments};
-        c.cards = Json::object();
-        c.cards_partner = Json::object();
-        c.card_merge = Json::object();
-        c.baseConfig = Json::object();
-        c.skill = Json::object();
-        c.skill_level = Json::object();
-        c.equipments = Json::object();
-        resetState();
-    }
+    void SetUp() override { resetState(); }
+    void TearDown() override { game::resetGame(); }
 
-    void TearDown() override {
-        auto& c = tools::Config::gi();
-        c.cards = mSaved[0];
-        c.cards_partner = mSaved[1];
-        c.card_merge = mSaved[2];
-        c.baseConfig = mSaved[3];
-        c.skill = mSaved[4];
-        c.skill_level = mSaved[5];
-        c.equipments = mSaved[6];
-        resetState();
-    }
-
+    // A clean game whose card, skill and equipment tables are empty.
     static void resetState() {
-        managers::CardManager::resetForTesting();
-        managers::FightingTeamManager::resetForTesting();
-        managers::BaseManager::resetForTesting();
-        managers::SkillManager::resetForTesting();
-        managers::SkillUpgradeManager::resetForTesting();
-        managers::EquipmentManager::resetForTesting();
-        Const::userCards.clear();
-        Const::userSkills.clear();
-        Const::userEquips.clear();
+        game::resetGame();
+        auto& c = tools::Config::gi();
+        for (auto* table : {&c.cards, &c.cards_partner, &c.card_merge, &c.baseConfig, &c.skill,
+                            &c.skill_level, &c.equipments})
+            *table = Json::object();
     }
 
     static tools::Config& config() { return tools::Config::gi(); }
@@ -67,7 +42,6 @@ protected:
     }
 
 private:
-    std::vector<Json> mSaved;
 };
 
 }  // namespace game::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Const.h"
+#include "game/RunState.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/BattleManager.h"
 #include "game/managers/CardManager.h"
@@ -83,21 +84,9 @@ inline platform::Json heldState() {
     return state;
 }
 
-// Every manager heldState reads back to its first state.
+// Every manager heldState reads back to its first state (with the rest of the game).
 inline void resetHeldState() {
-    using namespace managers;
-    UserInfo::resetForTesting();
-    FightingTeamManager::resetForTesting();
-    CardManager::resetForTesting();
-    EquipmentManager::resetForTesting();
-    SkillManager::resetForTesting();
-    ItemManager::resetInstance();
-    DuplicateManager::resetInstance();
-    BattleManager::reset();
-    ActivityManager::resetForTesting();
-    Const::userCards.clear();
-    Const::userEquips.clear();
-    Const::userSkills.clear();
+    game::resetGame();
 }
 
 }  // namespace game::testing

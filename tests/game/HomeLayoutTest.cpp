@@ -33,24 +33,7 @@ using game::ui::baseUI::MainSetting;
 // two-button question pass the layout check.
 class HomeLayoutTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::DialoguePopUp::resetForTesting();
-        game::ui::MainPage::resetForTesting();
-        // The page's atlas and the textures cached by name belong to this case's context.
-        game::ui::MainPage::disposeUI();
-        game::tools::TextureCache::resetForTesting();
-        game::gameScene::IMainFrame::setCurrent(nullptr);
-        game::ui::baseUI::MainHeader::resetForTesting();
-        MainSetting::resetForTesting();
-        MainFooter::resetForTesting();
-        game::ui::baseUI::SysMsgScroll::resetForTesting();
-        game::ui::windows::WindowsBgB::resetForTesting();
-        game::gameScene::SceneController::resetForTesting();
-        Global::sceneLayer = nullptr;
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
 };
 
 TEST_F(HomeLayoutTest, TheHomePageItsScenesAndAQuestionPassTheLayoutCheck) {

@@ -200,11 +200,7 @@ TEST_F(LayoutCheckTest, RawKeysAndPlaceholdersAreReportedWordedTextsAreNot) {
 // a screen that is fine. Texts are 16 high in the mini font unless a case says otherwise.
 class StrictLayoutCheckTest : public LayoutCheckTest {
 protected:
-    void TearDown() override {
-        game::Global::sceneLayer = nullptr;
-        game::Global::windowLayer = nullptr;
-        LayoutCheckTest::TearDown();
-    }
+    void TearDown() override { LayoutCheckTest::TearDown(); }
     std::string strictReports() {
         LayoutCheck check;
         check.strict = true;

@@ -7,6 +7,7 @@
 #include "engine/display/Stage.h"
 #include "game/Global.h"
 #include "game/MainClass.h"
+#include "game/RunState.h"
 #include "game/Wiring.h"
 #include "game/managers/AnimationManager.h"
 #include "platform/desktop/NativeApplication.h"
@@ -37,8 +38,7 @@ protected:
     void TearDown() override {
         main = nullptr;
         engineObject = nullptr;
-        game::managers::AnimationManager::resetForTesting();
-        game::Wiring::resetForTesting();
+        game::resetGame();
         RunningEngineFixture::TearDown();
     }
     void start(int w, int h,

@@ -6,6 +6,7 @@
 
 #include "game/Global.h"
 #include "game/QZ_SDK.h"
+#include "game/RunState.h"
 #include "game/tools/Config.h"
 #include "game/tools/Lang.h"
 #include "platform/Trace.h"
@@ -39,27 +40,26 @@ public:
 class QZ_SDKTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        service = platform::make<ServiceLog>();
+        platform::store::QZ_NativeSDK::install(service);
+        startAfresh();
+        unsetenv(QZ_SDK::STORE_KEY_SETTING);
+        unsetenv(QZ_SDK::STORE_ACCOUNTS_SETTING);
+    }
+    void TearDown() override {
+        game::resetGame();
+        unsetenv(QZ_SDK::STORE_KEY_SETTING);
+        unsetenv(QZ_SDK::STORE_ACCOUNTS_SETTING);
+    }
+    // A clean game with the store's texts in its texts table.
+    static void startAfresh() {
+        game::resetGame();
         game::tools::Config::gi().langConfig = platform::Json::parse(R"({
             "button": {"login": "登录", "cancel": "取消", "onclose": "关闭",
                        "storelogout": "注销", "storeswitchaccount": "切换账号"},
             "UI": {"storelogintitle": "账号登录", "storeaccountname": "请输入账号",
                    "storecentretitle": "用户中心", "storenotsignedin": "尚未登录",
                    "storesignedinas": "当前账号："}})");
-        game::tools::Lang::resetInstance();
-        service = platform::make<ServiceLog>();
-        platform::store::QZ_NativeSDK::install(service);
-        QZ_SDK::resetForTesting();
-        unsetenv(QZ_SDK::STORE_KEY_SETTING);
-        unsetenv(QZ_SDK::STORE_ACCOUNTS_SETTING);
-    }
-    void TearDown() override {
-        QZ_SDK::resetForTesting();
-        platform::store::QZ_NativeSDK::install(nullptr);
-        unsetenv(QZ_SDK::STORE_KEY_SETTING);
-        unsetenv(QZ_SDK::STORE_ACCOUNTS_SETTING);
-        game::Global::LOGIN_STATE = 0;
-        game::tools::Config::gi().langConfig = platform::Json();
-        game::tools::Lang::resetInstance();
     }
     platform::Ref<ServiceLog> service;
 };
@@ -73,7 +73,7 @@ TEST_F(QZ_SDKTest, TheServiceIsSetUpWithTheSettingsWhichNeverReachTheTrace) {
     for (const Case& c : {Case{nullptr, ""}, Case{key.c_str(), key.c_str()},
                           Case{"0123456789ABCDEF0123456789abcdef", ""}, Case{"abc", ""}}) {
         SCOPED_TRACE(c.key ? c.key : "unset");
-        QZ_SDK::resetForTesting();
+        startAfresh();
         service->calls.clear();
         if (c.key) setenv(QZ_SDK::STORE_KEY_SETTING, c.key, 1);
         setenv(QZ_SDK::STORE_ACCOUNTS_SETTING, "aaaaa|11111|bbbbb|22222|ccccc|3333", 1);
@@ -124,7 +124,7 @@ TEST_F(QZ_SDKTest, SignInsReachTheReceiverAndLogoutsEndTheSignIn) {
     sdk.logOutCallBack("");  // after it: the service completes the logout
     EXPECT_FALSE(sdk.isLogin);
     EXPECT_EQ(service->calls, (std::vector<std::string>{"log out"}));
-    QZ_SDK::resetForTesting();
+    game::resetGame();
     EXPECT_EQ(service->delegate(), nullptr);
 }
 

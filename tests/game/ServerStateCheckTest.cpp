@@ -21,17 +21,7 @@ using platform::Json;
 class ServerStateCheckTest : public StartUpFixture {
 protected:
     // The main page and what it made in this case's context go with it.
-    void TearDown() override {
-        // The day's activity list greeted the player past the tutorial.
-        game::gameScene::setting::ActivityPan::resetForTesting();
-        game::tools::ImageCache::resetForTesting();
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
     static bool names(const std::vector<std::string>& lines, const std::string& part) {
         for (const std::string& line : lines)
             if (line.find(part) != std::string::npos) return true;

@@ -31,21 +31,7 @@ using game::ui::baseUI::UserUpgradePan;
 // A player of the local server on the main page, started through the program's own wiring.
 class SettingsFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        UserUpgradePan::resetForTesting();
-        UserDetailInfo::resetForTesting();
-        game::gameScene::setting::ActivityPan::resetForTesting();
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::DialoguePopUp::resetForTesting();
-        // The popup atlas and background belong to this case's context.
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        Global::showLevelUp = true;
-        Global::hasLevelUp = false;
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
 
     // Signs in, creates the player and logs in; the main page is shown.
     void playOnTheMainPage(const std::string& account) {

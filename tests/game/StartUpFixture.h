@@ -19,6 +19,7 @@
 #include "game/MainClass.h"
 #include "game/NewGame.h"
 #include "game/QZ_SDK.h"
+#include "game/RunState.h"
 #include "game/SceneLine.h"
 #include "game/Tap.h"
 #include "game/Wiring.h"
@@ -84,12 +85,12 @@ namespace game_test {
 // with the game's root (which connects the game's services, `game::Wiring`: a double replaces one
 // only after startGame), the generated application folder (its embedded assets, animations and
 // pictures), the development store service with its test hook, and on demand the local game
-// server in-process. Everything the start-up makes once per run is put back afterwards.
+// server in-process. Everything the start-up makes once per run is put back afterwards
+// (`game::resetGame()`, by the base fixture and at the end of each run).
 class StartUpFixture : public NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
-        resetRun();
         platform::filesystem::File::setApplicationDirectoryPath(
             game::tools::AppFiles::applicationDirectory());
         store = platform::make<platform::store::DevelopmentStore>();
@@ -97,7 +98,6 @@ protected:
     }
     void TearDown() override {
         stopGame();
-        platform::store::QZ_NativeSDK::install(nullptr);
         store = nullptr;
         NetFixture::TearDown();
     }
@@ -119,72 +119,18 @@ protected:
     static void waitLong(const std::function<bool()>& done) {
         ASSERT_TRUE(runUntil(done, 120000)) << "timed out";
     }
-    // Ends the run: the engine, the root, every start-up singleton and the sign-in (a new run
+    // Ends the run: the engine and the root go, then the whole game's per-run state (a new run
     // starts signed out, so that a test waiting for the sign-in waits for that run's).
     void stopGame() {
-        game::net::ApiLoader::openId.reset();
+        // The game's state goes while its engine still runs (its screens leave the stage they
+        // are on), then the engine, then whatever its disposal left.
+        game::resetGame();
         if (engineObject) engineObject->dispose();
         engineObject = nullptr;
         mainClass = nullptr;
         nativeStage = nullptr;
         loop().runPosted();
-        resetRun();
-    }
-    static void resetRun() {
-        game::net::InitCacheImage::resetForTesting();
-        game::net::NewGameLoader::resetForTesting();
-        game::SceneLine::resetForTesting();
-        game::QZ_SDK::resetForTesting();
-        game::managers::AnimationManager::resetForTesting();
-        game::tools::AnimationCache::resetForTesting();
-        game::managers::FontManager::resetForTesting();
-        game::managers::SoundManager::resetForTesting();
-        game::managers::ActivityManager::resetForTesting();
-        game::managers::CardManager::resetForTesting();
-        game::managers::FightingTeamManager::resetForTesting();
-        game::managers::SkillManager::resetForTesting();
-        game::managers::EquipmentManager::resetForTesting();
-        game::tools::TextureLoader::resetForTesting();
-        // The battle atlas is made once per run, in that run's graphics context.
-        game::gameScene::battle::BattleMainUI::resetForTesting();
-        game::tools::TimerUtil::removeAllCallback();
-        resetMainPage();
-        game::Wiring::resetForTesting();
-        game::managers::UserInfo::resetForTesting();
-        game::gameScene::cardInfo::CardSendURL::reset();
-        game::Const::userCards.clear();
-        game::Const::userEquips.clear();
-        game::Const::userSkills.clear();
-        game::Global::root = nullptr;
-        game::Global::gameLayer = nullptr;
-        game::Global::windowLayer = nullptr;
-        game::Global::duplicationLayer = nullptr;
-        game::Global::systemLayer = nullptr;
-        game::Global::hasCheckedVersion = false;
-        game::Global::hasReadyGame = false;
-        game::Global::LOGIN_STATE = 0;
-        game::Global::stageSpaceW = 0;
-        game::Global::stageSpaceH = 0;
-        vex::VexConstant::currnetAppRoot = nullptr;
-    }
-
-    // The main page the hand-over built, its frame and the scenes it opened.
-    static void resetMainPage() {
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::ui::MainPage::resetForTesting();
-        game::gameScene::IMainFrame::setCurrent(nullptr);
-        game::ui::baseUI::MainHeader::resetForTesting();
-        game::ui::baseUI::MainSetting::resetForTesting();
-        game::ui::baseUI::MainFooter::resetForTesting();
-        game::ui::baseUI::SysMsgScroll::resetForTesting();
-        game::ui::windows::WindowsBgB::resetForTesting();
-        // Atlases made once per run, in that run's graphics context.
-        game::ui::windows::BasePopUp::resetForTesting();
-        game::items::Card::disposeUI();
-        game::tools::ImageCache::resetForTesting();
-        game::gameScene::SceneController::resetForTesting();
-        game::ui::MainPage::disposeUI();
-        game::Global::sceneLayer = nullptr;
+        game::resetGame();
     }
 
     // A finger down and up where the object is drawn (see tapPoint), through the engine's touch

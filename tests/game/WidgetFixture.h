@@ -11,6 +11,7 @@
 #include "engine/events/TouchPhase.h"
 #include "engine/events/TouchProcessor.h"
 #include "engine/textures/Texture.h"
+#include "game/RunState.h"
 #include "game/tools/Config.h"
 #include "game/tools/Lang.h"
 #include "game/ui/MainPage.h"
@@ -31,7 +32,7 @@ protected:
         createEngine(640, 960);
         engineObject->start();
         using game::ui::WidgetAssets;
-        WidgetAssets::resetForTesting();
+        game::resetGame();
         const auto serve = [this](const std::string& name) { return texture(name); };
         WidgetAssets::buttonUI = serve;
         WidgetAssets::iconUI = serve;
@@ -43,10 +44,7 @@ protected:
         game::tools::Lang::resetInstance();
     }
     void TearDown() override {
-        game::ui::WidgetAssets::resetForTesting();
-        game::ui::MainPage::disposeUI();
-        game::tools::Lang::resetInstance();
-        game::tools::Config::gi().langConfig = platform::Json();
+        game::resetGame();
         textures.clear();
         RunningEngineFixture::TearDown();
     }

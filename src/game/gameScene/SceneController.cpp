@@ -71,9 +71,8 @@ SceneController* SceneController::gi() {
     return single.get();
 }
 
-void SceneController::resetForTesting() {
-    sceneControllerInstance() = nullptr;
-}
+const RunState::Entry SceneController::runState{RunState::Part::Services,
+                                                [] { sceneControllerInstance() = nullptr; }};
 
 void SceneController::registerFactory(std::string_view slot, Factory factory) {
     factories()[std::string(slot)] = std::move(factory);

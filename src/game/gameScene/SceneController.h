@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/RunState.h"
 #include "game/gameScene/SceneControllerBase.h"
 
 namespace game::gameScene {
@@ -24,8 +25,8 @@ public:
         std::function<platform::Ref<engine::display::DisplayObject>(const platform::Function&)>;
 
     static SceneController* gi();
-    // Drops the single controller (tests). Registered factories stay.
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the single controller. Registered factories stay.
+    static const RunState::Entry runState;
     static void registerFactory(std::string_view slot, Factory factory);
     // The factory registered for a slot, or an empty one.
     static Factory factoryOf(std::string_view slot);

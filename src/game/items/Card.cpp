@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/Global.h"
+#include "game/RunState.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
 #include "game/items/ItemArt.h"
 #include "game/managers/CardManager.h"
@@ -218,5 +219,9 @@ void Card::removeCardLaber() {
     _cardLaber->dispose();
     _cardLaber = nullptr;
 }
+
+namespace {
+const RunState::Entry cardRunState{RunState::Part::Services, &Card::disposeUI};
+}  // namespace
 
 }  // namespace game::items

@@ -238,17 +238,18 @@ void ActivityManager::addChapNum(int32_t skillId, int32_t part, int32_t num) {
     skillChapData.push_back(id);
 }
 
-void ActivityManager::resetForTesting() {
-    for (AtlasSlot& slot : activityManagerAtlases()) slot.atlas = nullptr;
-    chapterIcon = Json::array();
-    defaultIconNum = 0;
-    skillChapData = Json::array();
-    chapterData = Json::object();
-    chapTypeNum = 0;
-    chapItems = Json::object();
-    isNewChap = true;
-    isRemoveChap = false;
-    chapNums = Json::array();
-}
+const RunState::Entry ActivityManager::runState{RunState::Part::Services, [] {
+                                                    for (AtlasSlot& slot : activityManagerAtlases())
+                                                        slot.atlas = nullptr;
+                                                    chapterIcon = Json::array();
+                                                    defaultIconNum = 0;
+                                                    skillChapData = Json::array();
+                                                    chapterData = Json::object();
+                                                    chapTypeNum = 0;
+                                                    chapItems = Json::object();
+                                                    isNewChap = true;
+                                                    isRemoveChap = false;
+                                                    chapNums = Json::array();
+                                                }};
 
 }  // namespace game::managers

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/RunState.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
 
@@ -91,8 +92,8 @@ public:
     static inline Json chapNums = Json::array();
     static const Json defaultActivityIcon;
 
-    // Atlases dropped, chapter members back to their first values.
-    static void resetForTesting();
+    // Put back by `resetGame()`: atlases dropped, chapter members back to their first values.
+    static const RunState::Entry runState;
 
 private:
     static int32_t partCountOf(const model::SkillVo* skill);

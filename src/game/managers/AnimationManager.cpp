@@ -51,11 +51,12 @@ AnimationManager* AnimationManager::gi() {
     return animationManagerInstance().get();
 }
 
-void AnimationManager::resetForTesting() {
-    if (animationManagerInstance()) animationManagerInstance()->_assets->purgeQueue();
-    animationManagerInstance() = nullptr;
-    animCacher().clear();
-}
+const RunState::Entry AnimationManager::runState{
+    RunState::Part::Services, [] {
+        if (animationManagerInstance()) animationManagerInstance()->_assets->purgeQueue();
+        animationManagerInstance() = nullptr;
+        animCacher().clear();
+    }};
 
 void AnimationManager::loadBattle(double ratio) {
     if (ratio != 1) return;

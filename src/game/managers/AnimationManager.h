@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "game/RunState.h"
 #include "platform/Function.h"
 #include "vex/VexMainClass.h"
 
@@ -34,8 +35,8 @@ public:
 
     // The one manager, made (and so loading) on the first call. Needs the current engine.
     static AnimationManager* gi();
-    // Forgets the manager and the builders.
-    static void resetForTesting();
+    // Put back by `resetGame()`: forgets the manager and the builders.
+    static const RunState::Entry runState;
 
     void setLoadOverFun(platform::Function fn) { loadOverFun = std::move(fn); }
     // Called without arguments when every builder is made; may be null.

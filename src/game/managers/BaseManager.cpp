@@ -38,9 +38,8 @@ BaseManager& BaseManager::gi() {
     return *single;
 }
 
-void BaseManager::resetForTesting() {
-    baseManagerInstance() = nullptr;
-}
+const RunState::Entry BaseManager::runState{RunState::Part::Services,
+                                            [] { baseManagerInstance() = nullptr; }};
 
 int32_t BaseManager::playerLevel() const {
     return UserInfo::gi().level;

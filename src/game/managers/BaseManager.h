@@ -4,6 +4,7 @@
 
 #include "engine/display/QuadBatch.h"
 #include "engine/textures/Texture.h"
+#include "game/RunState.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
 
@@ -28,7 +29,8 @@ public:
     static constexpr int32_t RARITY_D = 4;
 
     static BaseManager& gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     PLATFORM_CLASS_NAME("managers::BaseManager")
 
     // Places open at the player's level; without total, minus the cards in the line-up.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/RunState.h"
 #include "platform/Trace.h"
 
 namespace game::managers {
@@ -29,5 +30,9 @@ void BattleManager::reset() {
     sfailCardIdxs.clear();
     rfailCardIdxs.clear();
 }
+
+namespace {
+const RunState::Entry battleManagerRunState{RunState::Part::Services, &BattleManager::reset};
+}  // namespace
 
 }  // namespace game::managers

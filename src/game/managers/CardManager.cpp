@@ -57,9 +57,8 @@ CardManager& CardManager::gi() {
     return *single;
 }
 
-void CardManager::resetForTesting() {
-    cardManagerInstance() = nullptr;
-}
+const RunState::Entry CardManager::runState{RunState::Part::Services,
+                                            [] { cardManagerInstance() = nullptr; }};
 
 const Json* CardManager::findCard(std::string_view key, int32_t value) const {
     if (!_allCard.is_array()) return nullptr;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/RunState.h"
 #include "game/model/CardVo.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
@@ -26,8 +27,8 @@ public:
     static constexpr int32_t PEQUIP = 3;
 
     static CardManager& gi();
-    // Starts the single instance afresh.
-    static void resetForTesting();
+    // Put back by `resetGame()`: starts the single instance afresh.
+    static const RunState::Entry runState;
     PLATFORM_CLASS_NAME("managers::CardManager")
 
     // Fragment entries ({"cardId", "amount"}) keyed by template id; a list of entries is read

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "game/RunState.h"
 #include "game/managers/StandIns.h"
 #include "game/managers/UserInfo.h"
 #include "game/tools/Config.h"
@@ -234,5 +235,10 @@ bool DuplicateManager::checkHasEnergy() {
 bool DuplicateManager::checkHasPower() {
     return openBuyBack(UserInfo::gi().power, 2);
 }
+
+namespace {
+const RunState::Entry duplicateManagerRunState{RunState::Part::Services,
+                                               &DuplicateManager::resetInstance};
+}  // namespace
 
 }  // namespace game::managers

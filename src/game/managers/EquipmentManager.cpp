@@ -56,9 +56,8 @@ EquipmentManager& EquipmentManager::gi() {
     return *single;
 }
 
-void EquipmentManager::resetForTesting() {
-    equipmentManagerInstance() = nullptr;
-}
+const RunState::Entry EquipmentManager::runState{RunState::Part::Services,
+                                                 [] { equipmentManagerInstance() = nullptr; }};
 
 void EquipmentManager::initAllEquipment(const Json& list) {
     allEquipment = list;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/RunState.h"
 #include "game/model/EquipmentVo.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
@@ -19,7 +20,8 @@ public:
     using EquipRef = platform::Ref<model::EquipmentVo>;
 
     static EquipmentManager& gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     PLATFORM_CLASS_NAME("managers::EquipmentManager")
 
     std::function<void()> refreshCallBack;

@@ -32,9 +32,8 @@ FightingTeamManager& FightingTeamManager::gi() {
     return *single;
 }
 
-void FightingTeamManager::resetForTesting() {
-    fightingTeamManagerInstance() = nullptr;
-}
+const RunState::Entry FightingTeamManager::runState{
+    RunState::Part::Services, [] { fightingTeamManagerInstance() = nullptr; }};
 
 int32_t* FightingTeamManager::place(int32_t oneBased) {
     int32_t* const places[PLACES] = {&cardId1, &cardId2, &cardId3, &cardId4,

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/RunState.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
 
@@ -16,7 +17,8 @@ public:
     static constexpr int32_t PLACES = 8;
 
     static FightingTeamManager& gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     PLATFORM_CLASS_NAME("managers::FightingTeamManager")
 
     // Takes a deck record over: every place is emptied first, then each "cardId1" ...

@@ -24,9 +24,8 @@ FontManager* FontManager::gi() {
     return fontManagerInstance().get();
 }
 
-void FontManager::resetForTesting() {
-    fontManagerInstance() = nullptr;
-}
+const RunState::Entry FontManager::runState{RunState::Part::Services,
+                                            [] { fontManagerInstance() = nullptr; }};
 
 platform::Ref<engine::text::BitmapFont> FontManager::makeFont(const std::string& ctf,
                                                               const std::string& xml) {

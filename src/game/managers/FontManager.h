@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/RunState.h"
 #include "platform/Object.h"
 
 namespace engine::text {
@@ -20,8 +21,9 @@ public:
 
     // The one manager, made on the first call.
     static FontManager* gi();
-    // Forgets the manager (its fonts stay registered with the text field they went to).
-    static void resetForTesting();
+    // Put back by `resetGame()`: forgets the manager (its fonts stay registered with the text field
+    // they went to).
+    static const RunState::Entry runState;
 
     // The embedded assets of each font: description, picture (not used) and texture.
     const std::string bbFontXml = "bb_font_fnt";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/Const.h"
+#include "game/RunState.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "game/tools/Reply.h"
@@ -261,5 +262,9 @@ std::vector<platform::Ref<model::ItemVo>> ItemManager::returnItemVoArr(const Ite
                      [](const auto& a, const auto& b) { return a->id > b->id; });
     return records;
 }
+
+namespace {
+const RunState::Entry itemManagerRunState{RunState::Part::Services, &ItemManager::resetInstance};
+}  // namespace
 
 }  // namespace game::managers

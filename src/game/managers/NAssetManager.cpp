@@ -198,9 +198,9 @@ TextureAtlas* NAssetManager::scale9BgTextureAtlas() {
     return nAssetManagerAtlases().scale9Bg.get();
 }
 
-void NAssetManager::resetForTesting() {
-    Atlases old = std::move(nAssetManagerAtlases());
-    nAssetManagerAtlases() = Atlases{};
-}
+const RunState::Entry NAssetManager::runState{RunState::Part::Services, [] {
+                                                  Atlases old = std::move(nAssetManagerAtlases());
+                                                  nAssetManagerAtlases() = Atlases{};
+                                              }};
 
 }  // namespace game::managers

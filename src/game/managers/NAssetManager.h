@@ -7,6 +7,7 @@
 #include "engine/display/Image.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "platform/Object.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
@@ -82,8 +83,8 @@ public:
     static engine::textures::TextureAtlas* iconTextureAtlas();
     static engine::textures::TextureAtlas* bgTextureAtlas();
     static engine::textures::TextureAtlas* scale9BgTextureAtlas();
-    // Forgets the atlases (tests; a new GPU context).
-    static void resetForTesting();
+    // Put back by `resetGame()`: forgets the atlases (a new GPU context).
+    static const RunState::Entry runState;
 };
 
 }  // namespace game::managers

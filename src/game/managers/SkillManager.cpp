@@ -37,9 +37,8 @@ SkillManager& SkillManager::gi() {
     return *single;
 }
 
-void SkillManager::resetForTesting() {
-    skillManagerInstance() = nullptr;
-}
+const RunState::Entry SkillManager::runState{RunState::Part::Services,
+                                             [] { skillManagerInstance() = nullptr; }};
 
 void SkillManager::initAllSkills(const Json& list) {
     allSkill = list;

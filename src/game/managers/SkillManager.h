@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/RunState.h"
 #include "game/model/SkillVo.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
@@ -25,7 +26,8 @@ public:
     static constexpr int32_t STRENGTH = 3;
 
     static SkillManager& gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     PLATFORM_CLASS_NAME("managers::SkillManager")
 
     // The callback of a pending `refresh`.

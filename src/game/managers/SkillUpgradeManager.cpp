@@ -33,9 +33,8 @@ SkillUpgradeManager& SkillUpgradeManager::gi() {
     return *single;
 }
 
-void SkillUpgradeManager::resetForTesting() {
-    skillUpgradeManagerInstance() = nullptr;
-}
+const RunState::Entry SkillUpgradeManager::runState{
+    RunState::Part::Services, [] { skillUpgradeManagerInstance() = nullptr; }};
 
 SkillUpgradeManager::SkillUpgradeManager() : _skillUpgrade(tools::Config::gi().skill_level) {}
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/RunState.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
 
@@ -13,7 +14,8 @@ namespace game::managers {
 class SkillUpgradeManager : public platform::Object {
 public:
     static SkillUpgradeManager& gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     PLATFORM_CLASS_NAME("managers::SkillUpgradeManager")
 
     // "cost" of "type"[rarity][level].

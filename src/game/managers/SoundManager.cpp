@@ -146,11 +146,12 @@ Sound* SoundManager::soundOf(int32_t type, bool effect) {
     return type >= LOGINSCENE && type <= LASTSCENE ? s.tracks[type].get() : nullptr;
 }
 
-void SoundManager::resetForTesting() {
-    State& s = soundManagerState();
-    if (s.befSound) s.befSound->stop();
-    for (const auto& channel : s.effectChannels) channel->stop();
-    s = State{};
-}
+const RunState::Entry SoundManager::runState{RunState::Part::Services, [] {
+                                                 State& s = soundManagerState();
+                                                 if (s.befSound) s.befSound->stop();
+                                                 for (const auto& channel : s.effectChannels)
+                                                     channel->stop();
+                                                 s = State{};
+                                             }};
 
 }  // namespace game::managers

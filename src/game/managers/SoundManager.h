@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/RunState.h"
 #include "platform/Object.h"
 
 namespace platform::media {
@@ -73,8 +74,8 @@ public:
     // before init() or for another code.
     static platform::media::Sound* soundOf(int32_t type, bool effect = false);
 
-    // Back to the state at start-up: switches off, no sounds made, no track.
-    static void resetForTesting();
+    // Put back by `resetGame()`: the state at start-up: switches off, no sounds made, no track.
+    static const RunState::Entry runState;
 };
 
 }  // namespace game::managers

@@ -55,10 +55,10 @@ UserInfo& UserInfo::gi() {
     return *userInfoInstance();
 }
 
-void UserInfo::resetForTesting() {
-    delete userInfoInstance();
-    userInfoInstance() = nullptr;
-}
+const RunState::Entry UserInfo::runState{RunState::Part::Services, [] {
+                                             delete userInfoInstance();
+                                             userInfoInstance() = nullptr;
+                                         }};
 
 void UserInfo::setData(const Json& block) {
     for (const auto& [key, field] : kNumberFields) Reply::takeInt(block, key, this->*field);

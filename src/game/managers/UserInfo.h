@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/RunState.h"
 #include "platform/Value.h"
 
 namespace game::managers {
@@ -22,8 +23,8 @@ public:
     static constexpr int32_t CAMP_HZ = 2;
 
     static UserInfo& gi();
-    // Back to a fresh object (tests; each login starts from the server's data).
-    static void resetForTesting();
+    // Put back by `resetGame()`: a fresh object (each login starts from the server's data).
+    static const RunState::Entry runState;
 
     int32_t userid = 0;
     int32_t openid = 0;

@@ -356,15 +356,17 @@ size_t ApiLoader::pendingCount() {
     return inFlight().size();
 }
 
-void ApiLoader::resetForTesting() {
-    auto requests = std::move(inFlight());
-    inFlight().clear();
-    for (auto& request : requests) {
-        if (request->_loader) request->_loader->close();
-        request->_loader = nullptr;
-        request->_onComplete = {};
-        request->_onError = {};
-    }
-}
+const RunState::Entry ApiLoader::runState{RunState::Part::Services, [] {
+                                              openId.reset();
+                                              serverId = 0;
+                                              auto requests = std::move(inFlight());
+                                              inFlight().clear();
+                                              for (auto& request : requests) {
+                                                  if (request->_loader) request->_loader->close();
+                                                  request->_loader = nullptr;
+                                                  request->_onComplete = {};
+                                                  request->_onError = {};
+                                              }
+                                          }};
 
 }  // namespace game::net

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/RunState.h"
 #include "game/net/ApiParams.h"
 #include "platform/Function.h"
 #include "platform/Object.h"
@@ -214,8 +215,8 @@ public:
     const std::string& url() const { return _url; }
     // The requests sent and not yet handled.
     static size_t pendingCount();
-    // Forgets every request in flight without handling it (tests, whose loop is replaced).
-    static void resetForTesting();
+    // Put back by `resetGame()`: forgets every request in flight without handling it.
+    static const RunState::Entry runState;
 
 private:
     void handleReply(const platform::Json& reply);

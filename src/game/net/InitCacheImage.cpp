@@ -18,10 +18,10 @@ InitCacheImage& InitCacheImage::gi() {
     return *single();
 }
 
-void InitCacheImage::resetForTesting() {
-    if (single()) single()->removeListener();
-    single() = nullptr;
-}
+const RunState::Entry InitCacheImage::runState{RunState::Part::Services, [] {
+                                                   if (single()) single()->removeListener();
+                                                   single() = nullptr;
+                                               }};
 
 InitCacheImage::InitCacheImage() {
     auto* loader = tools::TextureLoader::gi();

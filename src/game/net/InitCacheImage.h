@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
+#include "game/RunState.h"
 
 namespace platform::events {
 class Event;
@@ -26,7 +27,8 @@ public:
     PLATFORM_CLASS_NAME("game.net::InitCacheImage")
 
     static InitCacheImage& gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     InitCacheImage();
     ~InitCacheImage() override;

@@ -66,11 +66,11 @@ std::string NewGameLoader::accountStoreName() {
     return Global::platform_type + STORE_NAME;
 }
 
-void NewGameLoader::resetForTesting() {
-    if (UItextureAtlas) UItextureAtlas->dispose();
-    UItextureAtlas = nullptr;
-    isUIinit = false;
-}
+const RunState::Entry NewGameLoader::runState{RunState::Part::Services, [] {
+                                                  if (UItextureAtlas) UItextureAtlas->dispose();
+                                                  UItextureAtlas = nullptr;
+                                                  isUIinit = false;
+                                              }};
 
 NewGameLoader::NewGameLoader() {
     if (!isUIinit) {

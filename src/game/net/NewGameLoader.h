@@ -7,6 +7,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "game/net/Gameinitialization.h"
 #include "game/net/VersionControler.h"
 #include "game/tools/BaseButton.h"
@@ -45,8 +46,8 @@ public:
     static inline bool isUIinit = false;
     static platform::Ref<engine::textures::Texture> loginTexture(const std::string& name);
     static std::string accountStoreName();
-    // Releases the login atlas (tests).
-    static void resetForTesting();
+    // Put back by `resetGame()`: releases the login atlas.
+    static const RunState::Entry runState;
 
     NewGameLoader();
     ~NewGameLoader() override;

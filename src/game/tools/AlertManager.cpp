@@ -26,11 +26,13 @@ AlertManager* AlertManager::gi() {
     return alertManagerInstance().get();
 }
 
-void AlertManager::resetForTesting() {
-    if (alertManagerInstance() && alertManagerInstance()->_tw) alertManagerInstance()->_tw->kill();
-    if (alertManagerInstance()) IAlertManager::install(nullptr);
-    alertManagerInstance() = nullptr;
-}
+const RunState::Entry AlertManager::runState{
+    RunState::Part::Services, [] {
+        if (alertManagerInstance() && alertManagerInstance()->_tw)
+            alertManagerInstance()->_tw->kill();
+        if (alertManagerInstance()) IAlertManager::install(nullptr);
+        alertManagerInstance() = nullptr;
+    }};
 
 void AlertManager::dialogue(const std::string& title, const std::string& msg,
                             const std::string& leftName, platform::Function leftFun,

@@ -7,6 +7,7 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/tools/DrawRectangle.h"
 #include "game/tools/IAlertManager.h"
 #include "motion/MotionTween.h"
@@ -27,7 +28,8 @@ public:
     // The single manager; the first call installs it as the client's IAlertManager, so the
     // server client's error texts fly too.
     static AlertManager* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void dialogue(const std::string& title, const std::string& msg, const std::string& leftName,
                   platform::Function leftFun, const std::string& rightName,

@@ -17,9 +17,8 @@ AnimationCache* AnimationCache::gi() {
     return animationCacheInstance().get();
 }
 
-void AnimationCache::resetForTesting() {
-    animationCacheInstance() = nullptr;
-}
+const RunState::Entry AnimationCache::runState{RunState::Part::Services,
+                                               [] { animationCacheInstance() = nullptr; }};
 
 void AnimationCache::cacheAnimation(const std::string& name,
                                     vex::anim::display::AnimMovieClip* clip) {

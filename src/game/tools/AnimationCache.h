@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/RunState.h"
 #include "platform/Object.h"
 
 namespace vex::anim::display {
@@ -19,7 +20,8 @@ public:
     PLATFORM_CLASS_NAME("game.tools::AnimationCache")
 
     static AnimationCache* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void cacheAnimation(const std::string& name, vex::anim::display::AnimMovieClip* clip);
     // The stored clip or null; `flag` has no effect.

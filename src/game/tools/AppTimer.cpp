@@ -1,6 +1,7 @@
 #include "game/tools/AppTimer.h"
 
 #include <algorithm>
+#include "game/RunState.h"
 
 namespace game::tools {
 
@@ -65,5 +66,9 @@ void AppTimer::onTimer() {
     }
     mCalled.clear();
 }
+
+namespace {
+const RunState::Entry appTimerRunState{RunState::Part::Services, &AppTimer::reset};
+}  // namespace
 
 }  // namespace game::tools

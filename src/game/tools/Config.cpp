@@ -1,5 +1,6 @@
 #include "game/tools/Config.h"
 
+#include "game/RunState.h"
 #include "platform/parseJson.h"
 
 namespace game::tools {
@@ -36,5 +37,18 @@ bool Config::fillFromText(std::string_view fileName, std::string_view text) {
     *target = std::move(*parsed);
     return true;
 }
+
+namespace {
+const RunState::Entry configRunState{
+    RunState::Part::Services, [] {
+        auto& config = Config::gi();
+        for (auto* table :
+             {&config.baseConfig, &config.levelConfig, &config.cards, &config.cards_partner,
+              &config.equipments, &config.skill, &config.items, &config.skill_level,
+              &config.duplicate, &config.annex, &config.card_merge, &config.equipmentMerge,
+              &config.activity_clogin, &config.langConfig})
+            *table = nullptr;
+    }};
+}  // namespace
 
 }  // namespace game::tools

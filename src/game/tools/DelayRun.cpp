@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/RunState.h"
 #include "game/tools/TimerUtil.h"
 #include "platform/Trace.h"
 
@@ -33,5 +34,9 @@ void DelayRun::runFun() {
 void DelayRun::removeRun() {
     TimerUtil::removeCallback(runFunction());
 }
+
+namespace {
+const RunState::Entry delayRunRunState{RunState::Part::Services, &DelayRun::removeRun};
+}  // namespace
 
 }  // namespace game::tools

@@ -82,9 +82,8 @@ DrawRectangle* DrawRectangle::gi() {
     return drawRectangleShared().get();
 }
 
-void DrawRectangle::resetForTesting() {
-    drawRectangleShared() = nullptr;
-}
+const RunState::Entry DrawRectangle::runState{RunState::Part::Services,
+                                              [] { drawRectangleShared() = nullptr; }};
 
 platform::Ref<engine::textures::Texture> DrawRectangle::getDrawTexture(double width, double height,
                                                                        uint32_t fillColor) {

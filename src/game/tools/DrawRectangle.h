@@ -6,6 +6,7 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/textures/Texture.h"
+#include "game/RunState.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
 
@@ -31,7 +32,8 @@ public:
 
     // The shared instance (shows nothing).
     static DrawRectangle* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // A rounded rectangle width x height, corner ellipse 20 x 20, filled with fillColor at full
     // opacity, drawn into a transparent picture of width x height.

@@ -34,9 +34,8 @@ FileManager* FileManager::gi() {
     return fileManagerShared().get();
 }
 
-void FileManager::resetForTesting() {
-    fileManagerShared() = nullptr;
-}
+const RunState::Entry FileManager::runState{RunState::Part::Services,
+                                            [] { fileManagerShared() = nullptr; }};
 
 platform::Ref<platform::filesystem::File> FileManager::assetsFolder() {
     if (Global::assetsFile) return Global::assetsFile;

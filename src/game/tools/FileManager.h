@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/RunState.h"
 #include "platform/Object.h"
 #include "platform/filesystem/File.h"
 #include "platform/filesystem/FileStream.h"
@@ -20,7 +21,8 @@ public:
     PLATFORM_CLASS_NAME("game.tools::FileManager")
 
     static FileManager* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     bool isAssetsFileExist(std::string_view path);
     bool isFileExist(std::string_view path);

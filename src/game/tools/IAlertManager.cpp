@@ -1,5 +1,6 @@
 #include "game/tools/IAlertManager.h"
 
+#include "game/RunState.h"
 #include "platform/Trace.h"
 
 namespace game::tools {
@@ -31,5 +32,10 @@ IAlertManager* IAlertManager::installed() {
 void IAlertManager::install(IAlertManager* manager) {
     slot() = manager;
 }
+
+namespace {
+const RunState::Entry alertManagerServiceRunState{RunState::Part::Services,
+                                                  [] { IAlertManager::install(nullptr); }};
+}  // namespace
 
 }  // namespace game::tools

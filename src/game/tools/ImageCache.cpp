@@ -52,13 +52,14 @@ platform::Ref<engine::display::Image> ImageCache::getImage(std::string_view key)
     return platform::make<engine::display::Image>(texture.get());
 }
 
-void ImageCache::resetForTesting() {
-    auto old = std::move(table());
-    table().clear();
-}
+const RunState::Entry ImageCache::runState{RunState::Part::Services, [] {
+                                               auto old = std::move(table());
+                                               table().clear();
+                                           }};
 
 platform::Ref<engine::display::DisplayObject> ImageCache::highlineSkin(const char* key,
-                                                                   double width, double height) {
+                                                                       double width,
+                                                                       double height) {
     if (!hasImage(key)) {
         auto frame = ui::WidgetAssets::getScale9BgUI("u_highline");
         if (!frame) return nullptr;

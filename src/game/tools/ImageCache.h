@@ -5,6 +5,7 @@
 
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Image.h"
+#include "game/RunState.h"
 
 namespace game::tools {
 
@@ -35,8 +36,8 @@ public:
     // key and shared from then on; nothing when the frame's picture is missing.
     static platform::Ref<engine::display::DisplayObject> highlineSkin(const char* key, double width,
                                                                       double height);
-    // Forgets everything (tests).
-    static void resetForTesting();
+    // Put back by `resetGame()`: forgets everything.
+    static const RunState::Entry runState;
 };
 
 }  // namespace game::tools

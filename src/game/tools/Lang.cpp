@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/RunState.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "platform/Convert.h"
@@ -161,5 +162,9 @@ std::string Lang::getString(const Json& text, const Args& args) {
     }
     return result;
 }
+
+namespace {
+const RunState::Entry langRunState{RunState::Part::Services, &Lang::resetInstance};
+}  // namespace
 
 }  // namespace game::tools

@@ -21,15 +21,16 @@ MessageAlert* MessageAlert::gi() {
     return messageAlertInstance().get();
 }
 
-void MessageAlert::resetForTesting() {
-    if (messageAlertInstance() && messageAlertInstance()->mTextInputDialog) {
-        messageAlertInstance()->mTextInputDialog->removeEventListener(
-            platform::dialogs::NativeDialogEvent::CLOSED,
-            platform::Function::weak(messageAlertInstance().get(),
-                                     &MessageAlert::onCloseTextInputDialogHandler));
-    }
-    messageAlertInstance() = nullptr;
-}
+const RunState::Entry MessageAlert::runState{
+    RunState::Part::Screens, [] {
+        if (messageAlertInstance() && messageAlertInstance()->mTextInputDialog) {
+            messageAlertInstance()->mTextInputDialog->removeEventListener(
+                platform::dialogs::NativeDialogEvent::CLOSED,
+                platform::Function::weak(messageAlertInstance().get(),
+                                         &MessageAlert::onCloseTextInputDialogHandler));
+        }
+        messageAlertInstance() = nullptr;
+    }};
 
 MessageAlert::MessageAlert() {
     auto field = platform::make<platform::dialogs::NativeTextField>(FIELD_NAME);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/display/Sprite.h"
+#include "game/RunState.h"
 #include "platform/Function.h"
 #include "platform/dialogs/NativeTextField.h"
 #include "platform/dialogs/TextInputDialog.h"
@@ -31,8 +32,8 @@ public:
     platform::dialogs::TextInputDialog* textInputDialog() const { return mTextInputDialog.get(); }
     const std::vector<std::string>& buttons() const { return mButtons; }
 
-    // Drops the single instance (with its dialog).
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the single instance (with its dialog).
+    static const RunState::Entry runState;
 
 private:
     void onCloseTextInputDialogHandler(platform::events::Event* event);

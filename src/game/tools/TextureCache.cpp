@@ -18,9 +18,8 @@ TextureCache* TextureCache::gi() {
     return textureCacheShared().get();
 }
 
-void TextureCache::resetForTesting() {
-    textureCacheShared() = nullptr;
-}
+const RunState::Entry TextureCache::runState{RunState::Part::Services,
+                                             [] { textureCacheShared() = nullptr; }};
 
 void TextureCache::cacheTexture(const std::string& key, engine::textures::Texture* texture) {
     mTextureCacher[key] = platform::Ref<engine::textures::Texture>(texture);

@@ -7,6 +7,7 @@
 
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
 
@@ -20,8 +21,8 @@ public:
     PLATFORM_CLASS_NAME("game.tools::TextureCache")
 
     static TextureCache* gi();
-    // A new empty shared table (tests).
-    static void resetForTesting();
+    // Put back by `resetGame()`: a new empty shared table.
+    static const RunState::Entry runState;
 
     // Stores under key, replacing what was there (a null too, which counts as absent).
     void cacheTexture(const std::string& key, engine::textures::Texture* texture);

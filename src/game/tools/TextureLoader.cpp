@@ -107,11 +107,11 @@ double TextureLoader::maxDownloadBytes() {
     return maxBytes();
 }
 
-void TextureLoader::resetForTesting() {
-    textureLoaderShared() = nullptr;
-    setPictureBaseUrl("");
-    maxBytes() = DEFAULT_MAX_DOWNLOAD_BYTES;
-}
+const RunState::Entry TextureLoader::runState{RunState::Part::Services, [] {
+                                                  textureLoaderShared() = nullptr;
+                                                  setPictureBaseUrl("");
+                                                  maxBytes() = DEFAULT_MAX_DOWNLOAD_BYTES;
+                                              }};
 
 void TextureLoader::load(const std::string& name, bool isCache, int32_t type) {
     if (mDisposed) return;

@@ -6,6 +6,7 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/textures/Texture.h"
+#include "game/RunState.h"
 #include "platform/filesystem/File.h"
 #include "platform/net/URLLoader.h"
 
@@ -78,7 +79,8 @@ public:
     // Downloads above this many bytes end in "LOADFAULT".
     static void setMaxDownloadBytes(double bytes);
     static double maxDownloadBytes();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     const std::string& name() const { return mName; }
     engine::textures::Texture* texture() const { return mTexture.get(); }

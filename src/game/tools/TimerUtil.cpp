@@ -1,5 +1,6 @@
 #include "game/tools/TimerUtil.h"
 
+#include "game/RunState.h"
 #include "game/tools/AppTimer.h"
 
 namespace game::tools {
@@ -17,5 +18,9 @@ void TimerUtil::removeCallback(const platform::Function& fn) {
 void TimerUtil::removeAllCallback() {
     AppTimer::getInstance().removeAllCallBack();
 }
+
+namespace {
+const RunState::Entry timerUtilRunState{RunState::Part::Services, &TimerUtil::removeAllCallback};
+}  // namespace
 
 }  // namespace game::tools

@@ -72,9 +72,13 @@ MainPage* MainPage::current() {
     return mainPageInstance().get();
 }
 
-void MainPage::resetForTesting() {
-    mainPageInstance() = nullptr;
-}
+const RunState::Entry MainPage::runState{RunState::Part::Screens, [] {
+                                             if (auto& page = mainPageInstance())
+                                                 page->removeFromParent(false);
+                                             mainPageInstance() = nullptr;
+                                             gameScene::IMainFrame::setCurrent(nullptr);
+                                             disposeUI();
+                                         }};
 
 void MainPage::installEntry() {
     static PageEntry entry;

@@ -6,6 +6,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/IScene.h"
 #include "game/items/Backgound.h"
@@ -51,8 +52,9 @@ public:
 
     static MainPage* gi();
     static MainPage* current();  // the page if built, else null
-    // Drops the page (tests); the frame's parts, the atlas and the controller are the caller's.
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the page; the frame's parts, the atlas and the controller
+    // are the caller's.
+    static const RunState::Entry runState;
     // Makes the page the one start-up hands over to (`IMainPageEntry`): its first use builds the
     // page and sets `loadMainBgOver`.
     static void installEntry();

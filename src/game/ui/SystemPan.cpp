@@ -38,15 +38,15 @@ SystemPan& SystemPan::gi() {
     return *systemPanInstance();
 }
 
-void SystemPan::resetForTesting() {
-    tools::DelayRun::removeRun();
-    if (auto pan = systemPanInstance()) {
-        motion::MotionTween::killTweensOf(pan.get());
-        if (pan->tl) pan->tl->kill();
-        pan->removeFromParent();
-    }
-    systemPanInstance() = nullptr;
-}
+const RunState::Entry SystemPan::runState{RunState::Part::Screens, [] {
+                                              tools::DelayRun::removeRun();
+                                              if (auto pan = systemPanInstance()) {
+                                                  motion::MotionTween::killTweensOf(pan.get());
+                                                  if (pan->tl) pan->tl->kill();
+                                                  pan->removeFromParent();
+                                              }
+                                              systemPanInstance() = nullptr;
+                                          }};
 
 SystemPan::SystemPan() {
     _bg = platform::make<tools::DrawRectangle>(platform::toInt32(Global::stageWidth),

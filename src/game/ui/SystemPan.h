@@ -2,6 +2,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
+#include "game/RunState.h"
 #include "game/tools/DrawRectangle.h"
 #include "motion/MotionTween.h"
 #include "platform/Object.h"
@@ -20,8 +21,8 @@ public:
     static constexpr const char* ICON_NAME = "u_loading";
 
     static SystemPan& gi();
-    // Drops the single spinner, its tweens and its guard (tests, whose engine is replaced).
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the single spinner, its tweens and its guard.
+    static const RunState::Entry runState;
 
     SystemPan();
     ~SystemPan() override;

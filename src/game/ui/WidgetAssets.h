@@ -53,7 +53,6 @@ public:
 
     // Unsets every function: the game's own art, pictures and sounds.
     static void reset();
-    static void resetForTesting() { reset(); }
 };
 
 }  // namespace game::ui

@@ -44,6 +44,12 @@ protected:
         engine::utils::SystemUtil::resetForTesting();
         platform::ui::Multitouch::setInputMode(platform::ui::Multitouch::NONE);
     }
+    // The case's whole fixture again (the most derived one's TearDown and SetUp), for a table of
+    // cases that each start from a fresh one.
+    void restart() {
+        TearDown();
+        SetUp();
+    }
     void TearDown() override {
         if (engineObject) engineObject->dispose();
         engineObject = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/RunState.h"
 #include "game/gameScene/Scene.h"
 #include "game/gameScene/SceneFixture.h"
 
@@ -25,9 +26,11 @@ public:
 
 TEST_F(SceneControllerBaseTest, TheMainObjectIsDisposedOnceWhenHomeIsFirstShown) {
     MainObject mainObject;
+    // A game that has not shown home yet.
+    game::resetGame();
     game::Global::mainClass = &mainObject;
-    Controller::resetForTesting();
-    game::Global::sceneLayer->removeChildren();
+    game::Global::sceneLayer = platform::make<engine::display::Sprite>();
+    game::gameScene::IMainFrame::setCurrent(&frame);
     auto slowHome = platform::make<Placeholder>("home", Placeholder::Ready::Later);
     controller()->initSceneController(slowHome.get());
     EXPECT_EQ(mainObject.disposed, 0);

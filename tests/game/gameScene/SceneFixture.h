@@ -8,6 +8,7 @@
 #include "engine/core/RunningEngineFixture.h"
 #include "engine/display/Sprite.h"
 #include "game/Global.h"
+#include "game/RunState.h"
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/RecordingScene.h"
 #include "game/gameScene/SceneController.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         RunningEngineFixture::SetUp();
         createEngine(64, 64);
-        Controller::resetForTesting();
+        game::resetGame();
         Controller::clearFactories();
         RecordingScene::registerForAllSlots();
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
@@ -47,11 +48,8 @@ protected:
         frame.log.clear();
     }
     void TearDown() override {
-        Controller::resetForTesting();
+        game::resetGame();
         Controller::clearFactories();
-        game::gameScene::IMainFrame::setCurrent(nullptr);
-        game::Global::sceneLayer = nullptr;
-        game::Global::mainClass = nullptr;
         home = nullptr;
         RunningEngineFixture::TearDown();
     }

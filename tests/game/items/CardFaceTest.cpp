@@ -202,10 +202,7 @@ protected:
         PictureFixture::SetUp();
         Card::disposeUI();
     }
-    void TearDown() override {
-        Card::disposeUI();
-        PictureFixture::TearDown();
-    }
+    void TearDown() override { PictureFixture::TearDown(); }
 };
 
 TEST_F(CardAtlasTest, OneCachedFramePerRarity) {

@@ -59,10 +59,8 @@ class ItemsFixture : public WidgetFixture {
 protected:
     void SetUp() override {
         WidgetFixture::SetUp();
-        game::tools::TextureCache::resetForTesting();
         game::items::Card::disposeUI();
         game::items::Card::isUIinit = true;  // the face's textures come from the cache below
-        game::gameScene::cardInfo::CardExpandInfo::resetForTesting();
         for (const char* rarity : {"A", "B", "C", "D"}) {
             sizes[std::string("u_Stoneframe") + rarity] = {104, 104};
             sizes[std::string("cardbg") + rarity] = {300, 420};
@@ -96,7 +94,6 @@ protected:
                          "aloneattack": "Single", "groupattack": "Group", "selfgain": "Self",
                          "selectlineupcard": "Pick a card"}})");
         game::tools::Lang::resetInstance();
-        game::managers::CardManager::resetForTesting();
         game::managers::CardManager::gi().initUserCards(
             platform::Json::parse(R"([{"cid": 501, "cardId": 11, "level": 4},
                                       {"cid": 502, "cardId": 12, "level": 9}])"),
@@ -104,11 +101,6 @@ protected:
     }
     void TearDown() override {
         loaders.clear();
-        game::managers::CardManager::resetForTesting();
-        game::tools::Config::gi().cards = platform::Json();
-        game::gameScene::cardInfo::CardExpandInfo::resetForTesting();
-        game::items::Card::disposeUI();
-        game::tools::TextureCache::resetForTesting();
         WidgetFixture::TearDown();
     }
 

@@ -22,18 +22,6 @@ const LayoutCheck kItemsDrawn = kStrictLayout;
 // opened by its button. Every widget's pictures arrive and the page passes the layout check.
 class ItemsLayoutTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        stopGame();
-        game::items::Card::disposeUI();
-        game::managers::NAssetManager::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
-        auto& config = game::tools::Config::gi();
-        for (auto* table : {&config.langConfig, &config.cards, &config.cards_partner,
-                            &config.equipments, &config.skill, &config.items}) {
-            *table = platform::Json();
-        }
-        StartUpFixture::TearDown();
-    }
     void startGallery() {
         nativeStage = platform::make<platform::display::Stage>(640, 960);
         mainClass = platform::make<game::MainClass>(

@@ -5,6 +5,7 @@
 
 #include "game/items/ItemsFixture.h"
 #include "game/items/OtherItem.h"
+#include "game/tools/TextureCache.h"
 
 namespace game_test {
 namespace {
@@ -154,7 +155,7 @@ TEST_F(OtherItemTest, RarityFramesAndTheirSafeForm) {
     item->setRarity("Z");
     EXPECT_EQ(item->pan()->texture(), texture("u_StoneframeD").get()) << "anything else is D";
     platform::TraceCapture traces;
-    game::tools::TextureCache::resetForTesting();  // the main page's atlas has none of them
+    game::tools::TextureCache::gi()->reset();  // the main page's atlas has none of them
     item->setRarity("A");
     EXPECT_EQ(item->pan()->texture(), texture("u_StoneframeD").get()) << "the last picture stays";
     EXPECT_TRUE(traces.contains("no picture u_StoneframeA")) << traces.text();

@@ -35,7 +35,6 @@ class RemoteIconsTest : public game_test::WidgetFixture {
 protected:
     void SetUp() override {
         WidgetFixture::SetUp();
-        TextureCache::resetForTesting();
         game::ui::WidgetAssets::pictureLoader = [this]() -> Ref<game::ui::PictureLoader> {
             loaders.push_back(
                 make<HeldLoader>([this](const std::string& n) { return texture(n); }));
@@ -44,7 +43,6 @@ protected:
     }
     void TearDown() override {
         loaders.clear();
-        TextureCache::resetForTesting();
         WidgetFixture::TearDown();
     }
     void cache(const std::string& name) {

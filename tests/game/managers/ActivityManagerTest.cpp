@@ -8,6 +8,7 @@
 #include "engine/core/RunningEngineFixture.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "game/managers/MediaFolder.h"
 #include "game/tools/Config.h"
 
@@ -21,16 +22,13 @@ namespace {
 class ActivityChapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ActivityManager::resetForTesting();
+        game::resetGame();
         game::tools::Config::gi().skill = Json::parse(R"({"name": "skill",
             "2001": {"id": 2001, "name": "Fire", "rarity": "A"},
             "2005": {"id": 2005, "name": "Ice", "rarity": "B"},
             "1002": {"id": "1002", "name": "Wind", "rarity": "C"}})");
     }
-    void TearDown() override {
-        ActivityManager::resetForTesting();
-        game::tools::Config::gi().skill = nullptr;
-    }
+    void TearDown() override { game::resetGame(); }
     static Json counts(std::initializer_list<int> values) {
         Json result = Json::object();
         int part = 1;
@@ -135,7 +133,7 @@ TEST_F(ActivityChapterTest, TheFirstFragmentOfANewChapterCountsItsNum) {
 }
 
 TEST(ActivityDefaultsTest, TheFixedIconsAndTheFirstValues) {
-    ActivityManager::resetForTesting();
+    game::resetGame();
     EXPECT_EQ(ActivityManager::defaultActivityIcon.size(), 7u);
     EXPECT_EQ(ActivityManager::defaultActivityIcon[6], (Json{{"id", "gow"}, {"type", 8}}));
     EXPECT_TRUE(ActivityManager::isNewChap);
@@ -149,7 +147,7 @@ protected:
     void SetUp() override {
         RunningEngineFixture::SetUp();
         createEngine(100, 100);
-        ActivityManager::resetForTesting();
+        game::resetGame();
         tools::ctf::Picture picture{16, 16, std::vector<uint8_t>(16 * 16 * 4, 0xFF)};
         const auto ctf = tools::ctf::CtfEncoder::encode(picture, {});
         for (const char* atlas : {"eatUI", "stealSkyUI", "r_chapterUI", "cloginUI", "dashUI",
@@ -162,7 +160,7 @@ protected:
         }
     }
     void TearDown() override {
-        ActivityManager::resetForTesting();
+        game::resetGame();
         RunningEngineFixture::TearDown();
     }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/RunningEngineFixture.h"
 #include "game/Animation.h"
+#include "game/RunState.h"
 #include "game/managers/MediaFolder.h"
 #include "game/tools/AnimationCache.h"
 #include "platform/Trace.h"
@@ -70,10 +71,7 @@ protected:
         vex::anim::AnimUpdateManager::resetForTesting();
         RunningEngineFixture::TearDown();
     }
-    static void reset() {
-        AnimationManager::resetForTesting();
-        AnimationCache::resetForTesting();
-    }
+    static void reset() { game::resetGame(); }
     // Starts the manager with a counting callback and runs the loop until it has been called.
     AnimationManager* loaded() {
         platform::TraceCapture quiet;

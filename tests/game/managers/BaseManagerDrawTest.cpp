@@ -3,6 +3,7 @@
 #include "engine/core/EngineFixture.h"
 #include "engine/display/Quad.h"
 #include "engine/textures/Texture.h"
+#include "game/RunState.h"
 #include "game/managers/BaseManager.h"
 #include "platform/PropertyTable.h"
 #include "toolkit/controls/List.h"
@@ -26,7 +27,7 @@ TEST_F(BaseManagerDrawTest, BackgroundStripIsOneBatchOfSlices) {
     EXPECT_EQ(BaseManager::gi().getBgImage(texture.get(), 0, 4, 8)->numQuads(), 0);
     EXPECT_EQ(BaseManager::gi().getBgImage(texture.get(), -3, 4, 8)->numQuads(), 0);
     texture->dispose();
-    BaseManager::resetForTesting();
+    game::resetGame();
 }
 
 // A list item as the game's panels make them: display objects under "icon" or "content".
@@ -75,7 +76,7 @@ TEST_F(BaseManagerDrawTest, DisposeListRemovesItemPicturesAndTheList) {
     EXPECT_EQ(second->content->parent(), nullptr);
     EXPECT_EQ(list->numChildren(), 0);
     BaseManager::gi().disposeList(nullptr, nullptr);
-    BaseManager::resetForTesting();
+    game::resetGame();
 }
 
 }  // namespace

@@ -16,14 +16,8 @@ using Json = platform::Json;
 // The level is the player state's.
 class BaseManagerTest : public game::testing::GameStateFixture {
 protected:
-    void SetUp() override {
-        GameStateFixture::SetUp();
-        UserInfo::resetForTesting();
-    }
-    void TearDown() override {
-        UserInfo::resetForTesting();
-        GameStateFixture::TearDown();
-    }
+    void SetUp() override { GameStateFixture::SetUp(); }
+    void TearDown() override { GameStateFixture::TearDown(); }
 };
 
 TEST_F(BaseManagerTest, LevelTable) {

@@ -9,6 +9,7 @@
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TextField.h"
 #include "game/Global.h"
+#include "game/RunState.h"
 #include "game/managers/MediaFolder.h"
 
 using engine::text::TextField;
@@ -30,10 +31,10 @@ protected:
             folder.embed(std::string(font) + ".ctf", std::string(ctf.begin(), ctf.end()));
             folder.embed(std::string(font) + ".fnt", description(font));
         }
-        FontManager::resetForTesting();
+        game::resetGame();
     }
     void TearDown() override {
-        FontManager::resetForTesting();
+        game::resetGame();
         RunningEngineFixture::TearDown();
     }
     static std::string description(const std::string& face) {

@@ -5,6 +5,7 @@
 
 #include "game/GameStateFixture.h"
 #include "game/HeldState.h"
+#include "game/RunState.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/ItemManager.h"
 #include "game/managers/UserInfo.h"
@@ -203,7 +204,7 @@ TEST_F(LoginDataMutationTest, MutatedRepliesHandedOverToEveryManager) {
             << l.dump();
         if (!game::Const::userCards.empty()) ++kept;
         resetState();
-        game::managers::UserInfo::resetForTesting();
+        game::resetGame();
     }
     // The mutations reach both outcomes: some replies still name cards, others none.
     EXPECT_GT(kept, 0);
@@ -232,13 +233,9 @@ const char* kFullLogin = R"({
   "user_block_items": [{"skillId": 3001, "blockType": 1, "num": 2}]})";
 
 void resetEverything() {
-    CardManager::resetForTesting();
-    FightingTeamManager::resetForTesting();
-    SkillManager::resetForTesting();
-    EquipmentManager::resetForTesting();
+    game::resetGame();
     game::managers::ItemManager::resetInstance();
-    game::managers::ActivityManager::resetForTesting();
-    game::managers::UserInfo::resetForTesting();
+    game::resetGame();
 }
 
 // Whatever member of the login comes with another type than the hand-over reads, the client

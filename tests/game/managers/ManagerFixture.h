@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Global.h"
+#include "game/RunState.h"
 #include "game/gameScene/cardInfo/CardSendURL.h"
 #include "game/managers/BattleManager.h"
 #include "game/managers/DuplicateManager.h"
@@ -21,9 +22,14 @@ using Json = platform::Json;
 // own services unless a test replaces one) are put back afterwards.
 class ManagerFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { resetAll(); }
+    void TearDown() override { game::resetGame(); }
+
+public:
+    // A clean game with the fixture's item table and texts; the managers' refresh flags down.
+    static void resetAll() {
+        game::resetGame();
         auto& config = game::tools::Config::gi();
-        _saved = {config.items, config.duplicate, config.langConfig};
         config.items = Json::parse(R"({"name": "items",
             "1004": {"id": 1004, "name": "box", "type": 3},
             "1008": {"id": 1008, "name": "key", "type": 4},
@@ -32,33 +38,10 @@ protected:
         config.langConfig = Json::parse(R"({"name": "langConfig",
             "UI": {"ucoin": "Gold", "usermoney": "Silver"},
             "sentence": {"oflevelopen": " opens at this level"}})");
-        resetAll();
-    }
-    void TearDown() override {
-        resetAll();
-        auto& config = game::tools::Config::gi();
-        config.items = _saved[0];
-        config.duplicate = _saved[1];
-        config.langConfig = _saved[2];
-        game::tools::Lang::resetInstance();
-    }
-
-public:
-    static void resetAll() {
-        game::managers::StandIns::reset();
-        game::managers::UserInfo::resetForTesting();
-        game::managers::ItemManager::resetInstance();
-        game::managers::DuplicateManager::resetInstance();
-        game::managers::BattleManager::reset();
-        game::gameScene::cardInfo::CardSendURL::reset();
-        game::tools::Lang::resetInstance();
         game::Global::refreshCards = false;
         game::Global::refreshEquips = false;
         game::Global::refreshSkills = false;
     }
-
-private:
-    std::vector<Json> _saved;
 };
 
 }  // namespace game_testing

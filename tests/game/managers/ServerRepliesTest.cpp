@@ -45,7 +45,6 @@ protected:
         ServerFixture::SetUp();
         ManagerFixture::resetAll();
         auto& config = Config::gi();
-        _saved = {config.duplicate, config.items};
         ASSERT_TRUE(config.fillFromText("duplicate", packageFile("duplicate")));
         ASSERT_TRUE(config.fillFromText("items", packageFile("items")));
         openId = newPlayer("managers", "manager");
@@ -63,8 +62,6 @@ protected:
     }
     void TearDown() override {
         ManagerFixture::resetAll();
-        Config::gi().duplicate = _saved[0];
-        Config::gi().items = _saved[1];
         ServerFixture::TearDown();
     }
 
@@ -101,7 +98,6 @@ protected:
     std::vector<Json> replies;
 
 private:
-    std::vector<Json> _saved;
 };
 
 TEST_F(ServerRepliesTest, AWonStageMakesTheNextMissionCurrentAsTheServerSees) {
@@ -164,8 +160,12 @@ TEST_F(ServerRepliesTest, AWonStageMakesTheNextMissionCurrentAsTheServerSees) {
 
 TEST_F(ServerRepliesTest, LineUpAndSlotSavesTakeTheRepliesOver) {
     // The new player's starting weapon (equipment 1) is kept in store: the leader puts it on.
-    request("/card/save", {{"cid", "1"}, {"bskill1", "0"}, {"bskill2", "0"}, {"weapon", "1"},
-                           {"armor", "0"}, {"adorn", "0"}});
+    request("/card/save", {{"cid", "1"},
+                           {"bskill1", "0"},
+                           {"bskill2", "0"},
+                           {"weapon", "1"},
+                           {"armor", "0"},
+                           {"adorn", "0"}});
     const Json login = request("/user/login");
     std::vector<int32_t> deck;
     for (int place = 1; place <= 8; ++place)

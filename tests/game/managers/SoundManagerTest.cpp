@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/RunState.h"
 #include "game/managers/MediaFolder.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/media/Sound.h"
@@ -27,10 +28,10 @@ protected:
         for (const char* effect : {"battle", "button", "exchange", "strength"}) {
             folder.embed(std::string(effect) + ".wav", testing_support::encodeWav(200));
         }
-        SoundManager::resetForTesting();
+        game::resetGame();
     }
     void TearDown() override {
-        SoundManager::resetForTesting();
+        game::resetGame();
         LoopFixture::TearDown();
     }
     // Start-up: both switches on, in that order.
@@ -157,7 +158,7 @@ TEST_F(SoundManagerTest, EffectsAreSilentWhileSwitchedOffAndTheSoundsAreMadeOnce
 
 TEST_F(SoundManagerTest, MissingSoundFilesArePlayedAsSilence) {
     game_test::MediaFolder empty;
-    SoundManager::resetForTesting();
+    game::resetGame();
     startUp();
     SoundManager::playSceneSound(SoundManager::LASTSCENE);
     EXPECT_EQ(SoundManager::currentChannel(), nullptr);

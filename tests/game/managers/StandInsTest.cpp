@@ -21,21 +21,8 @@ using namespace game::managers;
 
 class StandInsTest : public ManagerFixture {
 protected:
-    void SetUp() override {
-        ManagerFixture::SetUp();
-        resetManagers();
-    }
-    void TearDown() override {
-        resetManagers();
-        ManagerFixture::TearDown();
-    }
-    static void resetManagers() {
-        CardManager::resetForTesting();
-        FightingTeamManager::resetForTesting();
-        SkillManager::resetForTesting();
-        EquipmentManager::resetForTesting();
-        UserInfo::resetForTesting();
-    }
+    void SetUp() override { ManagerFixture::SetUp(); }
+    void TearDown() override { ManagerFixture::TearDown(); }
 };
 
 // Nothing connects the services: they are the defaults.

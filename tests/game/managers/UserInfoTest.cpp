@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/RunState.h"
 #include "game/managers/UserInfo.h"
 #include "game/net/NetFixture.h"
 
@@ -12,13 +13,10 @@ using platform::Json;
 class UserInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UserInfo::resetForTesting();
+        game::resetGame();
         game::ui::baseUI::IMainHeader::install(&header);
     }
-    void TearDown() override {
-        game::ui::baseUI::IMainHeader::install(nullptr);
-        UserInfo::resetForTesting();
-    }
+    void TearDown() override { game::resetGame(); }
     HeaderLog header;
 };
 

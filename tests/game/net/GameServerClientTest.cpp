@@ -23,8 +23,6 @@ using platform::Json;
 class GameServerClientTest : public NetFixture {
 protected:
     void TearDown() override {
-        game::managers::SkillManager::resetForTesting();
-        game::managers::EquipmentManager::resetForTesting();
         unsetenv("GAME_APP_DIR");
         NetFixture::TearDown();
     }

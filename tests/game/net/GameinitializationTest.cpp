@@ -14,10 +14,7 @@ using platform::Json;
 
 class GameinitializationTest : public game::testing::GameStateFixture {
 protected:
-    void TearDown() override {
-        game::managers::UserInfo::resetForTesting();
-        GameStateFixture::TearDown();
-    }
+    void TearDown() override { GameStateFixture::TearDown(); }
 };
 
 TEST_F(GameinitializationTest, ThePreloadListsHoldEveryOwnedThingOnceAsIntegers) {

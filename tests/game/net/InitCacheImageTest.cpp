@@ -5,6 +5,7 @@
 
 #include "engine/core/RunningEngineFixture.h"
 #include "engine/textures/Texture.h"
+#include "game/RunState.h"
 #include "game/net/InitCacheImage.h"
 #include "game/tools/TextureCache.h"
 #include "game/tools/TextureLoader.h"
@@ -27,8 +28,7 @@ protected:
         createEngine(64, 64);
         platform::filesystem::File::setApplicationDirectoryPath(folder.path());
         platform::filesystem::File::setApplicationStorageDirectoryPath(folder.path());
-        TextureLoader::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
+        game::resetGame();
         TextureLoader::gi()->addEventListener(
             TextureLoader::LOADEDTEXTURE,
             platform::Function([this] { asked.push_back(TextureLoader::gi()->name()); }));
@@ -41,9 +41,7 @@ protected:
         cache.addEventListener(InitCacheImage::LOADOVER, platform::Function([this] { ++overs; }));
     }
     void TearDown() override {
-        InitCacheImage::resetForTesting();
-        TextureLoader::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
+        game::resetGame();
         platform::filesystem::File::resetForTesting();
         RunningEngineFixture::TearDown();
     }

@@ -9,6 +9,7 @@
 
 #include "engine/core/RunningEngineFixture.h"
 #include "game/Global.h"
+#include "game/RunState.h"
 #include "game/managers/NAssetManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/net/ApiLoader.h"
@@ -75,48 +76,22 @@ class NetFixture : public engine_test::RunningEngineFixture {
 protected:
     void SetUp() override {
         RunningEngineFixture::SetUp();
-        resetClient();
+        game::resetGame();
         motion::MotionTween::resetClass();
+        platform::net::SharedObject::resetForTesting();
+        // The platform tag the test client signs in with.
+        game::Global::platform_type = "varnekka";
         platform::filesystem::File::setApplicationStorageDirectoryPath(storage.path());
         game::tools::IAlertManager::install(&alerts);
     }
     void TearDown() override {
-        game::tools::AlertManager::resetForTesting();
-        game::net::ApiLoader::resetForTesting();
-        game::ui::SystemPan::resetForTesting();
-        game::managers::NAssetManager::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
+        game::resetGame();
         platform::utils::EmbeddedAssetLibrary::resetForTesting();
         motion::MotionTween::resetClass();
-        game::tools::AppTimer::reset();
-        game::tools::IAlertManager::install(nullptr);
-        game::Global::windowLayer = nullptr;
-        game::ui::baseUI::IMainHeader::install(nullptr);
-        game::Global::systemLayer = nullptr;
-        resetClient();
+        platform::net::SharedObject::resetForTesting();
         gameServer.reset();
         platform::filesystem::File::resetForTesting();
         RunningEngineFixture::TearDown();
-    }
-
-    static void resetClient() {
-        game::net::ApiLoader::openId.reset();
-        game::net::ApiLoader::serverId = 0;
-        game::Global::isNoviceURL = false;
-        game::Global::noviceStep = 0;
-        game::Global::serverTime = game::Global::NaN;
-        game::Global::platform_type = "varnekka";
-        game::ui::baseUI::IMainHeader::loadHeader = false;
-        game::managers::UserInfo::resetForTesting();
-        platform::net::SharedObject::resetForTesting();
-        game::tools::Lang::resetInstance();
-        auto& config = game::tools::Config::gi();
-        for (auto* table :
-             {&config.baseConfig, &config.levelConfig, &config.cards, &config.cards_partner,
-              &config.equipments, &config.skill, &config.items, &config.skill_level,
-              &config.duplicate, &config.annex, &config.card_merge, &config.equipmentMerge,
-              &config.activity_clogin, &config.langConfig})
-            *table = nullptr;
     }
 
     // A 640 x 960 stage with a system layer, and the globals the spinner reads. The engine is

@@ -1,3 +1,4 @@
+#include "game/RunState.h"
 #include "game/tools/AnimationCache.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using vex::anim::display::AnimMovieClip;
 TEST(AnimationCacheTest, StoresAndForgetsClipsByNameWithoutDisposingThem) {
     auto stage = make<platform::display::Stage>(10, 10);
     vex::anim::Anim::init(stage.get());
-    AnimationCache::resetForTesting();
+    game::resetGame();
     AnimationCache* cache = AnimationCache::gi();
     EXPECT_EQ(AnimationCache::gi(), cache);
     auto a = make<AnimMovieClip>(Json::array(), Json::array(), AnimMovieClip::Pools{});
@@ -38,6 +39,6 @@ TEST(AnimationCacheTest, StoresAndForgetsClipsByNameWithoutDisposingThem) {
     a->play();
     EXPECT_TRUE(a->isPlay()) << "a forgotten clip is not disposed";
     a->stop();
-    AnimationCache::resetForTesting();
+    game::resetGame();
     vex::anim::AnimUpdateManager::resetForTesting();
 }

@@ -29,7 +29,6 @@ protected:
     void TearDown() override {
         countdown = nullptr;
         TimerFixture::TearDown();
-        Global::serverTime = std::nan("");
     }
     bool registered() const {
         const auto& list = AppTimer::getInstance().funcList();

@@ -20,12 +20,10 @@ protected:
         WidgetFixture::SetUp();
         NativeDialog::setStage(nativeStage.get());
         NativeAlert::resetForTesting();
-        MessageAlert::resetForTesting();
     }
     void TearDown() override {
         if (auto* top = NativeDialog::topForTesting()) top->pressForTesting(0);
         loop().runPosted();
-        MessageAlert::resetForTesting();
         NativeDialog::setStage(nullptr);
         WidgetFixture::TearDown();
     }

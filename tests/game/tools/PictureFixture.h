@@ -10,6 +10,8 @@
 #include "CtfEncoder.h"
 #include "engine/core/RunningEngineFixture.h"
 #include "game/Global.h"
+#include "game/RunState.h"
+#include "game/Wiring.h"
 #include "game/managers/NAssetManager.h"
 #include "game/tools/DrawRectangle.h"
 #include "game/tools/FileManager.h"
@@ -24,13 +26,14 @@
 
 namespace game_test {
 
-// A running engine, the application and storage folders in temporary folders, and every shared
-// table of pictures and atlases fresh.
+// A clean game (`game::resetGame()`; connected through `game::Wiring` when asked), a running
+// engine, the application and storage folders in temporary folders.
 class PictureFixture : public engine_test::RunningEngineFixture {
 protected:
     void SetUp() override {
         RunningEngineFixture::SetUp();
         resetShared();
+        if (withWiring) game::Wiring::connect();
         platform::filesystem::File::setApplicationDirectoryPath(app.path());
         platform::filesystem::File::setApplicationStorageDirectoryPath(storage.path());
         platform::utils::EmbeddedAssetLibrary::setFolder(app.path() + "/assets/embedded");
@@ -42,17 +45,12 @@ protected:
         platform::filesystem::File::resetForTesting();
         RunningEngineFixture::TearDown();
     }
+    // Whether the game's own services are connected before the fixtures' doubles replace some.
+    bool withWiring = false;
     static void resetShared() {
-        game::tools::TextureLoader::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
-        game::tools::FileManager::resetForTesting();
-        game::tools::ImageCache::resetForTesting();
-        game::tools::DrawRectangle::resetForTesting();
-        game::managers::NAssetManager::resetForTesting();
+        game::resetGame();
         platform::utils::EmbeddedAssetLibrary::resetForTesting();
         platform::net::URLLoader::resetForTesting();
-        game::Global::assetsFile = nullptr;
-        game::Global::saveFile = nullptr;
     }
 
     // A PNG of one colour (0xAARRGGBB).

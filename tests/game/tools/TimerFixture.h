@@ -13,10 +13,7 @@ protected:
         LoopFixture::SetUp();
         game::tools::AppTimer::reset();
     }
-    void TearDown() override {
-        game::tools::AppTimer::reset();
-        LoopFixture::TearDown();
-    }
+    void TearDown() override { LoopFixture::TearDown(); }
     // Moves the clock by whole ticks of the shared timer.
     static void ticks(int n) { loop().advance(n * game::tools::AppTimer::DELAY_MS); }
 };

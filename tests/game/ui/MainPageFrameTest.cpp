@@ -68,7 +68,6 @@ class MainPageFrameTest : public HeaderFixture {
 protected:
     void SetUp() override {
         HeaderFixture::SetUp();
-        Controller::resetForTesting();
         game::Global::sceneLayer = nullptr;
         game::gameScene::setting::IActivityPan::install(&activity);
         game::gameScene::novice::INoviceControl::install(&novice);
@@ -76,30 +75,12 @@ protected:
         game::managers::UserInfo::gi().name = "Ash";
         game::managers::UserInfo::gi().guide = 1;
     }
-    void TearDown() override {
-        resetPage();
-        game::gameScene::setting::IActivityPan::install(nullptr);
-        game::gameScene::novice::INoviceControl::install(nullptr);
-        Global::LOGIN_STATE = 0;
-        HeaderFixture::TearDown();
-    }
+    void TearDown() override { HeaderFixture::TearDown(); }
     void useBackground(Bg mode) {
         game::ui::WidgetAssets::pictureLoader = [this, mode] {
             loaders.push_back(platform::make<BgLoader>(mode, texture("u_mainbg")));
             return platform::Ref<game::ui::PictureLoader>(loaders.back());
         };
-    }
-    static void resetPage() {
-        if (auto* page = MainPage::current()) page->removeFromParent(false);
-        MainPage::resetForTesting();
-        game::gameScene::IMainFrame::setCurrent(nullptr);
-        MainHeader::resetForTesting();
-        MainSetting::resetForTesting();
-        MainFooter::resetForTesting();
-        SysMsgScroll::resetForTesting();
-        WindowsBgB::resetForTesting();
-        Controller::resetForTesting();
-        Global::sceneLayer = nullptr;
     }
     // Builds the page with start-up's callback, which notes how many children the page had.
     MainPage* build() {
@@ -130,7 +111,7 @@ protected:
 TEST_F(MainPageFrameTest, TheTutorialValueChoosesTheActivityListOrTheTutorial) {
     for (int guide : {1, 0, 7}) {
         SCOPED_TRACE(guide);
-        resetPage();
+        restart();
         activity.opened = 0;
         novice.layers.clear();
         Global::LOGIN_STATE = 0;

@@ -18,10 +18,7 @@ protected:
         writeGridAtlas("iconUI", {"icon_xue"});
         MainPage::initUI();
     }
-    void TearDown() override {
-        MainPage::disposeUI();
-        PictureFixture::TearDown();
-    }
+    void TearDown() override { PictureFixture::TearDown(); }
 };
 
 TEST_F(MainPageTest, OneTextureObjectForTwoCallsAndNoRebuild) {

@@ -3,6 +3,7 @@
 #include "engine/display/Image.h"
 #include "engine/text/TextField.h"
 #include "game/Global.h"
+#include "game/RunState.h"
 #include "game/gameScene/activity/Activity.h"
 #include "game/items/EquipmentItemIcon.h"
 #include "game/managers/ActivityManager.h"
@@ -254,5 +255,10 @@ bool ActIconList::selectedAt(size_t index) const {
     auto* item = index < _icons.size() ? iconItemOf(_icons[index]) : nullptr;
     return item && item->selected();
 }
+
+namespace {
+const RunState::Entry actIconListRunState{RunState::Part::Values,
+                                          RunState::restoring(ActIconList::ycsIdx)};
+}  // namespace
 
 }  // namespace game::gameScene::activity

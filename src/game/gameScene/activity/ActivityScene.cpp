@@ -1,5 +1,6 @@
 #include "game/gameScene/activity/ActivityScene.h"
 
+#include "game/RunState.h"
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/SceneController.h"
 #include "game/managers/ActivityManager.h"
@@ -152,5 +153,10 @@ void ActivityScene::mergeCallBack(int32_t chapIndex) {
         if (auto* panel = panelAt(size_t(_index)))
             panel->setChapeterIdx(_index - ActivityManager::defaultIconNum);
 }
+
+namespace {
+const RunState::Entry activitySceneRunState{RunState::Part::Values,
+                                            RunState::restoring(ActivityScene::activityHead)};
+}  // namespace
 
 }  // namespace game::gameScene::activity

@@ -154,14 +154,16 @@ GetAwardPopUp* GetAwardPopUp::gi() {
     return instance.get();
 }
 
-void GetAwardPopUp::resetForTesting() {
-    if (instance) {
-        for (auto& row : instance->_commItems) row->dispose();
-        for (auto& row : instance->_awardItems) row->dispose();
-        instance->destory(true);
-    }
-    instance = nullptr;
-}
+const RunState::Entry GetAwardPopUp::runState{RunState::Part::Screens, [] {
+                                                  if (instance) {
+                                                      for (auto& row : instance->_commItems)
+                                                          row->dispose();
+                                                      for (auto& row : instance->_awardItems)
+                                                          row->dispose();
+                                                      instance->destory(true);
+                                                  }
+                                                  instance = nullptr;
+                                              }};
 
 void GetAwardPopUp::initPopUpUI() {
     BasePopUp::initPopUpUI();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/OtherItem.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Value.h"
@@ -27,7 +28,8 @@ public:
 
     static GetAwardPopUp* gi();
     static GetAwardPopUp* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // awards: the upper list's records; comms: the lower list's; num: the count in the header.
     // The window is not shown: the caller then calls `addPopUp`.

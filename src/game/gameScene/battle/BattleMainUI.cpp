@@ -37,10 +37,11 @@ platform::Ref<engine::textures::Texture> BattleMainUI::getBattleTexture(const st
     return texture;
 }
 
-void BattleMainUI::resetForTesting() {
-    if (battleTextureAtlas) battleTextureAtlas->dispose();
-    battleTextureAtlas = nullptr;
-}
+const RunState::Entry BattleMainUI::runState{RunState::Part::Services, [] {
+                                                 if (battleTextureAtlas)
+                                                     battleTextureAtlas->dispose();
+                                                 battleTextureAtlas = nullptr;
+                                             }};
 
 void BattleMainUI::setBattleUI() {
     const double w = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;

@@ -7,6 +7,7 @@
 #include "engine/text/TextField.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "game/gameScene/Scene.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
@@ -48,8 +49,8 @@ public:
     // atlas lacks gives null and leaves no entry.
     static platform::Ref<engine::textures::Texture> getBattleTexture(const std::string& name);
 
-    // Drops the atlas (tests; the application keeps it to its end).
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the atlas (the application keeps it to its end).
+    static const RunState::Entry runState;
 
     ~BattleMainUI() override;
 

@@ -30,10 +30,10 @@ CampAwardPan* CampAwardPan::gi() {
     return _instance.get();
 }
 
-void CampAwardPan::resetForTesting() {
-    if (_instance) _instance->destory(true);
-    _instance = nullptr;
-}
+const RunState::Entry CampAwardPan::runState{RunState::Part::Screens, [] {
+                                                 if (_instance) _instance->destory(true);
+                                                 _instance = nullptr;
+                                             }};
 
 std::string CampAwardPan::rankLine(const std::string& key, const Json& rewards) {
     std::string line = key + ".    ";

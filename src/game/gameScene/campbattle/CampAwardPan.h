@@ -6,6 +6,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/events/Event.h"
+#include "game/RunState.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Value.h"
@@ -25,7 +26,8 @@ public:
 
     static CampAwardPan* gi();
     static CampAwardPan* current() { return _instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // The lines of a rank group and of a camp reward (items named by the item table; a reward
     // whose id is no integer is left out).

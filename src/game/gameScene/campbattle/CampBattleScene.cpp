@@ -32,12 +32,11 @@ void CampBattleScene::registerScene() {
     });
 }
 
-void CampBattleScene::resetForTesting() {
-    CampAwardPan::resetForTesting();
-    isUIinit = false;
-    if (_textureAtlas) _textureAtlas->dispose();
-    _textureAtlas = nullptr;
-}
+const RunState::Entry CampBattleScene::runState{RunState::Part::Services, [] {
+                                                    isUIinit = false;
+                                                    if (_textureAtlas) _textureAtlas->dispose();
+                                                    _textureAtlas = nullptr;
+                                                }};
 
 void CampBattleScene::initialize() {
     if (!_isInit) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "game/gameScene/Scene.h"
 #include "game/gameScene/campbattle/CampBattlePan.h"
 #include "game/gameScene/campbattle/CampSignPan.h"
@@ -25,8 +26,8 @@ public:
 
     // Registers the scene as the "campBattle" slot's factory.
     static void registerScene();
-    // Forgets the camp atlas and the awards window (tests, a new GPU context).
-    static void resetForTesting();
+    // Put back by `resetGame()`: forgets the camp atlas and the awards window.
+    static const RunState::Entry runState;
     static engine::textures::TextureAtlas* textureAtlas() { return _textureAtlas.get(); }
 
     void initialize() override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/RunState.h"
 #include "game/gameScene/SceneController.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
@@ -205,5 +206,10 @@ void CardEquipment::onUpgradeEquip() {
     if (auto* window = EquipmentInfoWindow::current()) window->closeWindow();
     SceneController::gi()->gotoEquipStrenScene(platform::Value(_pp->evo));
 }
+
+namespace {
+const RunState::Entry cardEquipmentRunState{
+    RunState::Part::Values, RunState::restoring(CardEquipment::SKILLS, CardEquipment::EQUIPS)};
+}  // namespace
 
 }  // namespace game::gameScene::cardInfo

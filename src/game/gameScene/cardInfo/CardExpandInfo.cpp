@@ -20,9 +20,8 @@ CardExpandInfo* CardExpandInfo::gi() {
     return single.get();
 }
 
-void CardExpandInfo::resetForTesting() {
-    cardExpandInfoInstance() = nullptr;
-}
+const RunState::Entry CardExpandInfo::runState{RunState::Part::Screens,
+                                               [] { cardExpandInfoInstance() = nullptr; }};
 
 platform::Ref<engine::display::Sprite> CardExpandInfo::getClickLineUpInfo(
     engine::textures::TextureAtlas*) {

@@ -3,6 +3,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 
 namespace game::gameScene::cardInfo {
 
@@ -13,7 +14,8 @@ namespace game::gameScene::cardInfo {
 class CardExpandInfo : public engine::display::Sprite {
 public:
     static CardExpandInfo* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     PLATFORM_CLASS_NAME("game.gameScene.cardInfo::CardExpandInfo")
 
     // The atlas is not read; callers pass null.

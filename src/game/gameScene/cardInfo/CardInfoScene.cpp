@@ -50,10 +50,10 @@ void CardInfoScene::install() {
     managers::StandIns::cardInfoDefaultCid = [] { return DEFAULT_CID; };
 }
 
-void CardInfoScene::resetForTesting() {
-    DEFAULT_CID = -1;
-    DEFAULT_CVO = nullptr;
-}
+const RunState::Entry CardInfoScene::runState{RunState::Part::Values, [] {
+                                                  DEFAULT_CID = -1;
+                                                  DEFAULT_CVO = nullptr;
+                                              }};
 
 void CardInfoScene::initialize() {
     if (!_isInit) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/display/Image.h"
+#include "game/RunState.h"
 #include "game/gameScene/ISceneHandOver.h"
 #include "game/gameScene/cardInfo/CardBaseInfo.h"
 #include "game/gameScene/cardInfo/CardEquipment.h"
@@ -34,7 +35,8 @@ public:
     // Registers the scene for the controller's "cardInfo" slot and lets the slot saves read the
     // card shown last.
     static void install();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void initialize() override;
     void switchIn() override;

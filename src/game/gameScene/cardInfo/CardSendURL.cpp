@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "game/Global.h"
+#include "game/RunState.h"
 #include "game/managers/StandIns.h"
 #include "game/tools/Record.h"
 #include "game/tools/Reply.h"
@@ -158,5 +159,9 @@ void CardSendURL::reset() {
     _equipType = 0;
     _typeStr.clear();
 }
+
+namespace {
+const RunState::Entry cardSendURLRunState{RunState::Part::Services, &CardSendURL::reset};
+}  // namespace
 
 }  // namespace game::gameScene::cardInfo

@@ -89,10 +89,11 @@ ViewRivalCardPan* ViewRivalCardPan::gi() {
     return single.get();
 }
 
-void ViewRivalCardPan::resetForTesting() {
-    if (auto& single = viewRivalInstance()) single->removeFromParent(false);
-    viewRivalInstance() = nullptr;
-}
+const RunState::Entry ViewRivalCardPan::runState{RunState::Part::Screens, [] {
+                                                     if (auto& single = viewRivalInstance())
+                                                         single->removeFromParent(false);
+                                                     viewRivalInstance() = nullptr;
+                                                 }};
 
 ViewRivalCardPan::ViewRivalCardPan() {
     initPopUpUI();

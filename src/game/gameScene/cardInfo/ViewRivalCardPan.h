@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/gameScene/cardInfo/CardBaseInfo.h"
 #include "game/gameScene/cardInfo/CardTotalPrice.h"
 #include "game/gameScene/cardInfo/RolePan.h"
@@ -49,7 +50,8 @@ public:
     PLATFORM_CLASS_NAME("game.gameScene.cardInfo::ViewRivalCardPan")
 
     static ViewRivalCardPan* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // Asks for the line-up of the player with that id; the view shows with the reply.
     void openView(const std::string& userId);

@@ -70,11 +70,10 @@ void CardInheritanceScene::registerScene() {
     });
 }
 
-void CardInheritanceScene::resetForTesting() {
-    comeFrom = 0;
-    sMasterCid = 0;
-    SelectItemPan::resetForTesting();
-}
+const RunState::Entry CardInheritanceScene::runState{RunState::Part::Values, [] {
+                                                         comeFrom = 0;
+                                                         sMasterCid = 0;
+                                                     }};
 
 void CardInheritanceScene::handOver(std::string_view name, const std::vector<Value>& args,
                                     const platform::Function&) {

@@ -7,6 +7,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/gameScene/ISceneHandOver.h"
 #include "game/gameScene/Scene.h"
 #include "game/gameScene/cardOffice/CardInherInfo.h"
@@ -44,7 +45,8 @@ public:
 
     // Registers the scene for the controller's "cardInheritance" slot.
     static void registerScene();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     // The instance id of the master shown last, 0 before any.
     static int32_t masterCid() { return sMasterCid; }
 

@@ -99,11 +99,11 @@ SelectItemPan* SelectItemPan::gi() {
     return single.get();
 }
 
-void SelectItemPan::resetForTesting() {
-    auto& single = selectItemPanInstance();
-    if (single) single->removeFromParent();
-    single = nullptr;
-}
+const RunState::Entry SelectItemPan::runState{RunState::Part::Screens, [] {
+                                                  auto& single = selectItemPanInstance();
+                                                  if (single) single->removeFromParent();
+                                                  single = nullptr;
+                                              }};
 
 void SelectItemPan::makeList() {
     _cardList = platform::make<toolkit::controls::List>();

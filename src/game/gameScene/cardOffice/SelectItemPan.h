@@ -4,6 +4,7 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/PropsItem.h"
 #include "game/model/ItemVo.h"
 #include "game/ui/button/GreenButton.h"
@@ -54,7 +55,8 @@ public:
     PLATFORM_CLASS_NAME("game.gameScene.cardOffice::SelectItemPan")
 
     static SelectItemPan* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void clickItemFun(int32_t itemid);
     // Shows the rows of the medicines held now; a row whose medicine is gone is hidden again.

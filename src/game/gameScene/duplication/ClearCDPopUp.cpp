@@ -32,10 +32,10 @@ ClearCDPopUp* ClearCDPopUp::gi() {
     return instance.get();
 }
 
-void ClearCDPopUp::resetForTesting() {
-    if (instance) instance->destory(true);
-    instance = nullptr;
-}
+const RunState::Entry ClearCDPopUp::runState{RunState::Part::Screens, [] {
+                                                 if (instance) instance->destory(true);
+                                                 instance = nullptr;
+                                             }};
 
 void ClearCDPopUp::initPopUpUI() {
     BasePopUp::initPopUpUI();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/CardHeadIcon.h"
 #include "game/items/PropsItem.h"
 #include "game/items/TextBgItem.h"
@@ -20,7 +21,8 @@ public:
 
     static ClearCDPopUp* gi();
     static ClearCDPopUp* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void openWindow(platform::Function clickFun);
     void onLeftClick();

@@ -140,13 +140,13 @@ ContinueBattlePan* ContinueBattlePan::gi() {
     return instance.get();
 }
 
-void ContinueBattlePan::resetForTesting() {
-    if (instance) {
-        instance->_onCloseFun = nullptr;
-        instance->onClose(true);
-    }
-    instance = nullptr;
-}
+const RunState::Entry ContinueBattlePan::runState{RunState::Part::Screens, [] {
+                                                      if (instance) {
+                                                          instance->_onCloseFun = nullptr;
+                                                          instance->onClose(true);
+                                                      }
+                                                      instance = nullptr;
+                                                  }};
 
 void ContinueBattlePan::initPopUpUI() {
     BasePopUp::initPopUpUI();

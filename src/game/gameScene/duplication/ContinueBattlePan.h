@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/RunState.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Function.h"
 #include "platform/Value.h"
@@ -25,7 +26,8 @@ public:
 
     static ContinueBattlePan* gi();
     static ContinueBattlePan* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // Entries that are not objects show a row without values; an "award" that is no object
     // with a "type" books nothing.

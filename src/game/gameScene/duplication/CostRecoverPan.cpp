@@ -47,10 +47,10 @@ void CostRecoverPan::install() {
     managers::StandIns::addPopUp = [] { gi()->addPopUp(); };
 }
 
-void CostRecoverPan::resetForTesting() {
-    if (_instance) _instance->destory(true);
-    _instance = nullptr;
-}
+const RunState::Entry CostRecoverPan::runState{RunState::Part::Screens, [] {
+                                                   if (_instance) _instance->destory(true);
+                                                   _instance = nullptr;
+                                               }};
 
 void CostRecoverPan::initPopUpUI() {
     BasePopUp::initPopUpUI();

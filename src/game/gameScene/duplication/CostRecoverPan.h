@@ -4,6 +4,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/CardHeadIcon.h"
 #include "game/items/OtherItem.h"
 #include "game/ui/button/GreenButton.h"
@@ -34,7 +35,8 @@ public:
     static CostRecoverPan* current() { return _instance.get(); }
     // Makes this the buy-back window the stage checks open (`managers::StandIns`).
     static void install();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void openWindow(int32_t type);
     void destory(bool dispose = false) override;

@@ -55,12 +55,6 @@ void DuplicationScene::registerScene() {
     });
 }
 
-void DuplicationScene::resetForTesting() {
-    ClearCDPopUp::resetForTesting();
-    ContinueBattlePan::resetForTesting();
-    MissionInfo::resetForTesting();
-}
-
 void DuplicationScene::initialize() {
     if (_isInit) {
         if (_dataLoaded)

@@ -25,8 +25,6 @@ public:
 
     // Registers the scene as the "duplication" slot's factory.
     static void registerScene();
-    // The popups and the mission info of the run (tests, program end).
-    static void resetForTesting();
 
     void initialize() override;
     void addScene();

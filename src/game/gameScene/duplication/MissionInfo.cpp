@@ -41,14 +41,14 @@ MissionInfo* MissionInfo::gi() {
     return _instance.get();
 }
 
-void MissionInfo::resetForTesting() {
-    if (_instance) {
-        _instance->stopCDTime();
-        _instance->removeFromParent(false);
-    }
-    _instance = nullptr;
-    _cdEnd = 0;
-}
+const RunState::Entry MissionInfo::runState{RunState::Part::Screens, [] {
+                                                if (_instance) {
+                                                    _instance->stopCDTime();
+                                                    _instance->removeFromParent(false);
+                                                }
+                                                _instance = nullptr;
+                                                _cdEnd = 0;
+                                            }};
 
 void MissionInfo::setCoolDown(double seconds) {
     const bool running = seconds > 0 && std::isfinite(seconds);

@@ -7,6 +7,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/EquipmentItemIcon.h"
 #include "game/items/TextBgItem.h"
 #include "game/model/DuplicateVO.h"
@@ -33,7 +34,8 @@ public:
     PLATFORM_CLASS_NAME("game.gameScene.duplication::MissionInfo")
 
     static MissionInfo* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // The batch cool-down the server reported, in seconds (not a number or below 0 counts as
     // none): kept as `DuplicateManager::CDTime` and as its end moment on the server clock.

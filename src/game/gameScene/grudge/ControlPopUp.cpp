@@ -16,10 +16,10 @@ ControlPopUp* ControlPopUp::gi() {
     return instance.get();
 }
 
-void ControlPopUp::resetForTesting() {
-    if (instance) instance->destory(true);
-    instance = nullptr;
-}
+const RunState::Entry ControlPopUp::runState{RunState::Part::Screens, [] {
+                                                 if (instance) instance->destory(true);
+                                                 instance = nullptr;
+                                             }};
 
 void ControlPopUp::initPopUpUI() {
     BasePopUp::initPopUpUI();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/RunState.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Function.h"
@@ -22,7 +23,8 @@ public:
 
     static ControlPopUp* gi();
     static ControlPopUp* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void openWindow(const std::string& title, platform::Function leaveFun,
                     platform::Function lineUpFun, platform::Function deleteFun, int32_t type);

@@ -46,11 +46,6 @@ void GrudgeScene::registerScene() {
     });
 }
 
-void GrudgeScene::resetForTesting() {
-    ControlPopUp::resetForTesting();
-    LeaveMsgPan::resetForTesting();
-}
-
 Json GrudgeScene::listOf(const Json& data, const char* key, const Json& held) {
     if (!tools::Record::hasOwn(data, key)) return Json::array();
     const Json* list = tools::Reply::listMember(data, key);

@@ -39,8 +39,6 @@ public:
 
     // Registers the scene as the "grudge" slot's factory.
     static void registerScene();
-    // The scene's popups (tests, program end).
-    static void resetForTesting();
 
     void initialize() override;
     // Disposes every row of the pool as well.

@@ -16,10 +16,10 @@ LeaveMsgPan* LeaveMsgPan::gi() {
     return instance.get();
 }
 
-void LeaveMsgPan::resetForTesting() {
-    if (instance) instance->destory(true);
-    instance = nullptr;
-}
+const RunState::Entry LeaveMsgPan::runState{RunState::Part::Screens, [] {
+                                                if (instance) instance->destory(true);
+                                                instance = nullptr;
+                                            }};
 
 void LeaveMsgPan::initPopUpUI() {
     BasePopUp::initPopUpUI();
@@ -32,8 +32,8 @@ void LeaveMsgPan::initPopUpUI() {
         _msgBg->setY(90);
         _popUp->addChild(_msgBg.get());
     }
-    _message = platform::make<engine::text::TextField>(static_cast<int32_t>(width), 300, "", "",
-                                                       20, 0xFFFFFF, true);
+    _message = platform::make<engine::text::TextField>(static_cast<int32_t>(width), 300, "", "", 20,
+                                                       0xFFFFFF, true);
     _message->setName("message");
     _message->setHAlign("left");
     _message->setVAlign("top");

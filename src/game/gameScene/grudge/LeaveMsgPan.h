@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/managers/TouchManager.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "game/ui/windows/BasePopUp.h"
@@ -25,7 +26,8 @@ public:
 
     static LeaveMsgPan* gi();
     static LeaveMsgPan* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void openWindow(platform::Function sendFun);
     void onBgClick();

@@ -194,16 +194,17 @@ void NoviceControl::install() {
     INoviceControl::install(&installed);
 }
 
-void NoviceControl::resetForTesting() {
-    if (auto single = instance()) {
-        motion::MotionTween::killTweensOf(single->_ringImg.get());
-        single->removeFromParent(false);
-    }
-    instance() = nullptr;
-    UItextureAtlas = nullptr;
-    isUIinit = false;
-    testScenes() = nullptr;
-}
+const RunState::Entry NoviceControl::runState{
+    RunState::Part::Screens, [] {
+        if (auto single = instance()) {
+            motion::MotionTween::killTweensOf(single->_ringImg.get());
+            single->removeFromParent(false);
+        }
+        instance() = nullptr;
+        UItextureAtlas = nullptr;
+        isUIinit = false;
+        testScenes() = nullptr;
+    }};
 
 NoviceControl::NoviceControl() {
     // A second overlay after the end finds the atlas released and builds it again.

@@ -9,6 +9,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "game/gameScene/novice/INoviceControl.h"
 #include "game/tools/BaseButton.h"
 #include "game/tools/DrawRectangle.h"
@@ -65,8 +66,8 @@ public:
     static NoviceControl* current();
     // Installs the tutorial as the main page's INoviceControl (the wiring).
     static void install();
-    // Drops the overlay, the atlas and the test controller.
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the overlay, the atlas and the test controller.
+    static const RunState::Entry runState;
 
     NoviceControl();
     ~NoviceControl() override;

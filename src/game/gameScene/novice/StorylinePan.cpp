@@ -90,11 +90,12 @@ StorylinePan* StorylinePan::gi() {
     return storylinePanInstance().get();
 }
 
-void StorylinePan::resetForTesting() {
-    if (storylinePanInstance())
-        motion::MotionTween::killTweensOf(storylinePanInstance()->_spr.get());
-    storylinePanInstance() = nullptr;
-}
+const RunState::Entry StorylinePan::runState{
+    RunState::Part::Screens, [] {
+        if (storylinePanInstance())
+            motion::MotionTween::killTweensOf(storylinePanInstance()->_spr.get());
+        storylinePanInstance() = nullptr;
+    }};
 
 StorylinePan::StorylinePan() : _story1(STORY_1_JPG), _story2(STORY_2_JPG), _story3(STORY_3_JPG) {
     _spr = platform::make<engine::display::Sprite>();

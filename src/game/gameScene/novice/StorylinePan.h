@@ -5,6 +5,7 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/textures/Texture.h"
+#include "game/RunState.h"
 #include "platform/Function.h"
 
 namespace game::gameScene::novice {
@@ -27,7 +28,8 @@ public:
     static constexpr const char* STORY_3_JPG = "story_3_jpg";
 
     static StorylinePan* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     StorylinePan();
     ~StorylinePan() override;

@@ -111,9 +111,7 @@ ActivityPan* ActivityPan::gi() {
     return instance.get();
 }
 
-void ActivityPan::resetForTesting() {
-    instance = nullptr;
-}
+const RunState::Entry ActivityPan::runState{RunState::Part::Screens, [] { instance = nullptr; }};
 
 void ActivityPan::installAsActivityPan() {
     static Forwarder forwarder;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/RunState.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Value.h"
 #include "toolkit/controls/List.h"
@@ -27,7 +28,8 @@ public:
     static ActivityPan* gi();
     // The popup if built, else null.
     static ActivityPan* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     // Installs the game's activity list as the main page's and the settings' IActivityPan: a
     // forwarder to gi(), so every opening after a close reaches a new popup.
     static void installAsActivityPan();

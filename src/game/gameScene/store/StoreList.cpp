@@ -39,18 +39,18 @@ StoreList* StoreList::gi() {
     return _instance.get();
 }
 
-void StoreList::resetForTesting() {
-    if (_instance) {
-        _instance->removeFromParent(false);
-        for (auto& entry : _instance->_itemArr) {
-            entry.icon->dispose();
-            entry.row->dispose();
-        }
-        _instance->_itemArr.clear();
-        _instance->dispose();
-    }
-    _instance = nullptr;
-}
+const RunState::Entry StoreList::runState{RunState::Part::Screens, [] {
+                                              if (_instance) {
+                                                  _instance->removeFromParent(false);
+                                                  for (auto& entry : _instance->_itemArr) {
+                                                      entry.icon->dispose();
+                                                      entry.row->dispose();
+                                                  }
+                                                  _instance->_itemArr.clear();
+                                                  _instance->dispose();
+                                              }
+                                              _instance = nullptr;
+                                          }};
 
 void StoreList::makeList() {
     _cardList = platform::make<toolkit::controls::List>();

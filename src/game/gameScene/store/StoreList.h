@@ -6,6 +6,7 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/events/Event.h"
+#include "game/RunState.h"
 #include "game/gameScene/store/StorePropsItem.h"
 #include "game/items/PropsItem.h"
 #include "game/model/ItemVo.h"
@@ -31,8 +32,8 @@ public:
     PLATFORM_CLASS_NAME("game.gameScene.store::StoreList")
 
     static StoreList* gi();
-    // Drops the single instance (program end, tests).
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the single instance.
+    static const RunState::Entry runState;
 
     void initListData(const std::vector<platform::Ref<model::ItemVo>>& data, int32_t type);
     // The row index of the other item of a row's link group; 0 when none.

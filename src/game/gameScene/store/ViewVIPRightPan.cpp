@@ -92,10 +92,10 @@ ViewVIPRightPan* ViewVIPRightPan::gi() {
     return instance.get();
 }
 
-void ViewVIPRightPan::resetForTesting() {
-    if (instance) instance->removeFromParent(false);
-    instance = nullptr;
-}
+const RunState::Entry ViewVIPRightPan::runState{RunState::Part::Screens, [] {
+                                                    if (instance) instance->removeFromParent(false);
+                                                    instance = nullptr;
+                                                }};
 
 void ViewVIPRightPan::show() {
     auto* view = gi();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/display/Sprite.h"
+#include "game/RunState.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Value.h"
 #include "toolkit/controls/List.h"
@@ -25,7 +26,8 @@ public:
 
     static ViewVIPRightPan* gi();
     static ViewVIPRightPan* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     // Opens the view on the window layer (the store's VIP badge and the player detail's VIP
     // line).
     static void show();

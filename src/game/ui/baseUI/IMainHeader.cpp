@@ -1,4 +1,5 @@
 #include "game/ui/baseUI/IMainHeader.h"
+#include "game/RunState.h"
 
 namespace game::ui::baseUI {
 namespace {
@@ -17,5 +18,12 @@ IMainHeader* IMainHeader::gi() {
 void IMainHeader::install(IMainHeader* header) {
     iMainHeaderInstalled() = header;
 }
+
+namespace {
+const RunState::Entry mainHeaderServiceRunState{RunState::Part::Services, [] {
+                                                    IMainHeader::install(nullptr);
+                                                    IMainHeader::loadHeader = false;
+                                                }};
+}  // namespace
 
 }  // namespace game::ui::baseUI

@@ -38,9 +38,8 @@ MainFooter* MainFooter::current() {
     return mainFooterInstance().get();
 }
 
-void MainFooter::resetForTesting() {
-    mainFooterInstance() = nullptr;
-}
+const RunState::Entry MainFooter::runState{RunState::Part::Screens,
+                                           [] { mainFooterInstance() = nullptr; }};
 
 MainFooter::MainFooter()
     : iconArr{"u_framebutten04", "u_framebutten03", "u_framebutten05", "u_framebutten06",

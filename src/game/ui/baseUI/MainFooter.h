@@ -7,6 +7,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "platform/Value.h"
 #include "toolkit/controls/List.h"
 #include "toolkit/controls/renderers/IListItemRenderer.h"
@@ -20,7 +21,8 @@ class MainFooter : public engine::display::Sprite {
 public:
     static MainFooter* gi();
     static MainFooter* current();  // the bar if built, else null
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     PLATFORM_CLASS_NAME("game.ui.baseUI::MainFooter")
 
     MainFooter();

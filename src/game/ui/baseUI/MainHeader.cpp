@@ -55,14 +55,15 @@ MainHeader* MainHeader::current() {
     return mainHeaderInstance().get();
 }
 
-void MainHeader::resetForTesting() {
-    if (IMainHeader::gi() == mainHeaderInstance().get()) IMainHeader::install(nullptr);
-    loadHeader = false;
-    if (auto& single = mainHeaderInstance()) {
-        single->stopTime();
-        single = nullptr;
-    }
-}
+const RunState::Entry MainHeader::runState{RunState::Part::Screens, [] {
+                                               if (IMainHeader::gi() == mainHeaderInstance().get())
+                                                   IMainHeader::install(nullptr);
+                                               loadHeader = false;
+                                               if (auto& single = mainHeaderInstance()) {
+                                                   single->stopTime();
+                                                   single = nullptr;
+                                               }
+                                           }};
 
 MainHeader::MainHeader() {
     UItextureAtlas = MainPage::UItextureAtlas;

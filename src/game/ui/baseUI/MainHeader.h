@@ -9,6 +9,7 @@
 #include "engine/events/Event.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "game/items/TextBgItem.h"
 #include "game/managers/TouchManager.h"
 #include "game/managers/UserInfo.h"
@@ -32,8 +33,8 @@ class MainHeader : public engine::display::Sprite, public IMainHeader {
 public:
     static MainHeader* gi();
     static MainHeader* current();  // the header if built, else null
-    // Drops the header (tests): uninstalls it and clears `loadHeader`.
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the header: uninstalls it and clears `loadHeader`.
+    static const RunState::Entry runState;
     PLATFORM_CLASS_NAME("game.ui.baseUI::MainHeader")
 
     MainHeader();

@@ -25,9 +25,8 @@ MainSetting* MainSetting::current() {
     return mainSettingInstance().get();
 }
 
-void MainSetting::resetForTesting() {
-    mainSettingInstance() = nullptr;
-}
+const RunState::Entry MainSetting::runState{RunState::Part::Screens,
+                                            [] { mainSettingInstance() = nullptr; }};
 
 MainSetting::MainSetting() {
     Ta = MainPage::UItextureAtlas;

@@ -5,6 +5,7 @@
 
 #include "engine/display/Sprite.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "platform/Function.h"
 
 namespace game::ui::baseUI {
@@ -16,7 +17,8 @@ class MainSetting : public engine::display::Sprite {
 public:
     static MainSetting* gi();
     static MainSetting* current();  // the row if built, else null
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     PLATFORM_CLASS_NAME("game.ui.baseUI::MainSetting")
 
     MainSetting();

@@ -66,12 +66,13 @@ SysMsgScroll* SysMsgScroll::gi() {
     return single.get();
 }
 
-void SysMsgScroll::resetForTesting() {
-    auto& single = sysMsgScrollInstance();
-    if (single && single->_interval) platform::utils::clearInterval(single->_interval);
-    if (single) single->_interval = 0;
-    single = nullptr;
-}
+const RunState::Entry SysMsgScroll::runState{
+    RunState::Part::Screens, [] {
+        auto& single = sysMsgScrollInstance();
+        if (single && single->_interval) platform::utils::clearInterval(single->_interval);
+        if (single) single->_interval = 0;
+        single = nullptr;
+    }};
 
 void SysMsgScroll::setRandomSeed(uint32_t value) {
     platform::Random::setSeedForTesting(value);

@@ -7,6 +7,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 
 namespace game::ui::baseUI {
 
@@ -18,8 +19,8 @@ namespace game::ui::baseUI {
 class SysMsgScroll : public engine::display::Sprite {
 public:
     static SysMsgScroll* gi();
-    // Drops the single strip and its interval (tests, the demo).
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the single strip and its interval.
+    static const RunState::Entry runState;
     // Seeds the program's random numbers (platform::Random), which the strip draws from (tests).
     static void setRandomSeed(uint32_t seed);
     PLATFORM_CLASS_NAME("game.ui.baseUI::SysMsgScroll")

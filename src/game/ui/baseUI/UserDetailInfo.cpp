@@ -67,9 +67,8 @@ UserDetailInfo* UserDetailInfo::gi() {
     return _instance.get();
 }
 
-void UserDetailInfo::resetForTesting() {
-    _instance = nullptr;
-}
+const RunState::Entry UserDetailInfo::runState{RunState::Part::Screens,
+                                               [] { _instance = nullptr; }};
 
 void UserDetailInfo::installAsHeaderPopUp() {
     static DetailHeaderForwarder forwarder;

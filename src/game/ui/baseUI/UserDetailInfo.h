@@ -7,6 +7,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/Texture.h"
+#include "game/RunState.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Function.h"
 
@@ -26,7 +27,8 @@ public:
     static UserDetailInfo* gi();
     // The popup if built, else null.
     static UserDetailInfo* current() { return _instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     // Installs the header's detail popup: a forwarder to gi(), so every tap after a close
     // reaches a new popup.
     static void installAsHeaderPopUp();

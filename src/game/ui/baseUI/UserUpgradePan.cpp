@@ -51,9 +51,7 @@ UserUpgradePan* UserUpgradePan::gi() {
     return instance.get();
 }
 
-void UserUpgradePan::resetForTesting() {
-    instance = nullptr;
-}
+const RunState::Entry UserUpgradePan::runState{RunState::Part::Screens, [] { instance = nullptr; }};
 
 void UserUpgradePan::installAsHeaderPopUp() {
     static UpgradeHeaderForwarder forwarder;

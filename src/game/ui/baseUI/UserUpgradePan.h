@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/TextBgItem.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Value.h"
@@ -20,7 +21,8 @@ public:
     static UserUpgradePan* gi();
     // The popup if built, else null.
     static UserUpgradePan* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     // Installs the header's level-up popup: a forwarder to gi(), so every level-up after a
     // close reaches a new popup.
     static void installAsHeaderPopUp();

@@ -161,11 +161,11 @@ ChooseCampPan* ChooseCampPan::gi() {
     return chooseCampPanInstance().get();
 }
 
-void ChooseCampPan::resetForTesting() {
-    chooseCampPanInstance() = nullptr;
-    UItextureAtlas = nullptr;
-    isUIinit = false;
-}
+const RunState::Entry ChooseCampPan::runState{RunState::Part::Screens, [] {
+                                                  chooseCampPanInstance() = nullptr;
+                                                  UItextureAtlas = nullptr;
+                                                  isUIinit = false;
+                                              }};
 
 ChooseCampPan::ChooseCampPan() {
     if (!isUIinit || !UItextureAtlas) {

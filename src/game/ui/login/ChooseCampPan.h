@@ -7,6 +7,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "game/items/Backgound.h"
 #include "game/tools/BaseButton.h"
 #include "game/ui/login/ChooseNamePan.h"
@@ -33,8 +34,8 @@ public:
     static inline bool isUIinit = false;
 
     static ChooseCampPan* gi();
-    // Drops the single screen and the atlas (tests).
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the single screen and the atlas.
+    static const RunState::Entry runState;
 
     ChooseCampPan();
     ~ChooseCampPan() override;

@@ -39,9 +39,8 @@ ChooseNamePan* ChooseNamePan::gi() {
     return chooseNamePanInstance().get();
 }
 
-void ChooseNamePan::resetForTesting() {
-    chooseNamePanInstance() = nullptr;
-}
+const RunState::Entry ChooseNamePan::runState{RunState::Part::Screens,
+                                              [] { chooseNamePanInstance() = nullptr; }};
 
 ChooseNamePan::ChooseNamePan()
     : firstName(std::begin(kFirstNames), std::end(kFirstNames)),

@@ -7,6 +7,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/events/Event.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/managers/TouchManager.h"
 #include "game/ui/button/OrangeButton.h"
 #include "toolkit/display/Scale9Image.h"
@@ -26,7 +27,8 @@ public:
     PLATFORM_CLASS_NAME("game.ui.login::ChooseNamePan")
 
     static ChooseNamePan* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // The name shown.
     std::string nickName() const;

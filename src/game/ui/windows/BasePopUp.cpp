@@ -16,11 +16,10 @@ BasePopUp::BasePopUp(const std::string& titleName, int32_t type)
     }
 }
 
-void BasePopUp::resetForTesting() {
-    UItextureAtlas = nullptr;
-    isUIinit = false;
-    PopUpBg::resetForTesting();
-}
+const RunState::Entry BasePopUp::runState{RunState::Part::Services, [] {
+                                              UItextureAtlas = nullptr;
+                                              isUIinit = false;
+                                          }};
 
 void BasePopUp::setPopUpType(const std::string& tName, int32_t type) {
     setTitleName(tName);

@@ -8,6 +8,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/RunState.h"
 #include "game/ui/button/CloseButton.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "game/ui/windows/PopUpBg.h"
@@ -51,8 +52,9 @@ public:
     virtual void closePopUp(bool dispose = false);
     virtual void destory(bool dispose = false);
 
-    // Forgets the popup atlas and the shared background (tests; a new GPU context).
-    static void resetForTesting();
+    // Put back by `resetGame()`: forgets the popup atlas and the shared background (a new GPU
+    // context).
+    static const RunState::Entry runState;
 
     engine::display::Sprite* popUp() const { return _popUp.get(); }
     engine::text::TextField* titleTf() const { return _titleTf.get(); }

@@ -118,4 +118,6 @@ void DialoguePopUp::destory(bool) {
     if (instance == this) instance = nullptr;
 }
 
+const RunState::Entry DialoguePopUp::runState{RunState::Part::Screens, [] { instance = nullptr; }};
+
 }  // namespace game::ui::windows

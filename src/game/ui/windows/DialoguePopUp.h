@@ -5,6 +5,7 @@
 
 #include "engine/display/DisplayObject.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Function.h"
 
@@ -27,7 +28,8 @@ public:
     static DialoguePopUp* gi();
     // The current dialogue, or null.
     static DialoguePopUp* current() { return instance.get(); }
-    static void resetForTesting() { instance = nullptr; }
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void openPopUp(const std::string& title, const std::string& msg, const std::string& leftName,
                    const std::string& rightName, engine::display::DisplayObject* display = nullptr,

@@ -22,9 +22,8 @@ PopUpBg* PopUpBg::gi() {
     return popUpBgInstance().get();
 }
 
-void PopUpBg::resetForTesting() {
-    popUpBgInstance() = nullptr;
-}
+const RunState::Entry PopUpBg::runState{RunState::Part::Screens,
+                                        [] { popUpBgInstance() = nullptr; }};
 
 PopUpBg::PopUpBg() {
     addChild(platform::make<tools::DrawRectangle>(int32_t(Global::stageWidth),

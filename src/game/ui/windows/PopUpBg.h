@@ -5,6 +5,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
+#include "game/RunState.h"
 #include "platform/Object.h"
 
 namespace game::ui::windows {
@@ -21,7 +22,8 @@ public:
     PLATFORM_CLASS_NAME("game.ui.windows::PopUpBg")
 
     static PopUpBg* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // Hides all three pictures; 1 shows the big, 2 the small, 3 the little one and makes it the
     // current picture. Other values leave all hidden and the current picture as it was.

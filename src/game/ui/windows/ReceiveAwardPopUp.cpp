@@ -52,7 +52,8 @@ public:
         _nameTf->setX(120);
         _nameTf->setY(10);
         addChild(_nameTf.get());
-        _numItem = platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 25, 0xFFFFFF, true);
+        _numItem =
+            platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 25, 0xFFFFFF, true);
         _numItem->setBgSize(220);
         _numItem->setX(_nameTf->x());
         _numItem->setY(_nameTf->y() + 40);
@@ -86,9 +87,10 @@ public:
         std::string name = textOf(itemVO, "name");
         std::string rarity = textOf(itemVO, "rarity");
         std::string prefix;
-        std::string num = platform::hasOwnProperty(itemVO, "num")
-                              ? std::to_string(platform::toInt32(platform::ownProperty(itemVO, "num")))
-                              : "1";
+        std::string num =
+            platform::hasOwnProperty(itemVO, "num")
+                ? std::to_string(platform::toInt32(platform::ownProperty(itemVO, "num")))
+                : "1";
         if (auto* card = itemVO.as<model::CardVo>()) {
             prefix = "cardHead_";
             id = card->cardId;
@@ -170,13 +172,14 @@ void ReceiveAwardPopUp::install() {
     tools::IReceiveAwardPopUp::gi = []() -> tools::IReceiveAwardPopUp* { return gi(); };
 }
 
-void ReceiveAwardPopUp::resetForTesting() {
-    if (instance) {
-        for (auto& row : instance->_itemArr) row->dispose();
-        instance->destory(true);
-    }
-    instance = nullptr;
-}
+const RunState::Entry ReceiveAwardPopUp::runState{RunState::Part::Screens, [] {
+                                                      if (instance) {
+                                                          for (auto& row : instance->_itemArr)
+                                                              row->dispose();
+                                                          instance->destory(true);
+                                                      }
+                                                      instance = nullptr;
+                                                  }};
 
 void ReceiveAwardPopUp::initPopUpUI() {
     BasePopUp::initPopUpUI();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/OtherItem.h"
 #include "game/tools/IReceiveAwardPopUp.h"
 #include "game/ui/windows/BasePopUp.h"
@@ -29,7 +30,8 @@ public:
     static ReceiveAwardPopUp* current() { return instance.get(); }
     // Makes this the alert manager's reward list (`tools::IReceiveAwardPopUp::gi`).
     static void install();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // Fills the window with one row per reward (a value record, a record object or a JSON
     // object; anything else is skipped). An empty name or info takes the default text. The

@@ -20,10 +20,10 @@ void SelectNumWindow::install() {
     tools::ISelectNumWindow::gi = []() -> tools::ISelectNumWindow* { return gi(); };
 }
 
-void SelectNumWindow::resetForTesting() {
-    if (instance) instance->destory(true);
-    instance = nullptr;
-}
+const RunState::Entry SelectNumWindow::runState{RunState::Part::Screens, [] {
+                                                    if (instance) instance->destory(true);
+                                                    instance = nullptr;
+                                                }};
 
 platform::Ref<engine::text::TextField> SelectNumWindow::label(int32_t width, int32_t height,
                                                               const std::string& text, int32_t size,

@@ -6,6 +6,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/TextBgItem.h"
 #include "game/tools/BaseButton.h"
 #include "game/tools/ISelectNumWindow.h"
@@ -32,7 +33,8 @@ public:
     static SelectNumWindow* current() { return instance.get(); }
     // Makes this the alert manager's chooser (`tools::ISelectNumWindow::gi`).
     static void install();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void openSelectBuy(const std::string& titleStr, platform::Function sureFun,
                        const std::string& nameStr, int32_t unitPrice, int32_t maxNum = 999,

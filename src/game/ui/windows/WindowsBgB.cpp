@@ -20,9 +20,8 @@ WindowsBgB* WindowsBgB::gi() {
     return windowsBgBInstance().get();
 }
 
-void WindowsBgB::resetForTesting() {
-    windowsBgBInstance() = nullptr;
-}
+const RunState::Entry WindowsBgB::runState{RunState::Part::Screens,
+                                           [] { windowsBgBInstance() = nullptr; }};
 
 WindowsBgB::WindowsBgB(int32_t, int32_t) {}
 

@@ -5,6 +5,7 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
+#include "game/RunState.h"
 #include "game/items/Backgound.h"
 
 namespace game::ui::windows {
@@ -31,7 +32,8 @@ public:
     PLATFORM_CLASS_NAME("game.ui.windows::WindowsBgB")
 
     static WindowsBgB* gi();
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void setWindowsBg(int32_t lineType = 1, int32_t bgType = 1);
     void setLaberPos(engine::display::DisplayObject* laber, int32_t bgY, int32_t align);

@@ -54,12 +54,6 @@ protected:
     void TearDown() override {
         for (int32_t type : recordedTypes) ActivityUI::registerPanel(type, nullptr);
         ActivityScene::activityHead = nullptr;
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::DialoguePopUp::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
         StartUpFixture::TearDown();
     }
 

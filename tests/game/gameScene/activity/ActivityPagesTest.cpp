@@ -33,11 +33,7 @@ platform::Value value(const char* json) {
 
 class ActivityPagesTest : public ActivityFixture {
 protected:
-    void TearDown() override {
-        EquipmentInfoWindow::resetForTesting();
-        SkillInfoWindow::resetForTesting();
-        ActivityFixture::TearDown();
-    }
+    void TearDown() override { ActivityFixture::TearDown(); }
     template <class Page>
     Page* open(int32_t position) {
         game::gameScene::SceneController::gi()->gotoActivityScene(position);

@@ -21,10 +21,7 @@ class ChapterForgeFixture : public ActivityFixture {
 protected:
     using Json = platform::Json;
 
-    void TearDown() override {
-        game::Global::showLevelUp = true;
-        ActivityFixture::TearDown();
-    }
+    void TearDown() override { ActivityFixture::TearDown(); }
 
     int64_t playerId() const { return std::stoll(*game::net::ApiLoader::openId); }
 

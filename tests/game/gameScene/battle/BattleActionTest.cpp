@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BattleWalk.h"
+#include "game/RunState.h"
 #include "game/gameScene/battle/manager/BattleAction.h"
 
 namespace game_test {
@@ -12,11 +13,11 @@ using Json = platform::Json;
 class BattleActionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BattleAction::resetForTesting();
+        game::resetGame();
         BattleAction::roundEndFun =
             platform::Function([this] { reports.push_back(BattleAction::round()); });
     }
-    void TearDown() override { BattleAction::resetForTesting(); }
+    void TearDown() override { game::resetGame(); }
 
     void start(const char* actions) {
         BattleAction::initActionData(Json::parse(actions));

@@ -37,13 +37,8 @@ class BattleFieldLayoutTest : public StartUpFixture {
 protected:
     void TearDown() override {
         stopGame();
-        game::managers::BattleManager::reset();
         game::managers::DuplicateManager::battleData = Json();
         game::managers::DuplicateManager::battleType = 0;
-        game::gameScene::battle::BattleMainUI::resetForTesting();
-        game::tools::ImageCache::resetForTesting();
-        game::managers::NAssetManager::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
         app::BattleOption::file.clear();
         app::BattleOption::type = 1;
         StartUpFixture::TearDown();
@@ -101,9 +96,6 @@ TEST_F(BattleFieldLayoutTest, BothLineUpsTakeTheirPlacesOnTheBackgroundAndPassTh
         EXPECT_EQ(rivals.size(), mission == 43 ? 8u : mission == 13 ? 3u : 1u);
         expectLayoutOk(field, "the battle field of mission " + std::to_string(mission));
         stopGame();
-        game::tools::ImageCache::resetForTesting();
-        game::managers::NAssetManager::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
     }
 }
 

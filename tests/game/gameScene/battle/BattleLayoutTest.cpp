@@ -11,10 +11,7 @@ using Spots = std::vector<std::pair<double, double>>;
 
 class BattleLayoutTest : public FighterFixture {
 protected:
-    void TearDown() override {
-        BattleLayout::destroy();
-        FighterFixture::TearDown();
-    }
+    void TearDown() override { FighterFixture::TearDown(); }
     // Fighters with bound records of the given indices, standing at (10 i, 20 i).
     BattleLayout::Fighters fighters(const std::vector<int32_t>& indices, bool self) {
         BattleLayout::Fighters list;

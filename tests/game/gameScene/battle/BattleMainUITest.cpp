@@ -15,14 +15,10 @@ class BattleMainUITest : public PictureFixture {
 protected:
     void SetUp() override {
         PictureFixture::SetUp();
-        BattleMainUI::resetForTesting();
         writeGridAtlas("battleUI", {"image88", "b_baomu", "bat_fight"});
         writeGridAtlas("iconUI", {"u_star"});
     }
-    void TearDown() override {
-        BattleMainUI::resetForTesting();
-        PictureFixture::TearDown();
-    }
+    void TearDown() override { PictureFixture::TearDown(); }
 };
 
 TEST_F(BattleMainUITest, TheAtlasIsBuiltOnceAndASecondRequestComesFromTheCache) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "BattleWalk.h"
+#include "game/RunState.h"
 #include "game/gameScene/battle/BattleReply.h"
 #include "game/tools/Record.h"
 #include "support/MutatedTexts.h"
@@ -136,7 +137,7 @@ TEST(BattleRecordWalkTest, DamagedRepliesAreRefusedOrWalkedToAnEnd) {
     for (int i = 0; i < 2000; ++i) nested += "]";
     nested += "}}}";
     EXPECT_FALSE(BattleReply(Json::parse(nested)).replayable());
-    BattleAction::resetForTesting();
+    game::resetGame();
 }
 
 }  // namespace

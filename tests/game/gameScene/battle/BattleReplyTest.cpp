@@ -41,8 +41,6 @@ class BattleReplyTest : public game_testing::ManagerFixture {
 protected:
     void SetUp() override {
         ManagerFixture::SetUp();
-        CardManager::resetForTesting();
-        ActivityManager::resetForTesting();
         ItemManager::gi().initAllItems(Json::object());
         CardManager::gi().refreshUserCards(
             Json::parse(R"([{"cid": 1, "cardId": 2010, "level": 1, "exp": 0}])"));
@@ -51,11 +49,7 @@ protected:
         };
         StandIns::addSkillInfo = [this](const Json& s) { booked.push_back("skill " + s.dump()); };
     }
-    void TearDown() override {
-        CardManager::resetForTesting();
-        ActivityManager::resetForTesting();
-        ManagerFixture::TearDown();
-    }
+    void TearDown() override { ManagerFixture::TearDown(); }
     static int32_t held(int32_t item) {
         auto vo = ItemManager::gi().getAItemVo(item);
         return vo ? vo->num : 0;

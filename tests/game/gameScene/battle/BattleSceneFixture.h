@@ -74,7 +74,6 @@ protected:
 
     void SetUp() override {
         ReplayFixture::SetUp();
-        Controller::resetForTesting();
         Controller::clearFactories();
         RecordingScene::registerForAllSlots();
         BattleScene::registerScene();
@@ -90,13 +89,8 @@ protected:
         user.vipLevel = 3;
     }
     void TearDown() override {
-        game::gameScene::battle::IBattleResultScreen::install(nullptr);
-        Controller::resetForTesting();
         Controller::clearFactories();
-        game::gameScene::IMainFrame::setCurrent(nullptr);
         if (game::Global::sceneLayer) game::Global::sceneLayer->removeFromParent();
-        game::Global::sceneLayer = nullptr;
-        game::Global::hasLevelUp = false;
         auto& user = game::managers::UserInfo::gi();
         user.name.clear();
         user.power = 0;

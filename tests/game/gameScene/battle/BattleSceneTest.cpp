@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BattleSceneFixture.h"
+#include "game/RunState.h"
 #include "game/gameScene/battle/BatPersonLayer.h"
 #include "game/gameScene/battle/BattleInfo.h"
 #include "game/gameScene/battle/BattleLast.h"
@@ -111,8 +112,7 @@ TEST_F(BattleSceneTest, FightersOfAReplayPastRoundOneGoWithTheScene) {
     run(2000);
     // The scene, its controller and the shared effects let go; the tween engine sweeps.
     results.repeat = results.close = results.awardClose = nullptr;
-    Controller::resetForTesting();
-    game::gameScene::battle::manager::EffectControl::resetForTesting();
+    game::resetGame();
     game::gameScene::battle::manager::BattleLayout::destroy();
     run(2000);
     for (size_t i = 0; i < fighters.size(); ++i)

@@ -29,7 +29,6 @@ struct BattleWalk {
     // Called for each action read, before the position moves on.
     template <typename OnAction>
     void run(const Json& actions, OnAction onAction) {
-        BattleAction::resetForTesting();
         BattleAction::roundEndFun =
             platform::Function([this] { rounds.push_back(BattleAction::round()); });
         BattleAction::initActionData(actions);

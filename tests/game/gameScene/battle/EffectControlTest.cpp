@@ -21,25 +21,22 @@ class EffectControlTest : public FighterFixture {
 protected:
     void SetUp() override {
         FighterFixture::SetUp();
-        game::tools::AnimationCache::resetForTesting();
         vex::anim::AnimUpdateManager::resetForTesting();
         vex::anim::Anim::init(nativeStage.get());
-        EffectControl::resetForTesting();
         game::ui::WidgetAssets::scale9BgUI = [this](const std::string& name) {
             return platform::make<toolkit::textures::Scale9Textures>(
                 texture(name).get(), platform::geom::Rectangle(30, 30, 40, 40));
         };
         layer = platform::make<engine::display::Sprite>();
-        for (const char* name : {"battle", "skillhuo"}) clip(name, 6);
+        if (withClips)
+            for (const char* name : {"battle", "skillhuo"}) clip(name, 6);
     }
     void TearDown() override {
-        EffectControl::resetForTesting();
-        game::gameScene::battle::manager::BattleLayout::destroy();
-        game::tools::AnimationCache::resetForTesting();
-        game::managers::AnimationManager::resetForTesting();
         vex::anim::AnimUpdateManager::resetForTesting();
         FighterFixture::TearDown();
     }
+    // Whether the hit clips are in the animation cache.
+    bool withClips = true;
     // A clip of frames empty frames, cached under name.
     Clip* clip(const std::string& name, int frames) {
         auto json = platform::Json::array();
@@ -221,8 +218,12 @@ TEST_F(EffectControlTest, StoppingANormalHitStopsItsTimer) {
     EXPECT_EQ(defender->hpTxt()->text(), "100");
 }
 
-TEST_F(EffectControlTest, AMissingHitClipStillHits) {
-    game::tools::AnimationCache::resetForTesting();
+class EffectControlWithoutClipsTest : public EffectControlTest {
+protected:
+    EffectControlWithoutClipsTest() { withClips = false; }
+};
+
+TEST_F(EffectControlWithoutClipsTest, AMissingHitClipStillHits) {
     auto attacker = fighter(true, 0);
     auto defender = fighter(false, 0);
     int done = 0;

@@ -60,8 +60,6 @@ protected:
     void SetUp() override {
         WidgetFixture::SetUp();
         motion::MotionTween::resetClass();
-        game::tools::ImageCache::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
         game::managers::BattleManager::reset();
         game::Global::stageWidth = 640;
         game::Global::stageHeight = 960;
@@ -79,10 +77,6 @@ protected:
     }
     void TearDown() override {
         motion::MotionTween::resetClass();
-        game::managers::BattleManager::reset();
-        game::tools::ImageCache::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
-        game::gameScene::battle::BattleMainUI::resetForTesting();
         WidgetFixture::TearDown();
     }
 

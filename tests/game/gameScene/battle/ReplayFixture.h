@@ -31,11 +31,8 @@ protected:
 
     void SetUp() override {
         FighterFixture::SetUp();
-        game::tools::AnimationCache::resetForTesting();
         vex::anim::AnimUpdateManager::resetForTesting();
         vex::anim::Anim::init(nativeStage.get());
-        game::gameScene::battle::manager::EffectControl::resetForTesting();
-        game::gameScene::battle::manager::BattleAction::resetForTesting();
         game::ui::WidgetAssets::scale9BgUI = [this](const std::string& name) {
             return platform::make<toolkit::textures::Scale9Textures>(
                 texture(name).get(), platform::geom::Rectangle(30, 30, 40, 40));
@@ -62,13 +59,7 @@ protected:
         layer = platform::make<engine::display::Sprite>();
     }
     void TearDown() override {
-        game::gameScene::battle::manager::EffectControl::resetForTesting();
-        game::gameScene::battle::manager::BattleLayout::destroy();
-        game::gameScene::battle::manager::BattleAction::resetForTesting();
-        game::tools::AnimationCache::resetForTesting();
-        game::managers::AnimationManager::resetForTesting();
         vex::anim::AnimUpdateManager::resetForTesting();
-        game::tools::Config::gi().skill = Json();
         FighterFixture::TearDown();
     }
     // A clip of `frames` empty frames, cached under name.

@@ -135,19 +135,6 @@ protected:
         pan = nullptr;
         if (keptAtlas) keptAtlas->dispose();
         keptAtlas = nullptr;
-        CampBattleScene::resetForTesting();
-        game::tools::ISelectNumWindow::gi = nullptr;
-        game::tools::IReceiveAwardPopUp::gi = nullptr;
-        game::managers::ItemManager::resetInstance();
-        game::managers::UserInfo::resetForTesting();
-        game::net::ApiLoader::resetForTesting();
-        game::net::ApiLoader::openId.reset();
-        game::net::ApiLoader::serverId = 0;
-        game::ui::SystemPan::resetForTesting();
-        game::tools::TimerUtil::removeAllCallback();
-        game::tools::AppTimer::reset();
-        game::Global::serverTime = game::Global::NaN;
-        game::tools::Config::gi().items = Json();
         art.clear();
         PopUpFixture::TearDown();
     }

@@ -35,14 +35,7 @@ using game::net::ApiLoader;
 // the local server on a clock of the test's own, for a new level-5 player.
 class CampFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
 
     void serverAt(int64_t hour) { clock = kDay + hour * 3600; }
     void startServer() {

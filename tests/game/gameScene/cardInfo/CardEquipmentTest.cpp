@@ -123,9 +123,7 @@ TEST_F(CardEquipmentTest, ATapOpensTheCellsWindowOrItsChoiceOrNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + " " + std::to_string(c.cid) + " " +
                      std::to_string(c.cell));
-        Controller::resetForTesting();
-        SkillInfoWindow::resetForTesting();
-        EquipmentInfoWindow::resetForTesting();
+        restart();
         opens.clear();
         auto& row = *rows[c.row];
         if (c.cid)

@@ -42,21 +42,13 @@ protected:
     using Scene = game::gameScene::cardInfo::CardInfoScene;
     using Row = game::gameScene::cardInfo::CardEquipment;
 
+    CardInfoFixture() { withWiring = true; }
     void SetUp() override {
-        // What a case that ran the whole program may have left (its popup atlas and windows
-        // belong to a context that is gone).
-        game::ui::windows::BasePopUp::resetForTesting();
-        game::ui::windows::WindowsBgB::resetForTesting();
-        game::Wiring::resetForTesting();
-        game::Wiring::connect();
         InfoWindowFixture::SetUp();
-        Controller::resetForTesting();
         Controller::clearFactories();
         RecordingScene::registerForAllSlots();
         Scene::install();
         auto& c = game::tools::Config::gi();
-        mSaved = {c.cards, c.baseConfig, c.skill, c.equipments};
-        resetState();
         cache("u_arrowbutton", 120, 80);
         c.baseConfig = Json::parse(R"({"addCardLv": [{"lv": 1, "num": 2}, {"lv": 10, "num": 5},
             {"lv": 30, "num": 8}]})");
@@ -75,34 +67,8 @@ protected:
         root()->addChildAt(game::Global::sceneLayer.get(), 0);
     }
     void TearDown() override {
-        game::ui::windows::cardInfo::CardInfoWindow::resetForTesting();
-        game::ui::windows::equipmentInfo::EquipmentInfoWindow::resetForTesting();
-        game::ui::windows::skillInfo::SkillInfoWindow::resetForTesting();
-        game::ui::windows::lineup::LayLineUpWindow::resetForTesting();
-        Controller::resetForTesting();
         Controller::clearFactories();
-        game::Wiring::resetForTesting();
-        game::managers::SoundManager::resetForTesting();
-        game::gameScene::cardInfo::CardSendURL::reset();
-        Row::SKILLS.clear();
-        Row::EQUIPS.clear();
-        resetState();
-        game::Global::sceneLayer = nullptr;
-        game::Global::refreshCInfo = true;
-        auto& c = game::tools::Config::gi();
-        c.cards = mSaved[0];
-        c.baseConfig = mSaved[1];
-        c.skill = mSaved[2];
-        c.equipments = mSaved[3];
         InfoWindowFixture::TearDown();
-    }
-    static void resetState() {
-        game::managers::UserInfo::resetForTesting();
-        game::managers::CardManager::resetForTesting();
-        game::managers::FightingTeamManager::resetForTesting();
-        game::managers::BaseManager::resetForTesting();
-        game::managers::SkillManager::resetForTesting();
-        game::managers::EquipmentManager::resetForTesting();
     }
 
     // The player at a level owns cards 11 to 18 and skills and equipment; the line-up holds the
@@ -175,7 +141,6 @@ protected:
     }
 
 private:
-    std::vector<Json> mSaved;
 };
 
 }  // namespace game_test

@@ -43,20 +43,11 @@ using game::ui::windows::skillInfo::SkillInfoWindow;
 class CardInfoFlowTest : public StartUpFixture {
 protected:
     void TearDown() override {
-        game::gameScene::setting::ActivityPan::resetForTesting();
         // The card detail's touch registrations live as long as their targets: the scene is
         // disposed, so that its display tree goes with the test.
         if (auto* scene = dynamic_cast<engine::display::DisplayObject*>(
                 game::gameScene::SceneController::gi()->scene("cardInfo")))
             scene->dispose();
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::DialoguePopUp::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        game::gameScene::cardInfo::CardExpandInfo::resetForTesting();
-        game::items::Card::disposeUI();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
         StartUpFixture::TearDown();
     }
 

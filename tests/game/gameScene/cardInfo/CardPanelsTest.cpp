@@ -21,10 +21,7 @@ using Places = std::vector<std::pair<double, double>>;
 
 class CardPanelsTest : public WidgetFixture {
 protected:
-    void TearDown() override {
-        CardExpandInfo::resetForTesting();
-        WidgetFixture::TearDown();
-    }
+    void TearDown() override { WidgetFixture::TearDown(); }
     static Places places(const CardBaseInfo& info) {
         Places result;
         for (int i = 0; i < 4; ++i) result.emplace_back(info.cell(i)->x(), info.cell(i)->y());

@@ -15,7 +15,6 @@ class ViewRivalCardPanTest : public CardTrainFixture {
 protected:
     void SetUp() override {
         CardTrainFixture::SetUp();
-        View::resetForTesting();
         game::Global::windowLayer = platform::make<engine::display::Sprite>();
         root()->addChild(game::Global::windowLayer.get());
         auto& c = game::tools::Config::gi();
@@ -25,11 +24,7 @@ protected:
         c.equipments = Json::parse(R"({"name": "equipments",
             "601": {"id": 601, "name": "Sword", "rarity": "A", "type": 1}})");
     }
-    void TearDown() override {
-        View::resetForTesting();
-        game::Global::windowLayer = nullptr;
-        CardTrainFixture::TearDown();
-    }
+    void TearDown() override { CardTrainFixture::TearDown(); }
     static Json rivalCard(int id) {
         Json card{{"cid", 900 + id}, {"cardId", id},   {"level", 5}, {"hp", 100 + id},
                   {"atk", 50},       {"def", 40},      {"wis", 30},  {"money", 10},

@@ -32,9 +32,6 @@ protected:
 
     void SetUp() override {
         CardInfoFixture::SetUp();
-        game::ui::SystemPan::resetForTesting();
-        CardList::resetForTesting();
-        Inheritance::resetForTesting();
         Office::registerScene();
         Inheritance::registerScene();
         systemLayer = platform::make<engine::display::Sprite>();
@@ -44,8 +41,6 @@ protected:
         ApiLoader::openId = "5";
         ApiLoader::serverId = 1;
         auto& c = game::tools::Config::gi();
-        mSavedMerge = c.card_merge;
-        mSavedItems = c.items;
         c.cards["19"] = Json{{"id", 19}, {"rarity", "C"}, {"name", "card"}};
         c.cards["20"] = Json{{"id", 20}, {"rarity", "A"}, {"name", "card"}};
         c.card_merge = Json::parse(R"({"recruit": {"1": {"amount": 5}, "2": {"amount": 10},
@@ -71,17 +66,7 @@ protected:
     }
     void TearDown() override {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
-        ApiLoader::resetForTesting();
         ApiLoader::openId.reset();
-        game::ui::SystemPan::resetForTesting();
-        CardList::resetForTesting();
-        Inheritance::resetForTesting();
-        game::managers::ItemManager::resetInstance();
-        game::Global::systemLayer = nullptr;
-        game::Global::refreshCards = true;
-        auto& c = game::tools::Config::gi();
-        c.card_merge = mSavedMerge;
-        c.items = mSavedItems;
         CardInfoFixture::TearDown();
     }
 
@@ -183,8 +168,6 @@ protected:
     platform::Ref<engine::display::Sprite> systemLayer;
 
 private:
-    Json mSavedMerge;
-    Json mSavedItems;
 };
 
 }  // namespace game_test

@@ -40,17 +40,7 @@ using game::ui::windows::cardInfo::CardInfoWindow;
 // another.
 class CardOfficeFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::DialoguePopUp::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        game::gameScene::cardInfo::CardExpandInfo::resetForTesting();
-        game::items::Card::disposeUI();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();

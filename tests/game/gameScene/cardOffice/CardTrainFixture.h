@@ -35,7 +35,6 @@ protected:
         Breach::install();
         game::managers::ItemManager::resetInstance();
         auto& c = game::tools::Config::gi();
-        mSavedMerge = c.card_merge;
         c.langConfig["button"].update(Json::parse(R"({"exit": "Exit", "miss": "Drop",
             "receive": "Keep", "trainning": "Train", "thortrainning": "Thorough",
             "trainningten": "Train x10", "thortrainningten": "Thorough x10",
@@ -57,12 +56,7 @@ protected:
         game::ui::windows::WindowsBgB::gi()->setWindowsBg(1, 1);
         open(0);
     }
-    void TearDown() override {
-        game::managers::ItemManager::resetInstance();
-        game::tools::Config::gi().card_merge = mSavedMerge;
-        game::Global::refreshCards = true;
-        CardInfoFixture::TearDown();
-    }
+    void TearDown() override { CardInfoFixture::TearDown(); }
     // Answers the request made last.
     void answer(const Json& reply) {
         ASSERT_FALSE(sent.empty());
@@ -72,7 +66,6 @@ protected:
     std::vector<Sent> sent;
 
 private:
-    Json mSavedMerge;
 };
 
 }  // namespace game_test

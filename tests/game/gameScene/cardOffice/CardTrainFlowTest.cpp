@@ -46,17 +46,7 @@ using game::ui::windows::cardInfo::CardInfoWindow;
 // button and the player's own line-up in the rival view.
 class CardTrainFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::DialoguePopUp::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        game::gameScene::cardInfo::CardExpandInfo::resetForTesting();
-        game::items::Card::disposeUI();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();

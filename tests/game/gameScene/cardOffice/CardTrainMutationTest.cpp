@@ -148,7 +148,6 @@ TEST_F(CardTrainMutationTest, DamagedHandbooksAndLineUpsAreReadAsEmptyOrAligned)
     }
 
     using View = game::gameScene::cardInfo::ViewRivalCardPan;
-    View::resetForTesting();
     auto* view = View::gi();
     for (const Json& reply : cardTrainDamaged(
              R"({"user_cards": [{"cid": 1, "cardId": 11, "hp": 5}, {"cid": 2, "cardId": 12}],
@@ -159,7 +158,6 @@ TEST_F(CardTrainMutationTest, DamagedHandbooksAndLineUpsAreReadAsEmptyOrAligned)
         ASSERT_EQ(view->rolePan()->_headArr.size(), view->cardData().size()) << reply.dump();
         ASSERT_LE(view->cardData().size(), 2u);
     }
-    View::resetForTesting();
 }
 
 }  // namespace

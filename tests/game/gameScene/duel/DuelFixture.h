@@ -35,7 +35,6 @@ protected:
     void SetUp() override {
         InfoWindowFixture::SetUp();
         auto& config = game::tools::Config::gi();
-        mSaved = {config.cards, config.items};
         config.cards = Json::parse(R"({"name": "cards",
             "11": {"id": 11, "name": "Lin", "rarity": "B"},
             "12": {"id": 12, "name": "Hua", "rarity": "A"},
@@ -57,7 +56,6 @@ protected:
                          "havenumber": "Held", "congreceive": "Got "},
             "activity": {"receive": "Take "}})");
         game::tools::Lang::resetInstance();
-        resetState();
         auto& user = game::managers::UserInfo::gi();
         user.name = "Me";
         user.level = 9;
@@ -72,30 +70,11 @@ protected:
         game::net::ApiLoader::serverId = 1;
     }
     void TearDown() override {
-        game::net::ApiLoader::resetForTesting();
-        game::net::ApiLoader::openId.reset();
-        game::net::ApiLoader::serverId = 0;
-        game::ui::SystemPan::resetForTesting();
-        game::tools::AppTimer::reset();
-        game::tools::IAlertManager::install(nullptr);
-        game::Global::systemLayer = nullptr;
         systemLayer = nullptr;
         game::managers::StandIns::openWindow = nullptr;
         game::managers::StandIns::addPopUp = nullptr;
-        resetState();
-        auto& config = game::tools::Config::gi();
-        config.cards = mSaved[0];
-        config.items = mSaved[1];
         InfoWindowFixture::TearDown();
     }
-    static void resetState() {
-        game::managers::UserInfo::resetForTesting();
-        game::managers::CardManager::resetForTesting();
-        game::managers::ItemManager::resetInstance();
-        game::managers::DuplicateManager::battleData = platform::Json();
-        game::managers::DuplicateManager::battleType = 0;
-    }
-
     // A ranking entry of another player.
     static Json entry(int rank, Json deck = Json::array({11, 12, 13, 0, 0, 0, 0, 0}),
                       Json userId = Json()) {
@@ -149,7 +128,6 @@ protected:
     ScriptedServer server;
 
 private:
-    std::vector<Json> mSaved;
 };
 
 }  // namespace game_test

@@ -36,18 +36,7 @@ using game::net::ApiLoader;
 // program's own wiring: a challenge, its replay and result, and back to the ranking.
 class DuelFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        game::tools::ImageCache::resetForTesting();
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        Global::showLevelUp = true;
-        Global::hasLevelUp = false;
-        game::managers::DuplicateManager::resetInstance();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
     void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
         loop().advance(600);

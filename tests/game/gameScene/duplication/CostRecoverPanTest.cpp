@@ -54,18 +54,10 @@ protected:
         CostRecoverPan::install();
     }
     void TearDown() override {
-        CostRecoverPan::resetForTesting();
-        game::managers::StandIns::reset();
-        ApiLoader::resetForTesting();
         ApiLoader::openId.reset();
         ApiLoader::serverId = 0;
-        game::ui::SystemPan::resetForTesting();
-        game::tools::AppTimer::reset();
-        game::tools::IAlertManager::install(nullptr);
-        Global::systemLayer = nullptr;
         systemLayer = nullptr;
         silver = nullptr;
-        UserInfo::resetForTesting();
         PopUpFixture::TearDown();
     }
 

@@ -48,20 +48,7 @@ protected:
         UserInfo::gi().vipLevel = 3;
         UserInfo::gi().energy = 30;
     }
-    void TearDown() override {
-        game::gameScene::duplication::MissionInfo::resetForTesting();
-        ClearCDPopUp::resetForTesting();
-        ContinueBattlePan::resetForTesting();
-        game::tools::TimerUtil::removeAllCallback();
-        DuplicateManager::resetInstance();
-        game::managers::FightingTeamManager::resetForTesting();
-        game::managers::CardManager::resetForTesting();
-        game::tools::Config::gi().cards = Json();
-        game::tools::Config::gi().equipments = Json();
-        UserInfo::resetForTesting();
-        Global::serverTime = Global::NaN;
-        StageArtFixture::TearDown();
-    }
+    void TearDown() override { StageArtFixture::TearDown(); }
 
     static platform::Ref<DuplicateVO> mission(int32_t status, int32_t star, int32_t times,
                                               int32_t limit, int32_t type = 1) {

@@ -79,9 +79,6 @@ protected:
         game::tools::AppTimer::reset();
     }
     void TearDown() override {
-        game::tools::TimerUtil::removeAllCallback();
-        game::tools::AppTimer::reset();
-        game::ui::MainPage::disposeUI();
         art.clear();
         PopUpFixture::TearDown();
     }
@@ -155,25 +152,6 @@ protected:
     void TearDown() override {
         if (scene) scene->removeFromParent(false);
         scene = nullptr;
-        DuplicationScene::resetForTesting();
-        game::ui::baseUI::IUserUpgradePan::install(nullptr);
-        game::managers::StandIns::reset();
-        game::managers::DuplicateManager::resetInstance();
-        game::managers::CardManager::resetForTesting();
-        game::managers::FightingTeamManager::resetForTesting();
-        game::managers::UserInfo::resetForTesting();
-        game::net::ApiLoader::resetForTesting();
-        game::net::ApiLoader::openId.reset();
-        game::net::ApiLoader::serverId = 0;
-        game::ui::SystemPan::resetForTesting();
-        game::tools::TimerUtil::removeAllCallback();
-        game::tools::AppTimer::reset();
-        game::tools::IAlertManager::install(nullptr);
-        game::Global::systemLayer = nullptr;
-        game::Global::serverTime = game::Global::NaN;
-        game::Global::showLevelUp = true;
-        game::Global::hasLevelUp = false;
-        game::tools::Config::gi().duplicate = Json();
         systemLayer = nullptr;
         StageArtFixture::TearDown();
     }

@@ -48,17 +48,7 @@ using platform::Json;
 // mission of the first area but its last.
 class StagesFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        Global::showLevelUp = true;
-        Global::hasLevelUp = false;
-        DuplicateManager::resetInstance();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
 
     void storePlayer(const std::string& token) {
         const std::filesystem::path data = storage.path() + "/server-data";

@@ -46,11 +46,7 @@ protected:
         officePlayer({11, 12}, 0, 0);
         store();
     }
-    void TearDown() override {
-        game::Global::refreshEquips = true;
-        game::Global::refreshCurrCard = false;
-        CardOfficeFixture::TearDown();
-    }
+    void TearDown() override { CardOfficeFixture::TearDown(); }
 
     static Json piece(int id, int type, const char* rarity, int belonging, int level = 1) {
         return Json{{"id", id},

@@ -54,14 +54,6 @@ protected:
             if (auto* scene =
                     dynamic_cast<engine::display::DisplayObject*>(controller->scene(slot)))
                 scene->dispose();
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::DialoguePopUp::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        game::gameScene::cardInfo::CardExpandInfo::resetForTesting();
-        game::items::Card::disposeUI();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
         StartUpFixture::TearDown();
     }
 

@@ -61,7 +61,6 @@ protected:
         game::tools::IAlertManager::install(&alerts);
         platform::dialogs::NativeDialog::setStage(nativeStage.get());
         platform::dialogs::NativeAlert::resetForTesting();
-        game::tools::MessageAlert::resetForTesting();
         game::net::ApiLoader::setServerUrl(server.url());
         game::net::ApiLoader::openId = "5";
         game::net::ApiLoader::serverId = 1;
@@ -69,16 +68,9 @@ protected:
     void TearDown() override {
         if (scene) scene->removeFromParent(true);
         scene = nullptr;
-        GrudgeScene::resetForTesting();
         if (auto* top = platform::dialogs::NativeDialog::topForTesting()) top->pressForTesting(1);
         loop().runPosted();
-        game::tools::MessageAlert::resetForTesting();
         platform::dialogs::NativeDialog::setStage(nullptr);
-        game::tools::ImageCache::resetForTesting();
-        game::net::ApiLoader::resetForTesting();
-        game::net::ApiLoader::openId.reset();
-        game::net::ApiLoader::serverId = 0;
-        game::tools::IAlertManager::install(nullptr);
         art.clear();
         PopUpFixture::TearDown();
     }

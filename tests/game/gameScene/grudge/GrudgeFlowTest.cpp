@@ -49,13 +49,6 @@ protected:
         StartUpFixture::TearDown();
     }
     void leave() {
-        game::tools::ImageCache::resetForTesting();
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::tools::MessageAlert::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
         // The nine-slice images' shared helper holds a texture of the run's context.
         toolkit::display::Scale9Image::resetForTesting();
         toolkit::controls::text::BitmapFontTextRenderer::resetForTesting();

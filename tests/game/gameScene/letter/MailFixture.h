@@ -76,13 +76,6 @@ protected:
     void TearDown() override {
         if (scene) scene->removeFromParent(true);
         scene = nullptr;
-        game::tools::IReceiveAwardPopUp::gi = nullptr;
-        game::tools::ImageCache::resetForTesting();
-        game::managers::ItemManager::resetInstance();
-        game::tools::Config::gi().items = Json();
-        game::net::ApiLoader::resetForTesting();
-        game::net::ApiLoader::openId.reset();
-        game::net::ApiLoader::serverId = 0;
         art.clear();
         PopUpFixture::TearDown();
     }

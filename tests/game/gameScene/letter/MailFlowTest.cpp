@@ -40,14 +40,6 @@ using game::net::ApiLoader;
 class MailFlowTest : public StartUpFixture {
 protected:
     void TearDown() override {
-        ViewVIPRightPan::resetForTesting();
-        game::ui::baseUI::UserDetailInfo::resetForTesting();
-        game::tools::ImageCache::resetForTesting();
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
         toolkit::display::Scale9Image::resetForTesting();
         toolkit::controls::text::BitmapFontTextRenderer::resetForTesting();
         StartUpFixture::TearDown();

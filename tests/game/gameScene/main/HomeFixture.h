@@ -46,11 +46,9 @@ protected:
         PictureFixture::SetUp();
         // The game's own services first; the doubles below replace some of them.
         game::Wiring::connect();
-        Controller::resetForTesting();
         Controller::clearFactories();
         RecordingScene::registerForAllSlots();
         auto& c = game::tools::Config::gi();
-        mSaved = {c.cards, c.baseConfig, c.langConfig};
         game::ui::MainPage::disposeUI();
         writeGridAtlas("mainScene", {"u_mainboxA", "u_mainboxB", "u_mainboxC", "u_mainboxD",
                                      "u_bigadd", "u_mainlock", "u_centerbg", "u_camp",
@@ -58,7 +56,6 @@ protected:
         game::ui::MainPage::initUI();
         // Card art is asked for and never arrives.
         game::ui::WidgetAssets::pictureLoader = [] { return platform::make<SilentLoader>(); };
-        resetState();
         c.baseConfig = Json::parse(R"({"addCardLv": [{"lv": 1, "num": 2}, {"lv": 10, "num": 4},
             {"lv": 20, "num": 7}, {"lv": 30, "num": 8}]})");
         c.cards = Json::object();
@@ -76,27 +73,8 @@ protected:
         engineObject->stage()->addChild(game::Global::windowLayer.get());
     }
     void TearDown() override {
-        Controller::resetForTesting();
         Controller::clearFactories();
-        game::Wiring::resetForTesting();
-        game::managers::SoundManager::resetForTesting();
-        resetState();
-        game::ui::WidgetAssets::resetForTesting();
-        game::Global::sceneLayer = nullptr;
-        game::Global::windowLayer = nullptr;
-        auto& c = game::tools::Config::gi();
-        c.cards = mSaved[0];
-        c.baseConfig = mSaved[1];
-        c.langConfig = mSaved[2];
-        game::tools::Lang::resetInstance();
-        game::ui::MainPage::disposeUI();
         PictureFixture::TearDown();
-    }
-    static void resetState() {
-        game::managers::UserInfo::resetForTesting();
-        game::managers::CardManager::resetForTesting();
-        game::managers::FightingTeamManager::resetForTesting();
-        game::managers::BaseManager::resetForTesting();
     }
 
     // The player owns the cards 11 to 18; the line-up holds the given ids in places 1, 2, ...
@@ -143,7 +121,6 @@ protected:
     static void setLevel(int32_t value) { game::managers::UserInfo::gi().level = value; }
 
 private:
-    std::vector<Json> mSaved;
 };
 
 }  // namespace game_test

@@ -131,11 +131,10 @@ TEST_F(HomeSceneTest, CampAndDuelOpenFromLevelFiveTheOtherEntriesAlways) {
         {1, 5, "campBattle", true, false},  {3, 5, "duelInfo", false, true},
         {2, 1, "duplication", true, false}, {4, 1, "cardOffice", true, true},
         {5, 1, "practiceInfo", false, true}};
-    auto* home = start();
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.button) + " at level " + std::to_string(row.level));
-        controller()->backHome();
-        game::tools::AlertManager::resetForTesting();
+        restart();
+        auto* home = start();
         setLevel(row.level);
         tapOn(button(home->homeSpr()->getChildAt(row.button)));
         if (!*row.slot) {
@@ -147,9 +146,12 @@ TEST_F(HomeSceneTest, CampAndDuelOpenFromLevelFiveTheOtherEntriesAlways) {
         EXPECT_EQ(onLayer(), Strings{row.slot});
         EXPECT_EQ(controller()->disposeLast, row.disposeLast);
         EXPECT_EQ(placeholder(row.slot)->lastScene(), row.remembersHome ? home : nullptr);
+        if (std::string_view(row.slot) == "cardOffice") {
+            EXPECT_EQ(placeholder("cardOffice")->calls.front(), "type");
+            EXPECT_EQ(placeholder("cardOffice")->handedArgs.front().front().asString(),
+                      "DEFAULT_LIST");
+        }
     }
-    EXPECT_EQ(placeholder("cardOffice")->calls.front(), "type");
-    EXPECT_EQ(placeholder("cardOffice")->handedArgs.front().front().asString(), "DEFAULT_LIST");
 }
 
 TEST_F(HomeSceneTest, TheStripShowsTheOpenPlacesAndTheLock) {
@@ -172,7 +174,6 @@ TEST_F(HomeSceneTest, TheStripShowsTheOpenPlacesAndTheLock) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.level);
-        resetState();
         setLevel(row.level);
         lineUp(row.lineUp);
         auto pan = platform::make<MainRolePan>();

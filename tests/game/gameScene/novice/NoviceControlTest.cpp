@@ -110,21 +110,7 @@ protected:
         game::net::ApiLoader::openId = "novice";
         server.reply(R"({"errno": 0, "data": {"guide": 1}})");
     }
-    void TearDown() override {
-        NoviceControl::resetForTesting();
-        game::gameScene::setting::IActivityPan::install(nullptr);
-        game::gameScene::novice::INoviceControl::install(nullptr);
-        game::net::ApiLoader::resetForTesting();
-        game::ui::SystemPan::resetForTesting();
-        game::managers::NAssetManager::resetForTesting();
-        game::managers::CardManager::resetForTesting();
-        game::managers::FightingTeamManager::resetForTesting();
-        UserInfo::resetForTesting();
-        Global::isNoviceURL = false;
-        Global::noviceStep = 0;
-        Global::systemLayer = nullptr;
-        PopUpFixture::TearDown();
-    }
+    void TearDown() override { PopUpFixture::TearDown(); }
 
     NoviceControl* start(int32_t guide, int32_t camp = 1) {
         UserInfo::gi().guide = guide;
@@ -196,8 +182,7 @@ TEST_F(NoviceControlTest, TheStartFollowsTheTutorialValue) {
         EXPECT_EQ(overlay->messageBox()->x(), c.boxX);
         EXPECT_EQ(overlay->isStep(), c.isStep);
         EXPECT_EQ(overlay->bigStep(), c.guide);
-        NoviceControl::resetForTesting();
-        NoviceControl::setScenes(&scenes);
+        restart();
     }
 }
 
@@ -229,8 +214,7 @@ TEST_F(NoviceControlTest, TheOverlayIsVeilFigureGroupAndRingWithTheCampsFigure) 
     loop().advance(2000);
     EXPECT_NE(overlay->ringPicture()->rotation(), 0);
     EXPECT_EQ(overlay->ring()->rotation(), 0);
-    NoviceControl::resetForTesting();
-    NoviceControl::setScenes(&scenes);
+    restart();
     EXPECT_EQ(start(0, 2)->figure()->height(), 50);
 }
 

@@ -36,16 +36,12 @@ protected:
             const std::string& text = traceLog.text();
             std::cout << text.substr(text.size() > 20000 ? text.size() - 20000 : 0) << "\n";
         }
-        NoviceControl::resetForTesting();
         StartUpFixture::TearDown();
     }
 
     // Logs the account's existing player in again, as a new run of the program.
     void enterAgain(const std::string& account) {
         stopGame();
-        // The shared atlases and nine-slice skins of a run belong to its graphics context.
-        game::managers::NAssetManager::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
         startGame(640, 960);
         waitLong([this] { return controlsUp(); });
         store->signInForTesting(account);

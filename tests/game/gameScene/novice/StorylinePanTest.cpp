@@ -22,10 +22,7 @@ protected:
             app.write("assets/embedded/story_" + std::to_string(n) + ".jpg",
                       jpeg(64, 96, 0xFF102030u * n));
     }
-    void TearDown() override {
-        StorylinePan::resetForTesting();
-        PopUpFixture::TearDown();
-    }
+    void TearDown() override { PopUpFixture::TearDown(); }
     StorylinePan* open(bool withEnd = true) {
         auto* pan = StorylinePan::gi();
         root()->addChild(pan);

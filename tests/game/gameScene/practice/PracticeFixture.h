@@ -39,10 +39,12 @@ protected:
     using Pan = game::gameScene::practice::PracticeTypePan;
     using Scene = game::gameScene::practice::PracticeInfoScene;
 
+    // Whether the cards' head pictures are at hand in the picture cache.
+    bool withHeads = true;
+
     void SetUp() override {
         InfoWindowFixture::SetUp();
         auto& config = game::tools::Config::gi();
-        mSaved = {config.annex, config.cards};
         config.annex = Json::parse(R"({"name": "annex",
             "type": {"hp": {"grow_exp": 100, "grow_attr": 5, "unlock_level": 1},
                      "wis": {"grow_exp": 100, "grow_attr": 5, "unlock_level": 30},
@@ -57,8 +59,9 @@ protected:
             "15": {"id": 15, "name": "Cao", "rarity": "C"},
             "1005": {"id": 1005, "name": "Wu", "rarity": "C"},
             "1012": {"id": 1012, "name": "Li", "rarity": "D"}})");
-        for (int id : {11, 12, 13, 14, 15, 1005, 1012})
-            cache("cardHead_" + std::to_string(id), 90, 90);
+        if (withHeads)
+            for (int id : {11, 12, 13, 14, 15, 1005, 1012})
+                cache("cardHead_" + std::to_string(id), 90, 90);
         config.langConfig = Json::parse(R"({"name": "langConfig",
             "button": {"practice": "Practice", "upgrade": "Up", "miss": "Drop", "sure": "Sure",
                        "onclose": "Close"},
@@ -71,7 +74,6 @@ protected:
         game::ui::WidgetAssets::scale9BgUI = [](const std::string&) {
             return platform::Ref<toolkit::textures::Scale9Textures>();
         };
-        resetState();
         player();
 
         systemLayer = platform::make<engine::display::Sprite>();
@@ -84,27 +86,8 @@ protected:
         game::Global::refreshCards = false;
     }
     void TearDown() override {
-        game::net::ApiLoader::resetForTesting();
-        game::net::ApiLoader::openId.reset();
-        game::net::ApiLoader::serverId = 0;
-        game::ui::SystemPan::resetForTesting();
-        game::tools::AppTimer::reset();
-        game::tools::IAlertManager::install(nullptr);
-        game::Global::systemLayer = nullptr;
         systemLayer = nullptr;
-        game::Global::refreshCards = true;
-        resetState();
-        auto& config = game::tools::Config::gi();
-        config.annex = mSaved[0];
-        config.cards = mSaved[1];
         InfoWindowFixture::TearDown();
-    }
-    static void resetState() {
-        game::managers::UserInfo::resetForTesting();
-        game::managers::CardManager::resetForTesting();
-        game::managers::FightingTeamManager::resetForTesting();
-        game::managers::SkillManager::resetForTesting();
-        game::managers::EquipmentManager::resetForTesting();
     }
     static void player(bool spare = true, bool fragments = true) {
         Json cards = Json::array({Json{{"cid", 30}, {"cardId", 14}, {"level", 1}}});
@@ -161,7 +144,6 @@ protected:
     ScriptedServer server;
 
 private:
-    std::vector<Json> mSaved;
 };
 
 }  // namespace game_test

@@ -35,15 +35,7 @@ class PracticeFlowTest : public StartUpFixture {
 protected:
     using Json = platform::Json;
 
-    void TearDown() override {
-        game::tools::ImageCache::resetForTesting();
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();

@@ -49,8 +49,13 @@ TEST_F(PracticeTypePanTest, ListsHoldTheSpareCardsAndTheFragmentsOnceBothHaveLoa
     EXPECT_EQ(p->nameTf()->text(), "Blood");
 }
 
-TEST_F(PracticeTypePanTest, ListsWaitForEveryPictureCardsFirstThenFragments) {
-    game::tools::TextureCache::resetForTesting();  // no head picture at hand
+// No head picture at hand: each is loaded.
+class PracticeTypePanLoadTest : public PracticeTypePanTest {
+protected:
+    PracticeTypePanLoadTest() { withHeads = false; }
+};
+
+TEST_F(PracticeTypePanLoadTest, ListsWaitForEveryPictureCardsFirstThenFragments) {
     auto* p = open();
     EXPECT_FALSE(p->leftPan()->visible());
     EXPECT_EQ(p->rightPan()->loads(), 0) << "the fragments wait for the cards";
@@ -70,7 +75,6 @@ TEST_F(PracticeTypePanTest, ListsWaitForEveryPictureCardsFirstThenFragments) {
 }
 
 TEST_F(PracticeTypePanTest, EmptyListsCompleteAtOnceAndShow) {
-    resetState();
     player(false, false);
     auto* p = open();
     EXPECT_TRUE(p->leftPan()->visible());

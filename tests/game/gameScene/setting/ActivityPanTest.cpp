@@ -25,10 +25,6 @@ class ActivityPanTest : public SettingFixture {
 protected:
     void SetUp() override {
         SettingFixture::SetUp();
-        // The spinner's pictures of an earlier case belong to that case's context.
-        game::ui::SystemPan::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
-        game::managers::NAssetManager::resetForTesting();
         game::tools::IAlertManager::install(&alerts);
         systemLayer = platform::make<engine::display::Sprite>();
         root()->addChild(systemLayer.get());
@@ -42,12 +38,7 @@ protected:
     }
     void TearDown() override {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
-        ActivityPan::resetForTesting();
-        ApiLoader::resetForTesting();
         ApiLoader::openId.reset();
-        game::ui::SystemPan::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
-        game::Global::systemLayer = nullptr;
         SettingFixture::TearDown();
     }
     static void waitFor(const std::function<bool()>& done) {

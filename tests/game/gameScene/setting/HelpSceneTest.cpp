@@ -70,9 +70,7 @@ TEST_F(HelpSceneTest, OnePanelPerHelpEntryInOrderReadOnce) {
 
 TEST_F(HelpSceneTest, NoHelpGivesAnEmptyListUnderTheTitleAndTheBackButton) {
     for (const char* data : {R"([])", R"({"title": "x"})", R"("help")"}) {
-        Controller::resetForTesting();
-        home = platform::make<RecordingScene>("home");
-        controller()->initSceneController(home.get());
+        restart();
         game::tools::Config::gi().baseConfig["help"] = Json::parse(data);
         auto* help = openFromSettings(true);
         ASSERT_NE(help, nullptr);

@@ -58,14 +58,12 @@ protected:
     void SetUp() override {
         PanelFixture::SetUp();
         sizes["u_ljconten"] = {560, 50};
-        Controller::resetForTesting();
         Controller::clearFactories();
         RecordingScene::registerForAllSlots();
         SettingScene::registerScenes();
         game::gameScene::IMainFrame::setCurrent(&frame);
         store = platform::make<AccountCentreLog>();
         platform::store::QZ_NativeSDK::install(store);
-        game::QZ_SDK::resetForTesting();
         game::managers::SoundManager::setSceneSoundOpen(true);
         game::managers::SoundManager::setActionSoundOpen(false);
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
@@ -74,14 +72,7 @@ protected:
         Controller::gi()->initSceneController(home.get());
     }
     void TearDown() override {
-        Controller::resetForTesting();
         Controller::clearFactories();
-        game::gameScene::IMainFrame::setCurrent(nullptr);
-        game::QZ_SDK::resetForTesting();
-        platform::store::QZ_NativeSDK::install(nullptr);
-        game::managers::SoundManager::resetForTesting();
-        game::ui::windows::WindowsBgB::resetForTesting();
-        game::Global::sceneLayer = nullptr;
         home = nullptr;
         PanelFixture::TearDown();
     }

@@ -134,9 +134,7 @@ TEST_F(SettingSceneTest, RowTapsOpenScreensAndTheSwitchRowsBodiesAreIgnored) {
 
 TEST_F(SettingSceneTest, AnEmptyOrMissingListGivesNoRows) {
     for (const char* list : {R"([])", R"("音乐")", R"(null)"}) {
-        Controller::resetForTesting();
-        home = platform::make<RecordingScene>("home");
-        controller()->initSceneController(home.get());
+        restart();
         game::tools::Config::gi().langConfig["setting"] = Json::parse(list);
         game::tools::Lang::resetInstance();
         settings = openSettings();

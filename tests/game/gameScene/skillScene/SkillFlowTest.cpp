@@ -49,17 +49,7 @@ using game::net::ApiLoader;
 // skill in the skill office with two sacrifices chosen in the chooser.
 class SkillFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::DialoguePopUp::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        game::gameScene::cardInfo::CardExpandInfo::resetForTesting();
-        game::items::Card::disposeUI();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
     void tapShown(engine::display::DisplayObject* object, const char* what) {
         ASSERT_NE(object, nullptr) << what;
         ASSERT_NE(object->stage(), nullptr) << what;

@@ -11,9 +11,9 @@
 #include "game/gameScene/skillScene/SkillSelectPonderScene.h"
 #include "game/gameScene/skillScene/SkillUpgradeScene.h"
 #include "game/managers/SkillUpgradeManager.h"
+#include "game/model/SkillVo.h"
 #include "game/tools/AppTimer.h"
 #include "game/tools/TimerUtil.h"
-#include "game/model/SkillVo.h"
 
 namespace game_test {
 
@@ -39,7 +39,6 @@ protected:
         Exchange::registerScene();
         officePlayer({11, 12}, 0, 0);
         auto& c = game::tools::Config::gi();
-        mSavedLevels = c.skill_level;
         c.skill_level = Json::parse(R"({"type": {
             "A": {"1": {"cost": 400}, "2": {"cost": 800}, "3": {"cost": 1200}},
             "B": {"1": {"cost": 300}}, "C": {"1": {"cost": 200}},
@@ -48,7 +47,6 @@ protected:
                      "B": {"A": 50, "B": 50, "C": 50, "D": 50},
                      "C": {"A": 50, "B": 50, "C": 50, "D": 50},
                      "D": {"A": 50, "B": 50, "C": 50, "D": 50}}})");
-        game::managers::SkillUpgradeManager::resetForTesting();
         c.langConfig["button"].update(Json::parse(R"({"uprange": "Up", "downrange": "Down",
             "commskill": "Skills", "ponderskill": "Strengthen", "selectdisskill": "Feed",
             "selchangeskill": "Change", "goonupgrade": "Go on", "keyputin": "Put all"})"));
@@ -77,14 +75,7 @@ protected:
     }
     void TearDown() override {
         controller()->selectSkillItems.clear();
-        game::tools::Config::gi().skill_level = mSavedLevels;
-        game::managers::SkillUpgradeManager::resetForTesting();
-        game::Global::refreshSkills = true;
-        game::Global::refreshCurrCard = false;
         CardOfficeFixture::TearDown();
-        // The spinner's and the flying texts' delays leave the shared timer on this case's loop.
-        game::tools::TimerUtil::removeAllCallback();
-        game::tools::AppTimer::reset();
     }
 
     static platform::Ref<game::model::SkillVo> skill(int id) {
@@ -129,7 +120,6 @@ protected:
     static bool owned(int id) { return game::managers::SkillManager::gi().getSkillInfo(id); }
 
 private:
-    Json mSavedLevels;
 };
 
 }  // namespace game_test

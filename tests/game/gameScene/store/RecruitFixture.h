@@ -23,7 +23,6 @@ protected:
     void SetUp() override {
         ItemsFixture::SetUp();
         motion::MotionTween::resetClass();
-        game::tools::ImageCache::resetForTesting();
         auto& config = game::tools::Config::gi();
         const char* const ranks = "ABCDABCD";
         for (int i = 0; i < 8; ++i) {
@@ -55,14 +54,7 @@ protected:
         engineObject->stop(true);
     }
     void TearDown() override {
-        game::tools::TimerUtil::removeAllCallback();
-        game::tools::AppTimer::reset();
-        game::gameScene::store::recruit::ShadowGiftPan::resetForTesting();
-        game::gameScene::store::recruit::RecruitCard::disposeUI();
-        game::tools::ImageCache::resetForTesting();
         motion::MotionTween::resetClass();
-        game::Global::windowLayer = nullptr;
-        game::Global::serverTime = game::Global::NaN;
         windowLayer = nullptr;
         ItemsFixture::TearDown();
     }

@@ -186,8 +186,6 @@ TEST_F(RecruitResultPanTest, TheBackgroundFillsTheMarginsOfAWideScreen) {
     EXPECT_EQ(pan->bbg()->width(), 720);
     EXPECT_EQ(pan->bbg()->x(), -40);
     EXPECT_EQ(pan->bbg()->y(), 0);
-    game::Global::stageSpaceW = 0;
-    game::Global::stageAllWidth = game::Global::NaN;
 }
 
 }  // namespace

@@ -54,7 +54,6 @@ protected:
         items["1101"]["data"] = Json::array({Json{{"type", "item"}, {"id", 1009}, {"num", 2}}});
         config.items = items;
         game::managers::ItemManager::resetInstance();
-        game::managers::UserInfo::resetForTesting();
         game::ui::windows::ReceiveAwardPopUp::install();
         // The row skin's frame: a plain square.
         game::ui::WidgetAssets::scale9BgUI = [this](const std::string& name) {
@@ -62,21 +61,11 @@ protected:
                 picture(name, 80, 80).get(), platform::geom::Rectangle(20, 20, 40, 40));
         };
     }
-    void TearDown() override {
-        StoreList::resetForTesting();
-        game::tools::ImageCache::resetForTesting();
-        game::gameScene::bag::GetAwardPopUp::resetForTesting();
-        game::ui::windows::ReceiveAwardPopUp::resetForTesting();
-        game::tools::IReceiveAwardPopUp::gi = nullptr;
-        game::managers::ItemManager::resetInstance();
-        game::managers::UserInfo::resetForTesting();
-        game::tools::Config::gi().items = Json();
-        InfoWindowFixture::TearDown();
-    }
+    void TearDown() override { InfoWindowFixture::TearDown(); }
 
     static Json row(int32_t id, int32_t type) {
-        return Json{{"id", id},          {"itemId", id},
-                    {"type", type},      {"name", "Item" + std::to_string(id)},
+        return Json{{"id", id},           {"itemId", id},
+                    {"type", type},       {"name", "Item" + std::to_string(id)},
                     {"comment", "About"}, {"money", 10 * (id % 17 + 1)}};
     }
     // The player holds these items: (id, count) with the table's kinds.

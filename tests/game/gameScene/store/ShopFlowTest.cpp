@@ -47,15 +47,7 @@ using game::ui::windows::SelectNumWindow;
 // the program's own wiring.
 class ShopFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        game::tools::ImageCache::resetForTesting();
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
     void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
         loop().advance(600);  // the spinner fades out

@@ -24,10 +24,7 @@ using game::gameScene::store::StoreScene;
 // more.
 class ShopRepliesMutationTest : public ShopFixture {
 protected:
-    void TearDown() override {
-        game::tools::AlertManager::resetForTesting();
-        ShopFixture::TearDown();
-    }
+    void TearDown() override { ShopFixture::TearDown(); }
     static std::vector<Json> replies(const std::string& valid, uint32_t seed,
                                      const std::vector<const char*>& keys) {
         std::vector<Json> result;
@@ -96,9 +93,8 @@ TEST_F(ShopRepliesMutationTest, ThePurchaseReply) {
     // A gift pack's reply: its entries booked and shown, the pack gone once.
     panel->setStoreLaber(2);
     panel->onBuyClick(shopVo(1101, 12), 0, 1);
-    const Json packValid{
-        {"itemInfo", Json::array({Json{{"type", "item"}, {"id", 1009}, {"num", 2}},
-                                  Json{{"type", 4}, {"id", 1025}, {"num", 1}}})}};
+    const Json packValid{{"itemInfo", Json::array({Json{{"type", "item"}, {"id", 1009}, {"num", 2}},
+                                                   Json{{"type", 4}, {"id", 1025}, {"num", 1}}})}};
     for (const Json& reply : replies(packValid.dump(), 29, {"itemInfo"})) panel->onResult(reply);
     EXPECT_TRUE(panel->giftData().empty());
     panel->removeList();
@@ -128,9 +124,10 @@ TEST_F(ShopRepliesMutationTest, TheUseReply) {
     const auto whole = PackageScene::readUseResult(valid);
     EXPECT_EQ(whole.awards.size(), 3u);
     EXPECT_EQ(whole.mustcoin, 7);
-    const Json unknown{{"use_result", Json{{"award_info", Json::array({Json{{"type", 99}},
-                                                              Json{{"type", "item"}, {"id", 5}},
-                                                              Json{{"type", "card"}}})}}}};
+    const Json unknown{
+        {"use_result",
+         Json{{"award_info", Json::array({Json{{"type", 99}}, Json{{"type", "item"}, {"id", 5}},
+                                          Json{{"type", "card"}}})}}}};
     EXPECT_TRUE(PackageScene::readUseResult(unknown).awards.empty())
         << "unknown kinds and items outside the table are skipped";
     EXPECT_EQ(PackageScene::readUseResult(Json{{"use_result", Json::object()}}).mustcoin, 0);

@@ -35,15 +35,7 @@ using game::net::ApiLoader;
 // A new player of the local server in the store, started through the program's own wiring.
 class StoreFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        game::tools::ImageCache::resetForTesting();
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
 
     void playOnTheMainPage(const std::string& account) {
         withGameServer();

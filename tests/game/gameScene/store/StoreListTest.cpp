@@ -82,9 +82,9 @@ TEST_F(StoreListTest, RowsArePooledAndReusedFromTheFirstOn) {
     EXPECT_EQ(list->row(0), first);
     EXPECT_EQ(list->row(0)->nameTf()->text(), "Item1004");
     EXPECT_EQ(list->row(0)->index, 0);
-    list->initListData({shopVo(1001, 3), shopVo(1002, 3), shopVo(1003, 3), shopVo(1004, 3),
-                        shopVo(1005, 4)},
-                       StorePropsItem::STORE);
+    list->initListData(
+        {shopVo(1001, 3), shopVo(1002, 3), shopVo(1003, 3), shopVo(1004, 3), shopVo(1005, 4)},
+        StorePropsItem::STORE);
     EXPECT_EQ(list->poolSize(), 5u) << "grown by the difference only";
     EXPECT_EQ(list->row(0), first);
 }
@@ -157,8 +157,8 @@ TEST_F(StoreListTest, TheOpenCountFollowsTheVipLevelAndThePairedItem) {
         bool button;
     };
     const Case cases[] = {
-        {2, 30, 30, 1, false},    {3, 5, 20, 10, true},     {4, 30, 20, 10, true},
-        {5, 150, 120, 100, true}, {5, 9, 50, 9, false},     {5, 40, 0, 0, false},
+        {2, 30, 30, 1, false},    {3, 5, 20, 10, true}, {4, 30, 20, 10, true},
+        {5, 150, 120, 100, true}, {5, 9, 50, 9, false}, {5, 40, 0, 0, false},
         {3, 20, 4, 4, false},
     };
     cacheProps({1004, 1008});
@@ -256,7 +256,6 @@ TEST_F(StoreListTest, TheShopPanelShowsNoRowsBeforeItsListsAndKeepsTheCountOfARe
     panel->onResult(Json{{"itemInfo", Json{{"itemId", 1008}, {"num", 5}}}});
     EXPECT_EQ(StoreList::gi()->icon(0)->numTf()->text(), "5");
     EXPECT_EQ(ItemManager::gi().getAItemVo(1008)->num, 5);
-    game::tools::AlertManager::resetForTesting();
 }
 
 }  // namespace

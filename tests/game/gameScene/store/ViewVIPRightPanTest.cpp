@@ -33,8 +33,6 @@ protected:
         };
     }
     void TearDown() override {
-        ViewVIPRightPan::resetForTesting();
-        game::tools::Config::gi().baseConfig = Json();
         art.clear();
         PopUpFixture::TearDown();
     }
@@ -119,7 +117,7 @@ TEST_F(ViewVIPRightPanTest, OddTablesGiveTheLevelsThatHaveLines) {
                           {Json{{"1", Json::array({1, Json::object()})}}, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vip.dump());
-        ViewVIPRightPan::resetForTesting();
+        restart();
         configure(c.vip);
         EXPECT_EQ(ViewVIPRightPan::gi()->blockCount(), c.blocks);
     }

@@ -36,7 +36,6 @@ protected:
                         "u_framebutten05", "u_framebutten06", "u_framebutten07", "u_package",
                         "u_tujian", "u_liaotian", "u_enyuan", "u_chuanshu", "u_setting", "u_new"});
         game::ui::MainPage::initUI();
-        Controller::resetForTesting();
         Controller::clearFactories();
         RecordingScene::registerForAllSlots();
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
@@ -51,18 +50,8 @@ protected:
         game::tools::Lang::resetInstance();
     }
     void TearDown() override {
-        game::tools::AlertManager::resetForTesting();
         motion::MotionTween::resetClass();
-        game::Global::windowLayer = nullptr;
-        game::ui::WidgetAssets::resetForTesting();
-        game::tools::Lang::resetInstance();
-        game::tools::Config::gi().langConfig = platform::Json();
-        game::ui::baseUI::MainFooter::resetForTesting();
-        game::ui::baseUI::MainSetting::resetForTesting();
-        Controller::resetForTesting();
-        game::Global::sceneLayer = nullptr;
         home = nullptr;
-        game::ui::MainPage::disposeUI();
         PictureFixture::TearDown();
     }
     static Placeholder* current() {

@@ -98,7 +98,6 @@ protected:
         game::tools::TimerUtil::addCallback(clock);
         game::ui::baseUI::IUserUpgradePan::install(&upgrade);
         game::ui::baseUI::IUserDetailInfo::install(&detail);
-        Controller::resetForTesting();
         Controller::clearFactories();
         RecordingScene::registerForAllSlots();
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
@@ -109,17 +108,7 @@ protected:
         game::net::ApiLoader::setServerUrl(server.url());
     }
     void TearDown() override {
-        MainHeader::resetForTesting();
-        Controller::resetForTesting();
-        game::Global::sceneLayer = nullptr;
         home = nullptr;
-        game::ui::baseUI::IUserUpgradePan::install(nullptr);
-        game::ui::baseUI::IUserDetailInfo::install(nullptr);
-        game::ui::WidgetAssets::resetForTesting();
-        game::ui::MainPage::disposeUI();
-        game::tools::Config::gi().levelConfig = nullptr;
-        game::Global::showLevelUp = true;
-        game::Global::hasLevelUp = false;
         textures.clear();
         NetFixture::TearDown();
     }

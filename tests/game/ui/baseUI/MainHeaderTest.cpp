@@ -274,8 +274,6 @@ TEST_F(MainHeaderTest, DamagedLevelUpRepliesAreHandledSafely) {
                      }),
                      platform::Function([&] { ++outcomes; }));
         loader->onReplyText(text);
-        // A reply that lost its "levelup" may have sent a level-up of its own: drop it.
-        ApiLoader::resetForTesting();
         bar->onUpgradeFault(nullptr);
     }
     EXPECT_EQ(outcomes, static_cast<int>(inputs.size()));

@@ -28,11 +28,7 @@ protected:
     using Texture = engine::textures::Texture;
 
     void SetUp() override {
-        // Popup pictures an earlier case left belong to its context.
-        game::ui::windows::BasePopUp::resetForTesting();
         PopUpFixture::SetUp();
-        // The shared one-second timer starts afresh on this case's loop.
-        game::tools::AppTimer::reset();
         game::Wiring::connect();
         using game::ui::WidgetAssets;
         const auto serve = [this](const std::string& name) { return named(name); };
@@ -45,7 +41,6 @@ protected:
         };
         WidgetAssets::actionSound = [](int32_t) {};
         auto& config = game::tools::Config::gi();
-        mSavedBase = config.baseConfig;
         config.baseConfig =
             Json::parse(R"({"addCardLv": [{"lv": 1, "num": 2}, {"lv": 10, "num": 4}]})");
         config.langConfig = Json::parse(R"({"name": "langConfig",
@@ -59,20 +54,10 @@ protected:
                          "usercoin": "金币", "userstrength": "体力", "strenlang": "体力恢复",
                          "userbattle": "精力", "batlang": "精力恢复"}})");
         game::tools::Lang::resetInstance();
-        resetPlayer();
     }
     void TearDown() override {
-        resetPlayer();
-        game::Wiring::resetForTesting();
-        game::tools::Config::gi().baseConfig = mSavedBase;
         named_.clear();
-        game::tools::AppTimer::reset();
         PopUpFixture::TearDown();
-    }
-    static void resetPlayer() {
-        game::managers::UserInfo::resetForTesting();
-        game::managers::FightingTeamManager::resetForTesting();
-        game::managers::BaseManager::resetForTesting();
     }
 
     // The texture served for a picture name (48 x 48 unless `sizes` says otherwise, made on
@@ -96,7 +81,6 @@ protected:
 
 private:
     std::map<std::string, platform::Ref<Texture>> named_;
-    Json mSavedBase;
 };
 
 }  // namespace game_test

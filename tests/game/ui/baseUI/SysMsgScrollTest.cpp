@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/RunningEngineFixture.h"
+#include "game/RunState.h"
 #include "game/ui/baseUI/SysMsgScroll.h"
 #include "platform/Text16.h"
 
@@ -16,11 +17,11 @@ protected:
     void SetUp() override {
         RunningEngineFixture::SetUp();
         createEngine(64, 64);
-        SysMsgScroll::resetForTesting();
+        game::resetGame();
         SysMsgScroll::setRandomSeed(12345);
     }
     void TearDown() override {
-        SysMsgScroll::resetForTesting();
+        game::resetGame();
         RunningEngineFixture::TearDown();
     }
     static bool startsWith(const std::string& s, const std::string& p) {

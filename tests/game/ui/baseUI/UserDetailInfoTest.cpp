@@ -46,11 +46,7 @@ protected:
         header->updataPowerRecoverTime(5, 600);
     }
     void TearDown() override {
-        UserDetailInfo::resetForTesting();
         header = nullptr;
-        MainHeader::resetForTesting();
-        game::tools::TimerUtil::removeAllCallback();
-        game::ui::MainPage::disposeUI();
         PanelFixture::TearDown();
     }
 

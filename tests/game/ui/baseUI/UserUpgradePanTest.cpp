@@ -16,10 +16,7 @@ using game::ui::baseUI::UserUpgradePan;
 
 class UserUpgradePanTest : public PanelFixture {
 protected:
-    void TearDown() override {
-        UserUpgradePan::resetForTesting();
-        PanelFixture::TearDown();
-    }
+    void TearDown() override { PanelFixture::TearDown(); }
     static std::string text(game::items::TextBgItem* item) { return item->textTf()->text(); }
     static size_t shownPopUps() {
         size_t n = 0;

@@ -28,10 +28,7 @@ protected:
         sizes["u_snumbg"] = {95, 34};
         sizes["u_pti"] = {40, 40};
     }
-    void TearDown() override {
-        game::tools::Config::gi().cards_partner = platform::Json();
-        WidgetFixture::TearDown();
-    }
+    void TearDown() override { WidgetFixture::TearDown(); }
     static std::vector<std::pair<double, double>> places(CardBaseProperty* p) {
         std::vector<std::pair<double, double>> result;
         for (auto* item : {p->bTxt(), p->aTxt(), p->dTxt(), p->rTxt()}) {

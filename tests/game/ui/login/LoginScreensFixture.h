@@ -68,7 +68,6 @@ protected:
                                     {"cp_man_hy1", 90, 0, 20, 40},
                                     {"cp_man_hy2", 110, 0, 18, 40}});
         using game::ui::WidgetAssets;
-        WidgetAssets::resetForTesting();
         const auto serve = [this](const std::string& name) { return colour(name); };
         WidgetAssets::buttonUI = serve;
         WidgetAssets::iconUI = serve;
@@ -104,7 +103,6 @@ protected:
                         {{"hp", id + 1}, {"atk", id + 2}, {"def", id + 3}, {"wis", id + 4.9}}}}}};
         platform::dialogs::NativeDialog::setStage(nativeStage.get());
         platform::dialogs::NativeAlert::resetForTesting();
-        game::tools::MessageAlert::resetForTesting();
         game::tools::IAlertManager::install(&flying);
         game::net::ApiLoader::setServerUrl(server.url());
         game::net::ApiLoader::openId = "42";
@@ -114,19 +112,7 @@ protected:
     void TearDown() override {
         if (auto* top = platform::dialogs::NativeDialog::topForTesting()) top->pressForTesting(1);
         loop().runPosted();
-        game::tools::MessageAlert::resetForTesting();
         platform::dialogs::NativeDialog::setStage(nullptr);
-        game::ui::login::ChooseCampPan::resetForTesting();
-        game::ui::login::ChooseNamePan::resetForTesting();
-        game::net::ApiLoader::resetForTesting();
-        game::net::ApiLoader::openId.reset();
-        game::net::ApiLoader::serverId = 0;
-        game::ui::SystemPan::resetForTesting();
-        game::tools::IAlertManager::install(nullptr);
-        game::ui::WidgetAssets::resetForTesting();
-        auto& config = game::tools::Config::gi();
-        config.baseConfig = Json();
-        config.cards = Json();
         textures.clear();
         PopUpFixture::TearDown();
     }

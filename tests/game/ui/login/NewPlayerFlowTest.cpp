@@ -28,12 +28,7 @@ using game::ui::windows::DialoguePopUp;
 // sign-in, login button, camp screen, name dialogue, story, login, pre-load, hand-over.
 class NewPlayerFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        ChooseCampPan::resetForTesting();
-        StorylinePan::resetForTesting();
-        DialoguePopUp::resetForTesting();
-        StartUpFixture::TearDown();
-    }
+    void TearDown() override { StartUpFixture::TearDown(); }
     // A screen taller than the design: the stage is 640 x 1137 with the game's root 88 down,
     // shown 1.125 times as big, so the touches go through the viewport and the root's offset.
     void start() {

@@ -38,7 +38,6 @@ protected:
         root()->addChildAt(gameLayer.get(), 0);
     }
     void TearDown() override {
-        game::gameScene::novice::StorylinePan::resetForTesting();
         LoginScreensFixture::TearDown();
         gameServer.reset();
     }

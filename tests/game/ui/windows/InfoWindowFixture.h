@@ -20,10 +20,9 @@ class InfoWindowFixture : public PopUpFixture {
 protected:
     void SetUp() override {
         PopUpFixture::SetUp();
-        game::tools::TextureCache::resetForTesting();
         game::ui::WidgetAssets::pictureLoader = [this]() -> platform::Ref<game::ui::PictureLoader> {
-            loaders.push_back(platform::make<HeldLoader>(
-                [this](const std::string& n) { return picture(n); }));
+            loaders.push_back(
+                platform::make<HeldLoader>([this](const std::string& n) { return picture(n); }));
             return loaders.back();
         };
         game::ui::WidgetAssets::iconUI = [this](const std::string& n) { return picture(n); };
@@ -38,7 +37,6 @@ protected:
         // The card face's pictures from the cache.
         game::items::Card::disposeUI();
         game::items::Card::isUIinit = true;
-        game::gameScene::cardInfo::CardExpandInfo::resetForTesting();
         for (const char* rarity : {"A", "B", "C", "D"})
             cache(std::string("cardbg") + rarity, 300, 420);
         cache("u_icoframe02");
@@ -54,11 +52,8 @@ protected:
         game::tools::Lang::resetInstance();
     }
     void TearDown() override {
-        game::gameScene::cardInfo::CardExpandInfo::resetForTesting();
-        game::items::Card::disposeUI();
         loaders.clear();
         pictures.clear();
-        game::tools::TextureCache::resetForTesting();
         PopUpFixture::TearDown();
     }
 

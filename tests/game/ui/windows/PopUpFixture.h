@@ -45,7 +45,6 @@ protected:
                                {"pop_numbg", 100, 70, 20, 20}});
         writeAtlas("iconUI", {{"pop_mainsmall", 0, 0, 80, 60}, {"pop_mainlittle", 0, 60, 60, 40}});
         writeAtlas("bgUI", {{"u_buttonline", 0, 0, 128, 10}, {"u_buttonhline", 0, 10, 128, 20}});
-        game::ui::WidgetAssets::resetForTesting();
         game::ui::WidgetAssets::buttonUI = [this](const std::string& name) {
             auto& face = faces[name];
             const bool cross = name.rfind("u_buttenF", 0) == 0;
@@ -59,16 +58,8 @@ protected:
         game::tools::Lang::resetInstance();
     }
     void TearDown() override {
-        game::tools::AlertManager::resetForTesting();
-        game::ui::windows::DialoguePopUp::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        game::ui::windows::WindowsBgB::resetForTesting();
-        game::ui::WidgetAssets::resetForTesting();
         faces.clear();
         motion::MotionTween::resetClass();
-        game::Global::windowLayer = nullptr;
-        game::tools::Lang::resetInstance();
-        game::tools::Config::gi().langConfig = platform::Json();
         PictureFixture::TearDown();
     }
 

@@ -35,16 +35,9 @@ protected:
         game::tools::Lang::resetInstance();
         config.cards = Json::parse(R"({"name": "cards",
             "11": {"id": 11, "name": "Lin", "rarity": "B"}})");
-        game::managers::CardManager::resetForTesting();
         ReceiveAwardPopUp::install();
     }
-    void TearDown() override {
-        ReceiveAwardPopUp::resetForTesting();
-        game::tools::IReceiveAwardPopUp::gi = nullptr;
-        game::managers::CardManager::resetForTesting();
-        game::tools::Config::gi().cards = Json();
-        InfoWindowFixture::TearDown();
-    }
+    void TearDown() override { InfoWindowFixture::TearDown(); }
 
     static Value props(int32_t id) { return Value::fromJson(Json{{"id", id}, {"num", 2}}); }
     static std::vector<Value> rewards(int32_t n, int32_t first = 1) {
@@ -143,7 +136,8 @@ TEST_F(ReceiveAwardPopUpTest, TheListShowsOnceEveryPictureIsPlacedAndAFailureCou
     EXPECT_FALSE(listShown(w));
 }
 
-TEST_F(ReceiveAwardPopUpTest, ThreeAfterFiveReusesRowsAndLatePicturesOfTheFirstOpeningCountNothing) {
+TEST_F(ReceiveAwardPopUpTest,
+       ThreeAfterFiveReusesRowsAndLatePicturesOfTheFirstOpeningCountNothing) {
     auto* w = ReceiveAwardPopUp::gi();
     w->openWindow(rewards(5), "", "");
     auto* firstRow = w->row(0);

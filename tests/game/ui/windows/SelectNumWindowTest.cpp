@@ -35,8 +35,6 @@ protected:
         SelectNumWindow::install();
     }
     void TearDown() override {
-        SelectNumWindow::resetForTesting();
-        game::tools::ISelectNumWindow::gi = nullptr;
         silver = nullptr;
         PopUpFixture::TearDown();
     }
@@ -84,7 +82,7 @@ TEST_F(SelectNumWindowTest, StepsStayBetweenOneAndTheMaximum) {
         EXPECT_EQ(w->number(), c.expected);
         EXPECT_EQ(plate(w), std::to_string(c.expected));
         EXPECT_EQ(w->infoTf()->text(), std::to_string(30 * c.expected)) << "the total price";
-        SelectNumWindow::resetForTesting();
+        restart();
     }
 }
 

@@ -92,9 +92,7 @@ DashRankPan* DashRankPan::gi() {
     return instance.get();
 }
 
-void DashRankPan::resetForTesting() {
-    instance = nullptr;
-}
+const RunState::Entry DashRankPan::runState{RunState::Part::Screens, [] { instance = nullptr; }};
 
 void DashRankPan::initPopUpUI() {
     BasePopUp::initPopUpUI();

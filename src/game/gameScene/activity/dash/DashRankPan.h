@@ -5,6 +5,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Value.h"
@@ -37,7 +38,8 @@ public:
     static DashRankPan* gi();
     // The popup if there is one, else null.
     static DashRankPan* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void rankURL();
     void onResult(const platform::Value& result);

@@ -10,6 +10,7 @@
 #include "engine/events/TouchEvent.h"
 #include "engine/events/TouchPhase.h"
 #include "game/Global.h"
+#include "game/RunState.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/activity/ActivityUI.h"
 #include "game/items/EquipmentItemIcon.h"
@@ -287,5 +288,11 @@ void ForgeActivityPan::onResult(const platform::Value& data) {
     refreshNum();
     platform::testTrace("forge: equipment " + std::to_string(*pieceId) + " forged");
 }
+
+namespace {
+const RunState::Entry forgeActivityPanRunState{
+    RunState::Part::Values, RunState::restoring(ForgeActivityPan::itemId, ForgeActivityPan::equipId,
+                                                ForgeActivityPan::hasRefresh)};
+}  // namespace
 
 }  // namespace game::gameScene::activity::forge

@@ -55,10 +55,11 @@ LotterySelfGiftsPan* LotterySelfGiftsPan::gi() {
     return instance.get();
 }
 
-void LotterySelfGiftsPan::resetForTesting() {
-    if (instance) instance->removeFromParent(false);
-    instance = nullptr;
-}
+const RunState::Entry LotterySelfGiftsPan::runState{RunState::Part::Screens, [] {
+                                                        if (instance)
+                                                            instance->removeFromParent(false);
+                                                        instance = nullptr;
+                                                    }};
 
 void LotterySelfGiftsPan::initPopUpUI() {
     BasePopUp::initPopUpUI();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/RunState.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Value.h"
 #include "toolkit/controls/List.h"
@@ -23,7 +24,8 @@ public:
 
     static LotterySelfGiftsPan* gi();
     static LotterySelfGiftsPan* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // data: the won list (a list of reward entries, or null for none yet); time is not shown.
     void openWindow(const platform::Json& data, double time);

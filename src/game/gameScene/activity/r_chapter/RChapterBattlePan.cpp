@@ -51,13 +51,13 @@ RChapterBattlePan* RChapterBattlePan::gi() {
     return single.get();
 }
 
-void RChapterBattlePan::resetForTesting() {
-    auto& single = snatchListInstance();
-    if (!single) return;
-    single->removeFromParent();
-    single->dispose();
-    single = nullptr;
-}
+const RunState::Entry RChapterBattlePan::runState{RunState::Part::Screens, [] {
+                                                      auto& single = snatchListInstance();
+                                                      if (!single) return;
+                                                      single->removeFromParent();
+                                                      single->dispose();
+                                                      single = nullptr;
+                                                  }};
 
 RChapterBattlePan::RChapterBattlePan() {
     const auto& lang = tools::Lang::gi();

@@ -7,6 +7,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/tools/BaseButton.h"
 #include "platform/Function.h"
 #include "platform/Value.h"
@@ -31,8 +32,8 @@ public:
     static constexpr size_t ROWS = 3;
 
     static RChapterBattlePan* gi();
-    // Drops the window (tests, the wiring's reset).
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the window.
+    static const RunState::Entry runState;
     RChapterBattlePan();
     ~RChapterBattlePan() override;
     PLATFORM_CLASS_NAME("game.gameScene.activity.r_chapter::RChapterBattlePan")

@@ -125,9 +125,9 @@ int32_t BattleAction::length() {
     return static_cast<int32_t>(battleActionState().actions.size());
 }
 
-void BattleAction::resetForTesting() {
-    battleActionState() = State();
-    roundEndFun = platform::Function();
-}
+const RunState::Entry BattleAction::runState{RunState::Part::Services, [] {
+                                                 battleActionState() = State();
+                                                 roundEndFun = platform::Function();
+                                             }};
 
 }  // namespace game::gameScene::battle::manager

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/RunState.h"
 #include "platform/Function.h"
 #include "platform/Value.h"
 
@@ -52,7 +53,8 @@ public:
     // The number of elements of the list kept.
     static int32_t length();
 
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 };
 
 }  // namespace game::gameScene::battle::manager

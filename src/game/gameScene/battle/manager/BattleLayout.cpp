@@ -1,5 +1,6 @@
 #include "game/gameScene/battle/manager/BattleLayout.h"
 
+#include "game/RunState.h"
 #include "motion/core/Vars.h"
 
 namespace game::gameScene::battle::manager {
@@ -76,5 +77,9 @@ void BattleLayout::destroy() {
     _atttw = nullptr;
     _deftw = nullptr;
 }
+
+namespace {
+const RunState::Entry battleLayoutRunState{RunState::Part::Screens, &BattleLayout::destroy};
+}  // namespace
 
 }  // namespace game::gameScene::battle::manager

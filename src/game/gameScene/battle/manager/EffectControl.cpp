@@ -42,10 +42,11 @@ EffectControl* EffectControl::gi() {
     return slot.get();
 }
 
-void EffectControl::resetForTesting() {
-    if (auto& slot = instanceSlot()) slot->destroyAll();
-    instanceSlot() = nullptr;
-}
+const RunState::Entry EffectControl::runState{RunState::Part::Screens, [] {
+                                                  if (auto& slot = instanceSlot())
+                                                      slot->destroyAll();
+                                                  instanceSlot() = nullptr;
+                                              }};
 
 std::function<void()> EffectControl::guard(std::function<void()> f) {
     // Held weakly: the timers, tweens and clips that hold these callbacks are the instance's own.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/Sprite.h"
+#include "game/RunState.h"
 #include "game/gameScene/battle/TriggerSkillPerson.h"
 #include "game/gameScene/battle/item/BattleCardItem.h"
 #include "motion/MotionTween.h"
@@ -38,8 +39,8 @@ public:
     static constexpr double CRIT_SCALE = 1.2;
 
     static EffectControl* gi();
-    // Forgets the instance (tests).
-    static void resetForTesting();
+    // Put back by `resetGame()`: forgets the instance.
+    static const RunState::Entry runState;
     PLATFORM_CLASS_NAME("game.gameScene.battle.manager::EffectControl")
 
     void normalAttack(Fighter* attacker, Fighter* defender, int32_t damage,

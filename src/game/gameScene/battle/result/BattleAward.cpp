@@ -55,9 +55,7 @@ BattleAward* BattleAward::gi() {
     return instance.get();
 }
 
-void BattleAward::resetForTesting() {
-    instance = nullptr;
-}
+const RunState::Entry BattleAward::runState{RunState::Part::Screens, [] { instance = nullptr; }};
 
 void BattleAward::initPopUpUI() {
     ReelWindow::initPopUpUI();

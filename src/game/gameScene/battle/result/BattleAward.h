@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/Equipment.h"
 #include "game/items/PropsIcon.h"
 #include "game/items/SkillIcon.h"
@@ -31,7 +32,8 @@ public:
     static BattleAward* gi();
     // The popup if built, else null.
     static BattleAward* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // Fills the popup for an award (isBlock false) or a block of type 2 (isBlock true). Ids are
     // read as integers; a record the configuration lacks leaves the texts empty and no picture.

@@ -46,9 +46,7 @@ BattleGifts* BattleGifts::gi() {
     return instance.get();
 }
 
-void BattleGifts::resetForTesting() {
-    instance = nullptr;
-}
+const RunState::Entry BattleGifts::runState{RunState::Part::Screens, [] { instance = nullptr; }};
 
 void BattleGifts::initPopUpUI() {
     BasePopUp::initPopUpUI();

@@ -6,6 +6,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/OtherItem.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "game/ui/windows/BasePopUp.h"
@@ -28,7 +29,8 @@ public:
 
     static BattleGifts* gi();
     static BattleGifts* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // Ids and counts are read as integers; a skill or card the configuration lacks leaves the
     // texts empty, and only chapter pieces 1 to 6 have a picture.

@@ -15,7 +15,9 @@ BattleResultScreen*& resultScreenInstance() {
 
 }  // namespace
 
-BattleResultScreen::~BattleResultScreen() { release(); }
+BattleResultScreen::~BattleResultScreen() {
+    release();
+}
 
 void BattleResultScreen::show(const Values& values, platform::Function onRepeat,
                               platform::Function onClose) {
@@ -58,10 +60,12 @@ void BattleResultScreen::install() {
     IBattleResultScreen::install(resultScreenInstance());
 }
 
-void BattleResultScreen::resetForTesting() {
-    if (IBattleResultScreen::current() == resultScreenInstance()) IBattleResultScreen::install(nullptr);
-    delete resultScreenInstance();
-    resultScreenInstance() = nullptr;
-}
+const RunState::Entry BattleResultScreen::runState{
+    RunState::Part::Screens, [] {
+        if (IBattleResultScreen::current() == resultScreenInstance())
+            IBattleResultScreen::install(nullptr);
+        delete resultScreenInstance();
+        resultScreenInstance() = nullptr;
+    }};
 
 }  // namespace game::gameScene::battle::result

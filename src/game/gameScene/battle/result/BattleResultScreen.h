@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/RunState.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
 #include "platform/Object.h"
 
@@ -17,8 +18,7 @@ public:
               platform::Function onClose) override;
     void takeOff() override;
     void release() override;
-    void openAward(const platform::Json& entry, bool isBlock,
-                   platform::Function closeFun) override;
+    void openAward(const platform::Json& entry, bool isBlock, platform::Function closeFun) override;
     void openGifts(const platform::Json& entry) override;
     void noviceCloseAward() override;
 
@@ -26,8 +26,8 @@ public:
 
     // Installs the program's one instance as the battle scene's result screen.
     static void install();
-    // Uninstalls it and disposes its screen.
-    static void resetForTesting();
+    // Put back by `resetGame()`: uninstalls it and disposes its screen.
+    static const RunState::Entry runState;
 
 private:
     platform::Ref<BattleResult> mScreen;

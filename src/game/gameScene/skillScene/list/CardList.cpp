@@ -49,11 +49,11 @@ CardList* CardList::current() {
     return cardListInstance().get();
 }
 
-void CardList::resetForTesting() {
-    auto& single = cardListInstance();
-    if (single) single->removeFromParent();
-    single = nullptr;
-}
+const RunState::Entry CardList::runState{RunState::Part::Screens, [] {
+                                             auto& single = cardListInstance();
+                                             if (single) single->removeFromParent();
+                                             single = nullptr;
+                                         }};
 
 void CardList::makeList() {
     _cardList = platform::make<toolkit::controls::List>();

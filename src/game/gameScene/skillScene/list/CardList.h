@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/display/Sprite.h"
+#include "game/RunState.h"
 #include "game/items/EquipmentItemIcon.h"
 #include "game/items/PropsSelectItem.h"
 #include "platform/Array.h"
@@ -54,8 +55,8 @@ public:
     static CardList* gi();
     // The list if made, else null.
     static CardList* current();
-    // Drops the single list (tests, and a program whose textures are gone).
-    static void resetForTesting();
+    // Put back by `resetGame()`: drops the single list.
+    static const RunState::Entry runState;
 
     void changeSelectBg(int32_t type);
     // Reverses the order shown; the rows keep the indices of the last rebuild.

@@ -1,6 +1,7 @@
 #include "game/gameScene/store/recruit/RecruitCard.h"
 
 #include "game/Global.h"
+#include "game/RunState.h"
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/SceneController.h"
 #include "game/managers/BaseManager.h"
@@ -226,5 +227,9 @@ void RecruitCard::noviceRecruit(int32_t step, platform::Function callback) {
         removeResult();
     }
 }
+
+namespace {
+const RunState::Entry recruitCardRunState{RunState::Part::Services, &RecruitCard::disposeUI};
+}  // namespace
 
 }  // namespace game::gameScene::store::recruit

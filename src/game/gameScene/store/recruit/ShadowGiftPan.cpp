@@ -24,10 +24,10 @@ ShadowGiftPan* ShadowGiftPan::gi() {
     return _instance.get();
 }
 
-void ShadowGiftPan::resetForTesting() {
-    if (_instance) _instance->destory(true);
-    _instance = nullptr;
-}
+const RunState::Entry ShadowGiftPan::runState{RunState::Part::Screens, [] {
+                                                  if (_instance) _instance->destory(true);
+                                                  _instance = nullptr;
+                                              }};
 
 void ShadowGiftPan::initPopUpUI() {
     BasePopUp::initPopUpUI();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/CardHeadIcon.h"
 #include "game/ui/windows/BasePopUp.h"
 
@@ -17,7 +18,8 @@ public:
     static ShadowGiftPan* gi();
     // The window while it exists, else null.
     static ShadowGiftPan* current() { return _instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void setData(int32_t cardId);
     // Disposes the window whatever the argument; the next gi() builds a new one.

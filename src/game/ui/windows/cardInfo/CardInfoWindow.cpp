@@ -39,10 +39,10 @@ CardInfoWindow* CardInfoWindow::gi() {
     return instance.get();
 }
 
-void CardInfoWindow::resetForTesting() {
-    if (instance) instance->destory(true);
-    instance = nullptr;
-}
+const RunState::Entry CardInfoWindow::runState{RunState::Part::Screens, [] {
+                                                   if (instance) instance->destory(true);
+                                                   instance = nullptr;
+                                               }};
 
 void CardInfoWindow::makeAWindow(const platform::Ref<model::CardVo>& cvo,
                                  const std::string& leftBtnName, platform::Function leftBtnFunc,

@@ -5,6 +5,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/Card.h"
 #include "game/items/TextBgItem.h"
 #include "game/model/CardInfoVo.h"
@@ -35,12 +36,12 @@ public:
 
     static CardInfoWindow* gi();
     static CardInfoWindow* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void makeAWindow(const platform::Ref<model::CardVo>& cvo, const std::string& leftBtnName = "",
                      platform::Function leftBtnFunc = nullptr, const std::string& midBtnName = "",
-                     platform::Function midBtnFun = nullptr,
-                     const std::string& rightBtnName = "",
+                     platform::Function midBtnFun = nullptr, const std::string& rightBtnName = "",
                      platform::Function rightBtnFunc = nullptr);
     void destory(bool dispose = false) override;
 

@@ -35,12 +35,12 @@ EquipmentInfoWindow* EquipmentInfoWindow::gi() {
     return instance.get();
 }
 
-void EquipmentInfoWindow::resetForTesting() {
-    if (instance) instance->destory(true);
-    instance = nullptr;
-    EQUIP_TYPE = 0;
-    SELECT_PROPSVO = platform::Value();
-}
+const RunState::Entry EquipmentInfoWindow::runState{RunState::Part::Screens, [] {
+                                                        if (instance) instance->destory(true);
+                                                        instance = nullptr;
+                                                        EQUIP_TYPE = 0;
+                                                        SELECT_PROPSVO = platform::Value();
+                                                    }};
 
 void EquipmentInfoWindow::install() {
     managers::StandIns::equipSelectPropsId = []() -> std::optional<int32_t> {

@@ -6,6 +6,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Sprite.h"
 #include "engine/text/TextField.h"
+#include "game/RunState.h"
 #include "game/items/Equipment.h"
 #include "game/items/PropertyIcon.h"
 #include "game/items/SkillIcon.h"
@@ -33,7 +34,8 @@ public:
 
     static EquipmentInfoWindow* gi();
     static EquipmentInfoWindow* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
     // Makes the equipment and skill last shown the selection the slot saves read
     // (`managers::StandIns::equipSelectPropsId`, `skillSelectPropsId`).
     static void install();

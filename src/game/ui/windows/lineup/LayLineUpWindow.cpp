@@ -19,10 +19,10 @@ LayLineUpWindow* LayLineUpWindow::gi() {
     return instance.get();
 }
 
-void LayLineUpWindow::resetForTesting() {
-    if (instance) instance->destory(true);
-    instance = nullptr;
-}
+const RunState::Entry LayLineUpWindow::runState{RunState::Part::Screens, [] {
+                                                    if (instance) instance->destory(true);
+                                                    instance = nullptr;
+                                                }};
 
 void LayLineUpWindow::initPopUpUI() {
     BasePopUp::initPopUpUI();

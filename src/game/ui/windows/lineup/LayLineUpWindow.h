@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/display/Sprite.h"
+#include "game/RunState.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/lineup/LineUpCardItem.h"
@@ -27,7 +28,8 @@ public:
 
     static LayLineUpWindow* gi();
     static LayLineUpWindow* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     // Fills the slots from the line-up and selects the one at selectIdx (the first filled slot
     // when that holds no card).

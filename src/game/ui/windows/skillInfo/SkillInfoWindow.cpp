@@ -15,12 +15,12 @@ SkillInfoWindow* SkillInfoWindow::gi() {
     return instance.get();
 }
 
-void SkillInfoWindow::resetForTesting() {
-    if (instance) instance->destory(true);
-    instance = nullptr;
-    SKILL_TYPE = 0;
-    SELECT_PROPSVO = platform::Value();
-}
+const RunState::Entry SkillInfoWindow::runState{RunState::Part::Screens, [] {
+                                                    if (instance) instance->destory(true);
+                                                    instance = nullptr;
+                                                    SKILL_TYPE = 0;
+                                                    SELECT_PROPSVO = platform::Value();
+                                                }};
 
 void SkillInfoWindow::constructed() {
     EquipmentInfoWindow::constructed();

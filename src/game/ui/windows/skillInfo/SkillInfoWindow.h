@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/RunState.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 
 namespace game::ui::windows::skillInfo {
@@ -17,7 +18,8 @@ public:
 
     static SkillInfoWindow* gi();
     static SkillInfoWindow* current() { return instance.get(); }
-    static void resetForTesting();
+    // Put back by `resetGame()`.
+    static const RunState::Entry runState;
 
     void makeAWindow(const platform::Value& data, int32_t type = 1,
                      const std::string& leftBtnName = "", platform::Function leftBtnFunc = nullptr,

@@ -22,8 +22,6 @@ protected:
 
     void TearDown() override {
         if (auto* rank = DashRankPan::current()) rank->destory(true);
-        DashRankPan::resetForTesting();
-        game::managers::DuplicateManager::resetInstance();
         ActivityFixture::TearDown();
     }
 

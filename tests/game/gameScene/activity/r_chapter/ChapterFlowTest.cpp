@@ -38,10 +38,7 @@ using game::gameScene::activity::r_chapter::RChapterBattlePan;
 
 class ChapterFlowTest : public ChapterForgeFixture {
 protected:
-    void TearDown() override {
-        game::managers::DuplicateManager::resetInstance();
-        ChapterForgeFixture::TearDown();
-    }
+    void TearDown() override { ChapterForgeFixture::TearDown(); }
 };
 
 // From the footer to a chapter page, its holders, a snatch replayed by the battle scene and

@@ -20,7 +20,6 @@ class BattleAwardTest : public ResultFixture {
 protected:
     void TearDown() override {
         if (auto* open = BattleAward::current()) open->destory(true);
-        BattleAward::resetForTesting();
         ResultFixture::TearDown();
     }
     // A popup for the award, shown as the battle scene shows it, that notes its closing.

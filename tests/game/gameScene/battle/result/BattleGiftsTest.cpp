@@ -24,7 +24,6 @@ protected:
     }
     void TearDown() override {
         if (auto* open = BattleGifts::current()) open->destory(true);
-        BattleGifts::resetForTesting();
         ResultFixture::TearDown();
     }
     static BattleGifts* show(const Json& block) {

@@ -46,9 +46,6 @@ protected:
     void SetUp() override {
         PanelFixture::SetUp();
         auto& c = game::tools::Config::gi();
-        mSaved = {c.cards, c.equipments, c.skill, c.items};
-        game::tools::TextureCache::resetForTesting();
-        game::gameScene::battle::BattleMainUI::resetForTesting();
         page = engine::textures::Texture::fromColor(1024, 1024, 0xFF884422u);
         auto atlas = platform::make<engine::textures::TextureAtlas>(page.get());
         struct Region {
@@ -78,7 +75,6 @@ protected:
             return platform::Ref<game::ui::PictureLoader>(platform::make<QuietLoader>());
         };
 
-        Controller::resetForTesting();
         Controller::clearFactories();
         RecordingScene::registerForAllSlots();
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
@@ -107,7 +103,6 @@ protected:
             "7": {"id": 7, "name": "Blaze", "description": "Burns", "rarity": "A", "type": 1}})");
         c.items = platform::Json::parse(R"({"name": "items",
             "1027": {"id": 1027, "name": "Ore", "comment": "For the forge", "type": 2}})");
-        resetManagers();
         platform::Json cards = platform::Json::array();
         for (int id = 11; id <= 13; ++id)
             cards.push_back(platform::Json{{"cid", id * 10},
@@ -120,31 +115,10 @@ protected:
         game::Global::refreshCards = false;
     }
     void TearDown() override {
-        resetManagers();
-        game::Global::refreshCards = true;
-        Controller::resetForTesting();
         Controller::clearFactories();
-        game::Global::sceneLayer = nullptr;
-        game::gameScene::battle::BattleMainUI::resetForTesting();
-        game::tools::TextureCache::resetForTesting();
         page = nullptr;
-        auto& c = game::tools::Config::gi();
-        c.cards = mSaved[0];
-        c.equipments = mSaved[1];
-        c.skill = mSaved[2];
-        c.items = mSaved[3];
         PanelFixture::TearDown();
     }
-    static void resetManagers() {
-        DuplicateManager::resetInstance();
-        game::managers::CardManager::resetForTesting();
-        game::managers::FightingTeamManager::resetForTesting();
-        game::managers::SkillManager::resetForTesting();
-        game::managers::EquipmentManager::resetForTesting();
-        game::managers::ItemManager::resetInstance();
-        game::managers::ActivityManager::resetForTesting();
-    }
-
     // The line-up holds the ids in places 1, 2, ...
     static void lineUp(const std::vector<int>& places) {
         platform::Json deck = platform::Json::object();
@@ -164,7 +138,6 @@ protected:
     platform::Ref<engine::textures::Texture> page;
 
 private:
-    std::vector<platform::Json> mSaved;
 };
 
 }  // namespace game_test

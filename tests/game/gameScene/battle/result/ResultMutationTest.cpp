@@ -48,8 +48,6 @@ protected:
     void TearDown() override {
         if (auto* open = BattleAward::current()) open->destory(true);
         if (auto* open = BattleGifts::current()) open->destory(true);
-        BattleAward::resetForTesting();
-        BattleGifts::resetForTesting();
         screen = nullptr;
         ResultFixture::TearDown();
     }

@@ -32,7 +32,6 @@ protected:
             "12": {"desc": "not a list"}})");
         config.skill = Json::parse(R"({"name": "skill",
             "7": {"id": 7, "name": "Fire", "rarity": "A", "type": 1}})");
-        game::managers::SkillManager::resetForTesting();
         config.langConfig = Json::parse(R"({"name": "langConfig",
             "button": {"onclose": "Close", "trainning": "Train", "inheritance": "Inherit",
                        "changecard": "Change", "commskill": "Skill"},
@@ -43,8 +42,6 @@ protected:
         game::tools::Lang::resetInstance();
     }
     void TearDown() override {
-        CardInfoWindow::resetForTesting();
-        game::managers::SkillManager::resetForTesting();
         auto& config = game::tools::Config::gi();
         config.cards = config.cards_partner = config.skill = Json();
         InfoWindowFixture::TearDown();
@@ -164,7 +161,8 @@ TEST_F(CardInfoWindowTest, ASlotCellReportsTapsOnceGivenDataAndKeepsItsLevel) {
     cell->setY(200);
     root()->addChild(cell.get());
     int taps = 0;
-    cell->addEventListener(PropsPan::CLICK_PROPS_PAN, platform::Function([&](engine::events::Event* e) {
+    cell->addEventListener(PropsPan::CLICK_PROPS_PAN,
+                           platform::Function([&](engine::events::Event* e) {
                                EXPECT_EQ(e->data().asObject(), cell.get());
                                ++taps;
                            }));

@@ -27,11 +27,7 @@ using platform::Value;
 
 class InfoWindowsTest : public InfoWindowFixture {
 protected:
-    void TearDown() override {
-        SkillInfoWindow::resetForTesting();
-        EquipmentInfoWindow::resetForTesting();
-        InfoWindowFixture::TearDown();
-    }
+    void TearDown() override { InfoWindowFixture::TearDown(); }
     static Value equipment(int32_t type, int32_t id = 30) {
         auto vo = platform::make<game::model::EquipmentVo>(Json{{"id", id},
                                                                 {"eqTypeId", 300 + id},
@@ -207,7 +203,6 @@ class IconDetailTest : public InfoWindowsTest {
 protected:
     void SetUp() override {
         InfoWindowsTest::SetUp();
-        SceneController::resetForTesting();
         SceneController::clearFactories();
         RecordingScene::registerForAllSlots();
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();
@@ -216,10 +211,7 @@ protected:
         SceneController::gi()->initSceneController(home.get());
     }
     void TearDown() override {
-        SceneController::resetForTesting();
         SceneController::clearFactories();
-        game::gameScene::IMainFrame::setCurrent(nullptr);
-        game::Global::sceneLayer = nullptr;
         home = nullptr;
         InfoWindowsTest::TearDown();
     }

@@ -34,13 +34,11 @@ protected:
             "button": {"onclose": "Close", "cancel": "Cancel", "sure": "OK", "onchange": "Swap"},
             "UI": {"lineupsetting": "Line-up"}, "sentence": {}})");
         game::tools::Lang::resetInstance();
-        game::managers::CardManager::resetForTesting();
         game::managers::CardManager::gi().initUserCards(
             Json::parse(R"([{"cid": 501, "cardId": 11, "level": 4, "breach": 1},
                             {"cid": 502, "cardId": 12, "level": 9, "breach": 2},
                             {"cid": 503, "cardId": 13, "level": 2}])"),
             501);
-        FightingTeamManager::resetForTesting();
         FightingTeamManager::gi().setData(Json{{"cardId1", 11}, {"cardId2", 12}, {"cardId3", 13}});
         StandIns::send = [this](const std::string& route, const StandIns::Params& params,
                                 std::function<void(const Json&)> reply, StandIns::Failure) {
@@ -49,14 +47,7 @@ protected:
             replies.push_back(std::move(reply));
         };
     }
-    void TearDown() override {
-        LayLineUpWindow::resetForTesting();
-        StandIns::reset();
-        FightingTeamManager::resetForTesting();
-        game::managers::CardManager::resetForTesting();
-        game::tools::Config::gi().cards = Json();
-        InfoWindowFixture::TearDown();
-    }
+    void TearDown() override { InfoWindowFixture::TearDown(); }
     LayLineUpWindow* open(int32_t selectIdx, bool withCallback = true) {
         auto* w = LayLineUpWindow::gi();
         platform::Function callback;
