@@ -11,6 +11,7 @@
 #include "engine/events/TouchPhase.h"
 #include "engine/events/TouchProcessor.h"
 #include "engine/textures/Texture.h"
+#include "game/CleanGame.h"
 #include "game/RunState.h"
 #include "game/tools/Config.h"
 #include "game/tools/Lang.h"
@@ -32,7 +33,7 @@ protected:
         createEngine(640, 960);
         engineObject->start();
         using game::ui::WidgetAssets;
-        game::resetGame();
+        cleanGame();
         const auto serve = [this](const std::string& name) { return texture(name); };
         WidgetAssets::buttonUI = serve;
         WidgetAssets::iconUI = serve;

@@ -7,6 +7,7 @@
 
 #include "engine/core/RunningEngineFixture.h"
 #include "engine/display/Sprite.h"
+#include "game/CleanGame.h"
 #include "game/Global.h"
 #include "game/RunState.h"
 #include "game/gameScene/IMainFrame.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         RunningEngineFixture::SetUp();
         createEngine(64, 64);
-        game::resetGame();
+        cleanGame();
         Controller::clearFactories();
         RecordingScene::registerForAllSlots();
         game::Global::sceneLayer = platform::make<engine::display::Sprite>();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/RunningEngineFixture.h"
+#include "game/CleanGame.h"
 #include "game/Global.h"
 #include "game/RunState.h"
 #include "game/managers/NAssetManager.h"
@@ -76,7 +77,7 @@ class NetFixture : public engine_test::RunningEngineFixture {
 protected:
     void SetUp() override {
         RunningEngineFixture::SetUp();
-        game::resetGame();
+        cleanGame();
         motion::MotionTween::resetClass();
         platform::net::SharedObject::resetForTesting();
         // The platform tag the test client signs in with.

@@ -9,6 +9,7 @@
 
 #include "CtfEncoder.h"
 #include "engine/core/RunningEngineFixture.h"
+#include "game/CleanGame.h"
 #include "game/Global.h"
 #include "game/RunState.h"
 #include "game/Wiring.h"
@@ -48,8 +49,7 @@ protected:
     // Whether the game's own services are connected before the fixtures' doubles replace some.
     bool withWiring = false;
     static void resetShared() {
-        game::resetGame();
-        platform::utils::EmbeddedAssetLibrary::resetForTesting();
+        cleanGame();
         platform::net::URLLoader::resetForTesting();
     }
 
