@@ -20,7 +20,7 @@ Activity::Activity(const std::string&, bool bg) {
 }
 
 double Activity::stageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
+    return Global::stageWidth;
 }
 
 std::string Activity::activityName(const std::string& iconId) {

@@ -80,7 +80,7 @@ void AllCardShowScene::CardData::makeList() {
     _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
     _cardList->setVerticalScrollPolicy("on");
     _cardList->setHorizontalScrollPolicy("off");
-    _cardList->setWidth(std::isnan(Global::stageWidth) ? 640 : Global::stageWidth);
+    _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(660);
     _cardList->setY(50);
     addChild(_cardList.get());

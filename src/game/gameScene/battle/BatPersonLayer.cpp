@@ -82,7 +82,7 @@ void BatPersonLayer::layoutBattleCard(const std::vector<platform::Ref<Fighter>>&
 
 void BatPersonLayer::moveCard() {
     clearEntry();
-    const double stageH = Global::stageHeight == Global::stageHeight ? Global::stageHeight : 960;
+    const double stageH = Global::stageHeight;
     for (size_t i = 0; i < _useCards.size(); ++i) {
         auto& fighter = _useCards[i];
         fighter->setY(_hasSelf ? stageH + 10 : -168);
@@ -134,7 +134,7 @@ void BatPersonLayer::clearEntry() {
 void BatPersonLayer::destory() {
     if (_intervalId) platform::utils::clearInterval(_intervalId);
     _intervalId = 0;
-    const double stageW = Global::stageWidth == Global::stageWidth ? Global::stageWidth : 640;
+    const double stageW = Global::stageWidth;
     for (auto& fighter : _useCards) {
         fighter->setX(stageW + 100);
         fighter->setVisible(false);

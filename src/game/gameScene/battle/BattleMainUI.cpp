@@ -44,8 +44,8 @@ const RunState::Entry BattleMainUI::runState{RunState::Part::Services, [] {
                                              }};
 
 void BattleMainUI::setBattleUI() {
-    const double w = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-    const double h = std::isnan(Global::stageHeight) ? 960 : Global::stageHeight;
+    const double w = Global::stageWidth;
+    const double h = Global::stageHeight;
     if (!_contSpr) {
         _contSpr = platform::make<engine::display::Sprite>();
         addChild(_contSpr.get());

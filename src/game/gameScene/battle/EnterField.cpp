@@ -15,13 +15,6 @@ namespace {
 using motion::MotionTween;
 using motion::core::Vars;
 
-double enterFieldStageW() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-double enterFieldStageH() {
-    return std::isnan(Global::stageHeight) ? 960 : Global::stageHeight;
-}
-
 // A region of the battle atlas (through the texture cache); a missing one is traced and drawn
 // as an empty picture of the size the banner lays it out at.
 platform::Ref<engine::textures::Texture> enterFieldTexture(const std::string& name, int width,
@@ -49,9 +42,9 @@ EnterField::EnterField(engine::textures::TextureAtlas* atlas) : _textur(atlas) {
 }
 
 void EnterField::rest() {
-    const double w = enterFieldStageW();
+    const double w = Global::stageWidth;
     _bottom->setX(-LINE_WIDTH);
-    _bottom->setY(enterFieldStageH() / 2);
+    _bottom->setY(Global::stageHeight / 2);
     _roundImg->setX(w);
     _roundImg->setY(_bottom->y() - 108);
     _roundImg->setAlpha(1);
@@ -81,7 +74,7 @@ void EnterField::setActRound(int32_t round, platform::Function endFun) {
     _endFun = std::move(endFun);
     const std::string name = "bat_round" + std::to_string(round);
     _roundImg->setTexture(enterFieldTexture(name, int(TITLE_WIDTH), 100).get());
-    const double w = enterFieldStageW();
+    const double w = Global::stageWidth;
     const double lineX = std::trunc((w - LINE_WIDTH) / 2);
     const double titleX = std::trunc((w - TITLE_WIDTH) / 2);
     MotionTween::to(_bottom.get(), 0.5, Vars::of({{"x", lineX}}));

@@ -10,28 +10,20 @@
 
 namespace game::gameScene::battle {
 
-namespace {
-
-double stageWidth() {
-    return Global::stageWidth == Global::stageWidth ? Global::stageWidth : 640;
-}
-
-}  // namespace
-
 TriggerSkillPerson::TriggerSkillPerson(engine::textures::Texture* texture) {
     auto& custom = ui::WidgetAssets::scale9BgUI;
     auto plate =
         custom ? custom("u_skillshow") : managers::NAssetManager::getScale9BgUI("u_skillshow", 30);
     if (plate) {
         auto bg = platform::make<toolkit::display::Scale9Image>(plate.get(), 1.0);
-        bg->setWidth(stageWidth());
+        bg->setWidth(Global::stageWidth);
         bg->setHeight(rectHeight);
         addChild(bg.get());
     } else {
         platform::trace("TriggerSkillPerson: no band background \"u_skillshow\"");
     }
     setCardTexture(texture);
-    const platform::geom::Rectangle clip(0, 0, stageWidth(), rectHeight);
+    const platform::geom::Rectangle clip(0, 0, Global::stageWidth, rectHeight);
     setClipRect(&clip);
 }
 

@@ -34,13 +34,6 @@ using tools::Record;
 
 namespace {
 
-double battleStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-double battleStageHeight() {
-    return std::isnan(Global::stageHeight) ? 960 : Global::stageHeight;
-}
-
 platform::Ref<engine::text::TextField> panText(int32_t width, int32_t height,
                                                const std::string& text, uint32_t color, bool bold,
                                                const char* align) {
@@ -107,7 +100,7 @@ platform::Ref<engine::textures::Texture> CampBattlePan::campTexture(const std::s
 }
 
 void CampBattlePan::initUI() {
-    const double width = battleStageWidth();
+    const double width = Global::stageWidth;
     // The donation line with the donate, award and exit buttons.
     if (!_totalTf) {
         _totalTf = panText(150, 40, Lang::gi().getSentence("addallpro"), 0xECCB96, true, "left");
@@ -223,8 +216,8 @@ void CampBattlePan::initUI() {
 }
 
 void CampBattlePan::setButtonUI() {
-    const double width = battleStageWidth();
-    const double bottom = battleStageHeight() - BOTTOM_HEIGHT;
+    const double width = Global::stageWidth;
+    const double bottom = Global::stageHeight - BOTTOM_HEIGHT;
     if (!_btnBg) {
         _btnBg = items::ItemArt::image(campTexture("camp_bottombg"), "camp_bottombg");
         _btnBg->setY(bottom);
@@ -275,8 +268,8 @@ void CampBattlePan::setRoll() {
     _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
     _cardList->setVerticalScrollPolicy("on");
     _cardList->setHorizontalScrollPolicy("off");
-    _cardList->setWidth(battleStageWidth());
-    _cardList->setHeight(battleStageHeight() - BOTTOM_HEIGHT - 40 - (TOP_Y + BAND_HEIGHT + 5));
+    _cardList->setWidth(Global::stageWidth);
+    _cardList->setHeight(Global::stageHeight - BOTTOM_HEIGHT - 40 - (TOP_Y + BAND_HEIGHT + 5));
     _cardList->setY(TOP_Y + BAND_HEIGHT + 5);
     addChild(_cardList.get());
 }

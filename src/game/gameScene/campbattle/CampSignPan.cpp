@@ -22,10 +22,6 @@ using tools::Lang;
 
 namespace {
 
-double signStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 platform::Ref<engine::text::TextField> signText(int32_t width, int32_t height,
                                                 const std::string& text, int32_t size,
                                                 uint32_t color, const char* align) {
@@ -51,7 +47,7 @@ void CampSignPan::gather(const Json& rewards) {
 }
 
 void CampSignPan::initUI() {
-    const auto width = static_cast<int32_t>(signStageWidth());
+    const auto width = static_cast<int32_t>(Global::stageWidth);
     if (!_titleTf) {
         _titleTf = signText(width, 50, Lang::gi().getUI("camptitle"), 40, 0xffff00, "center");
         _titleTf->setY(140);
@@ -91,7 +87,7 @@ void CampSignPan::initUI() {
         _bottomBtn = make<ui::button::GreenBigButton>(
             platform::Function::weak(this, &CampSignPan::onReceiveClick),
             Lang::gi().getBtn("receiveaward"));
-        _bottomBtn->setX((signStageWidth() - _bottomBtn->width()) / 2);
+        _bottomBtn->setX((Global::stageWidth - _bottomBtn->width()) / 2);
         _bottomBtn->setY(750);
         _bottomBtn->setVisible(false);
         addChild(_bottomBtn.get());

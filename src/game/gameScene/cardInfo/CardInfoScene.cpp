@@ -33,10 +33,6 @@ int32_t cardInfoArg(const std::vector<platform::Value>& args, size_t i) {
     return i < args.size() ? platform::toInt32(args[i]) : 0;
 }
 
-double cardInfoStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 }  // namespace
 
 CardInfoScene::CardInfoScene() = default;
@@ -77,7 +73,7 @@ void CardInfoScene::initialize() {
         _baseInfo->setY(180);
         _bgImg = ItemArt::image(WidgetAssets::getBgUI("u_contentbgb"), "u_contentbgb");
         addChild(_bgImg.get());
-        _bgImg->setX((cardInfoStageWidth() - 364) / 2);
+        _bgImg->setX((Global::stageWidth - 364) / 2);
         _bgImg->setY(220);
         _combInfo = platform::make<game::ui::gameUI::CardCombInfo>();
         addChild(_combInfo.get());

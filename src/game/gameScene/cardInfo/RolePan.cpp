@@ -10,14 +10,6 @@
 
 namespace game::gameScene::cardInfo {
 
-namespace {
-
-double rolePanStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
-}  // namespace
-
 RolePan::RolePan(platform::Function clickCallBack, bool showBg)
     : _clickCallBack(std::move(clickCallBack)) {
     using items::ItemArt;
@@ -32,7 +24,7 @@ RolePan::RolePan(platform::Function clickCallBack, bool showBg)
     addChild(_leftImg.get());
     _rightImg = ItemArt::image(arrow, "u_arrowbutton");
     _rightImg->setScaleX(-1);
-    _rightImg->setX(rolePanStageWidth() - 80);
+    _rightImg->setX(Global::stageWidth - 80);
     _rightImg->setY(_leftImg->y());
     addChild(_rightImg.get());
     roleList();

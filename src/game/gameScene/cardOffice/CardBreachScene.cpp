@@ -37,10 +37,6 @@ platform::Ref<TextField> cardBreachText(engine::display::Sprite* parent, int32_t
     return tf;
 }
 
-double cardBreachStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 // The "upgrade" rule of card_merge for a rarity code, or nullptr.
 const Json* cardBreachRule(int32_t rarity) {
     const Json* upgrade = Record::member(tools::Config::gi().card_merge, "upgrade");
@@ -165,7 +161,7 @@ void CardBreachScene::setCenterUI() {
     _centerSpr = platform::make<engine::display::Sprite>();
     _centerSpr->setY(_baseSpr->y() + 180);
     addChild(_centerSpr.get());
-    const double x = (cardBreachStageWidth() - 260) / 2;
+    const double x = (Global::stageWidth - 260) / 2;
     auto place = [this](const platform::Ref<TextBg>& item, double px, double py) {
         item->setX(px);
         item->setY(py);
@@ -178,7 +174,7 @@ void CardBreachScene::setCenterUI() {
     _needItem = platform::make<TextBg>(lang.getSentence("breachneed"), false, 0xEFDB6E, 100);
     place(_needItem, 30, 180);
     _numItem = platform::make<TextBg>(lang.getSentence("hasshadow"), false, 0xEFDB6E, 100);
-    place(_numItem, cardBreachStageWidth() - 290, 180);
+    place(_numItem, Global::stageWidth - 290, 180);
 }
 
 void CardBreachScene::setData(int32_t gained) {

@@ -29,10 +29,6 @@ namespace {
 using engine::text::TextField;
 using platform::Value;
 
-double cardInherStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 platform::Ref<TextField> cardInherText(int32_t width, int32_t height, const std::string& text,
                                        int32_t size, uint32_t color, const char* align) {
     auto tf = platform::make<TextField>(width, height, text, Global::BASEFONT, size, color, true);
@@ -135,7 +131,7 @@ void CardInheritanceScene::initialize() {
 void CardInheritanceScene::setInterUI() {
     auto& lang = tools::Lang::gi();
     using ui::WidgetAssets;
-    const double w = cardInherStageWidth();
+    const double w = Global::stageWidth;
     _baseSpr = platform::make<engine::display::Sprite>();
     addChild(_baseSpr.get());
     _trainLab = platform::make<tools::ButtonGroup>(
@@ -187,7 +183,7 @@ void CardInheritanceScene::setButton() {
         platform::Function::weak(this, &CardInheritanceScene::onInherClick),
         lang.getBtn("inheritance"));
     // Mirrored by the drawn width (the skin is narrower than the button's nominal 275).
-    cardInherPlace(_rightBtn.get(), cardInherStageWidth() - _rightBtn->width() - 100, 750);
+    cardInherPlace(_rightBtn.get(), Global::stageWidth - _rightBtn->width() - 100, 750);
     addChild(_rightBtn.get());
 }
 
@@ -235,7 +231,7 @@ void CardInheritanceScene::setInherShowUI() {
 
 void CardInheritanceScene::setAfterUI() {
     auto& lang = tools::Lang::gi();
-    const double w = cardInherStageWidth();
+    const double w = Global::stageWidth;
     _aftSpr = platform::make<engine::display::Sprite>();
     _aftSpr->setY(420);
     _aftSpr->setVisible(false);

@@ -34,10 +34,6 @@ using skillScene::list::CardList;
 constexpr int32_t kCardOfficeButtonWidth = 130;
 constexpr int32_t kCardOfficeButtonHeight = 56;
 
-double cardOfficeStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 int32_t cardOfficeArg(const std::vector<Value>& args, size_t i) {
     return i < args.size() ? platform::toInt32(args[i]) : 0;
 }
@@ -88,12 +84,12 @@ void CardOfficeScene::initialize() {
         _rightBtn = platform::make<ui::button::GreenBigButton>(
             platform::Function::weak(this, &CardOfficeScene::onOkClick), lang.getBtn("sure"));
         ui::ButtonLayout::layoutRightUpButton(_rightBtn.get(), nullptr,
-                                              static_cast<int32_t>(cardOfficeStageWidth()), 0);
+                                              static_cast<int32_t>(Global::stageWidth), 0);
         addChild(_rightBtn.get());
         _rankBtn = platform::make<ui::button::GreenButton>(
             platform::Function::weak(this, &CardOfficeScene::onRankClick), lang.getBtn("uprange"));
         _rankBtn->setBackSize(kCardOfficeButtonWidth, kCardOfficeButtonHeight);
-        _rankBtn->setX((cardOfficeStageWidth() - kCardOfficeButtonWidth) / 2);
+        _rankBtn->setX((Global::stageWidth - kCardOfficeButtonWidth) / 2);
         addChild(_rankBtn.get());
         _cardBtn = platform::make<ui::button::GreenButton>(
             platform::Function::weak(this, &CardOfficeScene::onCardInfoClick),

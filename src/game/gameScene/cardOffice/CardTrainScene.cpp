@@ -44,10 +44,6 @@ platform::Ref<TextField> cardTrainText(engine::display::Sprite* parent, int32_t 
     return tf;
 }
 
-double cardTrainStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 int32_t cardTrainBase(const model::CardVo& card, size_t i) {
     const int32_t values[] = {card.baseHp, card.baseAtk, card.baseDef, card.baseWis};
     return values[i];
@@ -105,10 +101,10 @@ void CardTrainScene::setTrainUI() {
     addChild(_cenSpr.get());
     auto frame = items::ItemArt::image(WidgetAssets::getButtonUI("u_midframe"), "u_midframe");
     // Centred on the stage: at the panel's left it would run off the right edge.
-    frame->setX(std::floor((cardTrainStageWidth() - frame->width()) / 2) - _cenSpr->x());
+    frame->setX(std::floor((Global::stageWidth - frame->width()) / 2) - _cenSpr->x());
     frame->setY(43);
     _cenSpr->addChild(frame.get());
-    _info = cardTrainText(content(), static_cast<int32_t>(cardTrainStageWidth()), 40,
+    _info = cardTrainText(content(), static_cast<int32_t>(Global::stageWidth), 40,
                           tools::Lang::gi().getSentence("triancardinfo"), 25, 0xD0BCA2, "center", 0,
                           210);
     _trainLab = platform::make<tools::ButtonGroup>(
@@ -186,7 +182,7 @@ void CardTrainScene::setButton() {
         platform::Function::weak(this, &CardTrainScene::onTrainClick),
         tools::Lang::gi().getBtn("trainning"));
     // Mirrored by the drawn width (the skin is narrower than the button's nominal 275).
-    _rightBtn->setX(cardTrainStageWidth() - _rightBtn->width() - 100);
+    _rightBtn->setX(Global::stageWidth - _rightBtn->width() - 100);
     _rightBtn->setY(_leftBtn->y());
     addChild(_rightBtn.get());
 }

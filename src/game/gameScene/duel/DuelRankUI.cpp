@@ -36,10 +36,6 @@ std::vector<Json> entriesOf(const Json& data, std::string_view key) {
     return list;
 }
 
-double listWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 }  // namespace
 
 DuelRankUI::DuelRankUI() {
@@ -78,7 +74,7 @@ void DuelRankUI::setRoll() {
     _cardList->setVerticalScrollPolicy("on");
     _cardList->setHorizontalScrollPolicy("off");
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
-    _cardList->setWidth(listWidth());
+    _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(580);
     _cardList->setY(80);
     addChild(_cardList.get());

@@ -28,7 +28,7 @@ using tools::Record;
 namespace {
 
 platform::Ref<TextField> rewardText(int32_t w, int32_t h, const std::string& content, double size,
-                              uint32_t color = 0xFFFFFF, const char* align = "left") {
+                                    uint32_t color = 0xFFFFFF, const char* align = "left") {
     auto tf = make<TextField>(w, h, content, Global::BASEFONT, size, color, false);
     tf->setHAlign(align);
     return tf;
@@ -84,9 +84,9 @@ DuelRewardPanel::RewardItem::RewardItem(const Json& data, platform::Function cli
     _titleTf->setY(4);
     addChild(_titleTf.get());
     const int32_t score = Record::hasOwn(_data, "score") ? Record::intField(_data, "score") : 0;
-    _scoreItem = make<items::TextBgItem>(Lang::gi().getSentence("exchangeneedscore") +
-                                             std::to_string(score),
-                                         items::TextBgItem::LONG, 24, 0xff0000, true);
+    _scoreItem =
+        make<items::TextBgItem>(Lang::gi().getSentence("exchangeneedscore") + std::to_string(score),
+                                items::TextBgItem::LONG, 24, 0xff0000, true);
     _scoreItem->setX(128);
     _scoreItem->setY(_titleTf->y() + 40);
     addChild(_scoreItem.get());
@@ -95,8 +95,9 @@ DuelRewardPanel::RewardItem::RewardItem(const Json& data, platform::Function cli
     _infoTf->setX(128);
     _infoTf->setY(_scoreItem->y() + 40);
     addChild(_infoTf.get());
-    _exchBtn = make<ui::button::GreenButton>(
-        platform::Function::weak(this, &RewardItem::onExchangeClick), Lang::gi().getBtn("exchange"));
+    _exchBtn =
+        make<ui::button::GreenButton>(platform::Function::weak(this, &RewardItem::onExchangeClick),
+                                      Lang::gi().getBtn("exchange"));
     _exchBtn->setName("exchange");
     _exchBtn->setBackSize(150, 64);
     _exchBtn->setX(440);
@@ -315,10 +316,9 @@ platform::Ref<engine::display::Sprite> DuelRewardPanel::getAwardWiondow(int32_t 
     comment->setX(120);
     comment->setY(40);
     _itemSpr->addChild(comment.get());
-    _numTf = rewardText(200, 80, known ? Lang::gi().getSentence("havenumber") + "    " +
-                                       std::to_string(totalNum)
-                                 : "",
-                  24);
+    _numTf = rewardText(
+        200, 80,
+        known ? Lang::gi().getSentence("havenumber") + "    " + std::to_string(totalNum) : "", 24);
     _numTf->setY(100);
     _itemSpr->addChild(_numTf.get());
     return _itemSpr;
@@ -335,8 +335,8 @@ void DuelRewardPanel::onGoonExchClick() {
 }
 
 void DuelRewardPanel::makeList() {
-    iconListConllection = make<toolkit::data::ListCollection>(
-        Value(make<platform::Array>(_rewardList)));
+    iconListConllection =
+        make<toolkit::data::ListCollection>(Value(make<platform::Array>(_rewardList)));
     _cardList = make<toolkit::controls::List>();
     _cardList->setDataProvider(iconListConllection.get());
     auto layout = make<toolkit::layout::VerticalLayout>();
@@ -348,7 +348,7 @@ void DuelRewardPanel::makeList() {
     _cardList->setVerticalScrollPolicy("on");
     _cardList->setHorizontalScrollPolicy("off");
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
-    _cardList->setWidth(std::isnan(Global::stageWidth) ? 640 : Global::stageWidth);
+    _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(504);
     _cardList->setY(155);
     addChildAt(_cardList.get(), 0);

@@ -92,7 +92,7 @@ void AreaList::makeList() {
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     _cardList->onClickItemFunction = platform::Function::weak(this, &AreaList::clickItem);
     _cardList->setAllowMultipleSelection(true);
-    const double stageWidth = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
+    const double stageWidth = Global::stageWidth;
     _cardList->setWidth(stageWidth - 40);
     _cardList->setHeight(80);
     _cardList->setX(20);

@@ -58,7 +58,7 @@ void DupList::setRoll() {
     _cardList->onClickItemFunction = platform::Function::weak(this, &DupList::showMission);
     // A second tap on the same row reports too (it closes the info).
     _cardList->setAllowMultipleSelection(true);
-    const double stageWidth = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
+    const double stageWidth = Global::stageWidth;
     _cardList->setWidth(stageWidth);
     _cardList->setHeight(540);
     _cardList->setY(290);

@@ -29,10 +29,6 @@ using skillScene::list::CardList;
 constexpr int32_t kExchangeButtonWidth = 130;
 constexpr int32_t kExchangeButtonHeight = 56;
 
-double exchangeStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 }  // namespace
 
 EquipExchangeScene::EquipExchangeScene() = default;
@@ -72,12 +68,12 @@ void EquipExchangeScene::initialize() {
             platform::Function::weak(this, &EquipExchangeScene::onRightClick), lang.getBtn("sure"));
         addChild(_rightBtn.get());
         ui::ButtonLayout::layoutRightUpButton(
-            _rightBtn.get(), nullptr, static_cast<int32_t>(exchangeStageWidth()), _winBg->winBgY());
+            _rightBtn.get(), nullptr, static_cast<int32_t>(Global::stageWidth), _winBg->winBgY());
         _rankBtn = platform::make<ui::button::GreenButton>(
             platform::Function::weak(this, &EquipExchangeScene::onRankClick),
             lang.getBtn("uprange"));
         _rankBtn->setBackSize(kExchangeButtonWidth, kExchangeButtonHeight);
-        _rankBtn->setX((exchangeStageWidth() - kExchangeButtonWidth) / 2);
+        _rankBtn->setX((Global::stageWidth - kExchangeButtonWidth) / 2);
         _rankBtn->setY(_labBtn->y() + _labBtn->height() + 3);
         addChild(_rankBtn.get());
         _isInit = true;

@@ -30,10 +30,6 @@ using skillScene::list::CardList;
 constexpr int32_t kOfficeKeyButtonWidth = 130;
 constexpr int32_t kOfficeKeyButtonHeight = 56;
 
-double officeStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 }  // namespace
 
 EquipOfficeScene::EquipOfficeScene() = default;
@@ -76,7 +72,7 @@ void EquipOfficeScene::initialize() {
             platform::Function::weak(this, &EquipOfficeScene::onRightClick), lang.getBtn("sale"));
         addChild(_rightBtn.get());
         ui::ButtonLayout::layoutRightUpButton(
-            _rightBtn.get(), nullptr, static_cast<int32_t>(officeStageWidth()), _winBg->winBgY());
+            _rightBtn.get(), nullptr, static_cast<int32_t>(Global::stageWidth), _winBg->winBgY());
         _keyBtn = platform::make<ui::button::GreenButton>(
             platform::Function::weak(this, &EquipOfficeScene::onSelectClick),
             lang.getBtn("keyselect"));

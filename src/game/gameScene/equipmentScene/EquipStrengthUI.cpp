@@ -25,10 +25,6 @@ constexpr double PICTURE_Y = 5;
 constexpr double PICTURE_INSET = 5;
 constexpr double PICTURE_SIDE = 240;
 
-double strengthStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 platform::Ref<TextField> strengthText(int32_t width, int32_t height, const std::string& text,
                                       double size, uint32_t color, bool bold, const char* align) {
     auto tf = platform::make<TextField>(width, height, text, Global::BASEFONT, size, color, bold);
@@ -251,7 +247,7 @@ void EquipStrengthUI::addButton() {
                                platform::Function::weak(this, &EquipStrengthUI::onStrenFast));
         addChild(_strenFastBtn.get());
         // Placed by the buttons' shown width, so that the three stand side by side.
-        const double w = strengthStageWidth();
+        const double w = Global::stageWidth;
         _exitBtn->setX(80);
         _strenBtn->setX((w - _strenBtn->width()) / 2);
         _strenFastBtn->setX(w - _strenBtn->width() - 80);

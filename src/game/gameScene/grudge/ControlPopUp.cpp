@@ -23,7 +23,7 @@ const RunState::Entry ControlPopUp::runState{RunState::Part::Screens, [] {
 
 void ControlPopUp::initPopUpUI() {
     BasePopUp::initPopUpUI();
-    const double stageWidth = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
+    const double stageWidth = Global::stageWidth;
     // The popup's content layer stands at the window's corner: the buttons are centred in it
     // as the stage's middle column.
     const double x = (stageWidth - 200) / 2 - contentX;

@@ -23,8 +23,8 @@ std::string grudgeText(const Json& record, const char* key) {
 }
 
 platform::Ref<engine::text::TextField> grudgeField(int32_t width, int32_t height) {
-    auto field = platform::make<engine::text::TextField>(width, height, "", "", 20, 0xFFFFFF,
-                                                         false);
+    auto field =
+        platform::make<engine::text::TextField>(width, height, "", "", 20, 0xFFFFFF, false);
     field->setHAlign("left");
     return field;
 }
@@ -41,14 +41,16 @@ GrudgeItem::GrudgeItem(platform::Function clickFun) : _clickFun(std::move(clickF
     _tm = platform::make<managers::TouchManager>();
     _tm->add(to.get());
 
-    _nameItem = platform::make<items::TextBgItem>("", items::TextBgItem::MIDDLE, 20, 0xE7DFBB, true);
+    _nameItem =
+        platform::make<items::TextBgItem>("", items::TextBgItem::MIDDLE, 20, 0xE7DFBB, true);
     _nameItem->setFontName("");
     _nameItem->setBgSize(200, 0);
     _nameItem->setX(10);
     _nameItem->setY(40);
     addChild(_nameItem.get());
 
-    _levelItem = platform::make<items::TextBgItem>("", items::TextBgItem::SMALL, 26, 0xFF0B0B, true);
+    _levelItem =
+        platform::make<items::TextBgItem>("", items::TextBgItem::SMALL, 26, 0xFF0B0B, true);
     _levelItem->addIcon(items::TextBgItem::ILEVEL, -40, 0);
     _levelItem->setX(_nameItem->x() + 260);
     _levelItem->setY(_nameItem->y());
@@ -59,7 +61,7 @@ GrudgeItem::GrudgeItem(platform::Function clickFun) : _clickFun(std::move(clickF
     _nameTf->setY(2);
     addChild(_nameTf.get());
 
-    const double stageWidth = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
+    const double stageWidth = Global::stageWidth;
     _msgTf = grudgeField(static_cast<int32_t>(stageWidth - 40), 100);
     _msgTf->setVAlign("top");
     _msgTf->setX(_nameTf->x());
@@ -147,8 +149,8 @@ void GrudgeItem::setItemData(const Json& record, int32_t kind) {
         _nameTf->setText(grudgeText(record, "send_username"));
         _msgTf->setText(grudgeText(record, "content"));
         const auto mtype = record.is_object() ? record.find("mtype") : record.end();
-        const bool plain = !record.is_object() || mtype == record.end() ||
-                           platform::looseEquals(*mtype, Json(0));
+        const bool plain =
+            !record.is_object() || mtype == record.end() || platform::looseEquals(*mtype, Json(0));
         if (!plain && actionable) {
             _agreeBtn->setVisible(true);
             _refuseBtn->setVisible(true);
@@ -162,11 +164,20 @@ void GrudgeItem::setItemData(const Json& record, int32_t kind) {
     _levelItem->setText(grudgeText(record, "level"));
     _greenBtn->setVisible(actionable);
     switch (kind) {
-        case FRI: _greenBtn->setText(Lang::gi().getBtn("levelmessage")); break;
-        case ENE: _greenBtn->setText(Lang::gi().getBtn("view")); break;
-        case SEARCH: _greenBtn->setText(Lang::gi().getBtn("invite")); break;
-        case SEARENE: _greenBtn->setText(Lang::gi().getBtn("addenemies")); break;
-        default: break;
+        case FRI:
+            _greenBtn->setText(Lang::gi().getBtn("levelmessage"));
+            break;
+        case ENE:
+            _greenBtn->setText(Lang::gi().getBtn("view"));
+            break;
+        case SEARCH:
+            _greenBtn->setText(Lang::gi().getBtn("invite"));
+            break;
+        case SEARENE:
+            _greenBtn->setText(Lang::gi().getBtn("addenemies"));
+            break;
+        default:
+            break;
     }
 }
 
@@ -199,8 +210,8 @@ void GrudgeItem::setBtnVisible(bool value) {
 
 void GrudgeItem::setAlrAgree() {
     if (!_agrTf) {
-        _agrTf = platform::make<engine::text::TextField>(90, 50, "", Global::BASEFONT, 25,
-                                                         0xFFFFFF, false);
+        _agrTf = platform::make<engine::text::TextField>(90, 50, "", Global::BASEFONT, 25, 0xFFFFFF,
+                                                         false);
         _agrTf->setHAlign("center");
         _agrTf->setX(_refuseBtn->x());
         _agrTf->setY(_refuseBtn->y());

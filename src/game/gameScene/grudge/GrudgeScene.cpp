@@ -28,14 +28,6 @@ using platform::Json;
 using platform::Value;
 using tools::Lang;
 
-namespace {
-
-double grudgeStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
-}  // namespace
-
 GrudgeScene::GrudgeScene() : Scene("", "") {}
 
 GrudgeScene::~GrudgeScene() = default;
@@ -83,7 +75,7 @@ void GrudgeScene::initialize() {
         _addBtn->setName("add");
         // Narrow enough to leave the three tabs free.
         _addBtn->setBackSize(160, 60);
-        _addBtn->setX(grudgeStageWidth() - 10 - _addBtn->width());
+        _addBtn->setX(Global::stageWidth - 10 - _addBtn->width());
         _addBtn->setY(_laber->y() - 10);
         addChild(_addBtn.get());
 
@@ -430,7 +422,7 @@ void GrudgeScene::makeList() {
     _cardList->setVerticalScrollPolicy("on");
     _cardList->setHorizontalScrollPolicy("off");
     _cardList->setItemRendererFactory([this] { return contentListItemRendererFactory(); });
-    _cardList->setWidth(grudgeStageWidth());
+    _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(605);
     // A list first made by a search result stands below the search panel.
     _cardList->setY(listY());

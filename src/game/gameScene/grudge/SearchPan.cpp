@@ -10,7 +10,7 @@
 namespace game::gameScene::grudge {
 
 SearchPan::SearchPan(platform::Function searchFun) : _searchFun(std::move(searchFun)) {
-    const double stageWidth = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
+    const double stageWidth = Global::stageWidth;
     if (auto textures = ui::WidgetAssets::getScale9BgUI("u_inputmsg")) {
         _bg = platform::make<toolkit::display::Scale9Image>(textures.get(), 1.0);
         _bg->setWidth(stageWidth - PLATE_MARGIN);

@@ -13,10 +13,6 @@ using platform::Json;
 
 namespace {
 
-double letterStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 // A member of the notice compared loosely with 0 (a missing one is not 0).
 bool isZero(const Json& notice, const char* key) {
     const Json* value = tools::Record::member(notice, key);
@@ -26,7 +22,7 @@ bool isZero(const Json& notice, const char* key) {
 }  // namespace
 
 LetterItem::LetterItem(platform::Function clickFun) : _clickFun(std::move(clickFun)) {
-    _infoTf = platform::make<engine::text::TextField>(static_cast<int32_t>(letterStageWidth() - 40),
+    _infoTf = platform::make<engine::text::TextField>(static_cast<int32_t>(Global::stageWidth - 40),
                                                       120, "", "", 20, 0xFFFFFF, true);
     _infoTf->setHAlign("left");
     _infoTf->setVAlign("top");
@@ -47,7 +43,7 @@ void LetterItem::setItemData(const Json& data, int32_t index) {
             tools::Lang::gi().getBtn("actreceive"));
         _batBtn->setName("collect");
         _batBtn->setBackSize(90, 50);
-        _batBtn->setX(letterStageWidth() - 140);
+        _batBtn->setX(Global::stageWidth - 140);
         _batBtn->setY(60);
     }
     addChild(_batBtn.get());

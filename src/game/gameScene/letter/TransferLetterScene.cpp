@@ -25,14 +25,6 @@ using platform::Json;
 using platform::Value;
 using tools::Lang;
 
-namespace {
-
-double letterSceneWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
-}  // namespace
-
 TransferLetterScene::TransferLetterScene() : Scene("", "") {}
 
 TransferLetterScene::~TransferLetterScene() = default;
@@ -171,7 +163,7 @@ void TransferLetterScene::makeList() {
     _cardList->setVerticalScrollPolicy("on");
     _cardList->setHorizontalScrollPolicy("off");
     _cardList->setItemRendererFactory([this] { return contentListItemRendererFactory(); });
-    _cardList->setWidth(letterSceneWidth());
+    _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(LIST_HEIGHT);
     _cardList->setY((_winBg ? _winBg->winBgY() : 0) + LIST_GAP);
     addChild(_cardList.get());

@@ -17,10 +17,6 @@ namespace game::gameScene::main {
 
 namespace {
 
-double homeSceneStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 // The four copies of the panel's corner picture: x, y, scaleX, scaleY.
 struct Corner {
     double x, y, scaleX, scaleY;
@@ -55,7 +51,7 @@ void HomeScene::build() {
     auto batch = platform::make<engine::display::QuadBatch>();
     if (auto corner = texture("u_centerbg")) {
         auto image = platform::make<engine::display::Image>(corner.get());
-        const double w = homeSceneStageWidth();
+        const double w = Global::stageWidth;
         for (const Corner& c : {Corner{10, 0, 1, 1}, Corner{w - 10, 0, -1, 1},
                                 Corner{10, 214, 1, -1}, Corner{w - 10, 214, -1, -1}}) {
             image->setX(c.x);
@@ -70,7 +66,7 @@ void HomeScene::build() {
     if (auto camp = texture("u_camp")) {
         auto button = platform::make<tools::BaseButton>(
             camp.get(), platform::Function::weak(this, &HomeScene::onCampClick));
-        button->setX((homeSceneStageWidth() - 240) / 2);
+        button->setX((Global::stageWidth - 240) / 2);
         button->setY(-15);
         _homeSpr->addChild(button.get());
     }

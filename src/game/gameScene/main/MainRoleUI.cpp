@@ -18,10 +18,6 @@ namespace game::gameScene::main {
 
 namespace {
 
-double mainRoleUIStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 std::string rarityOf(int32_t cardId) {
     auto info = platform::make<model::CardInfoVo>(cardId);
     return info->rarity.value_or("");
@@ -66,7 +62,7 @@ void MainRoleUI::roleList() {
     iconList->setVerticalScrollPolicy("off");
     iconList->setHorizontalScrollPolicy("on");
     iconList->setItemRendererFactory([this] { return contentListItemRendererFactory(); });
-    iconList->setWidth(mainRoleUIStageWidth() - 10);
+    iconList->setWidth(Global::stageWidth - 10);
     iconList->setHeight(300);
     iconList->onClickItemFunction = platform::Function::weak(this, &MainRoleUI::onListItemClick);
     iconList->setAllowMultipleSelection(true);

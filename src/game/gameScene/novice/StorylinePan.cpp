@@ -23,14 +23,6 @@ platform::Ref<StorylinePan>& storylinePanInstance() {
     return *single;
 }
 
-double stageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
-double stageHeight() {
-    return std::isnan(Global::stageHeight) ? 960 : Global::stageHeight;
-}
-
 }  // namespace
 
 // One page: the picture over the whole stage, a dark caption band and the caption; a tap
@@ -40,7 +32,7 @@ public:
     StoryClick(int32_t id, engine::display::Image* image, const std::string& text,
                platform::Function clickFun)
         : _id(id), _clickFun(std::move(clickFun)) {
-        const double w = stageWidth(), h = stageHeight();
+        const double w = Global::stageWidth, h = Global::stageHeight;
         image->setWidth(w);
         image->setHeight(h);
         image->setBlendMode(engine::display::BlendMode::NONE);
@@ -112,9 +104,8 @@ StorylinePan::StorylinePan() : _story1(STORY_1_JPG), _story2(STORY_2_JPG), _stor
     }
     _stClick2->setX(_stClick1->width());
     _stClick3->setX(_stClick1->width() * 2);
-    const double allHeight =
-        std::isnan(Global::stageAllHeight) ? stageHeight() : Global::stageAllHeight;
-    const platform::geom::Rectangle clip(0, 0, stageWidth(), allHeight);
+    const double allHeight = Global::stageAllHeight;
+    const platform::geom::Rectangle clip(0, 0, Global::stageWidth, allHeight);
     setClipRect(&clip);
 }
 
@@ -131,13 +122,14 @@ platform::Ref<engine::textures::Texture> StorylinePan::getImageTex(const std::st
     if (auto bitmap = managers::NAssetManager::getBitmapFromLib(cls))
         return engine::textures::Texture::fromBitmap(bitmap.get(), false, false, 1, "bgra");
     platform::trace("StorylinePan: no picture " + cls);
-    return engine::textures::Texture::fromColor(stageWidth(), stageHeight(), 0xFF000000, false, 1);
+    return engine::textures::Texture::fromColor(Global::stageWidth, Global::stageHeight, 0xFF000000,
+                                                false, 1);
 }
 
 void StorylinePan::storyClick(int32_t id) {
     using motion::MotionTween;
     if (id == 1 || id == 2) {
-        MotionTween::to(_spr.get(), 1, MotionTween::Vars::of({{"x", -stageWidth() * id}}));
+        MotionTween::to(_spr.get(), 1, MotionTween::Vars::of({{"x", -Global::stageWidth * id}}));
     } else if (id == 3) {
         onEnd();
     }

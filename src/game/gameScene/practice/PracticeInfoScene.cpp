@@ -24,14 +24,6 @@ using platform::make;
 using platform::Value;
 using tools::Record;
 
-namespace {
-
-double practiceStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
-}  // namespace
-
 PracticeInfoScene::PracticeInfoScene() : Scene("") {
     const Json* type = Record::member(tools::Config::gi().annex, "type");
     if (type && type->is_object()) _config = *type;
@@ -66,7 +58,7 @@ void PracticeInfoScene::initialize() {
         labTf->setX(labImg->x());
         labTf->setY(10);
         _labSpr->addChild(labTf.get());
-        _infoTf = make<engine::text::TextField>(static_cast<int32_t>(practiceStageWidth()), 70,
+        _infoTf = make<engine::text::TextField>(static_cast<int32_t>(Global::stageWidth), 70,
                                                 tools::Lang::gi().getSentence("practiceinfo"),
                                                 Global::BASEFONT, 25, 0xffffff, true);
         _infoTf->setHAlign("center");
@@ -138,7 +130,7 @@ void PracticeInfoScene::setListRoll() {
     _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
     _cardList->setVerticalScrollPolicy("on");
     _cardList->setHorizontalScrollPolicy("off");
-    _cardList->setWidth(practiceStageWidth());
+    _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(630);
     _cardList->setY(10);
     _mainSpr->addChild(_cardList.get());

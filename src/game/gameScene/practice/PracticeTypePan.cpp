@@ -28,10 +28,6 @@ constexpr uint32_t CREAM = 0xffecc5;
 constexpr int32_t BUTTON_WIDTH = 130;
 constexpr int32_t BUTTON_HEIGHT = 60;
 
-double stageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 platform::Ref<TextField> text(int32_t w, int32_t h, const std::string& content, uint32_t color,
                               double size = 25, bool bold = true) {
     auto tf = make<TextField>(w, h, content, Global::BASEFONT, size, color, bold);
@@ -159,7 +155,7 @@ void PracticeTypePan::setPraUI() {
 }
 
 void PracticeTypePan::setShowUI() {
-    const double w = stageWidth();
+    const double w = Global::stageWidth;
     _showSpr = make<engine::display::Sprite>();
     _showSpr->setY(140);
     addChild(_showSpr.get());

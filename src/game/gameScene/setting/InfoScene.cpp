@@ -95,7 +95,7 @@ void InfoScene::initialize() {
             tools::Lang::gi().getBtn("back"));
         addChild(mBack.get());
         mBack->setBackSize(100, 50);
-        mBack->setX((std::isnan(Global::stageWidth) ? 640 : Global::stageWidth) - 120);
+        mBack->setX(Global::stageWidth - 120);
         mBack->setY(_laber->y() - 6);
         _isInit = true;
     }

@@ -171,7 +171,7 @@ void SettingScene::setRoll() {
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     _cardList->onClickItemFunction = platform::Function::weak(this, &SettingScene::onListItemClick);
     _cardList->setAllowMultipleSelection(true);
-    _cardList->setWidth(std::isnan(Global::stageWidth) ? 640 : Global::stageWidth);
+    _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(600);
     _cardList->setX(0);
     _cardList->setY(_winBg ? _winBg->winBgY() + 50 : 50);

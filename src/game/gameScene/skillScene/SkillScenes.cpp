@@ -8,7 +8,7 @@
 namespace game::gameScene::skillScene {
 
 double SkillScenes::stageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
+    return Global::stageWidth;
 }
 
 std::vector<platform::Value> SkillScenes::values(

@@ -211,7 +211,7 @@ void SkillUpgradeScene::setUpgradeInfo() {
     _upResult->setY(300);
     _upResult->setVisible(false);
     addChild(_upResult.get());
-    const double height = std::isnan(Global::stageHeight) ? 960 : Global::stageHeight;
+    const double height = Global::stageHeight;
     _resultTf =
         platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 30, 0xFF0000, true, nullptr);
     _resultTf->setBgSize(200, 50);

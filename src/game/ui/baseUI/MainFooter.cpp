@@ -23,9 +23,6 @@ platform::Ref<MainFooter>& mainFooterInstance() {
     return *single;
 }
 
-double stageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
 }  // namespace
 
 MainFooter* MainFooter::gi() {
@@ -77,7 +74,7 @@ void MainFooter::makeUI() {
 
 void MainFooter::bottomLink() {
     list = platform::make<toolkit::controls::List>();
-    list->setWidth(stageWidth() - 115);
+    list->setWidth(Global::stageWidth - 115);
     list->setHeight(90);
     list->setX(110);
     _listSpr->addChild(list.get());
@@ -148,7 +145,8 @@ void MainFooter::onDuplicationClick() {
 }
 
 void MainFooter::disable() {
-    if (!mask) mask = utils::DisplayObjectUtils::drawRoundRectImage(stageWidth(), 128, 0, 0.6, 0);
+    if (!mask)
+        mask = utils::DisplayObjectUtils::drawRoundRectImage(Global::stageWidth, 128, 0, 0.6, 0);
     addChild(mask.get());
 }
 

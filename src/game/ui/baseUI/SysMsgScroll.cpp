@@ -81,7 +81,7 @@ void SysMsgScroll::setRandomSeed(uint32_t value) {
 SysMsgScroll::SysMsgScroll()
     : _randLang(kNews), _randName(kPlayers), _manName(kCards), _itemName(kSkills), _ranArr(kTips) {
     if (sysMsgScrollInstance()) return;
-    _stageWidth = std::isnan(Global::stageWidth) ? 640 : static_cast<int32_t>(Global::stageWidth);
+    _stageWidth = static_cast<int32_t>(Global::stageWidth);
     _langN = static_cast<int32_t>(_randLang.size());
     _nameN = static_cast<int32_t>(_randName.size());
     _manN = static_cast<int32_t>(_manName.size());

@@ -167,7 +167,7 @@ void ForgeEMapScene::makeList() {
     });
     _cardList->onClickItemFunction =
         platform::Function::weak(this, &ForgeEMapScene::onListItemClick);
-    _cardList->setWidth(std::isnan(Global::stageWidth) ? 640 : Global::stageWidth);
+    _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(655);
     _cardList->setY(170);
     addChild(_cardList.get());

@@ -65,7 +65,7 @@ void LotterySelfGiftsPan::initPopUpUI() {
     BasePopUp::initPopUpUI();
     setCloseBtnVis(false);
     if (_timeTf) return;
-    const double width = std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
+    const double width = Global::stageWidth;
     _timeTf =
         platform::make<TextField>(int32_t(width), 40, "", Global::BASEFONT, 30, 0x492100, true);
     _timeTf->setHAlign("center");

@@ -27,10 +27,6 @@ platform::Ref<CardList>& cardListInstance() {
     return *single;
 }
 
-double cardListStageWidth() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-
 }  // namespace
 
 CardList::CardList() : _listData(platform::make<platform::Array>()) {
@@ -70,7 +66,7 @@ void CardList::makeList() {
     _cardList->setAllowMultipleSelection(true);
     _cardList->onClickItemFunction = platform::Function::weak(this, &CardList::onListItemClick);
     _cardList->setItemRendererFactory([this] { return contentListItemRendererFactory(); });
-    _cardList->setWidth(cardListStageWidth());
+    _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(LIST_HEIGHT);
     _cardList->setX(0);
     addChild(_cardList.get());

@@ -16,13 +16,6 @@ namespace {
 using platform::Ref;
 using tools::Lang;
 
-double stageW() {
-    return std::isnan(Global::stageWidth) ? 640 : Global::stageWidth;
-}
-double stageH() {
-    return std::isnan(Global::stageHeight) ? 960 : Global::stageHeight;
-}
-
 // The content plate of the result group.
 constexpr double PLATE_Y = 130;
 constexpr double PLATE_WIDTH = 600;
@@ -54,14 +47,14 @@ RecruitResultPan::RecruitResultPan(platform::Function leftFun, platform::Functio
         return items::ItemArt::image(_texAt ? _texAt->getTexture(name) : nullptr, name);
     };
     _doorImg = atlasImage("rec_rdoor");
-    _doorImg->setX(std::floor((stageW() - 360) / 2));
-    _doorImg->setY(std::floor((stageH() - 408) / 2));
+    _doorImg->setX(std::floor((Global::stageWidth - 360) / 2));
+    _doorImg->setY(std::floor((Global::stageHeight - 408) / 2));
     _doorImg->setVisible(false);
     _xwImg = atlasImage("rec_xuanwo");
     _xwImg->setPivotX(106);
     _xwImg->setPivotY(106);
-    _xwImg->setX(stageW() / 2);
-    _xwImg->setY(stageH() / 2 + 30);
+    _xwImg->setX(Global::stageWidth / 2);
+    _xwImg->setY(Global::stageHeight / 2 + 30);
     _xwImg->setVisible(false);
 
     _result = platform::make<engine::display::Sprite>();
@@ -70,7 +63,7 @@ RecruitResultPan::RecruitResultPan(platform::Function leftFun, platform::Functio
     plate->setWidth(PLATE_WIDTH);
     plate->setHeight(PLATE_HEIGHT);
     plate->setBlendMode("none");
-    plate->setX(std::floor((stageW() - PLATE_WIDTH) / 2));
+    plate->setX(std::floor((Global::stageWidth - PLATE_WIDTH) / 2));
     plate->setY(PLATE_Y);
     _bgImg = plate;
     _result->addChild(_bgImg.get());
@@ -86,7 +79,7 @@ RecruitResultPan::RecruitResultPan(platform::Function leftFun, platform::Functio
     button(_leftBtn, Lang::gi().getBtn("shadowlist"), std::move(leftFun));
     button(_rightBtn, Lang::gi().getBtn("continue"), std::move(rightFun));
     _leftBtn->setX(120 - 40);
-    _rightBtn->setX(stageW() - 240 - 40);
+    _rightBtn->setX(Global::stageWidth - 240 - 40);
 
     // Below the face's 420-high frame.
     const double below = CARD_Y + FACE_HEIGHT + 10;
@@ -153,7 +146,7 @@ void RecruitResultPan::setData(int32_t cardId, int32_t amount, const std::string
 
     if (!_card) {
         _card = platform::make<items::Card>(platform::Value(), nullptr, true, false, true);
-        _card->setX(std::floor((stageW() - FACE_WIDTH) / 2));
+        _card->setX(std::floor((Global::stageWidth - FACE_WIDTH) / 2));
         _card->setY(CARD_Y);
         _card->loadOverFun = platform::Function::weak(this, &RecruitResultPan::loadOverFun);
         _result->addChildAt(_card.get(), 1);
@@ -172,7 +165,7 @@ void RecruitResultPan::setData(int32_t cardId, int32_t amount, const std::string
         if (!_shGifts) {
             _shGifts = platform::make<RecruitShadowGifts>(
                 _texAt.get(), platform::Function::weak(this, &RecruitResultPan::giftCallBack));
-            _shGifts->setX(std::floor((stageW() - GIFT_WIDTH) / 2));
+            _shGifts->setX(std::floor((Global::stageWidth - GIFT_WIDTH) / 2));
             _shGifts->setY(GIFT_Y);
             _result->addChild(_shGifts.get());
         }
@@ -202,8 +195,8 @@ void RecruitResultPan::setData(int32_t cardId, int32_t amount, const std::string
     // still under way stands now.
     _sx = 0;
     _sy = static_cast<int32_t>(_result->y());
-    _result->setX(stageW() / 2);
-    _result->setY(stageH() / 2);
+    _result->setX(Global::stageWidth / 2);
+    _result->setY(Global::stageHeight / 2);
     _result->setScaleX(0);
     _result->setScaleY(0);
 
