@@ -23,13 +23,6 @@ platform::Ref<EffectControl>& instanceSlot() {
     return instance;
 }
 
-double stageW() {
-    return Global::stageWidth == Global::stageWidth ? Global::stageWidth : 640;
-}
-double stageH() {
-    return Global::stageHeight == Global::stageHeight ? Global::stageHeight : 960;
-}
-
 platform::Function fn(std::function<void()> f) {
     return platform::Function(std::move(f));
 }
@@ -50,12 +43,7 @@ const RunState::Entry EffectControl::runState{RunState::Part::Screens, [] {
 
 std::function<void()> EffectControl::guard(std::function<void()> f) {
     // Held weakly: the timers, tweens and clips that hold these callbacks are the instance's own.
-    std::weak_ptr<uint32_t> current = _generation;
-    const uint32_t generation = *_generation;
-    return [current, generation, f = std::move(f)] {
-        auto now = current.lock();
-        if (now && *now == generation) f();
-    };
+    return _generation.guard(std::move(f));
 }
 
 void EffectControl::setFrameRate(double rate) {
@@ -290,9 +278,9 @@ void EffectControl::addSkillAnimation(engine::display::Sprite* layer, int32_t sk
         clip->setScaleY(isSelf ? 1 : -1);
         clip->setY(isSelf ? 700 : 300);
     } else {
-        clip->setY(stageH() / 2 + 10);
+        clip->setY(Global::stageHeight / 2 + 10);
     }
-    clip->setX(stageW() / 2 + 20);
+    clip->setX(Global::stageWidth / 2 + 20);
     clip->setVisible(true);
     clip->setLoop(false);
     clip->setCompleteFunction(fn(guard([this, onDone] {
@@ -307,7 +295,7 @@ void EffectControl::addCardShow(engine::display::Sprite* layer, Fighter* fighter
                                 platform::Function onDone) {
     if (!_cardSkillBef) {
         _cardSkillBef = platform::make<TriggerSkillPerson>(fighter->texture());
-        _cardSkillBef->setY((stageH() - TriggerSkillPerson::rectHeight) / 2);
+        _cardSkillBef->setY((Global::stageHeight - TriggerSkillPerson::rectHeight) / 2);
     } else {
         _cardSkillBef->setCardTexture(fighter->texture());
     }
@@ -351,7 +339,7 @@ void EffectControl::destorySkillBg() {
 
 void EffectControl::destroyAll() {
     _last = false;
-    *_generation += 1;
+    _generation.next();
     _btTime = 0;
     setFrameRate(FRAME_RATE);
     if (_intervalId) platform::utils::clearInterval(_intervalId);

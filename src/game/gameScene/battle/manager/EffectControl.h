@@ -7,6 +7,7 @@
 
 #include "engine/display/Sprite.h"
 #include "game/RunState.h"
+#include "game/gameScene/battle/BattleGeneration.h"
 #include "game/gameScene/battle/TriggerSkillPerson.h"
 #include "game/gameScene/battle/item/BattleCardItem.h"
 #include "motion/MotionTween.h"
@@ -85,7 +86,7 @@ private:
 
     int32_t _type = 0;
     bool _last = true;
-    std::shared_ptr<uint32_t> _generation = std::make_shared<uint32_t>(0);
+    BattleGeneration _generation;
     uint32_t _intervalId = 0;
     int32_t _btTime = 0;
     platform::Ref<motion::MotionTween> _tw;
