@@ -12,6 +12,7 @@
 #include "game/model/SkillVo.h"
 #include "game/tools/Lang.h"
 #include "game/tools/TextureLoader.h"
+#include "game/ui/windows/AwardRow.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -37,15 +38,12 @@ platform::Ref<engine::text::TextField> awardText(int32_t width, const std::strin
 
 }  // namespace
 
-// One row: the reward's icon in its rarity frame, its name and its count on a long plate.
-class GetAwardPopUp::AwardItem : public engine::display::Sprite {
+// One row, its icon made first.
+class GetAwardPopUp::AwardItem : public ui::windows::AwardRow {
 public:
-    explicit AwardItem(std::function<void(AwardItem&)> loadOver) : _loadOver(std::move(loadOver)) {
-        _propItem = platform::make<items::OtherItem>(nullptr, 0);
-        // A picture that cannot be loaded counts as placed: the lists never wait for it.
-        _propItem->loadOverFun = platform::Function::weak(this, &AwardItem::iconPlaced);
-        _propItem->loadFaultFun = platform::Function::weak(this, &AwardItem::iconPlaced);
-        addChild(_propItem.get());
+    explicit AwardItem(std::function<void(AwardItem&)> loadOver)
+        : AwardRow(ui::windows::awardRowReport(std::move(loadOver))) {
+        addIcon();
         _nameTf = awardText(200, "", 0x492100);
         _nameTf->setX(120);
         _nameTf->setY(10);
@@ -111,38 +109,8 @@ public:
             key = std::to_string(id);
             _propItem->setItemType(tools::TextureLoader::PROPS);
         }
-        if (rarity.empty()) rarity = "D";
-        _propItem->setImgKey(key);
-        _propItem->setRarity(rarity);
-        _nameTf->setText(name);
-        _numTf->setText(num);
+        show(key, rarity, name, num);
     }
-
-    void dispose() override {
-        while (numChildren() > 0) removeChildAt(0, true);
-        Sprite::dispose();
-    }
-
-    items::OtherItem* icon() const { return _propItem.get(); }
-    engine::text::TextField* nameTf() const { return _nameTf.get(); }
-    engine::text::TextField* numTf() const { return _numTf.get(); }
-
-    // The opening that filled the row, and whether its picture was reported for it.
-    int32_t opening = 0;
-    bool reported = false;
-
-private:
-    void iconPlaced() {
-        platform::Ref<AwardItem> self(this);
-        if (_loadOver) _loadOver(*this);
-    }
-
-    platform::Ref<engine::text::TextField> _nameTf;
-    platform::Ref<engine::text::TextField> _numInfo;
-    platform::Ref<engine::text::TextField> _numTf;
-    platform::Ref<items::TextBgItem> _numItem;
-    platform::Ref<items::OtherItem> _propItem;
-    std::function<void(AwardItem&)> _loadOver;
 };
 
 GetAwardPopUp::GetAwardPopUp() : BasePopUp("", BIG) {}

@@ -11,6 +11,7 @@
 #include "game/model/SkillVo.h"
 #include "game/tools/Lang.h"
 #include "game/tools/TextureLoader.h"
+#include "game/ui/windows/AwardRow.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -45,9 +46,10 @@ platform::Ref<engine::text::TextField> rowText(int32_t width, int32_t height,
 }  // namespace
 
 // One row: the reward's icon, its name and its count on a long plate.
-class ReceiveAwardPopUp::AwardItem : public engine::display::Sprite {
+class ReceiveAwardPopUp::AwardItem : public AwardRow {
 public:
-    explicit AwardItem(std::function<void(AwardItem&)> loadOver) : _loadOver(std::move(loadOver)) {
+    explicit AwardItem(std::function<void(AwardItem&)> loadOver)
+        : AwardRow(awardRowReport(std::move(loadOver))) {
         _nameTf = rowText(200, 35, "", 0x492100);
         _nameTf->setX(120);
         _nameTf->setY(10);
@@ -73,14 +75,7 @@ public:
     void setItemData(const platform::Value& itemVO, int32_t opening) {
         this->opening = opening;
         reported = false;
-        if (!_propItem) {
-            _propItem = platform::make<items::OtherItem>(nullptr, 0);
-            // A picture that cannot be loaded still counts as placed: the list never waits
-            // for it.
-            _propItem->loadOverFun = platform::Function::weak(this, &AwardItem::iconPlaced);
-            _propItem->loadFaultFun = platform::Function::weak(this, &AwardItem::iconPlaced);
-            addChild(_propItem.get());
-        }
+        if (!_propItem) addIcon();
         int32_t id = platform::hasOwnProperty(itemVO, "id")
                          ? platform::toInt32(platform::ownProperty(itemVO, "id"))
                          : 0;
@@ -125,38 +120,8 @@ public:
             rarity = equipment->rarity.value_or("");
             num = std::to_string(equipment->num);
         }
-        if (rarity.empty()) rarity = "D";
-        _propItem->setImgKey(prefix + std::to_string(id));
-        _propItem->setRarity(rarity);
-        _nameTf->setText(name);
-        _numTf->setText(num);
+        show(prefix + std::to_string(id), rarity, name, num);
     }
-
-    void dispose() override {
-        while (numChildren() > 0) removeChildAt(0, true);
-        Sprite::dispose();
-    }
-
-    items::OtherItem* icon() const { return _propItem.get(); }
-    engine::text::TextField* nameTf() const { return _nameTf.get(); }
-    engine::text::TextField* numTf() const { return _numTf.get(); }
-
-    // The opening that filled the row, and whether its picture was reported for it.
-    int32_t opening = 0;
-    bool reported = false;
-
-private:
-    void iconPlaced() {
-        platform::Ref<AwardItem> self(this);
-        if (_loadOver) _loadOver(*this);
-    }
-
-    platform::Ref<engine::text::TextField> _nameTf;
-    platform::Ref<engine::text::TextField> _numInfo;
-    platform::Ref<engine::text::TextField> _numTf;
-    platform::Ref<items::TextBgItem> _numItem;
-    platform::Ref<items::OtherItem> _propItem;
-    std::function<void(AwardItem&)> _loadOver;
 };
 
 ReceiveAwardPopUp::ReceiveAwardPopUp() : BasePopUp("", BIG) {}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/display/Sprite.h"
+#include "engine/text/TextField.h"
+#include "game/items/OtherItem.h"
+#include "game/items/TextBgItem.h"
+#include "platform/Object.h"
+
+namespace game::ui::windows {
+
+// One row of the award popups' lists: the reward's icon in its rarity frame, its name and its
+// count on a long plate. Each popup lays out its texts and reads its own records; the row
+// shows what they give and reports its picture placed, loaded or not, to its owner.
+class AwardRow : public engine::display::Sprite {
+public:
+    void dispose() override;
+
+    items::OtherItem* icon() const { return _propItem.get(); }
+    engine::text::TextField* nameTf() const { return _nameTf.get(); }
+    engine::text::TextField* numTf() const { return _numTf.get(); }
+
+    // The opening that filled the row, and whether its picture was reported for it.
+    int32_t opening = 0;
+    bool reported = false;
+
+protected:
+    explicit AwardRow(std::function<void(AwardRow&)> loadOver) : _loadOver(std::move(loadOver)) {}
+
+    // Makes the icon and adds it: a picture that cannot be loaded counts as placed too, so that
+    // the lists never wait for it.
+    void addIcon();
+    // Shows the picture of key, the rarity ("D" when there is none), the name and the count.
+    void show(const std::string& key, std::string rarity, const std::string& name,
+              const std::string& num);
+
+    platform::Ref<engine::text::TextField> _nameTf;
+    platform::Ref<engine::text::TextField> _numInfo;
+    platform::Ref<engine::text::TextField> _numTf;
+    platform::Ref<items::TextBgItem> _numItem;
+    platform::Ref<items::OtherItem> _propItem;
+
+private:
+    void iconPlaced();
+
+    std::function<void(AwardRow&)> _loadOver;
+};
+
+// A row's owner hears of the rows of its own kind.
+template <class Row>
+std::function<void(AwardRow&)> awardRowReport(std::function<void(Row&)> loadOver) {
+    if (!loadOver) return nullptr;
+    return [loadOver = std::move(loadOver)](AwardRow& row) { loadOver(static_cast<Row&>(row)); };
+}
+
+}  // namespace game::ui::windows
