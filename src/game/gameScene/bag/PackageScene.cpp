@@ -88,13 +88,7 @@ void PackageScene::initialize() {
         _labIdx = 0;
         _isInit = true;
     }
-    // A frame without the window background (a demo's) gets the tabs where its line would be.
-    if (_winBg->commLine()) {
-        _winBg->setLaberPos(_laber.get(), static_cast<int32_t>(_winBg->y()), 1);
-    } else {
-        _laber->setX(50);
-        _laber->setY(_winBg->y() + 175 - _laber->height() + 4);
-    }
+    _winBg->placeTabs(_laber.get());
     _laber->defaultSelectBtn(_labIdx);
     if (auto* frame = IMainFrame::current()) frame->setSideButtonsVisible(false);
     dispatchEventWith(SCENEREADY);

@@ -42,14 +42,7 @@ void StoreScene::initialize() {
                                    Value(tools::Lang::gi().getBtn("gifts"))});
             addChild(_recLab.get());
             _recLab->setScale(0.8, 1.0);
-            // A frame without the window background (a demo's) gets the tabs where its line
-            // would be.
-            if (_winBg->commLine())
-                _winBg->setLaberPos(_recLab.get(), static_cast<int32_t>(_winBg->y()), 1);
-            else {
-                _recLab->setX(50);
-                _recLab->setY(_winBg->y() + 175 - _recLab->height() + 4);
-            }
+            _winBg->placeTabs(_recLab.get());
             _recLab->addEventListener(tools::ButtonGroup::CLICK_BTN_GROUP,
                                       platform::Function::weak(this, &StoreScene::onLaberClick));
             _recLab->defaultSelectBtn(0);
@@ -57,7 +50,7 @@ void StoreScene::initialize() {
         // The player's VIP badge, right of the tabs, opens the VIP privileges.
         auto vip = ViewVIPRightPan::makeOpener(managers::UserInfo::gi().vipLevel);
         // Its right edge (the caption's box) 10 inside the stage's.
-        vip->setX((std::isnan(Global::stageWidth) ? 640 : Global::stageWidth) - vip->width() - 10);
+        vip->setX(Global::stageWidth - vip->width() - 10);
         vip->setY(_recLab->y() + (_recLab->height() - vip->height()) / 2);
         addChild(vip.get());
         _isInit = true;
@@ -94,8 +87,7 @@ void StoreScene::initStoreUI() {
         }
     }
     if (!_infoTf) {
-        const int32_t width =
-            std::isnan(Global::stageWidth) ? 640 : static_cast<int32_t>(Global::stageWidth);
+        const int32_t width = static_cast<int32_t>(Global::stageWidth);
         _infoTf = platform::make<engine::text::TextField>(
             width, 35, tools::Lang::gi().getSentence("buypropsgift"), Global::BASEFONT, 25,
             0xFFFFFF, true);

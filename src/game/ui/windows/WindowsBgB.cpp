@@ -49,7 +49,7 @@ void WindowsBgB::setWindowsBg(int32_t lineType, int32_t bgType) {
 }
 
 void WindowsBgB::stretchLine(engine::display::Image& line, double height) {
-    line.setWidth(std::isnan(Global::stageWidth) ? 640 : Global::stageWidth);
+    line.setWidth(Global::stageWidth);
     line.setHeight(height);
 }
 
@@ -67,6 +67,15 @@ void WindowsBgB::setLaberPos(engine::display::DisplayObject* laber, int32_t bgY,
     const double y = bgY + _commLine->y() - laber->height() + 4;
     laber->setX(x);
     laber->setY(y);
+}
+
+void WindowsBgB::placeTabs(engine::display::DisplayObject* tabs) {
+    if (_commLine) {
+        setLaberPos(tabs, static_cast<int32_t>(y()), LEFT);
+    } else {
+        tabs->setX(50);
+        tabs->setY(y() + 175 - tabs->height() + 4);
+    }
 }
 
 int32_t WindowsBgB::winBgY() const {

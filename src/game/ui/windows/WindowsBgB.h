@@ -37,6 +37,9 @@ public:
 
     void setWindowsBg(int32_t lineType = 1, int32_t bgType = 1);
     void setLaberPos(engine::display::DisplayObject* laber, int32_t bgY, int32_t align);
+    // Puts a row of tabs on the left of the line under the frame's title; a frame without the
+    // window background (a demo's) gets them where its line would be.
+    void placeTabs(engine::display::DisplayObject* tabs);
     int32_t winBgY() const;
     void setBtnLine(int32_t lineType);
 
