@@ -1,5 +1,6 @@
 #include "game/items/ItemArt.h"
 
+#include "game/RunState.h"
 #include "game/tools/IconManager.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
@@ -13,6 +14,10 @@ platform::WeakRef<engine::textures::Texture>& standIn() {
     static auto* single = new platform::WeakRef<engine::textures::Texture>;
     return *single;
 }
+
+// The stand-in is made in a run's graphics context.
+const RunState::Entry itemArtRunState{
+    RunState::Part::Services, [] { standIn() = platform::WeakRef<engine::textures::Texture>(); }};
 
 void traceMissing(const std::string& name) {
     platform::trace("[items] no picture " + name);
