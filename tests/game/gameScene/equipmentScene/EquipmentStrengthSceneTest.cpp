@@ -51,10 +51,6 @@ protected:
             R"({"quickstrenask": "Quick from {0}?", "quickstrendone": "{0} steps for {1}"})"));
         game::tools::Lang::resetInstance();
     }
-    void TearDown() override {
-        game::ui::windows::DialoguePopUp::resetForTesting();
-        EquipmentFixture::TearDown();
-    }
     // Agrees to the quick strengthening the dialogue asks about.
     static void agree() {
         auto* ask = game::ui::windows::DialoguePopUp::current();

@@ -54,16 +54,6 @@ const LayoutCheck kStoreDrawn{.strict = true};
 // Every control is tapped where it is drawn.
 class BulkOpenFlowTest : public StartUpFixture {
 protected:
-    void TearDown() override {
-        game::tools::ImageCache::resetForTesting();
-        if (auto* page = game::ui::MainPage::current()) page->removeFromParent(false);
-        game::tools::AlertManager::resetForTesting();
-        DialoguePopUp::resetForTesting();
-        game::ui::windows::BasePopUp::resetForTesting();
-        resetMainPage();
-        game::tools::TextureCache::resetForTesting();
-        StartUpFixture::TearDown();
-    }
     void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
         engineObject->start();
