@@ -130,6 +130,7 @@ const game::RunState::Entry screensAgainEntry{game::RunState::Part::Screens,
 TEST(RunStateTest, ThePartsRunInOrderEachInTheOrderOfRegistration) {
     ran().clear();
     game::resetGame();
+    game::resetGame();  // again: a reset may run as often as wished
     EXPECT_EQ(ran(), (std::vector<std::string>{"screens", "screens again", "services", "values",
                                                "screens", "screens again", "services", "values"}));
 }
