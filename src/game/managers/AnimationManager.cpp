@@ -1,9 +1,12 @@
 #include "game/managers/AnimationManager.h"
 
+#include <filesystem>
+
 #include "engine/core/Engine.h"
 #include "engine/utils/AssetManager.h"
 #include "engine/utils/formatString.h"
 #include "game/Animation.h"
+#include "game/managers/AnimationPictures.h"
 #include "game/tools/AnimationCache.h"
 #include "game/tools/AppFiles.h"
 #include "platform/Error.h"
@@ -35,10 +38,14 @@ AnimationManager::AnimationManager() {
     }
     _assets = platform::make<engine::utils::AssetManager>(vex::VexConstant::scale,
                                                           vex::VexConstant::useMipMaps);
+    // The pictures are read when a clip first shows one; the descriptions load now.
+    _pictures =
+        std::make_unique<AnimationPictures>(vex::VexConstant::scale, vex::VexConstant::useMipMaps);
     const std::string appDir = tools::AppFiles::applicationDirectory();
     for (const char* folder : {"assets/animation/anim/", "assets/animation/skill/"}) {
         const std::string path = engine::utils::formatString(folder, vex::VexConstant::scale);
-        _assets->enqueue(platform::make<platform::filesystem::File>(appDir + "/" + path));
+        for (const std::filesystem::path& file : _pictures->addFolder(appDir + "/" + path))
+            _assets->enqueue(platform::make<platform::filesystem::File>(file.string()));
     }
     _assets->loadQueue(platform::Function::weak(this, &AnimationManager::loadBattle));
 }
@@ -53,9 +60,10 @@ AnimationManager* AnimationManager::gi() {
 
 const RunState::Entry AnimationManager::runState{
     RunState::Part::Services, [] {
+        // The builders go first: they read the manager's pictures.
+        animCacher().clear();
         if (animationManagerInstance()) animationManagerInstance()->_assets->purgeQueue();
         animationManagerInstance() = nullptr;
-        animCacher().clear();
     }};
 
 void AnimationManager::loadBattle(double ratio) {
@@ -67,7 +75,7 @@ void AnimationManager::loadBattle(double ratio) {
 platform::Ref<vex::anim::Anim> AnimationManager::getAnim(const std::string& name) {
     platform::utils::ByteArray* bytes = _assets->getByteArray(name);
     if (!bytes) return nullptr;
-    return platform::make<vex::anim::Anim>(bytes, _assets.get());
+    return platform::make<vex::anim::Anim>(bytes, _pictures.get());
 }
 
 void AnimationManager::cacheAnim(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "game/RunState.h"
@@ -19,11 +20,13 @@ class AnimMovieClip;
 }  // namespace vex::anim
 
 namespace game::managers {
+class AnimationPictures;
 
 // Loads the game's animation assets (every file of assets/animation/anim/ and
-// assets/animation/skill/), builds one animation-asset builder per name of Animation::anims,
-// then calls `loadOverFun` once. The root starts it as its first child. Movie clips are made on
-// their first request and shared afterwards (tools::AnimationCache).
+// assets/animation/skill/; a picture only when a clip first shows it), builds one animation-asset
+// builder per name of Animation::anims, then calls `loadOverFun` once. The root starts it as its
+// first child. Movie clips are made on their first request and shared afterwards
+// (tools::AnimationCache).
 class AnimationManager : public vex::VexMainClass {
 public:
     // The key of the shared asset "battle" (unrelated to SoundManager::BATTLE).
@@ -61,10 +64,14 @@ public:
     // calls `loadOverFun`.
     void loadBattle(double ratio);
 
+    // The descriptions (the pictures are not in it: see pictures()).
     engine::utils::AssetManager* assets() const { return _assets.get(); }
+    // The pictures the clips show, each read on its first request.
+    const AnimationPictures* pictures() const { return _pictures.get(); }
 
 private:
     platform::Ref<engine::utils::AssetManager> _assets;
+    std::unique_ptr<AnimationPictures> _pictures;
 };
 
 }  // namespace game::managers

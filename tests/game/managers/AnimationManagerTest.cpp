@@ -5,12 +5,20 @@
 #include <algorithm>
 
 #include "engine/core/RunningEngineFixture.h"
+#include "engine/display/Image.h"
+#include "engine/display/Stage.h"
+#include "engine/textures/ConcreteTexture.h"
+#include "engine/textures/Texture.h"
+#include "engine/utils/AssetManager.h"
 #include "game/Animation.h"
 #include "game/RunState.h"
+#include "game/managers/AnimationPictures.h"
 #include "game/managers/MediaFolder.h"
 #include "game/tools/AnimationCache.h"
 #include "platform/Trace.h"
 #include "platform/Value.h"
+#include "platform/display/BitmapData.h"
+#include "platform/filesystem/File.h"
 #include "platform/utils/ByteArray.h"
 #include "support/PictureFiles.h"
 #include "vex/VexRootClass.h"
@@ -19,6 +27,7 @@
 #include "vex/anim/display/AnimMovieClip.h"
 
 using game::managers::AnimationManager;
+using game::managers::AnimationPictures;
 using game::tools::AnimationCache;
 using platform::Json;
 using platform::make;
@@ -176,6 +185,89 @@ TEST_F(AnimationManagerTest, AnUnreadableFileIsTracedAndSkipped) {
     EXPECT_TRUE(trace.contains("Animation 'skill_1005' cannot be read"));
     EXPECT_EQ(manager->getAnimationAnim("skill_1005", 0), nullptr);
     EXPECT_NE(manager->getAnimationAnim("skill_1002", 0), nullptr);
+}
+
+TEST_F(AnimationManagerTest, APictureIsReadWhenAClipFirstShowsIt) {
+    AnimationManager* manager = loaded();
+    EXPECT_EQ(manager->pictures()->madeCount(), 0u) << "loading reads no picture";
+    EXPECT_EQ(manager->assets()->getTexture("dot"), nullptr);
+    AnimMovieClip* skill = manager->getAnimationAnim("skill_1002", 0);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(manager->pictures()->madeCount(), 1u);
+    auto dot = manager->pictures()->getTexture("dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->width(), 2);
+    ASSERT_NE(manager->getAnimationAnim("skillhuo", AnimationManager::BATTLE), nullptr);
+    EXPECT_EQ(manager->pictures()->getTexture("dot").get(), dot.get())
+        << "a picture is made once and shared by every clip";
+    EXPECT_EQ(manager->pictures()->madeCount(), 1u);
+}
+
+// The pictures read on request give the textures, regions and pixels the engine's asset
+// manager makes of the same folder, and the same nothing for what it cannot make.
+TEST_F(AnimationManagerTest, PicturesReadOnRequestDrawAsTheAssetManagersDo) {
+    const std::string dir = folder.path() + "/pictures";
+    std::vector<uint32_t> sheet(8 * 4);
+    for (size_t i = 0; i < sheet.size(); ++i)
+        sheet[i] = (uint32_t(40 + 20 * (i % 8)) << 24) | uint32_t(0x10305 * (i + 1) & 0xFFFFFF);
+    folder.write("pictures/sheet_tex.png", testing_support::encodePng(8, 4, sheet));
+    folder.write("pictures/sheet_tex.xml",
+                 "<?xml version=\"1.0\"?><TextureAtlas imagePath=\"sheet_tex.png\">"
+                 "<SubTexture name=\"left\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>"
+                 "<SubTexture name=\"right\" x=\"4\" y=\"1\" width=\"4\" height=\"3\" "
+                 "frameX=\"-1\" frameY=\"0\" frameWidth=\"6\" frameHeight=\"3\"/>"
+                 "</TextureAtlas>");
+    folder.write("pictures/lone.png",
+                 testing_support::encodePng(3, 2, std::vector<uint32_t>(6, 0x80FF8000)));
+    folder.write("pictures/orphan.xml",
+                 "<TextureAtlas imagePath=\"gone.png\"><SubTexture name=\"ghost\" x=\"0\" "
+                 "y=\"0\" width=\"1\" height=\"1\"/></TextureAtlas>");
+    folder.write("pictures/broken.png", "no picture");
+    folder.write("pictures/clip.anim", "other files are the caller's");
+
+    AnimationPictures pictures(1, false);
+    platform::TraceCapture trace;
+    const auto others = pictures.addFolder(dir);
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others[0].filename(), "clip.anim");
+    EXPECT_TRUE(trace.contains("texture 'gone.png' is missing"));
+
+    auto assets = make<engine::utils::AssetManager>(1, false);
+    assets->setVerbose(false);
+    assets->enqueue(make<platform::filesystem::File>(dir));
+    bool done = false;
+    assets->loadQueue([&](double ratio) { done = ratio == 1; });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+
+    auto drawn = [&](engine::textures::Texture* texture) {
+        auto image = make<engine::display::Image>(texture);
+        image->setX(3);
+        image->setY(5);
+        root()->addChild(image.get());
+        auto pixels = engineObject->stage()->drawToBitmapData();
+        image->removeFromParent();
+        return pixels;
+    };
+    for (const char* name : {"left", "right", "lone", "sheet_tex", "ghost", "broken", "none"}) {
+        auto expected = assets->getTexture(name);
+        auto made = pictures.getTexture(name);
+        ASSERT_EQ(made == nullptr, expected == nullptr) << name;
+        if (!made) continue;
+        EXPECT_EQ(made->width(), expected->width()) << name;
+        EXPECT_EQ(made->height(), expected->height()) << name;
+        EXPECT_EQ(made->frame().has_value(), expected->frame().has_value()) << name;
+        EXPECT_EQ(made->root()->nativeWidth(), expected->root()->nativeWidth()) << name;
+        EXPECT_EQ(made->root()->format(), expected->root()->format()) << name;
+        auto want = drawn(expected.get());
+        auto got = drawn(made.get());
+        int differing = 0;
+        for (int y = 0; y < want->height(); ++y)
+            for (int x = 0; x < want->width(); ++x)
+                differing += got->getPixel32(x, y) != want->getPixel32(x, y);
+        EXPECT_EQ(differing, 0) << name;
+    }
+    EXPECT_TRUE(trace.contains("'broken.png' cannot be read"));
+    EXPECT_EQ(pictures.madeCount(), 2u) << "the sheet once for both regions, and the lone one";
 }
 
 }  // namespace
