@@ -19,9 +19,14 @@ namespace fs = std::filesystem;
 
 struct AnimationPictures::Picture {
     fs::path file;
-    // The atlas description (empty for a picture that is one texture).
-    pugi::xml_document atlasXml;
+    // The atlas description's file and its region names, sorted (none for a picture that is
+    // one texture); the description is read again when the atlas is made.
+    fs::path atlasFile;
+    std::vector<std::string> regions;
     bool hasAtlas = false;
+    bool holds(const std::string& name) const {
+        return std::binary_search(regions.begin(), regions.end(), name);
+    }
     bool tried = false;
     platform::Ref<engine::textures::Texture> texture;
     platform::Ref<engine::textures::TextureAtlas> atlas;
@@ -73,9 +78,9 @@ std::vector<fs::path> AnimationPictures::addFolder(const fs::path& folder) {
         }
         auto picture = std::make_unique<Picture>();
         std::vector<uint8_t> bytes;
-        const bool read =
-            readFile(file, bytes) && picture->atlasXml.load_buffer(bytes.data(), bytes.size());
-        const pugi::xml_node root = picture->atlasXml.document_element();
+        pugi::xml_document atlasXml;
+        const bool read = readFile(file, bytes) && atlasXml.load_buffer(bytes.data(), bytes.size());
+        const pugi::xml_node root = atlasXml.document_element();
         if (!read || std::string_view(root.name()) != "TextureAtlas") {
             // Not an atlas: the asset manager files it as it always did.
             others.push_back(file);
@@ -87,6 +92,10 @@ std::vector<fs::path> AnimationPictures::addFolder(const fs::path& folder) {
             platform::trace("Cannot create atlas: texture '" + imagePath + "' is missing.");
             continue;
         }
+        for (pugi::xml_node region : root.children("SubTexture"))
+            picture->regions.emplace_back(region.attribute("name").value());
+        std::sort(picture->regions.begin(), picture->regions.end());
+        picture->atlasFile = file;
         picture->file = found->second;
         picture->hasAtlas = true;
         mPictures[found->second.stem().string()] = std::move(picture);
@@ -126,10 +135,16 @@ void AnimationPictures::make(Picture& picture) const {
     }
     data->dispose();
     if (picture.hasAtlas) {
-        picture.atlas = platform::make<engine::textures::TextureAtlas>(
-            picture.texture.get(), picture.atlasXml.document_element());
-        picture.atlasXml.reset();
-        // The names stay findable: the atlas answers them from now on.
+        pugi::xml_document atlasXml;
+        if (!readFile(picture.atlasFile, bytes) ||
+            !atlasXml.load_buffer(bytes.data(), bytes.size())) {
+            platform::trace("Animation atlas '" + picture.atlasFile.filename().string() +
+                            "' cannot be read");
+            return;
+        }
+        picture.atlas = platform::make<engine::textures::TextureAtlas>(picture.texture.get(),
+                                                                       atlasXml.document_element());
+        picture.regions = {};
     }
 }
 
@@ -150,8 +165,7 @@ platform::Ref<engine::textures::Texture> AnimationPictures::getTexture(
             continue;
         }
         if (picture->tried) continue;
-        const pugi::xml_node root = picture->atlasXml.document_element();
-        if (!root.find_child_by_attribute("SubTexture", "name", name.c_str())) continue;
+        if (picture->tried || !picture->holds(name)) continue;
         make(*picture);
         if (picture->atlas) return picture->atlas->getTexture(name);
         return nullptr;

@@ -22,7 +22,10 @@ template <typename Bytes>
 bool readStreamRest(std::istream& in, Bytes& out) {
     constexpr size_t kBlock = 64 * 1024;
     out.clear();
-    size_t want = std::max(readStreamRemaining(in) + 1, kBlock);
+    // A length the stream tells sizes the store exactly (one more byte meets the end), so a
+    // small file keeps no block-sized store behind it; an untold one is read a block at a time.
+    const size_t remaining = readStreamRemaining(in);
+    size_t want = remaining > 0 ? remaining + 1 : kBlock;
     while (in) {
         const size_t had = out.size();
         out.resize(had + want);
@@ -35,8 +38,12 @@ bool readStreamRest(std::istream& in, Bytes& out) {
 
 }  // namespace
 
-bool readRest(std::istream& in, std::vector<uint8_t>& out) { return readStreamRest(in, out); }
+bool readRest(std::istream& in, std::vector<uint8_t>& out) {
+    return readStreamRest(in, out);
+}
 
-bool readRest(std::istream& in, std::string& out) { return readStreamRest(in, out); }
+bool readRest(std::istream& in, std::string& out) {
+    return readStreamRest(in, out);
+}
 
 }  // namespace platform::filesystem

@@ -129,6 +129,14 @@ TEST(ReadStreamTest, EveryByteArrivesAcrossBlocksFromWhereTheStreamStands) {
     ASSERT_TRUE(platform::filesystem::readRest(piped, whole));
     EXPECT_EQ(whole, bytes);
 
+    // A small stream of told length keeps no read block behind it: the program keeps many
+    // small files it read (animation descriptions, tables) for as long as it runs.
+    std::istringstream small(std::string(100, 'x'));
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(platform::filesystem::readRest(small, kept));
+    EXPECT_EQ(kept.size(), 100u);
+    EXPECT_LE(kept.capacity(), 4096u);
+
     std::istringstream empty;
     std::string text = "old";
     EXPECT_TRUE(platform::filesystem::readRest(empty, text));
