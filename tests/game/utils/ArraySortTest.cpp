@@ -117,7 +117,9 @@ TEST_F(ArraySortTest, CardsGoHigherLevelFirstThenByRarityEqualsAsTheyCame) {
                 };
                 ASSERT_LE(key(a), key(b))
                     << "round " << round << ": " << a.cid << " before " << b.cid;
-                if (key(a) == key(b)) ASSERT_LT(a.cid, b.cid) << "equals keep their order";
+                if (key(a) == key(b)) {
+                    ASSERT_LT(a.cid, b.cid) << "equals keep their order";
+                }
             }
         }
     }

@@ -46,7 +46,7 @@ using game::ui::windows::DialoguePopUp;
 using game::ui::windows::SelectNumWindow;
 
 // The store, the bag and the mail pass every report of the check.
-const LayoutCheck kStoreDrawn{.strict = true};
+const LayoutCheck& kStoreDrawn = kStrictLayout;
 
 // A new player at VIP level 5 (a development option of the local server), started through the
 // program's own wiring, buys thirteen bronze boxes and thirteen of their keys in the store, opens
