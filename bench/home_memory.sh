@@ -20,18 +20,7 @@ for program in "$game" "$gameserver"; do
   [ -x "$program" ] || { echo "missing $program: build the targets game_app and gameserver" >&2; exit 2; }
 done
 
-work="$(mktemp -d)"
-server_pid=""
-trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-"$gameserver" --port 0 --data "$work/data" --log "$work/server.log" 2>"$work/status" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q "listening on" "$work/status" && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/status" >&2; exit 1; }
-  sleep 0.1
-done
-server="$(sed -n 's/^listening on //p' "$work/status" | head -n 1)"
-[ -n "$server" ] || { echo "the game server did not start" >&2; exit 1; }
+source "$root/bench/support/start_server.sh"
 
 # Frames at which the resident set is traced; the popups open on POPUPS and close a second later.
 REPORT=600,6000,6200,6400

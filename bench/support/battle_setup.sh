@@ -3,19 +3,7 @@
 # $server), has it fight a stage battle and widens that reply into $work/battle.json: a fixed
 # battle of eight fighters a side with normal and critical hits, single-target and group skills
 # and three round markers (so the finale runs).
-work="$(mktemp -d)"
-server_pid=""
-trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-"$gameserver" --port 0 --data "$work/data" --content "$build/gamedata/server" \
-  --log "$work/server.log" 2>"$work/status" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q "listening on" "$work/status" && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/status" >&2; exit 1; }
-  sleep 0.1
-done
-server="$(sed -n 's/^listening on //p' "$work/status" | head -n 1)"
-[ -n "$server" ] || { echo "the game server did not start" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/start_server.sh"
 export XDG_DATA_HOME="$work/xdg"
 
 "$game" --headless --server "http://$server" --state --win --battle-out "$work/fought.json" \
