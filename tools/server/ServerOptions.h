@@ -20,7 +20,7 @@ struct ServerOptions {
     std::filesystem::path logFile;     // empty: standard output
     uint64_t seed = 1;                 // makes new players' starting data
     // How long an idle connection (or a new one before its first request) is kept; stopping
-    // the server waits for the idle connections a client keeps open.
+    // the server ends the idle connections a client keeps open at once.
     time_t keepAliveSeconds = 5;
     // How long a begun request may take to arrive whole.
     int requestSeconds = 5;

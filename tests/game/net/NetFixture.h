@@ -113,8 +113,9 @@ protected:
         options.contentDir = contentDir;
         options.logFile = storage.path() + "/server.log";
         options.seed = 7;
-        // The client keeps its connections open; a stop waits for them.
-        options.keepAliveSeconds = 1;
+        // The server's own time-outs: the client sends a request on a new connection at its
+        // loop's next turn, which a long turn (a page built under the sanitizers on a busy
+        // machine) puts off by a second and more; a stop ends idle connections at once.
         if (adjustServer) adjustServer(options);
         gameServer = std::make_unique<tools::server::GameServer>(options);
         const int port = gameServer->start();

@@ -44,7 +44,6 @@ protected:
         options.contentDir = std::string(GAMEDATA_DIR) + "/server";
         options.logFile = storage.path() + "/server.log";
         options.seed = 7;
-        options.keepAliveSeconds = 1;
         options.newPlayerLevel = 5;
         options.clock = [this] { return clock.load(); };
         gameServer = std::make_unique<tools::server::GameServer>(options);

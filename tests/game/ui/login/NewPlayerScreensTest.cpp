@@ -30,7 +30,6 @@ protected:
         options.dataDir = storage.path() + "/server-data";
         options.contentDir = std::string(GAMEDATA_DIR) + "/server";
         options.logFile = storage.path() + "/server.log";
-        options.keepAliveSeconds = 1;
         gameServer = std::make_unique<tools::server::GameServer>(options);
         ApiLoader::setServerUrl("http://127.0.0.1:" + std::to_string(gameServer->start()));
         ApiLoader::openId.reset();
