@@ -73,6 +73,8 @@ Canvas TextureArt::draw(const Manifest::Texture& t, Rgba family, GlyphRenderer& 
         figure(c, t, family);
     else if (t.look == "ring")
         ring(c, t, family);
+    else if (t.look == "meal")
+        meal(c, t, family);
     else
         panel(c, t, family, glyphs);
     return c;
@@ -219,6 +221,57 @@ void TextureArt::figure(Canvas& c, const Manifest::Texture& t, Rgba base) {
     const double r = std::min(w * 0.2, h * 0.14);
     c.disc(cx, h * 0.36 - r * 0.9, r, Rgba::hex(0xF5D6B4), Rgba::hex(0xB98E6A));
     c.disc(cx, h * 0.36 - r * 1.5, r * 0.75, base.shade(-0.5), base.shade(-0.5));
+}
+
+void TextureArt::meal(Canvas& c, const Manifest::Texture& t, Rgba base) {
+    const int w = t.width, h = t.height;
+    // The tray: a lacquered board across the picture's lower part, with a rim.
+    const int trayTop = h * 2 / 5;
+    c.roundRect(0, trayTop, w, h - trayTop, std::max(2, h / 8), Rgba::hex(0x8A3B22),
+                Rgba::hex(0x4E1E12));
+    c.frameRect(2, trayTop + 2, w - 4, h - trayTop - 4, std::max(1, h / 45),
+                Rgba::hex(0xE8B25A, 200));
+    // A bowl: a half disc below its rim, its food heaped above the rim.
+    const auto bowl = [&](double cx, double r, Rgba glaze, Rgba food, bool heaped) {
+        const double rim = h * 0.58;
+        std::vector<double> half;
+        for (int k = 0; k <= 16; ++k) {
+            const double a = std::numbers::pi * k / 16;
+            half.push_back(cx + r * std::cos(a));
+            half.push_back(rim + r * 0.8 * std::sin(a));
+        }
+        if (heaped) c.disc(cx, rim, r * 0.86, food.shade(0.3), food.shade(-0.15));
+        c.polygon(half, glaze);
+        c.fillRect(int(cx - r), int(rim) - 1, int(2 * r), std::max(2, h / 30), glaze.shade(0.45));
+        if (!heaped) c.fillRect(int(cx - r * 0.85), int(rim) + 1, int(1.7 * r), 3, food);
+        c.fillRect(int(cx - r * 0.3), int(rim + r * 0.8), int(r * 0.6), std::max(2, h / 25),
+                   glaze.shade(-0.35));
+    };
+    const double r = std::min(h * 0.34, w * 0.13);
+    bowl(w * 0.24, r, Rgba::hex(0x2F6FB0), Rgba::hex(0xF4F0E6), true);   // rice
+    bowl(w * 0.76, r, Rgba::hex(0xB8322A), Rgba::hex(0xC9822E), false);  // soup
+    // The dish between: a flat plate with a fish on it.
+    const double cx = w * 0.5, cy = h * 0.7;
+    c.disc(cx, cy, r * 0.95, Rgba::hex(0xF2EEE2), Rgba::hex(0xBDB6A6));
+    c.polygon({cx - r * 0.7, cy, cx - r * 0.1, cy - r * 0.32, cx + r * 0.45, cy, cx - r * 0.1,
+               cy + r * 0.32},
+              Rgba::hex(0xE08A3C));
+    c.polygon({cx + r * 0.4, cy, cx + r * 0.8, cy - r * 0.28, cx + r * 0.8, cy + r * 0.28},
+              Rgba::hex(0xC06A2A));
+    // Chopsticks across the rice bowl's side.
+    const double x0 = w * 0.06, x1 = w * 0.42;
+    for (double lift : {0.0, h * 0.07})
+        c.polygon({x0, h * 0.9 - lift, x1, h * 0.78 - lift, x1, h * 0.78 - lift + 3, x0,
+                   h * 0.9 - lift + 3},
+                  Rgba::hex(0xD9B77A));
+    // Steam over the bowls: rising wisps.
+    for (double sx : {w * 0.2, w * 0.28, w * 0.72, w * 0.8})
+        for (int k = 0; k < 5; ++k) {
+            const double y = h * 0.16 + k * h * 0.07;
+            c.disc(sx + std::sin(k * 1.3 + sx) * r * 0.12, y, std::max(1.5, h * 0.035),
+                   Rgba{255, 255, 255, 150}, Rgba{255, 255, 255, 40});
+        }
+    (void)base;
 }
 
 void TextureArt::ring(Canvas& c, const Manifest::Texture& t, Rgba base) {

@@ -19,7 +19,7 @@ public:
 
     // Looks: "up", "down", "disabled" (button faces: raised, pressed and grey), "frame" (a panel),
     // "icon" (a shaded shape), "nine" (nine-slice: fixed corners and edges `grid` wide, an even
-    // centre that may stretch).
+    // centre that may stretch), "meal" (a meal on a tray).
     static Canvas draw(const Manifest::Texture& texture, Rgba family, GlyphRenderer& glyphs);
 
     // A picture by name or an embedded picture (card faces, heads, backgrounds): a framed panel,
@@ -38,6 +38,8 @@ private:
     static void icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
     static void border(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
     static void nine(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
+    // A meal laid out on a tray: a bowl of rice with chopsticks, a dish and a soup, steaming.
+    static void meal(Canvas& c, const Manifest::Texture& t, Rgba base);
     // The tutorial's guide figure (standing, camp-tinted) and its tap ring (an open circle
     // with a gap, so that its spin shows).
     static void figure(Canvas& c, const Manifest::Texture& t, Rgba base);
