@@ -17,11 +17,13 @@ CardCombInfo::CardCombInfo() {
     title->setX(220);
     title->setY(15);
     mCombInfo->addChild(title.get());
+    mTitle = title;
     for (int r = 0; r < 3; ++r) {
         auto plate =
             platform::make<engine::display::Image>(WidgetAssets::getBgUI("cardfatebg").get());
         plate->setY(25.0 * r + 5);
         mCombInfo->addChild(plate.get());
+        mPlates.push_back(plate);
         for (double x : {4.0, 104.0}) {
             auto line = platform::make<engine::text::TextField>(96, 30, "", Global::BASEFONT, 20,
                                                                 0x000000, false);
@@ -32,6 +34,7 @@ CardCombInfo::CardCombInfo() {
             mCombs.push_back(line);
         }
     }
+    showPlates();
 }
 
 void CardCombInfo::setCombInfo(const model::CardVo& cardVO, bool showColor) {
@@ -75,6 +78,17 @@ void CardCombInfo::fill(int32_t cardId, const std::function<bool(const platform:
             mCombs[i]->setText("");
         }
     }
+    showPlates();
+}
+
+void CardCombInfo::showPlates() {
+    bool any = false;
+    for (size_t row = 0; row < mPlates.size(); ++row) {
+        const bool held = !mCombs[2 * row]->text().empty() || !mCombs[2 * row + 1]->text().empty();
+        mPlates[row]->setVisible(held);
+        any = any || held;
+    }
+    mTitle->setVisible(any);
 }
 
 }  // namespace game::ui::gameUI

@@ -12,7 +12,9 @@
 namespace game::ui::gameUI {
 
 // Up to six partner combinations of a card, as lines on three plates (two a row); with colour,
-// a fulfilled combination is white and an unfulfilled one black.
+// a fulfilled combination is white and an unfulfilled one black. A row's plate shows only while
+// the row holds a combination, the title only while any row does: a card without combinations
+// leaves no empty plates.
 class CardCombInfo : public engine::display::Sprite {
 public:
     static constexpr int LINES = 6;
@@ -28,13 +30,20 @@ public:
     void setCombInfo(const CardFigures& cardVO, bool showColor = true);
 
     const std::vector<platform::Ref<engine::text::TextField>>& combs() const { return mCombs; }
+    engine::display::DisplayObject* plate(size_t row) const {
+        return row < mPlates.size() ? mPlates[row].get() : nullptr;
+    }
+    engine::display::DisplayObject* title() const { return mTitle.get(); }
 
 private:
     void fill(int32_t cardId, const std::function<bool(const platform::Json&)>& fulfilled,
               bool showColor);
+    void showPlates();
 
     platform::Ref<engine::display::Sprite> mCombInfo;
     std::vector<platform::Ref<engine::text::TextField>> mCombs;
+    std::vector<platform::Ref<engine::display::DisplayObject>> mPlates;
+    platform::Ref<engine::display::DisplayObject> mTitle;
 };
 
 }  // namespace game::ui::gameUI

@@ -158,9 +158,18 @@ TEST_F(CardWidgetsTest, CombinationLinesAndColours) {
     EXPECT_EQ(texts(), (std::vector<std::string>{"comb0", "comb1", "comb2", "", "", ""}));
     EXPECT_EQ(lines[1]->color(), 0xffffffu);  // kept without colouring
     EXPECT_EQ(lines[3]->color(), 0xffffffu);
+    // Only the rows that hold a combination show their plates; none, and the title goes too.
+    auto shown = [&info] {
+        std::vector<bool> result;
+        for (size_t row = 0; row < 3; ++row) result.push_back(info->plate(row)->visible());
+        result.push_back(info->title()->visible());
+        return result;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, false, true}));
     card.cardId = 13;
     info->setCombInfo(card);
     EXPECT_EQ(texts(), std::vector<std::string>(6, ""));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false}));
 }
 
 }  // namespace
