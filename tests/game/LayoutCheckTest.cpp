@@ -230,6 +230,13 @@ protected:
         parent->addChild(made.get());
         return made;
     }
+    void plate(DisplayObjectContainer* parent, const platform::Ref<Texture>& skin, double x,
+               double y) {
+        auto image = platform::make<engine::display::Image>(skin.get());
+        image->setX(x);
+        image->setY(y);
+        parent->addChild(image.get());
+    }
     // The picture transparent in its left half, at (x, 90).
     void halfClear(DisplayObjectContainer* parent, double x) {
         auto image = platform::make<engine::display::Image>(picture(false).get());
@@ -343,6 +350,25 @@ TEST_F(StrictLayoutCheckTest, EachFaultOfTheScreenAsDrawnIsReportedAndAFineScree
              auto marked = platform::make<Button>(picture(true).get());
              marked->setY(300);
              on->addChild(marked.get());
+         },
+         ""},
+        {"a blank plate", [&] { plate(on, Texture::fromColor(200, 80, 0xFF3366AA), 100, 100); },
+         "Image: a blank plate: nothing on its plain picture (100, 100, 200 x 80)"},
+        {"plates with a text, a picture drawn over them or a mark of their own, a frame open "
+         "in its middle, and no plates: a line across the screen, a bar, an empty square slot",
+         [&] {
+             plate(on, Texture::fromColor(600, 10, 0xFF3366AA), 0, 400);
+             plate(on, Texture::fromColor(300, 40, 0xFF3366AA), 0, 450);
+             plate(on, Texture::fromColor(90, 90, 0xFF3366AA), 400, 100);
+             auto skin = Texture::fromColor(200, 80, 0xFF3366AA);
+             plate(on, skin, 100, 100);
+             words(on, "1282", 150, 115);
+             plate(on, skin, 100, 200);
+             quad(on, 170, 210, 40, 40);
+             plate(on, picture(true), 100, 300);
+             auto frame = platform::make<platform::display::BitmapData>(100, 50, true, 0xFF2E8B57);
+             frame->fillRect(platform::geom::Rectangle(8, 8, 84, 34), 0x00000000);
+             plate(on, Texture::fromBitmapData(frame.get(), false), 300, 300);
          },
          ""},
         {"a popup over the scene's texts and buttons",

@@ -51,6 +51,17 @@ constexpr int GLYPH_SAMPLES = 6;
 // its inner part (inside this share of its size from each side) has edges both ways.
 constexpr int EDGE_STEP = 48;
 constexpr double SKIN_BORDER = 0.2;
+// A plate is at least this many stage units across and down; thinner pictures are lines.
+constexpr double PLATE_SIDE = 24;
+// and of at least this area (more than an icon's or a check box's), at most this share of the
+// stage's width and of its area.
+constexpr double PLATE_LEAST = 3000;
+constexpr double PLATE_SPAN = 0.9;
+constexpr double PLATE_AREA = 0.125;
+// A plate is this many times as wide as high, and opaque this share in from its corners.
+constexpr double PLATE_ASPECT_LEAST = 1.5;
+constexpr double PLATE_ASPECT_MOST = 3.25;
+constexpr double PLATE_CORNER = 0.1;
 
 std::string describe(const DisplayObject* object) {
     std::string path;
@@ -247,6 +258,12 @@ struct Face {
     bool marked = false;  // a text or a picture of its own
 };
 
+// A picture that hides what lies below it, kept to learn whether anything is drawn on it.
+struct Plate {
+    engine::display::Image* image = nullptr;
+    size_t drawn = 0;  // its entry among the drawn parts
+};
+
 class Walk {
 public:
     Walk(const LayoutCheck& check, DisplayObject* screen, std::vector<std::string>& out)
@@ -294,18 +311,25 @@ public:
             return;
         }
         const size_t drawnBefore = mDrawn.size(), textsBefore = mTexts.size();
-        if (mCheck.strict) addDrawn(object, screen, order, alpha, inner);
+        if (mCheck.strict) {
+            addDrawn(object, screen, order, alpha, inner);
+            if (mDrawn.size() > drawnBefore && mFaceDepth == 0)
+                if (auto* image = dynamic_cast<engine::display::Image*>(object))
+                    addPlate(image, mDrawn.size() - 1);
+        }
         const bool target = touchable && isTarget(object);
         if (target) checkTarget(object, inner, screen);
+        auto* button = dynamic_cast<engine::display::Button*>(object);
+        if (button) ++mFaceDepth;
         if (auto* container = dynamic_cast<DisplayObjectContainer*>(object))
             for (int32_t i = 0; i < container->numChildren(); ++i) {
                 DisplayObject* child = container->getChildAt(i);
                 visit(child, touchable, inner, alpha, isLayer(object) ? child : screen);
             }
+        if (button) --mFaceDepth;
         if (!mCheck.strict) return;
         if (target) checkCut(object, clips, drawnBefore);
-        if (auto* button = dynamic_cast<engine::display::Button*>(object))
-            addFace(button, screen, drawnBefore, textsBefore, inner);
+        if (button) addFace(button, screen, drawnBefore, textsBefore, inner);
     }
 
     // The reports that need the whole screen: what lies over what.
@@ -314,6 +338,7 @@ public:
         checkTextsOverTexts();
         checkTextsUnderPictures();
         checkFaces();
+        checkPlates();
     }
 
 private:
@@ -808,6 +833,66 @@ private:
         }
     }
 
+    // A picture of some size (not a line or a band) that hides what lies below its centre: a
+    // plate, a panel or a slot, which a player reads as meant to hold something.
+    void addPlate(engine::display::Image* image, size_t drawn) {
+        const Drawn& part = mDrawn[drawn];
+        if (part.alpha <= 0 || !part.texels.known()) return;
+        // An empty check box or a small mark's place is no plate either.
+        if (part.shown.width < PLATE_SIDE || part.shown.height < PLATE_SIDE ||
+            part.shown.width * part.shown.height < PLATE_LEAST)
+            return;
+        // Backgrounds, bands across the stage and a popup's large panels are no plates: what
+        // they hold lies elsewhere on them, or nowhere while a list is empty.
+        auto* stage = dynamic_cast<engine::display::Stage*>(mStage);
+        if (!stage) return;
+        const double width = stage->stageWidth(), height = stage->stageHeight();
+        if (part.shown.width > PLATE_SPAN * width ||
+            part.shown.width * part.shown.height > PLATE_AREA * width * height)
+            return;
+        // A plate is a panel wider than high: squares are slots and frames awaiting a picture,
+        // longer ones bars and strips.
+        const double aspect = part.shown.width / part.shown.height;
+        if (aspect < PLATE_ASPECT_LEAST || aspect > PLATE_ASPECT_MOST) return;
+        // It fills its rectangle (a disc, a capsule or a figure does not): opaque at its centre
+        // and near its corners.
+        const Rectangle& r = part.shown;
+        const double dx = r.width * PLATE_CORNER, dy = r.height * PLATE_CORNER;
+        for (const Point& p :
+             {Point(r.x + r.width / 2, r.y + r.height / 2), Point(r.x + dx, r.y + dy),
+              Point(r.right() - dx, r.y + dy), Point(r.x + dx, r.bottom() - dy),
+              Point(r.right() - dx, r.bottom() - dy)})
+            if (part.opacityAt(p) < OPAQUE) return;
+        mPlates.push_back(Plate{image, drawn});
+    }
+
+    // A plate with nothing on it: no text on its inner part or picture drawn over it, and a plain
+    // picture (no mark of its own). A button's skin is its face, looked at above.
+    void checkPlates() {
+        for (const Plate& plate : mPlates) {
+            const Drawn& part = mDrawn[plate.drawn];
+            Rectangle inner = part.shown;
+            inner.inflate(-part.shown.width * SKIN_BORDER, -part.shown.height * SKIN_BORDER);
+            auto lands = [&](const Rectangle& r) {
+                const Rectangle over = inner.intersection(r);
+                return over.width > 1 && over.height > 1;
+            };
+            bool marked = false;
+            for (size_t i = plate.drawn + 1; i < mDrawn.size() && !marked; ++i)
+                marked = mDrawn[i].screen == part.screen && mDrawn[i].alpha > 0 &&
+                         lands(mDrawn[i].shown);
+            // A text counts drawn before it too: it shows through the plate's clear parts, or
+            // is reported lying under it.
+            for (size_t i = 0; i < mTexts.size() && !marked; ++i)
+                marked = mTexts[i].screen == part.screen && lands(mTexts[i].bounds);
+            if (marked || hasMark(plate.image)) continue;
+            const std::string& name = plate.image->texture()->name();
+            report(plate.image, "a blank plate: nothing on its plain picture" +
+                                    (name.empty() ? std::string() : " \"" + name + "\"") + " " +
+                                    rectText(part.shown));
+        }
+    }
+
     void checkTextsOverTexts() {
         for (size_t j = 0; j < mTexts.size(); ++j)
             for (size_t i = 0; i < j; ++i) {
@@ -868,6 +953,8 @@ private:
     std::vector<Drawn> mDrawn;
     std::vector<Text> mTexts;
     std::vector<Face> mFaces;
+    std::vector<Plate> mPlates;
+    int mFaceDepth = 0;  // buttons around the object visited
 };
 
 }  // namespace

@@ -32,7 +32,12 @@ namespace game::tools {
 //   its view port's end can be scrolled into view; a control cut across the list cannot);
 // - a text drawn smaller than `readableSize` (its font's size on the stage, after every scale);
 // - a button with a blank face: no text, no picture or text of its own on its face (as its
-//   children or drawn over it), and a plain skin (no sharp-edged mark inside its border).
+//   children or drawn over it), and a plain skin (no sharp-edged mark inside its border);
+// - a blank plate: a panel (a picture 1.5 to 3.25 times as wide as high, at least 24 units
+//   high, larger than an icon (3000 square units), narrower than the stage and at most an
+//   eighth of its area, opaque at its centre and near its corners) with no text on its inner
+//   part, no picture drawn over it there and a plain skin as above (an empty panel, a plate whose
+//   lines are all empty).
 // Parts of the tree outside a clipping ancestor (a scrolled list, a strip of pages) are not
 // seen by the player and are left out; a touch target counts by its part inside its clips.
 struct LayoutCheck {
