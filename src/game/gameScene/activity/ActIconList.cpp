@@ -13,6 +13,7 @@
 #include "game/tools/Record.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
@@ -192,14 +193,12 @@ void ActIconList::removeChapterIcon(int32_t index) {
 void ActIconList::rebuild() {
     _icons = _defaults;
     _icons.insert(_icons.end(), _chIcons.begin(), _chIcons.end());
-    iconListConllection->setData(Value(platform::make<platform::Array>(_icons)));
+    ui::fillList(*_cardList, iconListConllection, _icons);
 }
 
 void ActIconList::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
-    iconListConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>(_icons)));
-    _cardList->setDataProvider(iconListConllection.get());
+    ui::fillList(*_cardList, iconListConllection, _icons);
     _layout = platform::make<toolkit::layout::HorizontalLayout>();
     _layout->setGap(15);
     _layout->setPaddingTop(5);

@@ -8,6 +8,7 @@
 #include "game/gameScene/activity/stealSky/StealSkyActivityPan.h"
 #include "game/managers/ActivityManager.h"
 #include "game/tools/Record.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
@@ -60,8 +61,7 @@ ActivityUI::~ActivityUI() = default;
 
 void ActivityUI::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
-    iconListConllection = platform::make<toolkit::data::ListCollection>(Value());
-    _cardList->setDataProvider(iconListConllection.get());
+    ui::fillList(*_cardList, iconListConllection);
     _layout = platform::make<toolkit::layout::HorizontalLayout>();
     _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
     _cardList->setSnapToPages(true);
@@ -125,7 +125,7 @@ void ActivityUI::showScenes() {
     std::vector<Value> scenes = _defaults;
     scenes.insert(scenes.end(), _chapters.begin(), _chapters.end());
     _scenes = std::move(scenes);
-    iconListConllection->setData(Value(platform::make<platform::Array>(*_scenes)));
+    ui::fillList(*_cardList, iconListConllection, *_scenes);
 }
 
 void ActivityUI::scrollComplete(engine::events::Event*) {}

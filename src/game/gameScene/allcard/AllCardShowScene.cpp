@@ -14,6 +14,7 @@
 #include "game/managers/UserInfo.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/ui/fillList.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
@@ -70,10 +71,8 @@ void AllCardShowScene::CardData::loadOver() {
 }
 
 void AllCardShowScene::CardData::makeList() {
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>(_cardItems)));
     _cardList = platform::make<toolkit::controls::List>();
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, _cardItems);
     auto layout = platform::make<toolkit::layout::VerticalLayout>();
     layout->setGap(15);
     layout->setPaddingLeft(20);

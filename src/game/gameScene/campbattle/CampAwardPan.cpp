@@ -7,6 +7,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -81,10 +82,8 @@ void CampAwardPan::constructed() {
 }
 
 void CampAwardPan::makeList() {
-    iconListConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>(std::vector<Value>{})));
     _cardList = platform::make<toolkit::controls::List>();
-    _cardList->setDataProvider(iconListConllection.get());
+    ui::fillList(*_cardList, iconListConllection);
     auto layout = platform::make<toolkit::layout::VerticalLayout>();
     layout->setGap(10);
     layout->setPaddingTop(5);
@@ -158,10 +157,7 @@ void CampAwardPan::showTab(int32_t tab) {
         record->set("laber", Value(lines[i]));
         _shown.push_back(_itemArr[i]);
     }
-    if (!iconListConllection) return;
-    iconListConllection->setData(Value(platform::make<platform::Array>(_shown)));
-    for (size_t i = 0; i < _shown.size(); ++i)
-        iconListConllection->updateItemAt(static_cast<int32_t>(i));
+    if (_cardList) ui::fillList(*_cardList, iconListConllection, _shown);
 }
 
 std::vector<std::string> CampAwardPan::shownLines() const {

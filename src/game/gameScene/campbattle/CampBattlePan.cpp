@@ -18,6 +18,7 @@
 #include "game/tools/TimeCountDown.h"
 #include "game/tools/TimerUtil.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "game/ui/windows/DialoguePopUp.h"
 #include "game/ui/windows/SelectNumWindow.h"
 #include "platform/Array.h"
@@ -259,9 +260,8 @@ void CampBattlePan::setButtonUI() {
 }
 
 void CampBattlePan::setRoll() {
-    iconListConllection = make<toolkit::data::ListCollection>(Value(make<platform::Array>(_camps)));
     _cardList = make<toolkit::controls::List>();
-    _cardList->setDataProvider(iconListConllection.get());
+    ui::fillList(*_cardList, iconListConllection, _camps);
     _layout = make<toolkit::layout::VerticalLayout>();
     _layout->setGap(8);
     _layout->setPaddingLeft(3);
@@ -317,7 +317,7 @@ void CampBattlePan::setCampData(const Json& list, const Json& data) {
     if (!_cardList)
         setRoll();
     else
-        iconListConllection->setData(Value(make<platform::Array>(_camps)));
+        ui::fillList(*_cardList, iconListConllection, _camps);
 }
 
 std::vector<CBattleItem*> CampBattlePan::shownRows() const {

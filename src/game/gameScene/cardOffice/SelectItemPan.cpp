@@ -6,6 +6,7 @@
 #include "game/managers/ItemManager.h"
 #include "game/tools/Lang.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
@@ -107,8 +108,7 @@ const RunState::Entry SelectItemPan::runState{RunState::Part::Screens, [] {
 
 void SelectItemPan::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(platform::Value(_listData));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, platform::Value(_listData));
     auto layout = platform::make<toolkit::layout::VerticalLayout>();
     layout->setGap(10);
     layout->setPaddingLeft(3);
@@ -147,7 +147,7 @@ void SelectItemPan::setData() {
         if (held && held->num < 1) held = nullptr;
         if (auto* r = row(i)) r->setData(held);
     }
-    _listConllection->setData(platform::Value(_listData));
+    ui::fillList(*_cardList, _listConllection, platform::Value(_listData));
 }
 
 SelectItemPan::SelectItem* SelectItemPan::row(int32_t i) const {

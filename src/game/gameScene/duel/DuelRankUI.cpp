@@ -8,6 +8,7 @@
 #include "game/managers/BaseManager.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
@@ -59,10 +60,8 @@ void DuelRankUI::addRankList() {
 }
 
 void DuelRankUI::setRoll() {
-    _iconListConllection =
-        platform::make<toolkit::data::ListCollection>(Value(platform::make<platform::Array>()));
     _cardList = platform::make<toolkit::controls::List>();
-    _cardList->setDataProvider(_iconListConllection.get());
+    ui::fillList(*_cardList, _iconListConllection);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(6);
     _layout->setPaddingTop(5);
@@ -140,7 +139,7 @@ void DuelRankUI::setRankData(const Json& data) {
         takeRow();
         _totalData.push_back(entry);
     }
-    _iconListConllection->setData(Value(platform::make<platform::Array>(_listArr)));
+    ui::fillList(*_cardList, _iconListConllection, _listArr);
     _cardList->setVerticalScrollPosition(1);
     _itemIdx = 0;
     _itemLen = static_cast<int32_t>(_totalData.size());

@@ -11,6 +11,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
@@ -237,7 +238,7 @@ void DuelRewardPanel::onRewardData(const Json& data, int32_t score, int32_t rank
     if (!_cardList)
         makeList();
     else
-        iconListConllection->setData(Value(make<platform::Array>(_rewardList)));
+        ui::fillList(*_cardList, iconListConllection, _rewardList);
     for (const Value& record : old)
         if (auto* row = rewardRowOf(record)) row->removeFromParent(true);
 }
@@ -335,10 +336,8 @@ void DuelRewardPanel::onGoonExchClick() {
 }
 
 void DuelRewardPanel::makeList() {
-    iconListConllection =
-        make<toolkit::data::ListCollection>(Value(make<platform::Array>(_rewardList)));
     _cardList = make<toolkit::controls::List>();
-    _cardList->setDataProvider(iconListConllection.get());
+    ui::fillList(*_cardList, iconListConllection, _rewardList);
     auto layout = make<toolkit::layout::VerticalLayout>();
     layout->setGap(6);
     layout->setPaddingTop(5);

@@ -9,6 +9,7 @@
 #include "game/managers/DuplicateManager.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
@@ -79,9 +80,7 @@ void AreaList::addAreaBtn() {
 
 void AreaList::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>(_listArr)));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, _listArr);
     auto layout = platform::make<toolkit::layout::HorizontalLayout>();
     layout->setGap(10);
     layout->setPaddingLeft(5);

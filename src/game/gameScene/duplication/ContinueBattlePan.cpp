@@ -15,6 +15,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
@@ -185,15 +186,12 @@ void ContinueBattlePan::setData(const Json& data) {
             info->setItemData(static_cast<int32_t>(i), data[i], cards);
         _infos.push_back(_itemArr[i]);
     }
-    if (_listConllection)
-        _listConllection->setData(platform::Value(platform::make<platform::Array>(_infos)));
+    if (_cardList) ui::fillList(*_cardList, _listConllection, _infos);
 }
 
 void ContinueBattlePan::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>(_infos)));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, _infos);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setPaddingTop(5);
     _layout->setPaddingBottom(5);

@@ -5,6 +5,7 @@
 #include "game/Global.h"
 #include "game/gameScene/duplication/MissionInfo.h"
 #include "game/tools/Record.h"
+#include "game/ui/fillList.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
@@ -42,8 +43,7 @@ items::CardHeadIcon* DupList::headOf(size_t i) const {
 
 void DupList::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
-    iconListConllection = platform::make<toolkit::data::ListCollection>(platform::Value(_rolls));
-    _cardList->setDataProvider(iconListConllection.get());
+    ui::fillList(*_cardList, iconListConllection, platform::Value(_rolls));
     auto layout = platform::make<toolkit::layout::VerticalLayout>();
     layout->setGap(10);
     layout->setPaddingTop(5);
@@ -119,7 +119,7 @@ void DupList::loadOver() {}
 
 void DupList::addListData() {
     _beforeIdx = -1;
-    iconListConllection->setData(platform::Value(_rolls));
+    ui::fillList(*_cardList, iconListConllection, platform::Value(_rolls));
 }
 
 void DupList::battleURL(model::DuplicateVO*, int32_t, int32_t) {}

@@ -14,6 +14,7 @@
 #include "game/tools/Record.h"
 #include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -258,7 +259,7 @@ void GrudgeScene::setItem(const Json& list, int32_t kind, platform::Function act
     if (!_cardList)
         makeList();
     else
-        _listConllection->setData(Value(platform::make<platform::Array>(_friends)));
+        ui::fillList(*_cardList, _listConllection, _friends);
     platform::testTrace("grudge rows " + std::to_string(n) + " kind " + std::to_string(kind));
 }
 
@@ -412,9 +413,7 @@ void GrudgeScene::addEnemiesSucc() {
 
 void GrudgeScene::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>(_friends)));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, _friends);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(10);
     _layout->setPaddingLeft(3);

@@ -12,6 +12,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/tools/Reply.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -121,7 +122,7 @@ void TransferLetterScene::setLetterList() {
     if (!_cardList)
         makeList();
     else
-        _listConllection->setData(Value(platform::make<platform::Array>(_listArr)));
+        ui::fillList(*_cardList, _listConllection, _listArr);
     platform::testTrace("mail rows " + std::to_string(n) + " tab " + std::to_string(_labIdx));
 }
 
@@ -154,9 +155,7 @@ void TransferLetterScene::onRewardResult(const Json& data) {
 
 void TransferLetterScene::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>(_listArr)));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, _listArr);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(10);
     _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));

@@ -9,6 +9,7 @@
 #include "game/managers/CardManager.h"
 #include "game/managers/FightingTeamManager.h"
 #include "game/model/CardInfoVo.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
@@ -52,9 +53,7 @@ MainCard* MainRoleUI::slotOf(const platform::Value& item) {
 
 void MainRoleUI::roleList() {
     iconList = platform::make<toolkit::controls::List>();
-    iconListConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>(_iconDataArr)));
-    iconList->setDataProvider(iconListConllection.get());
+    ui::fillList(*iconList, iconListConllection, _iconDataArr);
     auto layout = platform::make<toolkit::layout::HorizontalLayout>();
     layout->setVerticalAlign(toolkit::layout::HorizontalLayout::VERTICAL_ALIGN_JUSTIFY);
     layout->setGap(5);
@@ -104,9 +103,7 @@ void MainRoleUI::addOtherList() {
 void MainRoleUI::addListData() {
     _iconDataArr = _cardArr;
     _iconDataArr.insert(_iconDataArr.end(), _otherArr.begin(), _otherArr.end());
-    if (iconListConllection)
-        iconListConllection->setData(
-            platform::Value(platform::make<platform::Array>(_iconDataArr)));
+    if (iconList) ui::fillList(*iconList, iconListConllection, _iconDataArr);
 }
 
 void MainRoleUI::updataMainRole() {

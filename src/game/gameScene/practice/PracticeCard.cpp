@@ -5,6 +5,7 @@
 #include "game/managers/CardManager.h"
 #include "game/managers/EquipmentManager.h"
 #include "game/managers/SkillManager.h"
+#include "game/ui/fillList.h"
 #include "game/utils/ArraySort.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
@@ -41,10 +42,8 @@ PracticeCard::~PracticeCard() = default;
 
 void PracticeCard::setRoll() {
     hasInit = true;
-    iconListConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>(_listArr)));
     _cardList = platform::make<toolkit::controls::List>();
-    _cardList->setDataProvider(iconListConllection.get());
+    ui::fillList(*_cardList, iconListConllection, _listArr);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(8);
     // The first head's rarity banner reaches 12 to the left of it.
@@ -126,7 +125,7 @@ void PracticeCard::loadOver(PCardList* pcard) {
 void PracticeCard::finish() {
     _building = nullptr;
     // The rows of the previous load go with the list's renderers.
-    iconListConllection->setData(Value(platform::make<platform::Array>(_listArr)));
+    ui::fillList(*_cardList, iconListConllection, _listArr);
     // An empty list shows its plate only: nothing to scroll or touch.
     _cardList->setVisible(!_listArr.empty());
     ++_loads;

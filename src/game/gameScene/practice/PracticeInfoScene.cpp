@@ -13,6 +13,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
@@ -113,14 +114,12 @@ void PracticeInfoScene::onResult(const Json& data) {
     if (!_cardList)
         setListRoll();
     else
-        _iconListConllection->setData(Value(make<platform::Array>(_itemArr)));
+        ui::fillList(*_cardList, _iconListConllection, _itemArr);
 }
 
 void PracticeInfoScene::setListRoll() {
-    _iconListConllection =
-        make<toolkit::data::ListCollection>(Value(make<platform::Array>(_itemArr)));
     _cardList = make<toolkit::controls::List>();
-    _cardList->setDataProvider(_iconListConllection.get());
+    ui::fillList(*_cardList, _iconListConllection, _itemArr);
     _layout = make<toolkit::layout::VerticalLayout>();
     _layout->setPaddingTop(5);
     _layout->setPaddingLeft(3);

@@ -15,6 +15,7 @@
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/GreenBigButton.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -171,9 +172,7 @@ void ActivityPan::setData(const platform::Json& list) {
 
 void ActivityPan::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>(_infos)));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, _infos);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(10);
     _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));

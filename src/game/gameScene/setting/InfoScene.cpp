@@ -11,6 +11,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "toolkit/display/Scale9Image.h"
@@ -119,14 +120,12 @@ void InfoScene::setHelpUI(const platform::Json& data) {
     if (!_cardList)
         setRoll();
     else
-        iconListConllection->setData(Value(platform::make<platform::Array>(_items)));
+        ui::fillList(*_cardList, iconListConllection, _items);
 }
 
 void InfoScene::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
-    iconListConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>(_items)));
-    _cardList->setDataProvider(iconListConllection.get());
+    ui::fillList(*_cardList, iconListConllection, _items);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(10);
     _layout->setPaddingTop(5);

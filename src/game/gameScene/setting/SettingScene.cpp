@@ -16,6 +16,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
@@ -153,14 +154,12 @@ void SettingScene::setSettingUI() {
     if (!_cardList)
         setRoll();
     else
-        iconListConllection->setData(Value(platform::make<platform::Array>(_items)));
+        ui::fillList(*_cardList, iconListConllection, _items);
 }
 
 void SettingScene::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
-    iconListConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>(_items)));
-    _cardList->setDataProvider(iconListConllection.get());
+    ui::fillList(*_cardList, iconListConllection, _items);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(8);
     _layout->setPaddingLeft(36);

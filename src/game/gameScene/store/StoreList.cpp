@@ -11,6 +11,7 @@
 #include "game/tools/ImageCache.h"
 #include "game/tools/Lang.h"
 #include "game/ui/PictureLoader.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -54,9 +55,7 @@ const RunState::Entry StoreList::runState{RunState::Part::Screens, [] {
 
 void StoreList::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>()));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection);
     auto layout = platform::make<toolkit::layout::VerticalLayout>();
     layout->setGap(10);
     layout->setPaddingLeft(3);
@@ -171,7 +170,7 @@ void StoreList::iconDone(size_t index) {
 }
 
 void StoreList::openGate() {
-    _listConllection->setData(platform::Value(platform::make<platform::Array>(_listData)));
+    ui::fillList(*_cardList, _listConllection, _listData);
     _cardList->validate();
     _cardList->setVisible(true);
     platform::testTrace("item list shown mode " + std::to_string(_itemType) + " rows " +

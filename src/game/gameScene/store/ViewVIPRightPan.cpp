@@ -11,6 +11,7 @@
 #include "game/tools/DrawRectangle.h"
 #include "game/tools/Lang.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
@@ -160,9 +161,7 @@ void ViewVIPRightPan::setData(const Json& data) {
 
 void ViewVIPRightPan::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>(_infos)));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, _infos);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(10);
     _layout->setPaddingTop(5);

@@ -8,6 +8,7 @@
 #include "game/tools/BaseButton.h"
 #include "game/tools/Lang.h"
 #include "game/ui/MainPage.h"
+#include "game/ui/fillList.h"
 #include "game/utils/DisplayObjectUtils.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
@@ -78,9 +79,8 @@ void MainFooter::bottomLink() {
     list->setHeight(90);
     list->setX(110);
     _listSpr->addChild(list.get());
-    list->setDataProvider(platform::make<toolkit::data::ListCollection>(
-                              platform::Value(platform::make<platform::Array>(iconDataArr)))
-                              .get());
+    platform::Ref<toolkit::data::ListCollection> rows;
+    ui::fillList(*list, rows, iconDataArr);
     list->setAllowMultipleSelection(true);
     list->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     auto layout = platform::make<toolkit::layout::HorizontalLayout>();

@@ -22,6 +22,7 @@
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/BlueButton.h"
+#include "game/ui/fillList.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
@@ -267,7 +268,7 @@ void CLoginActivityPan::setItem(const platform::Json& data, const platform::Json
     if (!_cardList)
         makeList();
     else
-        _listConllection->setData(Value(platform::make<platform::Array>(_items)));
+        ui::fillList(*_cardList, _listConllection, _items);
 }
 
 void CLoginActivityPan::loadOverFun() {
@@ -276,9 +277,7 @@ void CLoginActivityPan::loadOverFun() {
 
 void CLoginActivityPan::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>(_items)));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, _items);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(10);
     _layout->setPaddingLeft(5);

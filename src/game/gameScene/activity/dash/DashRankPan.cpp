@@ -11,6 +11,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
@@ -176,14 +177,12 @@ void DashRankPan::setListData(const platform::Json& data) {
     if (!_cardList)
         makeList();
     else
-        _listConllection->setData(platform::Value(platform::make<platform::Array>(_listArr)));
+        ui::fillList(*_cardList, _listConllection, _listArr);
 }
 
 void DashRankPan::makeList() {
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>(_listArr)));
     _cardList = platform::make<toolkit::controls::List>();
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, _listArr);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(10);
     _layout->setPaddingLeft(15);

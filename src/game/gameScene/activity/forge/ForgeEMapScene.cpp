@@ -18,6 +18,7 @@
 #include "game/tools/Lang.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/GreenBigButton.h"
+#include "game/ui/fillList.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
@@ -132,7 +133,7 @@ void ForgeEMapScene::setMapData() {
     if (!_cardList)
         makeList();
     else
-        _listConllection->setData(platform::Value(platform::make<platform::Array>(_listArr)));
+        ui::fillList(*_cardList, _listConllection, _listArr);
     // The map chosen last is selected again wherever the bag now lists it.
     _itemIdx = -1;
     _index = -1;
@@ -149,9 +150,7 @@ void ForgeEMapScene::setMapData() {
 
 void ForgeEMapScene::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>(_listArr)));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, _listArr);
     auto layout = platform::make<toolkit::layout::VerticalLayout>();
     layout->setGap(10);
     layout->setPaddingLeft(3);

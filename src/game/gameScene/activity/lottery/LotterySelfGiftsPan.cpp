@@ -12,6 +12,7 @@
 #include "game/model/SkillVo.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
@@ -100,14 +101,12 @@ void LotterySelfGiftsPan::setData(const platform::Json& data, double) {
     if (!_cardList)
         makeList();
     else
-        _listConllection->setData(Value(platform::make<platform::Array>(*_listArr)));
+        ui::fillList(*_cardList, _listConllection, *_listArr);
 }
 
 void LotterySelfGiftsPan::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        Value(platform::make<platform::Array>(*_listArr)));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, *_listArr);
     _layout = platform::make<toolkit::layout::VerticalLayout>();
     _layout->setGap(0);
     _layout->setPaddingTop(10);

@@ -16,6 +16,7 @@
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/BlueButton.h"
 #include "game/ui/button/GreenBigButton.h"
+#include "game/ui/fillList.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
@@ -146,16 +147,13 @@ void RChapterBattlePan::showRows(size_t rivals) {
     for (size_t i = 0; i < rivals && i < _rows.size(); ++i)
         _listArr.push_back(snatchListRow(_rows[i].get()));
     _listArr.push_back(snatchListRow(_refreshBtn.get()));
-    if (_listConllection)
-        _listConllection->setData(platform::Value(platform::make<platform::Array>(_listArr)));
+    if (_cardList) ui::fillList(*_cardList, _listConllection, _listArr);
 }
 
 void RChapterBattlePan::makeList() {
     if (_cardList) return;
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>(_listArr)));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, _listArr);
     auto layout = platform::make<toolkit::layout::VerticalLayout>();
     layout->setGap(20);
     layout->setPaddingTop(10);

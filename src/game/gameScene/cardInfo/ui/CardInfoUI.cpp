@@ -4,6 +4,7 @@
 #include "game/managers/CardManager.h"
 #include "game/managers/FightingTeamManager.h"
 #include "game/tools/Record.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
@@ -40,9 +41,7 @@ items::Card* CardInfoUI::face(int32_t index) const {
 
 void CardInfoUI::addRoleList() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>(_cardDataArr)));
-    _cardList->setDataProvider(_listConllection.get());
+    game::ui::fillList(*_cardList, _listConllection, _cardDataArr);
     auto layout = platform::make<toolkit::layout::HorizontalLayout>();
     layout->setPaddingTop(50);
     layout->setPaddingBottom(10);
@@ -94,8 +93,7 @@ void CardInfoUI::addCardList() {
 
 void CardInfoUI::addListData() {
     _cardDataArr = _cardArr;
-    if (_listConllection)
-        _listConllection->setData(platform::Value(platform::make<platform::Array>(_cardDataArr)));
+    if (_cardList) game::ui::fillList(*_cardList, _listConllection, _cardDataArr);
     _totalLen = static_cast<int32_t>(_cardDataArr.size());
 }
 

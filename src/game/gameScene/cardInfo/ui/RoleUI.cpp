@@ -3,6 +3,7 @@
 #include "game/managers/BaseManager.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/FightingTeamManager.h"
+#include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
@@ -36,9 +37,7 @@ platform::Ref<items::CardHeadIcon> RoleUI::emptyHead() {
 
 void RoleUI::roleList() {
     iconList = platform::make<toolkit::controls::List>();
-    iconListConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>(_iconDataArr)));
-    iconList->setDataProvider(iconListConllection.get());
+    game::ui::fillList(*iconList, iconListConllection, _iconDataArr);
     auto layout = platform::make<toolkit::layout::HorizontalLayout>();
     layout->setVerticalAlign(toolkit::layout::HorizontalLayout::VERTICAL_ALIGN_JUSTIFY);
     layout->setGap(10);
@@ -82,9 +81,7 @@ void RoleUI::addRoleHead() {
 
 void RoleUI::addListData() {
     _iconDataArr = _headArr;
-    if (iconListConllection)
-        iconListConllection->setData(
-            platform::Value(platform::make<platform::Array>(_iconDataArr)));
+    if (iconList) game::ui::fillList(*iconList, iconListConllection, _iconDataArr);
 }
 
 void RoleUI::updataHeadList() {

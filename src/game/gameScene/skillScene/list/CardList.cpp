@@ -10,6 +10,7 @@
 #include "game/model/EquipmentVo.h"
 #include "game/model/SkillVo.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
@@ -53,8 +54,7 @@ const RunState::Entry CardList::runState{RunState::Part::Screens, [] {
 
 void CardList::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
-    iconListConllection = platform::make<toolkit::data::ListCollection>();
-    _cardList->setDataProvider(iconListConllection.get());
+    ui::fillList(*_cardList, iconListConllection);
     auto layout = platform::make<toolkit::layout::VerticalLayout>();
     layout->setGap(10);
     layout->setPaddingTop(5);
@@ -177,15 +177,14 @@ void CardList::loadOverFun() {
     if (_itemIdx >= _itemLen) return;
     ++_itemIdx;
     if (_itemIdx != _itemLen) return;
-    iconListConllection->setData(platform::Value(_listData));
-    for (int32_t i = 0; i < _itemLen; ++i) iconListConllection->updateItemAt(i);
+    ui::fillList(*_cardList, iconListConllection, platform::Value(_listData));
     _cardList->setVisible(true);
     platform::testTrace("office list shown: " + std::to_string(_itemLen) + " rows");
 }
 
 void CardList::reverseData(bool) {
     std::reverse(_listData->elements.begin(), _listData->elements.end());
-    iconListConllection->setData(platform::Value(_listData));
+    ui::fillList(*_cardList, iconListConllection, platform::Value(_listData));
     _cardList->scrollToPosition(0, 1, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "game/items/ItemArt.h"
 #include "game/tools/Lang.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/fillList.h"
 #include "game/ui/windows/placeTwoButtons.h"
 #include "game/ui/windows/windowCaption.h"
 #include "platform/Array.h"
@@ -68,7 +69,7 @@ void CardInfoWindow::makeAWindow(const platform::Ref<model::CardVo>& cvo,
     if (!_cardList)
         makeList(rows);
     else
-        _listConllection->setData(rows);
+        ui::fillList(*_cardList, _listConllection, rows);
 }
 
 bool CardInfoWindow::showButton(platform::Ref<tools::BaseButton>& slot, const std::string& name,
@@ -225,8 +226,7 @@ void CardInfoWindow::setInfo() {
 
 void CardInfoWindow::makeList(const platform::Value& txtArr) {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(txtArr);
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection, txtArr);
     auto layout = platform::make<toolkit::layout::VerticalLayout>();
     layout->setPaddingTop(10);
     layout->setPaddingBottom(10);
