@@ -5,28 +5,17 @@
 
 #include "game/Global.h"
 #include "game/items/TextBgItem.h"
-#include "game/managers/CardManager.h"
-#include "game/model/CardVo.h"
-#include "game/model/EquipmentVo.h"
-#include "game/model/ItemVo.h"
-#include "game/model/SkillVo.h"
 #include "game/tools/Lang.h"
 #include "game/tools/TextureLoader.h"
+#include "game/ui/fillList.h"
 #include "game/ui/windows/AwardRow.h"
 #include "platform/Array.h"
-#include "platform/Convert.h"
 #include "platform/DynamicObject.h"
 #include "platform/Trace.h"
-#include "platform/ownProperty.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
 
 namespace game::gameScene::bag {
 namespace {
-
-std::string ownText(const platform::Value& record, std::string_view key) {
-    const platform::Value value = platform::ownProperty(record, key);
-    return value.isNullish() ? std::string() : platform::toString(value);
-}
 
 platform::Ref<engine::text::TextField> awardText(int32_t width, const std::string& text,
                                                  uint32_t color) {
@@ -65,52 +54,8 @@ public:
     }
     PLATFORM_CLASS_NAME("game.gameScene.bag::GetAwardPopUp::AwardItem")
 
-    void setItemData(const platform::Value& vo) {
-        int32_t id = platform::hasOwnProperty(vo, "id")
-                         ? platform::toInt32(platform::ownProperty(vo, "id"))
-                         : 0;
-        std::string name = ownText(vo, "name");
-        std::string rarity = ownText(vo, "rarity");
-        std::string num = platform::hasOwnProperty(vo, "num")
-                              ? std::to_string(platform::toInt32(platform::ownProperty(vo, "num")))
-                              : "1";
-        std::string key;
-        // The picture's kind is set at every fill: a row reused for another kind of reward
-        // loads the new reward's picture from the right place.
-        if (auto* item = vo.as<model::ItemVo>()) {
-            key = "props_" + std::to_string(item->id > 0 ? item->id : item->itemId);
-            _propItem->setItemType(tools::TextureLoader::PROPS);
-            name = item->name;
-            num = std::to_string(item->num);
-        } else if (auto* skill = vo.as<model::SkillVo>()) {
-            key = "skill_" + std::to_string(skill->skillId != 0 ? skill->skillId : skill->id);
-            _propItem->setItemType(tools::TextureLoader::SKILLEQUIPMENT);
-            name = skill->name.value_or("");
-            rarity = skill->rarity.value_or("");
-            num = std::to_string(skill->num);
-        } else if (auto* equipment = vo.as<model::EquipmentVo>()) {
-            key = "equipment_" +
-                  std::to_string(equipment->eqTypeId != 0 ? equipment->eqTypeId : equipment->id);
-            _propItem->setItemType(tools::TextureLoader::EQUIPMENT);
-            name = equipment->name.value_or("");
-            rarity = equipment->rarity.value_or("");
-            num = std::to_string(equipment->num);
-        } else if (auto* card = vo.as<model::CardVo>()) {
-            key = "cardHead_" + std::to_string(card->cardId);
-            _propItem->setItemType(tools::TextureLoader::CARDHEAD);
-            if (const platform::Json* row =
-                    managers::CardManager::gi().getCardConfigData(card->cardId)) {
-                if (row->contains("name") && !(*row)["name"].is_null())
-                    name = platform::toString((*row)["name"]);
-                if (row->contains("rarity") && !(*row)["rarity"].is_null())
-                    rarity = platform::toString((*row)["rarity"]);
-            }
-        } else {
-            key = std::to_string(id);
-            _propItem->setItemType(tools::TextureLoader::PROPS);
-        }
-        show(key, rarity, name, num);
-    }
+    // A record of no known kind shows an item's picture.
+    void setItemData(const platform::Value& vo) { showRecord(vo, tools::TextureLoader::PROPS); }
 };
 
 GetAwardPopUp::GetAwardPopUp() : BasePopUp("", BIG) {}
@@ -185,16 +130,12 @@ platform::Ref<toolkit::controls::List> GetAwardPopUp::makeOne(double height, dou
 
 void GetAwardPopUp::makeAddList() {
     _addList = makeOne(150, _info1->y() + 30);
-    _addConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>()));
-    _addList->setDataProvider(_addConllection.get());
+    ui::fillList(*_addList, _addConllection);
 }
 
 void GetAwardPopUp::makeList() {
     _cardList = makeOne(360, _info2->y() + 30);
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>()));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection);
 }
 
 void GetAwardPopUp::openWindow(const std::vector<platform::Value>& awards,
@@ -220,7 +161,7 @@ void GetAwardPopUp::openWindow(const std::vector<platform::Value>& awards,
     }
     _cardList->setVisible(false);
     _addList->setVisible(false);
-    _addConllection->setData(platform::Value(platform::make<platform::Array>(_addlistArr)));
+    ui::fillList(*_addList, _addConllection, _addlistArr);
 
     // The lower list: every row belongs to this opening before any picture can report, so that
     // rows whose pictures are cached count within this call.
@@ -252,7 +193,7 @@ void GetAwardPopUp::onLoaderOver(AwardItem& row) {
 }
 
 void GetAwardPopUp::showLists() {
-    _listConllection->setData(platform::Value(platform::make<platform::Array>(_listArr)));
+    ui::fillList(*_cardList, _listConllection, _listArr);
     _cardList->setVisible(true);
     _addList->setVisible(true);
     platform::testTrace("award popup shown " + std::to_string(_listArr.size()));

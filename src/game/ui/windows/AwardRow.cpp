@@ -1,8 +1,25 @@
 #include "game/ui/windows/AwardRow.h"
 
+#include "game/managers/CardManager.h"
+#include "game/model/CardVo.h"
+#include "game/model/EquipmentVo.h"
+#include "game/model/ItemVo.h"
+#include "game/model/SkillVo.h"
+#include "game/tools/TextureLoader.h"
+#include "platform/Convert.h"
 #include "platform/Function.h"
+#include "platform/ownProperty.h"
 
 namespace game::ui::windows {
+namespace {
+
+// A record's own text property: empty when it has none or holds null.
+std::string ownText(const platform::Value& record, std::string_view key) {
+    const platform::Value value = platform::ownProperty(record, key);
+    return value.isNullish() ? std::string() : platform::toString(value);
+}
+
+}  // namespace
 
 void AwardRow::dispose() {
     while (numChildren() > 0) removeChildAt(0, true);
@@ -23,6 +40,59 @@ void AwardRow::show(const std::string& key, std::string rarity, const std::strin
     _propItem->setRarity(rarity);
     _nameTf->setText(name);
     _numTf->setText(num);
+}
+
+void AwardRow::showRecord(const platform::Value& record, std::optional<int32_t> otherKind) {
+    int32_t id = platform::hasOwnProperty(record, "id")
+                     ? platform::toInt32(platform::ownProperty(record, "id"))
+                     : 0;
+    std::string name = ownText(record, "name");
+    std::string rarity = ownText(record, "rarity");
+    std::string num = platform::hasOwnProperty(record, "num")
+                          ? std::to_string(platform::toInt32(platform::ownProperty(record, "num")))
+                          : "1";
+    std::string prefix;
+    // The picture's kind is set at every fill: a row reused for another kind of reward loads
+    // the new reward's picture from the right place.
+    std::optional<int32_t> kind = otherKind;
+    // An item, skill or equipment record: its own fields (an item keeps the record's rarity).
+    const auto known = [&](const char* kindPrefix, int32_t kindId, int32_t pictureKind,
+                           std::string kindName, std::optional<std::string> kindRarity,
+                           int32_t count) {
+        prefix = kindPrefix;
+        id = kindId;
+        kind = pictureKind;
+        name = std::move(kindName);
+        if (kindRarity) rarity = std::move(*kindRarity);
+        num = std::to_string(count);
+    };
+    if (auto* card = record.as<model::CardVo>()) {
+        prefix = "cardHead_";
+        id = card->cardId;
+        kind = tools::TextureLoader::CARDHEAD;
+        name.clear();
+        rarity.clear();
+        if (const platform::Json* row = managers::CardManager::gi().getCardConfigData(id)) {
+            if (row->contains("name") && !(*row)["name"].is_null())
+                name = platform::toString((*row)["name"]);
+            if (row->contains("rarity") && !(*row)["rarity"].is_null())
+                rarity = platform::toString((*row)["rarity"]);
+        }
+        num = "1";
+    } else if (auto* item = record.as<model::ItemVo>()) {
+        known("props_", item->id > 0 ? item->id : item->itemId, tools::TextureLoader::PROPS,
+              item->name, std::nullopt, item->num);
+    } else if (auto* skill = record.as<model::SkillVo>()) {
+        known("skill_", skill->skillId != 0 ? skill->skillId : skill->id,
+              tools::TextureLoader::SKILLEQUIPMENT, skill->name.value_or(""),
+              skill->rarity.value_or(""), skill->num);
+    } else if (auto* equipment = record.as<model::EquipmentVo>()) {
+        known("equipment_", equipment->eqTypeId != 0 ? equipment->eqTypeId : equipment->id,
+              tools::TextureLoader::EQUIPMENT, equipment->name.value_or(""),
+              equipment->rarity.value_or(""), equipment->num);
+    }
+    if (kind) _propItem->setItemType(*kind);
+    show(prefix + std::to_string(id), rarity, name, num);
 }
 
 void AwardRow::iconPlaced() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/display/Sprite.h"
@@ -9,12 +10,13 @@
 #include "game/items/OtherItem.h"
 #include "game/items/TextBgItem.h"
 #include "platform/Object.h"
+#include "platform/Value.h"
 
 namespace game::ui::windows {
 
 // One row of the award popups' lists: the reward's icon in its rarity frame, its name and its
-// count on a long plate. Each popup lays out its texts and reads its own records; the row
-// shows what they give and reports its picture placed, loaded or not, to its owner.
+// count on a long plate. Each popup lays out its texts; the row reads the reward records, shows
+// them and reports its picture placed, loaded or not, to its owner.
 class AwardRow : public engine::display::Sprite {
 public:
     void dispose() override;
@@ -36,6 +38,12 @@ protected:
     // Shows the picture of key, the rarity ("D" when there is none), the name and the count.
     void show(const std::string& key, std::string rarity, const std::string& name,
               const std::string& num);
+    // Shows a reward record (the icon made first). A card, item, skill or equipment record gives
+    // its picture and kind, name, rarity and count (a card's name and rarity come from its
+    // template, its count is 1); any other record (a record object or a JSON object) shows the
+    // picture named by its own "id" with its "name", "rarity" and "num" (1 when it has none),
+    // of the picture kind `otherKind`, or of the icon's kind as it was when that is empty.
+    void showRecord(const platform::Value& record, std::optional<int32_t> otherKind);
 
     platform::Ref<engine::text::TextField> _nameTf;
     platform::Ref<engine::text::TextField> _numInfo;

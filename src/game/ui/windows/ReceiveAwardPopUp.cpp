@@ -4,18 +4,12 @@
 
 #include "game/Global.h"
 #include "game/items/TextBgItem.h"
-#include "game/managers/CardManager.h"
-#include "game/model/CardVo.h"
-#include "game/model/EquipmentVo.h"
-#include "game/model/ItemVo.h"
-#include "game/model/SkillVo.h"
 #include "game/tools/Lang.h"
-#include "game/tools/TextureLoader.h"
+#include "game/ui/fillList.h"
 #include "game/ui/windows/AwardRow.h"
 #include "platform/Array.h"
 #include "platform/Convert.h"
 #include "platform/DynamicObject.h"
-#include "platform/ownProperty.h"
 #include "toolkit/controls/renderers/DefaultListItemRenderer.h"
 #include "toolkit/layout/VerticalLayout.h"
 
@@ -27,12 +21,6 @@ namespace {
 bool isRecord(const platform::Value& item) {
     if (item.isObject()) return true;
     return item.isJson() && item.asJson()->is_object();
-}
-
-// A record's own text property: empty when it has none or holds null.
-std::string textOf(const platform::Value& item, std::string_view key) {
-    const platform::Value value = platform::ownProperty(item, key);
-    return value.isNullish() ? std::string() : platform::toString(value);
 }
 
 platform::Ref<engine::text::TextField> rowText(int32_t width, int32_t height,
@@ -76,51 +64,8 @@ public:
         this->opening = opening;
         reported = false;
         if (!_propItem) addIcon();
-        int32_t id = platform::hasOwnProperty(itemVO, "id")
-                         ? platform::toInt32(platform::ownProperty(itemVO, "id"))
-                         : 0;
-        std::string name = textOf(itemVO, "name");
-        std::string rarity = textOf(itemVO, "rarity");
-        std::string prefix;
-        std::string num =
-            platform::hasOwnProperty(itemVO, "num")
-                ? std::to_string(platform::toInt32(platform::ownProperty(itemVO, "num")))
-                : "1";
-        if (auto* card = itemVO.as<model::CardVo>()) {
-            prefix = "cardHead_";
-            id = card->cardId;
-            _propItem->setItemType(tools::TextureLoader::CARDHEAD);
-            name.clear();
-            rarity.clear();
-            if (const platform::Json* row = managers::CardManager::gi().getCardConfigData(id)) {
-                if (row->contains("name") && !(*row)["name"].is_null())
-                    name = platform::toString((*row)["name"]);
-                if (row->contains("rarity") && !(*row)["rarity"].is_null())
-                    rarity = platform::toString((*row)["rarity"]);
-            }
-            num = "1";
-        } else if (auto* item = itemVO.as<model::ItemVo>()) {
-            prefix = "props_";
-            id = item->id > 0 ? item->id : item->itemId;
-            _propItem->setItemType(tools::TextureLoader::PROPS);
-            name = item->name;
-            num = std::to_string(item->num);
-        } else if (auto* skill = itemVO.as<model::SkillVo>()) {
-            prefix = "skill_";
-            id = skill->skillId != 0 ? skill->skillId : skill->id;
-            _propItem->setItemType(tools::TextureLoader::SKILLEQUIPMENT);
-            name = skill->name.value_or("");
-            rarity = skill->rarity.value_or("");
-            num = std::to_string(skill->num);
-        } else if (auto* equipment = itemVO.as<model::EquipmentVo>()) {
-            prefix = "equipment_";
-            id = equipment->eqTypeId != 0 ? equipment->eqTypeId : equipment->id;
-            _propItem->setItemType(tools::TextureLoader::EQUIPMENT);
-            name = equipment->name.value_or("");
-            rarity = equipment->rarity.value_or("");
-            num = std::to_string(equipment->num);
-        }
-        show(prefix + std::to_string(id), rarity, name, num);
+        // A record of no known kind keeps the icon's picture kind.
+        showRecord(itemVO, std::nullopt);
     }
 };
 
@@ -159,9 +104,7 @@ void ReceiveAwardPopUp::initPopUpUI() {
 
 void ReceiveAwardPopUp::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
-    _listConllection = platform::make<toolkit::data::ListCollection>(
-        platform::Value(platform::make<platform::Array>()));
-    _cardList->setDataProvider(_listConllection.get());
+    ui::fillList(*_cardList, _listConllection);
     auto layout = platform::make<toolkit::layout::VerticalLayout>();
     layout->setGap(10);
     layout->setPaddingTop(10);
@@ -223,7 +166,7 @@ void ReceiveAwardPopUp::loadOver(AwardItem& row) {
     row.reported = true;
     ++_itemIdx;
     if (_itemIdx == _maxLen) {
-        _listConllection->setData(platform::Value(platform::make<platform::Array>(_listArr)));
+        ui::fillList(*_cardList, _listConllection, _listArr);
         _cardList->setVisible(true);
     }
 }
