@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
+#include "platform/DynamicObject.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
 
@@ -24,5 +26,28 @@ void fillList(toolkit::controls::List& list, platform::Ref<toolkit::data::ListCo
 // The same over a new array of the records.
 void fillList(toolkit::controls::List& list, platform::Ref<toolkit::data::ListCollection>& held,
               const std::vector<platform::Value>& rows);
+
+// Grows a list's pool of rows to `count` (a pool never shrinks; rows beyond what a fill shows
+// are kept for the next): each new row, made by `make(index)`, goes under `field` into a new
+// record of `records`, the list's item that shows it.
+template <class Make>
+void growRowPool(std::vector<platform::Value>& records, size_t count, const char* field,
+                 Make make) {
+    while (records.size() < count) {
+        auto record = platform::make<platform::DynamicObject>();
+        record->set(field, platform::Value(make(records.size())));
+        records.emplace_back(record);
+    }
+}
+// The same, the new rows kept in `rows` too, one for each record.
+template <class Row, class Make>
+void growRowPool(std::vector<platform::Ref<Row>>& rows, std::vector<platform::Value>& records,
+                 size_t count, const char* field, Make make) {
+    growRowPool(records, count, field, [&](size_t index) {
+        platform::Ref<Row> row = make(index);
+        rows.push_back(row);
+        return row;
+    });
+}
 
 }  // namespace game::ui

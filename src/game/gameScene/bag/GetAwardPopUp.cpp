@@ -4,15 +4,11 @@
 #include <string>
 
 #include "game/Global.h"
-#include "game/items/TextBgItem.h"
 #include "game/tools/Lang.h"
 #include "game/tools/TextureLoader.h"
 #include "game/ui/fillList.h"
 #include "game/ui/windows/AwardRow.h"
-#include "platform/Array.h"
-#include "platform/DynamicObject.h"
 #include "platform/Trace.h"
-#include "toolkit/controls/renderers/DefaultListItemRenderer.h"
 
 namespace game::gameScene::bag {
 namespace {
@@ -33,24 +29,7 @@ public:
     explicit AwardItem(std::function<void(AwardItem&)> loadOver)
         : AwardRow(ui::windows::awardRowReport(std::move(loadOver))) {
         addIcon();
-        _nameTf = awardText(200, "", 0x492100);
-        _nameTf->setX(120);
-        _nameTf->setY(10);
-        addChild(_nameTf.get());
-        _numItem =
-            platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 25, 0xFFFFFF, true);
-        _numItem->setBgSize(220);
-        _numItem->setX(_nameTf->x());
-        _numItem->setY(_nameTf->y() + 40);
-        addChild(_numItem.get());
-        _numInfo = awardText(120, tools::Lang::gi().getSentence("num"), 0xFFFFFF);
-        _numInfo->setX(_numItem->x() + 10);
-        _numInfo->setY(_numItem->y());
-        addChild(_numInfo.get());
-        _numTf = awardText(100, "", 0xFFFF00);
-        _numTf->setX(_numInfo->x() + 56);
-        _numTf->setY(_numItem->y());
-        addChild(_numTf.get());
+        addTexts(false);
     }
     PLATFORM_CLASS_NAME("game.gameScene.bag::GetAwardPopUp::AwardItem")
 
@@ -102,39 +81,13 @@ void GetAwardPopUp::constructed() {
     makeList();
 }
 
-platform::Ref<toolkit::controls::List> GetAwardPopUp::makeOne(double height, double y) {
-    auto list = platform::make<toolkit::controls::List>();
-    // Each list has a layout of its own: a virtual list writes its counts of rows left out into
-    // its layout, and two lists of different lengths sharing one would invalidate each other
-    // without end.
-    auto layout = platform::make<toolkit::layout::VerticalLayout>();
-    layout->setGap(10);
-    layout->setPaddingTop(10);
-    layout->setPaddingLeft(100);
-    list->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
-    list->setVerticalScrollPolicy("on");
-    list->setHorizontalScrollPolicy("off");
-    list->setItemRendererFactory([] {
-        auto renderer = platform::make<toolkit::controls::renderers::DefaultListItemRenderer>();
-        renderer->setAccessoryField("content");
-        return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
-            renderer.get());
-    });
-    // As wide as the window it stands in (a stage's width ran 40 past the stage's right edge).
-    list->setWidth(contentWidth);
-    list->setHeight(height);
-    list->setY(y);
-    _popUp->addChild(list.get());
-    return list;
-}
-
 void GetAwardPopUp::makeAddList() {
-    _addList = makeOne(150, _info1->y() + 30);
+    _addList = ui::windows::awardList(*_popUp, contentWidth, 150, _info1->y() + 30);
     ui::fillList(*_addList, _addConllection);
 }
 
 void GetAwardPopUp::makeList() {
-    _cardList = makeOne(360, _info2->y() + 30);
+    _cardList = ui::windows::awardList(*_popUp, contentWidth, 360, _info2->y() + 30);
     ui::fillList(*_cardList, _listConllection);
 }
 
@@ -148,13 +101,8 @@ void GetAwardPopUp::openWindow(const std::vector<platform::Value>& awards,
     // The upper list: its rows report nothing.
     _addlistArr.clear();
     _citemLen = static_cast<int32_t>(_commItems.size());
-    while (_commItems.size() < awards.size()) {
-        auto row = platform::make<AwardItem>(nullptr);
-        auto wrapper = platform::make<platform::DynamicObject>();
-        wrapper->set("content", platform::Value(row));
-        _commItems.push_back(row);
-        _commWrappers.emplace_back(wrapper);
-    }
+    ui::growRowPool(_commItems, _commWrappers, awards.size(), "content",
+                    [](size_t) { return platform::make<AwardItem>(nullptr); });
     for (size_t i = 0; i < awards.size(); ++i) {
         _addlistArr.push_back(_commWrappers[i]);
         _commItems[i]->setItemData(awards[i]);
@@ -169,13 +117,9 @@ void GetAwardPopUp::openWindow(const std::vector<platform::Value>& awards,
     _itemIdx = 0;
     _len = static_cast<int32_t>(comms.size());
     _aitemLen = static_cast<int32_t>(_awardItems.size());
-    while (_awardItems.size() < comms.size()) {
-        auto row = platform::make<AwardItem>([this](AwardItem& r) { onLoaderOver(r); });
-        auto wrapper = platform::make<platform::DynamicObject>();
-        wrapper->set("content", platform::Value(row));
-        _awardItems.push_back(row);
-        _awardWrappers.emplace_back(wrapper);
-    }
+    ui::growRowPool(_awardItems, _awardWrappers, comms.size(), "content", [this](size_t) {
+        return platform::make<AwardItem>([this](AwardItem& r) { onLoaderOver(r); });
+    });
     for (size_t i = 0; i < comms.size(); ++i) {
         _awardItems[i]->opening = opening;
         _awardItems[i]->reported = false;

@@ -59,7 +59,6 @@ private:
 
     void makeList();
     void makeAddList();
-    platform::Ref<toolkit::controls::List> makeOne(double height, double y);
     void onLoaderOver(AwardItem& row);
     void showLists();
     AwardItem* rowOf(bool upper, size_t i) const;

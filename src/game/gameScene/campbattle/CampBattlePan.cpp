@@ -304,11 +304,8 @@ void CampBattlePan::setCampData(const Json& list, const Json& data) {
     const Json& rows = list.is_array() ? list : none;
     _camps.clear();
     _itemLen = static_cast<int32_t>(_itemArr.size());
-    while (_itemArr.size() < rows.size()) {
-        auto entry = make<platform::DynamicObject>();
-        entry->set("icon", Value(make<CBattleItem>(_ta.get())));
-        _itemArr.emplace_back(entry);
-    }
+    ui::growRowPool(_itemArr, rows.size(), "icon",
+                    [this](size_t) { return make<CBattleItem>(_ta.get()); });
     for (size_t i = 0; i < rows.size(); ++i) {
         _camps.push_back(_itemArr[i]);
         if (auto* row = _itemArr[i].as<platform::DynamicObject>()->get("icon").as<CBattleItem>())

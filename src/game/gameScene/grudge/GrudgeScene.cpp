@@ -240,17 +240,14 @@ void GrudgeScene::setData() {
 void GrudgeScene::setItem(const Json& list, int32_t kind, platform::Function action) {
     _friends.clear();
     const size_t n = list.is_array() ? list.size() : 0;
-    while (_rows.size() < n) {
+    ui::growRowPool(_rows, _itemArr, n, "icon", [&](size_t index) {
         auto row = platform::make<GrudgeItem>(action);
         row->agreeFun = platform::Function::weak(this, &GrudgeScene::agreeCallBack);
         row->refuseFun = platform::Function::weak(this, &GrudgeScene::refuseCallBack);
         row->clickBgFun = platform::Function::weak(this, &GrudgeScene::showPopUp);
-        row->index = static_cast<int32_t>(_rows.size());
-        auto item = platform::make<platform::DynamicObject>();
-        item->set("icon", Value(row));
-        _rows.push_back(row);
-        _itemArr.emplace_back(item);
-    }
+        row->index = static_cast<int32_t>(index);
+        return row;
+    });
     for (size_t i = 0; i < n; ++i) {
         _rows[i]->setClickFun(action);
         _rows[i]->setItemData(list[i], kind);

@@ -106,14 +106,10 @@ void TransferLetterScene::setLetterList() {
     if (!_letterData.is_array()) return;
     const size_t n = _letterData.size();
     _itemLen = _rows.size();
-    while (_rows.size() < n) {
-        auto row = platform::make<LetterItem>(
+    ui::growRowPool(_rows, _itemArr, n, "icon", [this](size_t) {
+        return platform::make<LetterItem>(
             platform::Function::weak(this, &TransferLetterScene::clickCallBack));
-        auto item = platform::make<platform::DynamicObject>();
-        item->set("icon", Value(row));
-        _rows.push_back(row);
-        _itemArr.emplace_back(item);
-    }
+    });
     _listArr.clear();
     for (size_t i = 0; i < n; ++i) {
         _rows[i]->setItemData(_letterData[i], static_cast<int32_t>(i));

@@ -1,14 +1,18 @@
 #include "game/ui/windows/AwardRow.h"
 
+#include "game/Global.h"
 #include "game/managers/CardManager.h"
 #include "game/model/CardVo.h"
 #include "game/model/EquipmentVo.h"
 #include "game/model/ItemVo.h"
 #include "game/model/SkillVo.h"
+#include "game/tools/Lang.h"
 #include "game/tools/TextureLoader.h"
 #include "platform/Convert.h"
 #include "platform/Function.h"
 #include "platform/ownProperty.h"
+#include "toolkit/controls/renderers/DefaultListItemRenderer.h"
+#include "toolkit/layout/VerticalLayout.h"
 
 namespace game::ui::windows {
 namespace {
@@ -17,6 +21,14 @@ namespace {
 std::string ownText(const platform::Value& record, std::string_view key) {
     const platform::Value value = platform::ownProperty(record, key);
     return value.isNullish() ? std::string() : platform::toString(value);
+}
+
+platform::Ref<engine::text::TextField> rowText(int32_t width, int32_t height,
+                                               const std::string& text, uint32_t color) {
+    auto field = platform::make<engine::text::TextField>(width, height, text, Global::BASEFONT, 25,
+                                                         color, true);
+    field->setHAlign("left");
+    return field;
 }
 
 }  // namespace
@@ -31,6 +43,27 @@ void AwardRow::addIcon() {
     _propItem->loadOverFun = platform::Function::weak(this, &AwardRow::iconPlaced);
     _propItem->loadFaultFun = platform::Function::weak(this, &AwardRow::iconPlaced);
     addChild(_propItem.get());
+}
+
+void AwardRow::addTexts(bool plateHigh) {
+    _nameTf = rowText(200, 35, "", 0x492100);
+    _nameTf->setX(120);
+    _nameTf->setY(10);
+    addChild(_nameTf.get());
+    _numItem = platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 25, 0xFFFFFF, true);
+    _numItem->setBgSize(220);
+    _numItem->setX(_nameTf->x());
+    _numItem->setY(_nameTf->y() + 40);
+    addChild(_numItem.get());
+    const int32_t numHeight = plateHigh ? platform::toInt32(_numItem->height()) : 35;
+    _numInfo = rowText(120, numHeight, tools::Lang::gi().getSentence("num"), 0xFFFFFF);
+    _numInfo->setX(_numItem->x() + 10);
+    _numInfo->setY(_numItem->y());
+    addChild(_numInfo.get());
+    _numTf = rowText(100, numHeight, "", 0xFFFF00);
+    _numTf->setX(_numInfo->x() + 56);
+    _numTf->setY(_numItem->y());
+    addChild(_numTf.get());
 }
 
 void AwardRow::show(const std::string& key, std::string rarity, const std::string& name,
@@ -98,6 +131,29 @@ void AwardRow::showRecord(const platform::Value& record, std::optional<int32_t> 
 void AwardRow::iconPlaced() {
     platform::Ref<AwardRow> self(this);
     if (_loadOver) _loadOver(*this);
+}
+
+platform::Ref<toolkit::controls::List> awardList(engine::display::Sprite& parent, double width,
+                                                 double height, double y) {
+    auto list = platform::make<toolkit::controls::List>();
+    auto layout = platform::make<toolkit::layout::VerticalLayout>();
+    layout->setGap(10);
+    layout->setPaddingTop(10);
+    layout->setPaddingLeft(100);
+    list->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
+    list->setVerticalScrollPolicy("on");
+    list->setHorizontalScrollPolicy("off");
+    list->setItemRendererFactory([] {
+        auto renderer = platform::make<toolkit::controls::renderers::DefaultListItemRenderer>();
+        renderer->setAccessoryField("content");
+        return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
+            renderer.get());
+    });
+    list->setWidth(width);
+    list->setHeight(height);
+    list->setY(y);
+    parent.addChild(list.get());
+    return list;
 }
 
 }  // namespace game::ui::windows

@@ -11,6 +11,7 @@
 #include "game/items/TextBgItem.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
+#include "toolkit/controls/List.h"
 
 namespace game::ui::windows {
 
@@ -35,6 +36,9 @@ protected:
     // Makes the icon and adds it: a picture that cannot be loaded counts as placed too, so that
     // the lists never wait for it.
     void addIcon();
+    // Adds the name, and the count after its word on a long plate below it: the count's texts
+    // are 35 high, or as high as the plate when `plateHigh`.
+    void addTexts(bool plateHigh);
     // Shows the picture of key, the rarity ("D" when there is none), the name and the count.
     void show(const std::string& key, std::string rarity, const std::string& name,
               const std::string& num);
@@ -56,6 +60,14 @@ private:
 
     std::function<void(AwardRow&)> _loadOver;
 };
+
+// A list of award rows in `parent` at `y`, as wide as the window (a list as wide as the stage,
+// inside the window, runs off its right): the rows 10 apart, 100 in from the left, each shown
+// as its record's "content". Each list has a layout of its own: a virtual list writes its
+// counts of rows left out into its layout, and two lists of different lengths sharing one
+// would invalidate each other without end.
+platform::Ref<toolkit::controls::List> awardList(engine::display::Sprite& parent, double width,
+                                                 double height, double y);
 
 // A row's owner hears of the rows of its own kind.
 template <class Row>

@@ -3,15 +3,9 @@
 #include <functional>
 
 #include "game/Global.h"
-#include "game/items/TextBgItem.h"
 #include "game/tools/Lang.h"
 #include "game/ui/fillList.h"
 #include "game/ui/windows/AwardRow.h"
-#include "platform/Array.h"
-#include "platform/Convert.h"
-#include "platform/DynamicObject.h"
-#include "toolkit/controls/renderers/DefaultListItemRenderer.h"
-#include "toolkit/layout/VerticalLayout.h"
 
 namespace game::ui::windows {
 
@@ -23,14 +17,6 @@ bool isRecord(const platform::Value& item) {
     return item.isJson() && item.asJson()->is_object();
 }
 
-platform::Ref<engine::text::TextField> rowText(int32_t width, int32_t height,
-                                               const std::string& text, uint32_t color) {
-    auto field = platform::make<engine::text::TextField>(width, height, text, Global::BASEFONT, 25,
-                                                         color, true);
-    field->setHAlign("left");
-    return field;
-}
-
 }  // namespace
 
 // One row: the reward's icon, its name and its count on a long plate.
@@ -38,25 +24,7 @@ class ReceiveAwardPopUp::AwardItem : public AwardRow {
 public:
     explicit AwardItem(std::function<void(AwardItem&)> loadOver)
         : AwardRow(awardRowReport(std::move(loadOver))) {
-        _nameTf = rowText(200, 35, "", 0x492100);
-        _nameTf->setX(120);
-        _nameTf->setY(10);
-        addChild(_nameTf.get());
-        _numItem =
-            platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 25, 0xFFFFFF, true);
-        _numItem->setBgSize(220);
-        _numItem->setX(_nameTf->x());
-        _numItem->setY(_nameTf->y() + 40);
-        addChild(_numItem.get());
-        const int32_t plateHeight = platform::toInt32(_numItem->height());
-        _numInfo = rowText(120, plateHeight, tools::Lang::gi().getSentence("num"), 0xFFFFFF);
-        _numInfo->setX(_numItem->x() + 10);
-        _numInfo->setY(_numItem->y());
-        addChild(_numInfo.get());
-        _numTf = rowText(100, plateHeight, "", 0xFFFF00);
-        _numTf->setX(_numInfo->x() + 56);
-        _numTf->setY(_numItem->y());
-        addChild(_numTf.get());
+        addTexts(true);
     }
     PLATFORM_CLASS_NAME("game.ui.windows::ReceiveAwardPopUp::AwardItem")
 
@@ -103,26 +71,8 @@ void ReceiveAwardPopUp::initPopUpUI() {
 }
 
 void ReceiveAwardPopUp::makeList() {
-    _cardList = platform::make<toolkit::controls::List>();
+    _cardList = awardList(*_popUp, contentWidth, contentHight - 240, 140);
     ui::fillList(*_cardList, _listConllection);
-    auto layout = platform::make<toolkit::layout::VerticalLayout>();
-    layout->setGap(10);
-    layout->setPaddingTop(10);
-    layout->setPaddingLeft(100);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
-    _cardList->setItemRendererFactory([] {
-        auto renderer = platform::make<toolkit::controls::renderers::DefaultListItemRenderer>();
-        renderer->setAccessoryField("content");
-        return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
-            renderer.get());
-    });
-    // As wide as the window: a list as wide as the stage, inside the window, runs off its right.
-    _cardList->setWidth(contentWidth);
-    _cardList->setHeight(contentHight - 240);
-    _cardList->setY(140);
-    _popUp->addChild(_cardList.get());
 }
 
 void ReceiveAwardPopUp::openWindow(const std::vector<platform::Value>& itemData,
@@ -141,13 +91,9 @@ void ReceiveAwardPopUp::openWindow(const std::vector<platform::Value>& itemData,
     ++_opening;
     _maxLen = static_cast<int32_t>(_itemsData.size());
     _itemLen = static_cast<int32_t>(_itemArr.size());
-    for (int32_t i = _itemLen; i < _maxLen; ++i) {
-        auto row = platform::make<AwardItem>([this](AwardItem& r) { loadOver(r); });
-        auto wrapper = platform::make<platform::DynamicObject>();
-        wrapper->set("content", platform::Value(row));
-        _itemArr.push_back(row);
-        _wrappers.emplace_back(wrapper);
-    }
+    ui::growRowPool(_itemArr, _wrappers, static_cast<size_t>(_maxLen), "content", [this](size_t) {
+        return platform::make<AwardItem>([this](AwardItem& r) { loadOver(r); });
+    });
     // Every row is marked with this opening before any picture can report, so that rows whose
     // pictures are cached count within this call.
     for (int32_t i = 0; i < _maxLen; ++i) {

@@ -163,11 +163,8 @@ void DashRankPan::onButtonGroup(engine::events::Event* evt) {
 void DashRankPan::setListData(const platform::Json& data) {
     _listArr.clear();
     _itemLen = data.is_array() ? int32_t(data.size()) : 0;
-    while (_itemArr.size() < size_t(_itemLen)) {
-        auto record = platform::make<platform::DynamicObject>();
-        record->set("content", platform::Value(platform::make<RankItem>()));
-        _itemArr.emplace_back(record);
-    }
+    ui::growRowPool(_itemArr, size_t(_itemLen), "content",
+                    [](size_t) { return platform::make<RankItem>(); });
     for (int32_t i = 0; i < _itemLen; ++i) {
         auto* item = dynamic_cast<platform::DynamicObject*>(_itemArr[size_t(i)].asObject());
         if (auto* row = item ? item->get("content").as<RankItem>() : nullptr)
