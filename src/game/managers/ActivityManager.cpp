@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/display/Image.h"
+#include "engine/display/QuadBatch.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
 #include "game/managers/NAssetManager.h"
@@ -251,5 +253,19 @@ const RunState::Entry ActivityManager::runState{RunState::Part::Services, [] {
                                                     isRemoveChap = false;
                                                     chapNums = Json::array();
                                                 }};
+
+platform::Ref<engine::display::QuadBatch> mirroredActivityPicture(const std::string& name,
+                                                                  int32_t code, double mirrorX) {
+    auto batch = platform::make<engine::display::QuadBatch>();
+    auto texture = ActivityManager::getActivityTexture(name, code);
+    if (!texture) return batch;
+    auto image = platform::make<engine::display::Image>(texture.get());
+    image->setSmoothing("none");
+    batch->addImage(*image);
+    image->setX(mirrorX);
+    image->setScaleX(-1);
+    batch->addImage(*image);
+    return batch;
+}
 
 }  // namespace game::managers

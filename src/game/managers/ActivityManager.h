@@ -7,6 +7,9 @@
 #include "platform/Object.h"
 #include "platform/Value.h"
 
+namespace engine::display {
+class QuadBatch;
+}
 namespace engine::textures {
 class Texture;
 class TextureAtlas;
@@ -99,5 +102,10 @@ private:
     static int32_t partCountOf(const model::SkillVo* skill);
     static Json iconRecord(int32_t skillId, const model::SkillVo* skill);
 };
+
+// The picture of that name in the atlas of the activity code, as is at x 0 and mirrored at x
+// mirrorX, in one batch; an empty batch when the atlas does not hold it.
+platform::Ref<engine::display::QuadBatch> mirroredActivityPicture(const std::string& name,
+                                                                  int32_t code, double mirrorX);
 
 }  // namespace game::managers

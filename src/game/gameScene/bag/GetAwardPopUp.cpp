@@ -59,11 +59,7 @@ const RunState::Entry GetAwardPopUp::runState{RunState::Part::Screens, [] {
 
 void GetAwardPopUp::initPopUpUI() {
     BasePopUp::initPopUpUI();
-    _nameInfo = platform::make<engine::text::TextField>(int32_t(contentWidth), 35, "",
-                                                        Global::BASEFONT, 25, 0x492100, true);
-    _nameInfo->setHAlign("center");
-    _nameInfo->setY(80);
-    _popUp->addChild(_nameInfo.get());
+    _nameInfo = ui::windows::awardHeading(*_popUp, contentWidth);
     _info1 = awardText(300, tools::Lang::gi().getSentence("conteamreceive"), 0x492100);
     _info1->setX(30);
     _info1->setY(120);

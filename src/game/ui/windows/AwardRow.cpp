@@ -133,6 +133,15 @@ void AwardRow::iconPlaced() {
     if (_loadOver) _loadOver(*this);
 }
 
+platform::Ref<engine::text::TextField> awardHeading(engine::display::Sprite& parent, double width) {
+    auto heading = platform::make<engine::text::TextField>(static_cast<int32_t>(width), 35, "",
+                                                           Global::BASEFONT, 25, 0x492100, true);
+    heading->setHAlign("center");
+    heading->setY(80);
+    parent.addChild(heading.get());
+    return heading;
+}
+
 platform::Ref<toolkit::controls::List> awardList(engine::display::Sprite& parent, double width,
                                                  double height, double y) {
     auto list = platform::make<toolkit::controls::List>();

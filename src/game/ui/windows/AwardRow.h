@@ -61,6 +61,9 @@ private:
     std::function<void(AwardRow&)> _loadOver;
 };
 
+// An award popup's heading in `parent`: one centred line across the window, at y 80.
+platform::Ref<engine::text::TextField> awardHeading(engine::display::Sprite& parent, double width);
+
 // A list of award rows in `parent` at `y`, as wide as the window (a list as wide as the stage,
 // inside the window, runs off its right): the rows 10 apart, 100 in from the left, each shown
 // as its record's "content". Each list has a layout of its own: a virtual list writes its

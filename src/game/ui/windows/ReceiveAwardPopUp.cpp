@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "game/Global.h"
 #include "game/tools/Lang.h"
 #include "game/ui/fillList.h"
 #include "game/ui/windows/AwardRow.h"
@@ -61,11 +60,7 @@ const RunState::Entry ReceiveAwardPopUp::runState{RunState::Part::Screens, [] {
 
 void ReceiveAwardPopUp::initPopUpUI() {
     BasePopUp::initPopUpUI();
-    _nameInfo = platform::make<engine::text::TextField>(int32_t(contentWidth), 35, "",
-                                                        Global::BASEFONT, 25, 0x492100, true);
-    _nameInfo->setHAlign("center");
-    _nameInfo->setY(80);
-    _popUp->addChild(_nameInfo.get());
+    _nameInfo = awardHeading(*_popUp, contentWidth);
     _closeBtnb->setText(tools::Lang::gi().getBtn("sure"));
     setClosePos(int32_t((contentWidth - _closeBtnb->width()) / 2), int32_t(contentHight - 100));
 }

@@ -44,16 +44,7 @@ using tools::Record;
 
 // The forge's background half as is at x 0 and mirrored at x mirrorX, in one batch.
 platform::Ref<engine::display::QuadBatch> forgeBackground(double mirrorX) {
-    auto batch = platform::make<engine::display::QuadBatch>();
-    auto texture = ActivityManager::getActivityTexture("act_forge_bg", ActivityManager::FORGE);
-    if (!texture) return batch;
-    auto image = platform::make<engine::display::Image>(texture.get());
-    image->setSmoothing("none");
-    batch->addImage(*image);
-    image->setX(mirrorX);
-    image->setScaleX(-1);
-    batch->addImage(*image);
-    return batch;
+    return managers::mirroredActivityPicture("act_forge_bg", ActivityManager::FORGE, mirrorX);
 }
 
 platform::Ref<items::TextBgItem> forgePlate() {

@@ -22,16 +22,7 @@ using tools::Lang;
 
 // A picture of the roller's atlas added as is at x 0 and mirrored at x mirrorX, in one batch.
 platform::Ref<engine::display::QuadBatch> mirroredPair(const std::string& name, double mirrorX) {
-    auto batch = platform::make<engine::display::QuadBatch>();
-    auto texture = ActivityManager::getActivityTexture(name, ActivityManager::GODOFWEALTH);
-    if (!texture) return batch;
-    auto image = platform::make<engine::display::Image>(texture.get());
-    image->setSmoothing("none");
-    batch->addImage(*image);
-    image->setX(mirrorX);
-    image->setScaleX(-1);
-    batch->addImage(*image);
-    return batch;
+    return managers::mirroredActivityPicture(name, ActivityManager::GODOFWEALTH, mirrorX);
 }
 
 platform::Ref<TextField> label(int32_t width, int32_t height, const std::string& text,
