@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/display/BlendMode.h"
 #include "game/Global.h"
 #include "game/ui/WidgetAssets.h"
 
@@ -51,6 +52,18 @@ void WindowsBgB::setWindowsBg(int32_t lineType, int32_t bgType) {
 void WindowsBgB::stretchLine(engine::display::Image& line, double height) {
     line.setWidth(Global::stageWidth);
     line.setHeight(height);
+}
+
+platform::Ref<engine::display::Image> WindowsBgB::addLine(engine::display::Sprite& parent,
+                                                          const std::string& name, double height,
+                                                          bool opaque) {
+    auto picture = WidgetAssets::getBgUI(name);
+    if (!picture) return nullptr;
+    auto line = platform::make<engine::display::Image>(picture.get());
+    stretchLine(*line, height);
+    if (opaque) line->setBlendMode(engine::display::BlendMode::NONE);
+    parent.addChild(line.get());
+    return line;
 }
 
 void WindowsBgB::loadBgOver() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Image.h"
@@ -27,6 +28,11 @@ public:
     // Stretches a button-line picture across the stage, `height` high: at its own 300 x 100 it
     // stands as a stray panel at the left of the screen.
     static void stretchLine(engine::display::Image& line, double height = LINE_HEIGHT);
+    // The button-line picture of that name stretched across the stage, `height` high, added to
+    // `parent` (drawn without blending when `opaque`); null, and nothing added, without it.
+    static platform::Ref<engine::display::Image> addLine(engine::display::Sprite& parent,
+                                                         const std::string& name, double height,
+                                                         bool opaque = false);
 
     explicit WindowsBgB(int32_t lineType = 1, int32_t bgType = 1);
     PLATFORM_CLASS_NAME("game.ui.windows::WindowsBgB")

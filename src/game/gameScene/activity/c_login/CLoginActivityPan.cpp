@@ -194,13 +194,8 @@ LoginItem* loginItemOf(const Value& record) {
 CLoginActivityPan::CLoginActivityPan(platform::Function statusFun)
     : _statusFun(std::move(statusFun)) {
     const int32_t width = int32_t(stageWidth());
-    if (auto line = ui::WidgetAssets::getBgUI("u_buttonhline")) {
-        _lineImg = platform::make<engine::display::Image>(line.get());
-        // The band behind the title, down to the page's background (at 66), across the stage.
-        ui::windows::WindowsBgB::stretchLine(*_lineImg, 66);
-        _lineImg->setBlendMode(engine::display::BlendMode::NONE);
-        addChild(_lineImg.get());
-    }
+    // The band behind the title, down to the page's background (at 66), across the stage.
+    _lineImg = ui::windows::WindowsBgB::addLine(*this, "u_buttonhline", 66, true);
     auto bg = platform::make<items::Backgound>("u_backgroundB");
     bg->setY(66);
     addChild(bg.get());

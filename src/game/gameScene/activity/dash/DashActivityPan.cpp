@@ -42,12 +42,8 @@ void DashActivityPan::uninstall() {
 
 DashActivityPan::DashActivityPan() {
     auto group = platform::make<engine::display::Sprite>();
-    if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
-        auto image = platform::make<engine::display::Image>(line.get());
-        // The band above the page's background (at 35), across the stage.
-        ui::windows::WindowsBgB::stretchLine(*image, 35);
-        group->addChild(image.get());
-    }
+    // The band above the page's background (at 35), across the stage.
+    ui::windows::WindowsBgB::addLine(*group, "u_buttonline", 35);
     if (auto bg = ActivityManager::getActivityTexture("act_dash_bg", ActivityManager::DASH)) {
         auto image = platform::make<engine::display::Image>(bg.get());
         image->setY(35);

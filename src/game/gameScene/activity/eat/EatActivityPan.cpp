@@ -36,12 +36,8 @@ int32_t mealCodeOf(const platform::Json& codes, const char* meal) {
 
 EatActivityPan::EatActivityPan() {
     const double width = stageWidth();
-    if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
-        auto image = platform::make<engine::display::Image>(line.get());
-        // The band above the page's background (at 36), across the stage.
-        ui::windows::WindowsBgB::stretchLine(*image, 36);
-        addChild(image.get());
-    }
+    // The band above the page's background (at 36), across the stage.
+    ui::windows::WindowsBgB::addLine(*this, "u_buttonline", 36);
     if (auto bgTexture = ActivityManager::getActivityTexture("act_eat_bg", ActivityManager::EAT)) {
         auto bg = platform::make<engine::display::Image>(bgTexture.get());
         bg->setBlendMode(engine::display::BlendMode::NONE);

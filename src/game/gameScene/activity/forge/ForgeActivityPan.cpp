@@ -88,13 +88,8 @@ void ForgeActivityPan::uninstall() {
 
 ForgeActivityPan::ForgeActivityPan() {
     const double width = stageWidth();
-    if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
-        auto image = platform::make<engine::display::Image>(line.get());
-        // The band above the page's background (at 36), across the stage.
-        ui::windows::WindowsBgB::stretchLine(*image, 36);
-        image->setBlendMode(engine::display::BlendMode::NONE);
-        addChild(image.get());
-    }
+    // The band above the page's background (at 36), across the stage.
+    ui::windows::WindowsBgB::addLine(*this, "u_buttonline", 36, true);
     auto holder = platform::make<engine::display::Sprite>();
     addChild(holder.get());
     auto bg = forgeBackground(width);

@@ -36,13 +36,8 @@ platform::Ref<TextField> label(int32_t width, int32_t height, const std::string&
 
 GodOfWealthUI::GodOfWealthUI() {
     const double width = stageWidth();
-    if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
-        _lineImg = platform::make<engine::display::Image>(line.get());
-        // The band above the page's background (at 36), across the stage.
-        ui::windows::WindowsBgB::stretchLine(*_lineImg, 36);
-        _lineImg->setBlendMode(engine::display::BlendMode::NONE);
-        addChild(_lineImg.get());
-    }
+    // The band above the page's background (at 36), across the stage.
+    _lineImg = ui::windows::WindowsBgB::addLine(*this, "u_buttonline", 36, true);
     auto bg = mirroredPair("act_gow_bg", width);
     bg->setBlendMode(engine::display::BlendMode::NONE);
     bg->setY(36);

@@ -95,13 +95,8 @@ platform::Ref<tools::BaseButton> lotteryButton(const std::string& up, const std:
 
 LotteryUI::LotteryUI() {
     const double width = stageWidth();
-    if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
-        _lineImg = platform::make<engine::display::Image>(line.get());
-        // The band above the page's background (at 36), across the stage.
-        ui::windows::WindowsBgB::stretchLine(*_lineImg, 36);
-        _lineImg->setBlendMode(engine::display::BlendMode::NONE);
-        addChild(_lineImg.get());
-    }
+    // The band above the page's background (at 36), across the stage.
+    _lineImg = ui::windows::WindowsBgB::addLine(*this, "u_buttonline", 36, true);
     _bgSpr = platform::make<engine::display::Sprite>();
     _bgSpr->setY(36);
     addChild(_bgSpr.get());

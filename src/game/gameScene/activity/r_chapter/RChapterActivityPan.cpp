@@ -96,12 +96,8 @@ void RChapterActivityPan::uninstall() {
 RChapterActivityPan::RChapterActivityPan(platform::Function mergeCallBack)
     : Activity("", true), _mergeCallBack(std::move(mergeCallBack)) {
     auto layer = platform::make<engine::display::Sprite>();
-    if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
-        auto image = platform::make<engine::display::Image>(line.get());
-        // The band above the page's background (at 36), across the stage.
-        ui::windows::WindowsBgB::stretchLine(*image, 36);
-        layer->addChild(image.get());
-    }
+    // The band above the page's background (at 36), across the stage.
+    ui::windows::WindowsBgB::addLine(*layer, "u_buttonline", 36);
     if (auto bg =
             ActivityManager::getActivityTexture("act_chapter_bg", ActivityManager::RCHAPTER)) {
         _bgImg = platform::make<engine::display::Image>(bg.get());

@@ -35,12 +35,8 @@ using ui::windows::skillInfo::SkillInfoWindow;
 
 StealSkyActivityPan::StealSkyActivityPan() {
     const double width = stageWidth();
-    if (auto line = ui::WidgetAssets::getBgUI("u_buttonline")) {
-        auto image = platform::make<engine::display::Image>(line.get());
-        // The band above the page's background (at 36), across the stage.
-        ui::windows::WindowsBgB::stretchLine(*image, 36);
-        addChild(image.get());
-    }
+    // The band above the page's background (at 36), across the stage.
+    ui::windows::WindowsBgB::addLine(*this, "u_buttonline", 36);
     if (auto bgTexture =
             ActivityManager::getActivityTexture("act_stealsky_bg", ActivityManager::STEALSKY)) {
         auto bg = platform::make<engine::display::Image>(bgTexture.get());
