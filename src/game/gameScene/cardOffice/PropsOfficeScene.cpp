@@ -1,6 +1,12 @@
 #include "game/gameScene/cardOffice/PropsOfficeScene.h"
 
+#include "game/Global.h"
 #include "game/gameScene/skillScene/list/CardList.h"
+#include "game/tools/ButtonGroup.h"
+#include "game/tools/Lang.h"
+#include "game/ui/ButtonLayout.h"
+#include "game/ui/WidgetAssets.h"
+#include "game/ui/button/GreenBigButton.h"
 #include "platform/DynamicObject.h"
 
 namespace game::gameScene::cardOffice {
@@ -75,6 +81,27 @@ void PropsOfficeScene::switchOut() {
 
 void PropsOfficeScene::switchIn() {
     addChild(CardList::gi());
+}
+
+platform::Ref<tools::ButtonGroup> PropsOfficeScene::addSingleTab(const std::string& name) {
+    auto tab =
+        platform::make<tools::ButtonGroup>(ui::WidgetAssets::getButtonUI("u_buttenD02").get(),
+                                           ui::WidgetAssets::getButtonUI("u_buttenD01").get(),
+                                           std::vector<platform::Value>{platform::Value(name)});
+    addChild(tab.get());
+    _winBg->setLaberPos(tab.get(), static_cast<int32_t>(_winBg->y()), 1);
+    tab->defaultSelectBtn(0);
+    return tab;
+}
+
+platform::Ref<ui::button::GreenBigButton> PropsOfficeScene::addSureButton(
+    platform::Function onSure) {
+    auto button = platform::make<ui::button::GreenBigButton>(std::move(onSure),
+                                                             tools::Lang::gi().getBtn("sure"));
+    addChild(button.get());
+    ui::ButtonLayout::layoutRightUpButton(
+        button.get(), nullptr, static_cast<int32_t>(Global::stageWidth), _winBg->winBgY());
+    return button;
 }
 
 }  // namespace game::gameScene::cardOffice

@@ -1,13 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/gameScene/Scene.h"
 #include "game/items/PropsSelectItem.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Array.h"
+#include "platform/Function.h"
 #include "platform/Value.h"
+
+namespace game::tools {
+class ButtonGroup;
+}
+namespace game::ui::button {
+class GreenBigButton;
+}
 
 namespace game::gameScene::cardOffice {
 
@@ -46,6 +55,10 @@ public:
 protected:
     // The row widget of the list entry at index, or null.
     items::PropsSelectItem* rowOf(int32_t index) const;
+    // The scene's one tab, `name`, on the window's line and selected; added to the scene.
+    platform::Ref<tools::ButtonGroup> addSingleTab(const std::string& name);
+    // The sure button at the top right above the window, calling onSure; added to the scene.
+    platform::Ref<ui::button::GreenBigButton> addSureButton(platform::Function onSure);
 
     int32_t _bgType = 1;
     int32_t _sindex = -1;

@@ -46,19 +46,8 @@ void SkillExchangeScene::initialize() {
     PropsOfficeScene::initialize();
     if (!_isInit) {
         auto& lang = tools::Lang::gi();
-        _labBtn = platform::make<tools::ButtonGroup>(
-            ui::WidgetAssets::getButtonUI("u_buttenD02").get(),
-            ui::WidgetAssets::getButtonUI("u_buttenD01").get(),
-            std::vector<Value>{Value(lang.getBtn("selchangeskill"))});
-        addChild(_labBtn.get());
-        _winBg->setLaberPos(_labBtn.get(), static_cast<int32_t>(_winBg->y()), 1);
-        _labBtn->defaultSelectBtn(0);
-        _rightBtn = platform::make<ui::button::GreenBigButton>(
-            platform::Function::weak(this, &SkillExchangeScene::onSureClick), lang.getBtn("sure"));
-        addChild(_rightBtn.get());
-        ui::ButtonLayout::layoutRightUpButton(_rightBtn.get(), nullptr,
-                                              static_cast<int32_t>(SkillScenes::stageWidth()),
-                                              _winBg->winBgY());
+        _labBtn = addSingleTab(lang.getBtn("selchangeskill"));
+        _rightBtn = addSureButton(platform::Function::weak(this, &SkillExchangeScene::onSureClick));
         _rankBtn = platform::make<ui::button::GreenButton>(
             platform::Function::weak(this, &SkillExchangeScene::onRankClick),
             lang.getBtn("uprange"));
