@@ -149,7 +149,9 @@ void MainPage::setMainBg(bool mainBg, bool withWindow) {
     auto* window = windows::WindowsBgB::gi();
     if (withWindow) {
         window->setY(0);
-        window->setWindowsBg(1, 1);
+        // The window background's picture is a full screen of texture: the home page, which
+        // hides it, does not ask for it.
+        if (!mainBg) window->setWindowsBg(1, 1);
         window->setVisible(!mainBg);
         setStageColor(mainBg ? 0 : WINDOW_STAGE_COLOR);
         _mainSpr->setVisible(mainBg);

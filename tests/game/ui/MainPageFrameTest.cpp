@@ -154,6 +154,7 @@ TEST_F(MainPageFrameTest, TheBackgroundAssemblesTheFrameHandsHomeOverAndStartsTh
     EXPECT_EQ(Controller::gi()->_homeScene, page->home());
     EXPECT_TRUE(page->mainSpr()->visible());
     EXPECT_FALSE(WindowsBgB::gi()->visible());
+    EXPECT_EQ(WindowsBgB::gi()->bgBImg(), nullptr) << "the hidden window background's picture";
     EXPECT_EQ(stageColor(), 0u);
     // The tips run.
     auto* tips = SysMsgScroll::gi();
@@ -203,6 +204,7 @@ TEST_F(MainPageFrameTest, BackgroundsAndStageColoursFollowTheScenes) {
         EXPECT_EQ(page->mainSpr()->visible(), c.mainShown);
         EXPECT_EQ(WindowsBgB::gi()->visible(), c.windowShown);
         EXPECT_EQ(stageColor(), c.color);
+        if (c.windowShown) EXPECT_NE(WindowsBgB::gi()->bgBImg(), nullptr);
     }
     // A scene reaches the page through its own setMainBg; backHome restores the frame.
     Controller::gi()->gotoStoreScene();

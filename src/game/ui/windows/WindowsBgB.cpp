@@ -43,10 +43,14 @@ void WindowsBgB::setWindowsBg(int32_t lineType, int32_t bgType) {
             items::Backgound::SCENE_B, platform::Function::weak(this, &WindowsBgB::loadBgOver));
         if (mArrivedEarly) loadBgOver();
     }
-    _bgBImg->setY(_bgType == BG_DOWN ? 180 : 120);
-    _commLine->setY(_bgBImg->y() - 5);
-    _highLine->setY(_bgBImg->y() - 5);
+    _bgBImg->setY(pictureY());
+    _commLine->setY(pictureY() - 5);
+    _highLine->setY(pictureY() - 5);
     setBtnLine(_lineType);
+}
+
+double WindowsBgB::pictureY() const {
+    return _bgType == BG_DOWN ? 180 : 120;
 }
 
 void WindowsBgB::stretchLine(engine::display::Image& line, double height) {
@@ -76,8 +80,10 @@ void WindowsBgB::loadBgOver() {
 }
 
 void WindowsBgB::setLaberPos(engine::display::DisplayObject* laber, int32_t bgY, int32_t align) {
-    const double x = align == LEFT ? 50 : _commLine->width() - laber->width() - 50;
-    const double y = bgY + _commLine->y() - laber->height() + 4;
+    // Before the first set-up the line is where it will stand, across the stage.
+    const double lineWidth = _commLine ? _commLine->width() : Global::stageWidth;
+    const double x = align == LEFT ? 50 : lineWidth - laber->width() - 50;
+    const double y = bgY + winBgY() - laber->height() + 4;
     laber->setX(x);
     laber->setY(y);
 }
@@ -92,11 +98,12 @@ void WindowsBgB::placeTabs(engine::display::DisplayObject* tabs) {
 }
 
 int32_t WindowsBgB::winBgY() const {
-    return int32_t(_commLine->y());
+    return int32_t(_commLine ? _commLine->y() : pictureY() - 5);
 }
 
 void WindowsBgB::setBtnLine(int32_t lineType) {
     _lineType = lineType;
+    if (!_commLine) return;
     _commLine->setVisible(lineType == COMM);
     _highLine->setVisible(lineType == HEIGHT);
 }

@@ -14,7 +14,9 @@ namespace game::ui::windows {
 // The full-screen window background behind most scenes: the picture "u_backgroundB" with a
 // button line along its top edge, the picture's top at y 180 (BG_DOWN) or 120 (BG_UP), the
 // normal or the high line. Nothing shows until the picture has arrived; positions and the line
-// chosen before then take effect when it does.
+// chosen before then take effect when it does. The picture is asked for at the first set-up, so
+// a frame that never shows the window background never holds it; before that set-up the line's
+// place and the labels' are where the set-up will put them.
 class WindowsBgB : public engine::display::Sprite {
 public:
     static constexpr int32_t LEFT = 1;
@@ -55,6 +57,8 @@ public:
 
 private:
     void loadBgOver();
+    // The picture's top for the background type.
+    double pictureY() const;
 
     bool mArrivedEarly = false;
     int32_t _lineType = COMM;

@@ -103,6 +103,21 @@ TEST_F(WindowsBgBTest, ACachedPictureShowsWithTheFirstSetUp) {
     EXPECT_TRUE(bg->highLine()->visible());
 }
 
+TEST_F(WindowsBgBTest, BeforeTheFirstSetUpNothingIsAskedForAndLabelsStandWhereTheLineWillBe) {
+    auto* bg = WindowsBgB::gi();
+    auto label = platform::make<engine::display::Quad>(100, 30);
+    bg->setBtnLine(WindowsBgB::HEIGHT);
+    bg->setLaberPos(label.get(), 0, WindowsBgB::RIGHT);
+    EXPECT_EQ(bg->winBgY(), 175);
+    EXPECT_EQ(label->x(), 490);
+    EXPECT_EQ(label->y(), 175 - 30 + 4);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(bg->bgBImg(), nullptr);
+    bg->setWindowsBg();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(bg->winBgY(), 175);
+}
+
 TEST_F(WindowsBgBTest, LabelsStandOnTheLineAtItsLeftOrRightEnd) {
     auto* bg = WindowsBgB::gi();
     bg->setWindowsBg();
