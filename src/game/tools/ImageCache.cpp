@@ -46,10 +46,8 @@ void ImageCache::cacheImage(const std::string& key, engine::display::DisplayObje
 platform::Ref<engine::display::Image> ImageCache::getImage(std::string_view key) {
     auto it = table().find(key);
     if (it == table().end()) return nullptr;
-    engine::display::Image* stored = it->second.get();
-    auto texture = renderTextureFor(stored->width(), stored->height());
-    texture->draw(stored, nullptr, 1.0, 0);
-    return platform::make<engine::display::Image>(texture.get());
+    // Nothing draws into or disposes the stored texture: every image can show it.
+    return platform::make<engine::display::Image>(it->second->texture());
 }
 
 const RunState::Entry ImageCache::runState{RunState::Part::Services, [] {

@@ -11,8 +11,9 @@ namespace game::tools {
 
 // Ready-made display objects by a size key ("635*200"): list-item backgrounds and plates. The
 // screens show the object they built themselves and store it here; later requesters get a new
-// image drawn from what was stored. The table keeps its own drawn copy of a stored object (made
-// when it is stored), so disposing or changing the object afterwards spoils no later copy.
+// image of what was stored. The table keeps its own drawn copy of a stored object (made when it
+// is stored), so disposing or changing the object afterwards spoils no later copy; the images it
+// hands out all show that one copy (a list's rows share one texture, not one each).
 class ImageCache {
 public:
     ImageCache() = delete;
@@ -29,8 +30,7 @@ public:
     // render texture that the table keeps under key. Needs a GPU context; a null object stores
     // nothing.
     static void cacheImage(const std::string& key, engine::display::DisplayObject* image);
-    // A new image of a new render texture of the stored copy's size with the copy drawn in it,
-    // or null when nothing is stored under key.
+    // A new image of the stored copy's texture, or null when nothing is stored under key.
     static platform::Ref<engine::display::Image> getImage(std::string_view key);
     // The highlight row skin: the "u_highline" frame stretched to width x height, made once under
     // key and shared from then on; nothing when the frame's picture is missing.

@@ -13,7 +13,7 @@ using game::tools::TextureCache;
 
 class ImageCacheTest : public PictureFixture {};
 
-TEST_F(ImageCacheTest, EachRequestDrawsANewImageFromTheTablesOwnCopy) {
+TEST_F(ImageCacheTest, EachRequestIsANewImageOfTheTablesOwnCopy) {
     EXPECT_EQ(ImageCache::getImage(ImageCache::highline_3), nullptr);
     EXPECT_FALSE(ImageCache::hasImage(ImageCache::highline_3));
 
@@ -29,7 +29,7 @@ TEST_F(ImageCacheTest, EachRequestDrawsANewImageFromTheTablesOwnCopy) {
     auto b = ImageCache::getImage(ImageCache::highline_3);
     ASSERT_TRUE(a && b);
     EXPECT_NE(a.get(), b.get());
-    EXPECT_NE(a->texture(), b->texture()) << "a new render texture each call";
+    EXPECT_EQ(a->texture(), b->texture()) << "one texture, not one a row";
     EXPECT_EQ(a->width(), 653);
     EXPECT_EQ(a->height(), 145);
     b->setY(64);
