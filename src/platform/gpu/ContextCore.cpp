@@ -129,6 +129,7 @@ bool ContextCore::makeCurrent() {
 
 void ContextCore::destroy() {
     mPrograms.clear();
+    mDriverPrograms.clear();
     mSamplers.clear();
     mDevice.reset();
     mCurrentProgram = 0;
@@ -146,26 +147,12 @@ void ContextCore::check(const char* operation) const {
     throw Error(text);
 }
 
-std::shared_ptr<LinkedProgram> ContextCore::program(std::span<const uint8_t> vertex,
-                                                    std::span<const uint8_t> fragment) {
-    std::string key;
-    key.reserve(vertex.size() + fragment.size() + 8);
-    appendKeyPart(key, vertex);
-    appendKeyPart(key, fragment);
-    if (auto found = mPrograms.find(key); found != mPrograms.end()) return found->second;
-
-    const ShaderCode v = ShaderByteCodeReader::read(vertex, ShaderKind::Vertex);
-    const ShaderCode f = ShaderByteCodeReader::read(fragment, ShaderKind::Fragment);
-    auto linked = std::make_shared<LinkedProgram>();
-    linked->code = GlslTranslator::translate(v, f);
-    if (linked->code.units.size() > MAX_PROGRAM_UNITS) {
-        throw Error("Invalid shader byte code: too many distinct sampler states");
-    }
+std::shared_ptr<DriverProgram> ContextCore::link(const GlslProgram& code) {
     makeCurrent();
-    GLuint vs = compile(GL_VERTEX_SHADER, linked->code.vertexSource);
+    GLuint vs = compile(GL_VERTEX_SHADER, code.vertexSource);
     GLuint fs = 0;
     try {
-        fs = compile(GL_FRAGMENT_SHADER, linked->code.fragmentSource);
+        fs = compile(GL_FRAGMENT_SHADER, code.fragmentSource);
     } catch (...) {
         glDeleteShader(vs);
         throw;
@@ -184,17 +171,46 @@ std::shared_ptr<LinkedProgram> ContextCore::program(std::span<const uint8_t> ver
         glDeleteProgram(id);
         throw Error(std::string("The driver refused a translated program: ") + log);
     }
+    auto linked = std::make_shared<DriverProgram>();
     linked->id = id;
-    linked->vertexLocations = locations(id, "vc", linked->code.vertexConstants);
-    linked->fragmentLocations = locations(id, "fc", linked->code.fragmentConstants);
+    linked->vertexLocations = locations(id, "vc", code.vertexConstants);
+    linked->fragmentLocations = locations(id, "fc", code.fragmentConstants);
     glUseProgram(id);
     mCurrentProgram = id;
     char name[32];
-    for (size_t unit = 0; unit < linked->code.units.size(); ++unit) {
+    for (size_t unit = 0; unit < code.units.size(); ++unit) {
         std::snprintf(name, sizeof name, "tex%zu", unit);
         glUniform1i(glGetUniformLocation(id, name), GLint(unit));
     }
     check("upload");
+    return linked;
+}
+
+std::shared_ptr<LinkedProgram> ContextCore::program(std::span<const uint8_t> vertex,
+                                                    std::span<const uint8_t> fragment) {
+    std::string key;
+    key.reserve(vertex.size() + fragment.size() + 8);
+    appendKeyPart(key, vertex);
+    appendKeyPart(key, fragment);
+    if (auto found = mPrograms.find(key); found != mPrograms.end()) return found->second;
+
+    const ShaderCode v = ShaderByteCodeReader::read(vertex, ShaderKind::Vertex);
+    const ShaderCode f = ShaderByteCodeReader::read(fragment, ShaderKind::Fragment);
+    auto linked = std::make_shared<LinkedProgram>();
+    linked->code = GlslTranslator::translate(v, f);
+    if (linked->code.units.size() > MAX_PROGRAM_UNITS) {
+        throw Error("Invalid shader byte code: too many distinct sampler states");
+    }
+    std::string source;
+    source.reserve(linked->code.vertexSource.size() + linked->code.fragmentSource.size() + 1);
+    source.append(linked->code.vertexSource).push_back('\0');
+    source.append(linked->code.fragmentSource);
+    if (auto found = mDriverPrograms.find(source); found != mDriverPrograms.end()) {
+        linked->driver = found->second;
+    } else {
+        linked->driver = link(linked->code);
+        mDriverPrograms.emplace(std::move(source), linked->driver);
+    }
     mPrograms.emplace(std::move(key), linked);
     return linked;
 }
@@ -219,12 +235,13 @@ uint32_t ContextCore::sampler(uint32_t flags) {
 }
 
 void ContextCore::useProgram(LinkedProgram& program) {
-    if (program.id != mCurrentProgram) {
-        glUseProgram(program.id);
-        mCurrentProgram = program.id;
+    DriverProgram& driver = *program.driver;
+    if (driver.id != mCurrentProgram) {
+        glUseProgram(driver.id);
+        mCurrentProgram = driver.id;
     }
-    upload(vertexConstants, program.vertexLocations, program.vertexSynced);
-    upload(fragmentConstants, program.fragmentLocations, program.fragmentSynced);
+    upload(vertexConstants, driver.vertexLocations, driver.vertexSynced);
+    upload(fragmentConstants, driver.fragmentLocations, driver.fragmentSynced);
 }
 
 }  // namespace platform::gpu

@@ -68,6 +68,8 @@ public:
     std::shared_ptr<LinkedProgram> program(std::span<const uint8_t> vertex,
                                            std::span<const uint8_t> fragment);
     size_t compiledProgramCount() const { return mPrograms.size(); }
+    // Programs the driver compiled and linked: translated pairs of the same GLSL share one.
+    size_t driverProgramCount() const { return mDriverPrograms.size(); }
     // A sampler object for the filter, mipmap and wrap fields of a sampler flags word.
     uint32_t sampler(uint32_t flags);
     // Makes the program current and uploads the constants it has not seen yet.
@@ -86,6 +88,8 @@ public:
 
 private:
     void chooseBlockStorage();
+    // Compiles and links the translated pair; the driver's refusal throws Error.
+    std::shared_ptr<DriverProgram> link(const GlslProgram& code);
 
     std::unique_ptr<GpuDevice> mDevice;
     std::string mDriverInfo;
@@ -93,6 +97,8 @@ private:
     uint32_t mVertexArray = 0;
     uint32_t mCurrentProgram = 0;
     std::unordered_map<std::string, std::shared_ptr<LinkedProgram>> mPrograms;
+    // By the vertex and the fragment GLSL.
+    std::unordered_map<std::string, std::shared_ptr<DriverProgram>> mDriverPrograms;
     std::unordered_map<uint32_t, uint32_t> mSamplers;
 };
 

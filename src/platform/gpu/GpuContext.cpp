@@ -693,4 +693,8 @@ size_t GpuContext::compiledProgramCount() const {
     return mCore->compiledProgramCount();
 }
 
+size_t GpuContext::driverProgramCount() const {
+    return mCore->driverProgramCount();
+}
+
 }  // namespace platform::gpu

@@ -143,8 +143,11 @@ public:
     void setPackedBlocksForTesting(bool value);
 
     GpuResourceCounts resourceCounts() const;
-    // Distinct programs translated and linked so far (uploads of the same bytes share one).
+    // Distinct programs translated so far (uploads of the same bytes share one).
     size_t compiledProgramCount() const;
+    // Programs the driver compiled and linked so far: translations of the same GLSL (byte code
+    // that differs only in its sampler flags) share one.
+    size_t driverProgramCount() const;
 
 private:
     friend class display::GpuStage;

@@ -5,6 +5,7 @@
 
 #include "platform/Error.h"
 #include "platform/gpu/GpuFixture.h"
+#include "platform/gpu/LinkedProgram.h"
 
 using namespace gpu_test;
 
@@ -153,6 +154,42 @@ TEST_F(GpuProgramUpload, TheSameBytesAreTranslatedOnce) {
     auto third = textureProgram();
     EXPECT_EQ(context->compiledProgramCount(), 2u);
     EXPECT_EQ(first->linked(), second->linked());
+}
+
+TEST_F(GpuProgramUpload, ByteCodeDifferingInSamplerFlagsSharesTheDriversProgram) {
+    auto nearest = textureProgram(SAMPLE_NEAREST);
+    auto linear = textureProgram(SAMPLE_LINEAR | REPEAT);
+    auto colour = colourProgram();
+    EXPECT_EQ(context->compiledProgramCount(), 3u);
+    EXPECT_EQ(context->driverProgramCount(), 2u);
+    ASSERT_NE(nearest->linked(), linear->linked());
+    EXPECT_EQ(nearest->linked()->driver, linear->linked()->driver);
+    EXPECT_NE(nearest->linked()->code.units[0].flags, linear->linked()->code.units[0].flags);
+
+    // Each draws with its own sampling, and the constants set between draws reach the shared
+    // program: a blue and a red texel, nearest at the top left, linear (mixing them) at the top
+    // right, nearest again at the bottom left through a projection of half the scale.
+    auto texture = context->createTexture(2, 1, "bgra", false);
+    auto texels = make<BitmapData>(2, 1, false, 0xFF0000FF);
+    texels->setPixel32(1, 0, 0xFFFF0000);
+    texture->uploadFromBitmapData(texels);
+    context->clear(0, 0, 0, 1);
+    context->setTextureAt(0, texture);
+    context->setProgram(nearest);
+    drawQuad(0, 0, 4, 4);
+    context->setProgram(linear);
+    drawQuad(4, 0, 8, 4);
+    pixelProjection(W * 2, H * 2);
+    context->setProgram(nearest);
+    drawQuad(0, 8, 8, 16);
+    const std::array<int, 4> blue{0, 0, 255, 255}, red{255, 0, 0, 255};
+    EXPECT_EQ(pixel(1, 1), blue);
+    EXPECT_EQ(pixel(2, 1), red);
+    const std::array<int, 4> mixed = pixel(5, 1);
+    EXPECT_TRUE(mixed[0] > 0 && mixed[2] > 0) << mixed[0] << " " << mixed[2];
+    EXPECT_EQ(pixel(1, 5), blue);
+    EXPECT_EQ(pixel(2, 5), red);
+    EXPECT_EQ(pixel(5, 5), (std::array<int, 4>{0, 0, 0, 255}));
 }
 
 TEST_F(GpuProgramUpload, AFailedUploadLeavesNoCodeToDrawWith) {
