@@ -5,7 +5,8 @@
 # markers (so the finale runs), and replays it with "--battle" in a window (under a virtual
 # display of its own when there is no DISPLAY). Prints the game's own figure of the frames drawn
 # from the replay's beginning to the home page: the count, frames per second and the mean and
-# worst frame time.
+# worst frame time; with GAME_FRAME_PHASES=1 in the environment also where the main thread's
+# time went a frame, by phase (mean, percentiles and worst of each).
 # usage: bench/battle_replay.sh [BUILD_DIR]
 #   BUILD_DIR  a build with the targets game_app and gameserver (default build/release)
 # Prefix it with "taskset -c ..." to keep it off cores that others measure on.
@@ -37,3 +38,5 @@ done
 kill "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 grep "^replay frames: " "$log" || { echo "the replay did not finish" >&2; tail -n 20 "$log" >&2; exit 1; }
+# With GAME_FRAME_PHASES set, the main thread's time a frame by phase.
+grep "^phase" "$log" || true

@@ -1,13 +1,9 @@
 #include "app/FrameReport.h"
 
-#include <dirent.h>
-#include <sys/types.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStats.h"
@@ -19,6 +15,7 @@
 #include "game/net/NewGameLoader.h"
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
+#include "platform/system/FramePhases.h"
 #include "platform/system/System.h"
 
 namespace app {
@@ -33,21 +30,9 @@ constexpr int BATTLE_STRETCH = 30;
 // Stage pixels the overdraw is counted against.
 constexpr double STAGE_PIXELS = 640.0 * 960.0;
 
-double seconds(clockid_t clock) {
-    timespec t{};
-    if (clock_gettime(clock, &t) != 0) return 0;
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 double wallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// The processor-time clock of another thread of this process (Linux: the thread's id in the
-// clock id, as pthread_getcpuclockid makes it).
-clockid_t threadClock(long tid) {
-    return clockid_t((~tid) << 3 | 6);
 }
 
 // With GAME_FRAME_LAYERS set, the report lists after each screen the visible objects without
@@ -77,26 +62,15 @@ void listLayers(engine::display::DisplayObject& object, const std::string& path)
 }  // namespace
 
 void FrameReport::findRasterThreads() {
-    mRasterClocks.clear();
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks) return;
-    while (dirent* entry = readdir(tasks)) {
-        if (entry->d_name[0] == '.') continue;
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        // The software rasteriser's threads.
-        if (name.rfind("llvmpipe", 0) == 0)
-            mRasterClocks.push_back(threadClock(std::stol(entry->d_name)));
-    }
-    closedir(tasks);
+    mRasterClocks = platform::system::FramePhases::rasterThreadClocks();
 }
 
 FrameReport::Sample FrameReport::sample() const {
     Sample s;
     s.wall = wallSeconds();
-    s.main = seconds(CLOCK_THREAD_CPUTIME_ID);
-    for (clockid_t clock : mRasterClocks) s.raster += seconds(clock);
+    s.main = platform::system::FramePhases::clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+    for (clockid_t clock : mRasterClocks)
+        s.raster += platform::system::FramePhases::clockSeconds(clock);
     const engine::core::FrameStats& stats = engine::core::FrameStats::current();
     s.drawCalls = stats.drawCalls;
     s.quads = stats.quads;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Application.h"
 #include "app/BattleOption.h"
@@ -28,7 +29,9 @@
 #include "game/ui/MainPage.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "platform/Error.h"
+#include "platform/MainLoop.h"
 #include "platform/Trace.h"
+#include "platform/system/FramePhases.h"
 
 namespace app {
 namespace {
@@ -206,10 +209,16 @@ double homeOptionNowMs() {
 void HomeOption::onBattleBegins() {
     platform::testTrace("battle begins");
     if (mReport) mReport->battleBegins();
-    if (mWatching || mReplayFrames > 0) return;
+    if (mWatching || mReplay.frames > 0) return;
     mTiming = true;
+    mFullRate = platform::MainLoop::current().frameRate();
     mWatching = true;
     mLastFrame = homeOptionNowMs();
+    if (std::getenv("GAME_FRAME_PHASES")) {
+        platform::system::FramePhases::setOn(true);
+        if (const char* file = std::getenv("GAME_FRAME_PHASES_FILE"); file && *file)
+            platform::system::FramePhases::keepFrames(20000);
+    }
     addEventListener(engine::events::Event::ENTER_FRAME,
                      platform::Function::weak(this, &HomeOption::onReplayFrame));
     game::ui::MainPage::gi()->home()->display()->addEventListener(
@@ -222,9 +231,13 @@ void HomeOption::onReplayFrame() {
         const double now = homeOptionNowMs();
         const double interval = now - mLastFrame;
         mLastFrame = now;
-        mReplayFrames += 1;
-        mFrameSum += interval;
-        if (interval > mFrameWorst) mFrameWorst = interval;
+        mReplay.add(interval);
+        // The interval that ends now came at the rate in force since the last frame.
+        if (platform::MainLoop::current().frameRate() >= mFullRate) {
+            mAtFullRate.add(interval);
+        } else {
+            mAtLowerRates.add(interval);
+        }
     }
     traceBattleTargets();
 }
@@ -283,16 +296,37 @@ void HomeOption::onRivalFrame() {
                         std::to_string(std::lround(bounds.y + bounds.height / 2)));
 }
 
+void HomeOption::FrameTally::add(double interval) {
+    frames += 1;
+    sum += interval;
+    if (interval > worst) worst = interval;
+}
+
+std::string HomeOption::FrameTally::text(const char* unit) const {
+    const double seconds = sum / 1000;
+    const double perSecond = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
+    const double mean = frames > 0 ? sum / static_cast<double>(frames) : 0;
+    char line[120];
+    std::snprintf(line, sizeof line, "%lld%s, %.1f per second, mean %.2f ms, worst %.2f ms",
+                  static_cast<long long>(frames), unit, perSecond, mean, worst);
+    return line;
+}
+
 void HomeOption::endTiming() {
     mTiming = false;
-    const double seconds = mFrameSum / 1000;
-    const double perSecond = seconds > 0 ? static_cast<double>(mReplayFrames) / seconds : 0;
-    const double mean = mReplayFrames > 0 ? mFrameSum / static_cast<double>(mReplayFrames) : 0;
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "replay frames: %lld, %.1f per second, mean %.2f ms, worst %.2f ms",
-                  static_cast<long long>(mReplayFrames), perSecond, mean, mFrameWorst);
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%g", mFullRate);
+    const std::string line = "replay frames: " + mReplay.text("") + "; at " + rate +
+                             " a second: " + mAtFullRate.text(" frames") +
+                             "; below it: " + mAtLowerRates.text(" frames");
     platform::trace(line);
+    using platform::system::FramePhases;
+    if (FramePhases::on()) {
+        platform::trace(FramePhases::report());
+        if (const char* file = std::getenv("GAME_FRAME_PHASES_FILE"); file && *file)
+            FramePhases::writeFrames(file);
+        FramePhases::setOn(false);
+    }
 }
 
 void HomeOption::onHomeAgain() {

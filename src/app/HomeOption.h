@@ -23,7 +23,10 @@ namespace app {
 // reply is replayed there instead. The program traces "battle begins" each time a replay begins,
 // and the home page shows again when the battle is closed. It traces the frames drawn from the
 // first replay's beginning to its result screen ("replay frames: N, F per second, mean M ms, worst
-// W ms"), and the stage point of the control that closes the result screen and each popup after it
+// W ms; at R a second: N frames, F per second, mean M ms, worst W ms; below it: ..." where R is
+// the frame rate the replay began at and "below it" the frames that came while skill clips and
+// the finale lowered it), and the stage point of the control that closes the result screen and each
+// popup after it
 // ("target result.close X Y", "target award.close X Y", "target gifts.close X Y"), for a test to
 // click.
 //
@@ -70,10 +73,21 @@ private:
     bool mPageAssembled = false;
     bool mPageAdded = false;
     // The replay's frames: count, sum and worst of the intervals, in milliseconds.
+    struct FrameTally {
+        int64_t frames = 0;
+        double sum = 0;
+        double worst = 0;
+        void add(double interval);
+        // "N<unit>, F per second, mean M ms, worst W ms"
+        std::string text(const char* unit) const;
+    };
     bool mTiming = false;
-    int64_t mReplayFrames = 0;
-    double mFrameSum = 0;
-    double mFrameWorst = 0;
+    FrameTally mReplay;
+    // Split by the stage's frame rate when the frame came: the rate the replay began at, and
+    // the lower ones that skill clips and the finale set.
+    double mFullRate = 0;
+    FrameTally mAtFullRate;
+    FrameTally mAtLowerRates;
     double mLastFrame = 0;
     bool mWatching = false;
     // The last traced target: its name and stage point.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Trace.h"
+#include "platform/system/FramePhases.h"
 
 namespace platform {
 
@@ -135,6 +136,9 @@ bool MainLoop::fireNextTimer(double upTo) {
 }
 
 void MainLoop::fireFrame() {
+    using system::FramePhases;
+    if (FramePhases::on()) FramePhases::frameStarts(now(), mNextFrame);
+    FramePhases::Scope timed(FramePhases::Frame);
     double interval = 1000.0 / mFrameRate;
     mNextFrame += interval;
     if (mNextFrame <= now()) mNextFrame = now() + interval;
@@ -147,11 +151,18 @@ void MainLoop::fireFrame() {
 }
 
 double MainLoop::turn() {
-    runPosted();
+    using system::FramePhases;
+    {
+        FramePhases::Scope timed(FramePhases::Posted);
+        runPosted();
+    }
     double t = now();
     // Timers due now fire in time order; ones they schedule for now wait for the next turn.
     size_t budget = mTimers.size();
-    while (budget-- > 0 && fireNextTimer(t)) {
+    {
+        FramePhases::Scope timed(FramePhases::Timers);
+        while (budget-- > 0 && fireNextTimer(t)) {
+        }
     }
     if (now() >= mNextFrame) fireFrame();
     if (!mPosted.empty()) return 0;
@@ -164,6 +175,7 @@ void MainLoop::run() {
         double wait = turn();
         if (mQuit) break;
         if (mPump) {
+            system::FramePhases::Scope timed(system::FramePhases::Pump);
             guarded([&] { mPump(wait); });
         } else if (wait > 0) {
             std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));

@@ -35,6 +35,7 @@
 #include "platform/gpu/GpuContext.h"
 #include "platform/gpu/GpuProgram.h"
 #include "platform/system/Capabilities.h"
+#include "platform/system/FramePhases.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Mouse.h"
@@ -448,7 +449,10 @@ void Engine::nextFrame() {
     double passedTime = now - mLastFrameTimestamp;
     mLastFrameTimestamp = now;
     if (passedTime > 1.0) passedTime = 1.0;
-    advanceTime(passedTime);
+    {
+        platform::system::FramePhases::Scope timed(platform::system::FramePhases::Advance);
+        advanceTime(passedTime);
+    }
     render();
 }
 
@@ -467,6 +471,7 @@ void Engine::render() {
     updateViewPort();
     // A window shrunk to nothing (minimised) has no back buffer to draw into.
     if (!mClippedViewPort || mClippedViewPort->width < 1 || mClippedViewPort->height < 1) return;
+    platform::system::FramePhases::Scope timed(platform::system::FramePhases::Draw);
     updateNativeOverlay();
     mSupport->nextFrame();
 
@@ -485,6 +490,7 @@ void Engine::render() {
     mStage->render(*mSupport, 1.0);
     mSupport->finishQuadBatch();
     if (mStatsDisplay) mStatsDisplay->setDrawCount(mSupport->drawCount());
+    timed.end();
     if (!mShareContext) mContext->present();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/TouchEvent.h"
+#include "platform/system/FramePhases.h"
 #include "platform/ui/Mouse.h"
 #include "platform/ui/Multitouch.h"
 
@@ -58,8 +59,8 @@ WindowSurface::WindowSurface(display::Stage* stage, int32_t width, int32_t heigh
             height = std::max(1, static_cast<int32_t>(height * fit));
         }
     }
-    mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height,
+    mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!mWindow) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -289,7 +290,14 @@ void WindowSurface::showCursor(const std::string& name) {
 }
 
 void WindowSurface::present(uint32_t framebuffer, int32_t width, int32_t height) {
+    using system::FramePhases;
     makeCurrent();
+    if (FramePhases::on()) {
+        // Measured apart: the swap would otherwise wait for the rasteriser itself.
+        FramePhases::Scope timed(FramePhases::RasterWait);
+        glFinish();
+    }
+    FramePhases::Scope overlay(FramePhases::Overlay);
     int w = 0, h = 0;
     drawableSize(w, h);
     GLint drawFb = 0, readFb = 0, viewport[4];
@@ -347,7 +355,11 @@ void WindowSurface::present(uint32_t framebuffer, int32_t width, int32_t height)
     }
     mCompositor.draw(*mStage, w, h);
     if (capture) readBack(w, h);
-    SDL_GL_SwapWindow(mWindow);
+    overlay.end();
+    {
+        FramePhases::Scope timed(FramePhases::Swap);
+        SDL_GL_SwapWindow(mWindow);
+    }
 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFb);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFb);
