@@ -5,8 +5,10 @@
 # markers (so the finale runs), and replays it with "--battle" in a window (under a virtual
 # display of its own when there is no DISPLAY). Prints the game's own figure of the frames drawn
 # from the replay's beginning to the home page: the count, frames per second and the mean and
-# worst frame time; with GAME_FRAME_PHASES=1 in the environment also where the main thread's
-# time went a frame, by phase (mean, percentiles and worst of each).
+# worst frame time, then the same for the frames at the frame rate the replay began at and for
+# those below it (skill clips and the finale lower it to 24); with GAME_FRAME_PHASES=1 in the
+# environment also where the main thread's time went a frame, by phase (mean, percentiles and
+# worst of each).
 # usage: bench/battle_replay.sh [BUILD_DIR]
 #   BUILD_DIR  a build with the targets game_app and gameserver (default build/release)
 # Prefix it with "taskset -c ..." to keep it off cores that others measure on.
