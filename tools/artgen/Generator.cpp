@@ -228,9 +228,11 @@ Generator::Counts Generator::run(const Options& o) {
     for (const Manifest::Picture& p : m.pictures) {
         jobs.push_back(
             [&p, path = (embedded / (p.name + "." + p.kind)).string()](GlyphRenderer& glyphs) {
-                Canvas c = p.look == "field" ? TextureArt::battleField(p.width, p.height)
-                                             : TextureArt::picture("", p.width, p.height,
-                                                                   folderColour(p.name), glyphs);
+                Canvas c =
+                    p.look == "field" ? TextureArt::battleField(p.width, p.height)
+                    : p.look == "backdrop"
+                        ? TextureArt::backdrop(p.width, p.height)
+                        : TextureArt::picture("", p.width, p.height, folderColour(p.name), glyphs);
                 p.kind == "jpg" ? ImageFile::writeJpeg(c, path) : ImageFile::writePng(c, path);
             });
         ++n.pictures;

@@ -154,7 +154,8 @@ Manifest Manifest::parse(const std::string& text) {
                     size(c[1], p.width, p.height);
                     if (p.kind != "png" && p.kind != "jpg") throw RowError("kind is png or jpg");
                     if (c.size() > 3 && c[3] != "-") p.look = c[3];
-                    if (!p.look.empty() && p.look != "field") throw RowError("look is field or -");
+                    if (!p.look.empty() && p.look != "field" && p.look != "backdrop")
+                        throw RowError("look is field, backdrop or -");
                     m.pictures.push_back(p);
                     break;
                 }

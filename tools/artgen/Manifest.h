@@ -33,7 +33,7 @@ public:
         std::string name;
         int width = 0, height = 0;
         std::string kind;  // png or jpg
-        std::string look;  // "field" (a battle field), else a framed panel
+        std::string look;  // "field" (a battle field), "backdrop" (the login's), else a panel
     };
     struct Sound {
         std::string name;

@@ -75,6 +75,10 @@ Canvas TextureArt::draw(const Manifest::Texture& t, Rgba family, GlyphRenderer& 
         ring(c, t, family);
     else if (t.look == "meal")
         meal(c, t, family);
+    else if (t.look == "lock")
+        lock(c, t, family);
+    else if (t.look == "activity")
+        activity(c, t, family);
     else
         panel(c, t, family, glyphs);
     return c;
@@ -290,6 +294,156 @@ void TextureArt::ring(Canvas& c, const Manifest::Texture& t, Rgba base) {
     c.disc(cx, cy, inner * 0.3, Rgba{255, 255, 255, 120}, Rgba{255, 255, 255, 0});
 }
 
+void TextureArt::lock(Canvas& c, const Manifest::Texture& t, Rgba base) {
+    const double w = t.width, h = t.height, cx = w / 2;
+    const double bodyTop = h * 0.44, outer = w * 0.32, inner = w * 0.2;
+    // The shackle: a thick arch standing on the body.
+    std::vector<double> arch;
+    constexpr int kSteps = 24;
+    for (int k = 0; k <= kSteps; ++k) {
+        const double a = std::numbers::pi * (1 + double(k) / kSteps);
+        arch.push_back(cx + outer * std::cos(a));
+        arch.push_back(bodyTop + outer * std::sin(a) * 1.1);
+    }
+    arch.insert(arch.end(), {cx + outer, bodyTop + 4, cx + inner, bodyTop + 4});
+    for (int k = kSteps; k >= 0; --k) {
+        const double a = std::numbers::pi * (1 + double(k) / kSteps);
+        arch.push_back(cx + inner * std::cos(a));
+        arch.push_back(bodyTop + inner * std::sin(a) * 1.1);
+    }
+    arch.insert(arch.end(), {cx - inner, bodyTop + 4, cx - outer, bodyTop + 4});
+    c.polygon(arch, Rgba::hex(0xB8BEC8));
+    // The body, with a keyhole.
+    const int bx = int(w * 0.12), by = int(bodyTop), bw = int(w * 0.76), bh = int(h - 2 - bodyTop);
+    c.roundRect(bx, by, bw, bh, std::max(2, bw / 8), Rgba::hex(0x5A4210), Rgba::hex(0x3A2A08));
+    c.roundRect(bx + 3, by + 3, bw - 6, bh - 6, std::max(2, bw / 9), Rgba::hex(0xF2C94C),
+                Rgba::hex(0xB7862A));
+    const double ky = by + bh * 0.42, kr = std::max(2.0, w * 0.08);
+    c.disc(cx, ky, kr, Rgba::hex(0x2A1C06), Rgba::hex(0x2A1C06));
+    c.polygon(
+        {cx - kr * 0.6, ky, cx + kr * 0.6, ky, cx + kr, ky + kr * 2.6, cx - kr, ky + kr * 2.6},
+        Rgba::hex(0x2A1C06));
+    (void)base;
+}
+
+void TextureArt::activity(Canvas& c, const Manifest::Texture& t, Rgba base) {
+    const double w = t.width, h = t.height, cx = w / 2, cy = h / 2, s = std::min(w, h);
+    const auto tile = [&](Rgba colour) {
+        const int r = int(s / 5);
+        c.roundRect(0, 0, t.width, t.height, r, colour.shade(-0.5), colour.shade(-0.65));
+        c.roundRect(2, 2, t.width - 4, t.height - 4, r - 2, colour.shade(0.3), colour.shade(-0.25));
+        c.roundRect(5, 4, t.width - 10, t.height / 3, r - 4, Rgba{255, 255, 255, 60},
+                    Rgba{255, 255, 255, 0});
+    };
+    const Rgba ink = Rgba::hex(0xFFF6E0), gold = Rgba::hex(0xF2C94C), dark = Rgba::hex(0x2A1C10);
+    const auto star = [&](double x, double y, double r, Rgba colour) {
+        std::vector<double> pts;
+        for (int k = 0; k < 10; ++k) {
+            const double a = -std::numbers::pi / 2 + k * std::numbers::pi / 5;
+            pts.push_back(x + (k % 2 ? r * 0.45 : r) * std::cos(a));
+            pts.push_back(y + (k % 2 ? r * 0.45 : r) * std::sin(a));
+        }
+        c.polygon(pts, colour);
+    };
+    if (contains(t.name, "eat")) {  // a bowl of rice with chopsticks, steaming
+        tile(Rgba::hex(0xD9822B));
+        const double rim = cy + s * 0.05, r = s * 0.3;
+        c.disc(cx, rim, r * 0.85, Rgba::hex(0xFFFFFF), Rgba::hex(0xE6DCC8));
+        std::vector<double> half;
+        for (int k = 0; k <= 16; ++k) {
+            const double a = std::numbers::pi * k / 16;
+            half.push_back(cx + r * std::cos(a));
+            half.push_back(rim + r * 0.85 * std::sin(a));
+        }
+        c.polygon(half, Rgba::hex(0x2F6FB0));
+        c.fillRect(int(cx - r), int(rim) - 1, int(2 * r), 3, Rgba::hex(0x9CC3EA));
+        c.polygon({cx + s * 0.05, rim - s * 0.2, cx + s * 0.4, rim - s * 0.42, cx + s * 0.42,
+                   rim - s * 0.38, cx + s * 0.08, rim - s * 0.16},
+                  Rgba::hex(0x8A5A2A));
+        for (double sx : {cx - s * 0.12, cx + s * 0.0})
+            for (int k = 0; k < 3; ++k)
+                c.disc(sx + (k % 2) * s * 0.03, rim - s * 0.32 - k * s * 0.08, s * 0.03,
+                       Rgba{255, 255, 255, 200}, Rgba{255, 255, 255, 60});
+    } else if (contains(t.name, "stealsky")) {  // a crescent moon among stars
+        const Rgba sky = Rgba::hex(0x2C3E8C);
+        tile(sky);
+        c.disc(cx - s * 0.05, cy, s * 0.3, Rgba::hex(0xFFF3B0), Rgba::hex(0xF2C94C));
+        c.disc(cx + s * 0.08, cy - s * 0.08, s * 0.26, sky.shade(0.05), sky.shade(-0.1));
+        star(cx + s * 0.28, cy + s * 0.2, s * 0.09, ink);
+        star(cx + s * 0.2, cy - s * 0.3, s * 0.06, ink);
+    } else if (contains(t.name, "clogin")) {  // a calendar page, ticked for a day signed in
+        tile(contains(t.name, "2") ? Rgba::hex(0x2E6FB5) : Rgba::hex(0x3A9D5D));
+        const int x = int(cx - s * 0.3), y = int(cy - s * 0.26), pw = int(s * 0.6),
+                  ph = int(s * 0.58);
+        c.roundRect(x, y, pw, ph, 4, ink, Rgba::hex(0xE6DCC8));
+        c.roundRect(x, y, pw, int(s * 0.16), 4, Rgba::hex(0xD8453A), Rgba::hex(0xB0302A));
+        for (double rx : {x + pw * 0.28, x + pw * 0.72})
+            c.fillRect(int(rx) - 2, y - int(s * 0.06), 4, int(s * 0.12), dark);
+        if (contains(t.name, "2")) {
+            star(cx, y + ph * 0.62, s * 0.17, Rgba::hex(0xE8A22E));
+        } else {
+            const double by = y + ph * 0.62;
+            c.polygon({cx - s * 0.17, by, cx - s * 0.1, by - s * 0.07, cx - s * 0.03, by + s * 0.0,
+                       cx + s * 0.14, by - s * 0.17, cx + s * 0.2, by - s * 0.1, cx - s * 0.03,
+                       by + s * 0.14},
+                      Rgba::hex(0x2E8B3E));
+        }
+    } else if (contains(t.name, "dash")) {  // steps climbing to a flag
+        tile(Rgba::hex(0xC0392B));
+        const double x0 = cx - s * 0.34, base0 = cy + s * 0.32, step = s * 0.17;
+        std::vector<double> stairs{x0, base0};
+        for (int k = 0; k < 4; ++k) {
+            stairs.insert(stairs.end(), {x0 + k * step, base0 - (k + 1) * step * 0.7,
+                                         x0 + (k + 1) * step, base0 - (k + 1) * step * 0.7});
+        }
+        stairs.insert(stairs.end(), {x0 + 4 * step, base0});
+        c.polygon(stairs, ink);
+        const double px = x0 + 3.5 * step, top = base0 - 2.8 * step - s * 0.36;
+        c.fillRect(int(px), int(top), 3, int(s * 0.36), dark);
+        c.polygon({px + 3, top, px + 3 + s * 0.22, top + s * 0.08, px + 3, top + s * 0.16}, gold);
+    } else if (contains(t.name, "lottery")) {  // a wheel of fortune under its pointer
+        tile(Rgba::hex(0x8E44AD));
+        const double r = s * 0.32, wy = cy + s * 0.04;
+        c.disc(cx, wy, r + 2, dark, dark);
+        for (int k = 0; k < 8; ++k) {
+            const double a0 = 2 * std::numbers::pi * k / 8, a1 = 2 * std::numbers::pi * (k + 1) / 8;
+            c.polygon({cx, wy, cx + r * std::cos(a0), wy + r * std::sin(a0), cx + r * std::cos(a1),
+                       wy + r * std::sin(a1)},
+                      k % 2 ? gold : Rgba::hex(0xE74C3C));
+        }
+        c.disc(cx, wy, s * 0.06, ink, ink);
+        c.polygon({cx - s * 0.08, wy - r - s * 0.1, cx + s * 0.08, wy - r - s * 0.1, cx,
+                   wy - r + s * 0.06},
+                  ink);
+    } else if (contains(t.name, "gow")) {  // a gold coin with a square hole
+        tile(Rgba::hex(0x9B2335));
+        c.disc(cx, cy, s * 0.34, Rgba::hex(0x8A6512), Rgba::hex(0x8A6512));
+        c.disc(cx - 1, cy - 1, s * 0.3, Rgba::hex(0xFFE27A), Rgba::hex(0xD9A22E));
+        c.disc(cx, cy, s * 0.22, Rgba{0, 0, 0, 0}, Rgba::hex(0xB7862A, 160));
+        const int hole = int(s * 0.14);
+        c.fillRect(int(cx) - hole / 2 - 2, int(cy) - hole / 2 - 2, hole + 4, hole + 4,
+                   Rgba::hex(0x8A6512));
+        c.fillRect(int(cx) - hole / 2, int(cy) - hole / 2, hole, hole, Rgba::hex(0x9B2335));
+    } else {  // the forge: a hammer over an anvil
+        tile(Rgba::hex(0x5D6D7E));
+        const double ay = cy + s * 0.12;
+        c.polygon({cx - s * 0.36, ay, cx + s * 0.3, ay, cx + s * 0.18, ay + s * 0.12, cx + s * 0.1,
+                   ay + s * 0.12, cx + s * 0.16, ay + s * 0.26, cx - s * 0.22, ay + s * 0.26,
+                   cx - s * 0.14, ay + s * 0.12, cx - s * 0.2, ay + s * 0.1},
+                  dark);
+        c.polygon({cx - s * 0.06, ay - s * 0.04, cx + s * 0.3, ay - s * 0.4, cx + s * 0.35,
+                   ay - s * 0.35, cx - s * 0.01, ay + s * 0.01},
+                  Rgba::hex(0xA0703A));
+        c.polygon({cx + s * 0.08, ay - s * 0.5, cx + s * 0.3, ay - s * 0.28, cx + s * 0.2,
+                   ay - s * 0.18, cx - s * 0.02, ay - s * 0.4},
+                  Rgba::hex(0xD0D6DE));
+        for (int k = 0; k < 3; ++k)
+            c.disc(cx - s * 0.2 + k * s * 0.08, ay - s * 0.08 - (k % 2) * s * 0.06, s * 0.025,
+                   Rgba::hex(0xFFD27A), Rgba::hex(0xE8912D));
+    }
+    (void)base;
+}
+
 Canvas TextureArt::picture(const std::string& text, int width, int height, Rgba family,
                            GlyphRenderer& glyphs) {
     Canvas c(width, height);
@@ -324,6 +478,41 @@ Canvas TextureArt::battleField(int width, int height) {
     // A dark rim, so that the field reads as one picture on any stage colour.
     c.frameRect(0, 0, width, height, std::clamp(std::min(width, height) / 80, 2, 8),
                 Rgba::hex(0x120C0A));
+    return c;
+}
+
+Canvas TextureArt::backdrop(int width, int height) {
+    Canvas c(width, height);
+    const double w = width, h = height, horizon = h * 0.56;
+    // The sky reaches below the farthest hills' lowest dip; the hills cover the rest.
+    const int skyBottom = int(horizon + h * 0.06);
+    c.gradientRect(0, 0, width, skyBottom, Rgba::hex(0x0B1030), Rgba::hex(0x4A2E5E));
+    c.gradientRect(0, skyBottom - int(h * 0.18), width, int(h * 0.18), Rgba::hex(0xE8915A, 0),
+                   Rgba::hex(0xE8915A, 90));
+    // Stars, scattered the same way every time, thinning toward the horizon.
+    uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    for (int k = 0; k < 140; ++k) {
+        const double x = next() / 65535.0 * w, y = next() / 65535.0 * horizon * 0.8;
+        const double r = 0.8 + next() / 65535.0 * 1.6;
+        const auto a = uint8_t(120 + 135 * (1 - y / horizon) * (next() / 65535.0));
+        c.disc(x, y, r, Rgba{255, 250, 230, a}, Rgba{255, 250, 230, 0});
+    }
+    // Three ranges of hills, each nearer one darker and lower.
+    const auto range = [&](double top, double amplitude, double phase, Rgba colour) {
+        std::vector<double> pts{0, h};
+        for (int x = 0; x <= width; x += 8)
+            pts.insert(pts.end(),
+                       {double(x), top - amplitude * (0.6 * std::sin(x / w * 7 + phase) +
+                                                      0.4 * std::sin(x / w * 17 + phase * 2))});
+        pts.insert(pts.end(), {w, h});
+        c.polygon(pts, colour);
+    };
+    range(horizon, h * 0.05, 0.4, Rgba::hex(0x3A2A52));
+    range(horizon + h * 0.06, h * 0.04, 2.1, Rgba::hex(0x261B38));
+    range(horizon + h * 0.13, h * 0.03, 4.0, Rgba::hex(0x1C1429));
+    c.gradientRect(0, int(horizon + h * 0.16), width, height - int(horizon + h * 0.16),
+                   Rgba{0, 0, 0, 0}, Rgba{0, 0, 0, 150});
     return c;
 }
 

@@ -32,6 +32,11 @@ public:
     // at.
     static Canvas battleField(int width, int height);
 
+    // The login backdrop, stretched over the whole stage behind the logo and the login rows: a
+    // night sky over layered hills, darkest at the bottom where the rows and the button lie, with
+    // no shape in the middle that could read as a picture of its own.
+    static Canvas backdrop(int width, int height);
+
 private:
     static void button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
     static void panel(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
@@ -44,6 +49,11 @@ private:
     // with a gap, so that its spin shows).
     static void figure(Canvas& c, const Manifest::Texture& t, Rgba base);
     static void ring(Canvas& c, const Manifest::Texture& t, Rgba base);
+    // A padlock: a shackle over a body with a keyhole.
+    static void lock(Canvas& c, const Manifest::Texture& t, Rgba base);
+    // An activity's icon: a round tile in the activity's colour with its own sign drawn on it
+    // (a bowl, a moon, a calendar, a flag, a wheel, a coin, a hammer), chosen by the name.
+    static void activity(Canvas& c, const Manifest::Texture& t, Rgba base);
 };
 
 }  // namespace tools::artgen

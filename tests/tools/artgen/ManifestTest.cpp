@@ -120,14 +120,15 @@ TEST(ManifestTest, MalformedRowsAreRefusedWithTheirLine) {
             EXPECT_EQ(std::string(e.what()).rfind("line 2:", 0), 0u) << e.what();
         }
     }
-    // A picture's look is "field" or none.
+    // A picture's look is "field", "backdrop" or none.
     const Manifest pictures = Manifest::parse(
         "### Pictures\n| `bg` | 64 x 96 | png | field |\n| `p` | 8 x 8 | jpg | - |\n| `q` | 8 x 8 "
-        "| png |\n");
-    ASSERT_EQ(pictures.pictures.size(), 3u);
+        "| png |\n| `r` | 8 x 8 | png | backdrop |\n");
+    ASSERT_EQ(pictures.pictures.size(), 4u);
     EXPECT_EQ(pictures.pictures[0].look, "field");
     EXPECT_EQ(pictures.pictures[1].look, "");
     EXPECT_EQ(pictures.pictures[2].look, "");
+    EXPECT_EQ(pictures.pictures[3].look, "backdrop");
     EXPECT_THROW(Manifest::parse("### Pictures\n| `bg` | 64 x 96 | png | grass |\n"),
                  std::runtime_error);
     // A caption names a texts-table entry, or gives a mark as it stands; a colour replaces the

@@ -195,4 +195,36 @@ TEST(TellingArtTest, ControlsWhoseStatesAPlayerReadsDifferInPairs) {
     EXPECT_GT(brightness(centre), brightness(edge) + 60) << "no white cross in the middle";
 }
 
+// The activity hub's icons tell the activities apart by their pictures, each from every other;
+// the login backdrop has nothing in the middle, between the logo and the login rows, that
+// stands out from the sky around it as a picture of its own would.
+TEST(TellingArtTest, ActivityIconsDifferAndTheLoginBackdropHoldsNoShape) {
+    AtlasTextures atlas;
+    const std::vector<std::pair<const char*, const char*>> icons{
+        {"eatUI", "act_eat_icon"},        {"stealSkyUI", "act_stealsky_icon"},
+        {"cloginUI", "act_clogin1_icon"}, {"cloginUI", "act_clogin2_icon"},
+        {"dashUI", "act_dash_icon"},      {"lotteryUI", "act_lottery_icon"},
+        {"gowUI", "act_gow_icon"},        {"forgeUI", "act_forge_icon"}};
+    std::vector<Cells> cells;
+    for (const auto& [sheet, name] : icons) cells.push_back(cellsOf(atlas.get(sheet, name), 4));
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t j = i + 1; j < cells.size(); ++j)
+            EXPECT_GT(differing(cells[i], cells[j]), 0.1)
+                << icons[i].second << " and " << icons[j].second;
+
+    const Canvas backdrop = ImageFile::readPng(artgen_test::embedded("login_bg.png").string());
+    ASSERT_EQ(backdrop.width(), 640);
+    const Cells middle = cellsOf(backdrop, 32);
+    // Rows of cells from under the logo (y 192) to above the rows (y 480): along each row the
+    // cells keep the row's colour, stars aside.
+    for (int row = 6; row < 15; ++row) {
+        const int* first = &middle.values[size_t(row * middle.columns) * 4];
+        for (int column = 1; column < middle.columns; ++column) {
+            const int* cell = &middle.values[size_t(row * middle.columns + column) * 4];
+            for (int k = 0; k < 3; ++k)
+                EXPECT_LT(std::abs(cell[k] - first[k]), 24) << "cell " << column << ", " << row;
+        }
+    }
+}
+
 }  // namespace
