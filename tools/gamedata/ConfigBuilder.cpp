@@ -665,11 +665,18 @@ Json ConfigBuilder::duplicate() const {
     const auto& skills = GameIds::allSkills();
     for (int a = 1; a <= areaCount; ++a) {
         const int count = missionsInArea(a);
-        area[key(a)] = Json{{"id", a},
-                            {"name", areaName(a)},
-                            {"desc", "第" + key(a) + "章 " + areaName(a)},
-                            {"number", count}};
         const int first = firstMissionOfArea(a);
+        const int last = first + count - 1;
+        // The chapter's panel: its title, its missions and its leader, and what three stars give.
+        area[key(a)] =
+            Json{{"id", a},
+                 {"name", areaName(a)},
+                 {"desc", "第" + key(a) + "章 " + areaName(a) + "\n" + areaName(a) + "共" +
+                              key(count) + "关，首领" +
+                              nameOf(cardNames(), monsters(byStrength, last)[0][0].get<int32_t>()) +
+                              "坐镇最后一关" + nameOf(missionNames(), last) + "。\n" +
+                              "每关最多可得三星，全部三星通关可享用一次美食。"},
+                 {"number", count}};
         for (int m = 0; m < count; ++m) {
             const int id = first + m;
             const int type = m == count - 1 ? 3 : (m % 3 == 2 ? 2 : 1);

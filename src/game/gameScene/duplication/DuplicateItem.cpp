@@ -2,6 +2,7 @@
 
 #include "game/Global.h"
 #include "game/items/ItemArt.h"
+#include "game/ui/MainPage.h"
 #include "game/ui/WidgetAssets.h"
 
 namespace game::gameScene::duplication {
@@ -61,7 +62,20 @@ void DuplicateItem::setDupData(const platform::Ref<DuplicateVO>& dupVO, int32_t 
         addChildAt(_commBg.get(), 0);
     }
 
-    _batBtn->setVisible(dupVO->status == DuplicateVO::BOVER || dupVO->status == DuplicateVO::CURR);
+    const bool open = dupVO->status == DuplicateVO::BOVER || dupVO->status == DuplicateVO::CURR;
+    _batBtn->setVisible(open);
+    if (_lockImg && _lockImg->parent() == this) removeChild(_lockImg.get());
+    if (dupVO->status == DuplicateVO::SHOW) {
+        if (!_lockImg) {
+            _lockImg = items::ItemArt::image(ui::MainPage::getMainTexture("u_lock"), "u_lock");
+            _lockImg->setName("locked");
+            _lockImg->setTouchable(false);
+        }
+        // Centred on the battle button's place, inside the row.
+        _lockImg->setX(_batBtn->x() + (_batBtn->width() - _lockImg->width()) / 2);
+        _lockImg->setY((ROW_HEIGHT - _lockImg->height()) / 2);
+        addChild(_lockImg.get());
+    }
     addMoneyIcon();
 
     for (int32_t k = 1; k <= 3; ++k) {

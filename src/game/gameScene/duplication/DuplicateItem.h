@@ -15,8 +15,9 @@ namespace game::gameScene::duplication {
 // One mission row of the stages list: the mission's name on the background of its kind, up to
 // three stars, the battle button (not for a mission only shown) and the mark that today's
 // battles of a passed mission are used up. A battle tap reports the mission, its index and the
-// row state: 2 while the used-up mark shows, else 1. Rows are reused: every fill rebuilds what
-// depends on the mission.
+// row state: 2 while the used-up mark shows, else 1. A mission not yet open shows a lock where
+// the battle button stands on the open ones, so that a player sees why it has none. Rows are
+// reused: every fill rebuilds what depends on the mission.
 class DuplicateItem : public DupItem {
 public:
     static constexpr double ROW_WIDTH = 600;
@@ -40,6 +41,7 @@ public:
     engine::text::TextField* itemName() const { return _itemName.get(); }
     engine::display::Image* commBg() const { return _commBg.get(); }
     bool usedUp() const { return _zshi && _zshi->parent() == this; }
+    bool lockShown() const { return _lockImg && _lockImg->parent() == this; }
     int32_t starsShown() const;
 
 private:
@@ -52,6 +54,7 @@ private:
     platform::Ref<model::DuplicateVO> _dupVO;
     platform::Ref<engine::text::TextField> _itemName;
     platform::Ref<engine::display::Image> _zshi;
+    platform::Ref<engine::display::Image> _lockImg;
     platform::Ref<engine::display::Image> _commBg;
     platform::Ref<tools::BaseButton> _batBtn;
     platform::Ref<engine::display::Image> _starImg1, _starImg2, _starImg3;

@@ -86,13 +86,17 @@ TEST_F(StageItemsTest, AReusedRowShowsItsStarsMarkAndButtonAfresh) {
     row->onBattleClick();
     EXPECT_EQ(taps, (std::vector<std::pair<int, int>>{{4, 2}, {4, 1}}));
 
+    EXPECT_FALSE(row->lockShown());
     row->setDupData(mission(DuplicateVO::CURR, 0, 10, 10), 0);
     EXPECT_FALSE(row->usedUp()) << "the current mission never shows the mark";
     EXPECT_EQ(row->starsShown(), 0);
     EXPECT_TRUE(row->batBtn()->visible());
     row->setDupData(mission(DuplicateVO::SHOW, 0, 0, 10, 4), 0);
     EXPECT_FALSE(row->batBtn()->visible()) << "a shown mission cannot be fought";
+    EXPECT_TRUE(row->lockShown()) << "and says so by its lock";
     EXPECT_EQ(row->commBg()->parent(), nullptr) << "a kind without background";
+    row->setDupData(mission(DuplicateVO::CURR, 0, 0, 10), 0);
+    EXPECT_FALSE(row->lockShown()) << "a reused row opened";
 }
 
 TEST_F(StageItemsTest, TheBatchOffersTheSmallestOfTenTheBattlesLeftAndTheEnergy) {
