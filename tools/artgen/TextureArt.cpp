@@ -471,10 +471,18 @@ Canvas TextureArt::battleField(int width, int height) {
     c.fillRect(0, half - band, width, 2 * band, Rgba::hex(0x6B5A48, 200));
     c.fillRect(0, half - band, width, 2, Rgba::hex(0xD9C08C, 150));
     c.fillRect(0, half + band - 2, width, 2, Rgba::hex(0xD9C08C, 150));
-    // The gathering ring in the middle of the field.
-    const double cx = width * 0.53, r = std::min(width, height) * 0.16;
-    c.disc(cx, half, r, Rgba::hex(0xD9C08C, 60), Rgba::hex(0xD9C08C, 110));
-    c.disc(cx, half, r - 4, Rgba::hex(0x3A3230, 210), Rgba::hex(0x4A3F3A, 160));
+    // The gathering ring, in the column where a group skill's user stands: a circle on the
+    // ground seen at a slant, a faint rim along the band, so that the fighters' plates and
+    // frames above and below it read over it rather than against a shape.
+    const double cx = width * 0.5375, rx = std::min(width, height) * 0.14, ry = double(band);
+    std::vector<double> rim;
+    for (double scale : {1.0, 0.94})
+        for (int k = 0; k <= 48; ++k) {
+            const double a = 2 * std::numbers::pi * k / 48;
+            rim.push_back(cx + rx * scale * std::cos(a));
+            rim.push_back(half + ry * scale * std::sin(a));
+        }
+    c.polygon(rim, Rgba::hex(0xD9C08C, 110));
     // A dark rim, so that the field reads as one picture on any stage colour.
     c.frameRect(0, 0, width, height, std::clamp(std::min(width, height) / 80, 2, 8),
                 Rgba::hex(0x120C0A));
