@@ -1,8 +1,12 @@
 #include "game/ui/fillList.h"
 
+#include "engine/display/Image.h"
+#include "game/ui/WidgetAssets.h"
 #include "platform/Array.h"
 #include "toolkit/controls/List.h"
+#include "toolkit/controls/renderers/DefaultListItemRenderer.h"
 #include "toolkit/data/ListCollection.h"
+#include "toolkit/layout/VerticalLayout.h"
 
 namespace game::ui {
 
@@ -24,6 +28,33 @@ void fillList(toolkit::controls::List& list, platform::Ref<toolkit::data::ListCo
 void fillList(toolkit::controls::List& list, platform::Ref<toolkit::data::ListCollection>& held,
               const std::vector<platform::Value>& rows) {
     fillList(list, held, platform::Value(platform::make<platform::Array>(rows)));
+}
+
+platform::Ref<toolkit::layout::VerticalLayout> stackRows(toolkit::controls::List& list,
+                                                         const RowStack& stack) {
+    auto layout = platform::make<toolkit::layout::VerticalLayout>();
+    layout->setGap(stack.gap);
+    layout->setPaddingTop(stack.top);
+    layout->setPaddingBottom(stack.bottom);
+    layout->setPaddingLeft(stack.left);
+    list.setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
+    list.setVerticalScrollPolicy("on");
+    list.setHorizontalScrollPolicy("off");
+    return layout;
+}
+
+platform::Ref<toolkit::controls::renderers::DefaultListItemRenderer> plateRowRenderer(double x,
+                                                                                      double y) {
+    auto renderer = platform::make<toolkit::controls::renderers::DefaultListItemRenderer>();
+    renderer->setAccessoryField("content");
+    renderer->setAccessoryPosition("manual");
+    renderer->setAccessoryOffsetX(x);
+    renderer->setAccessoryOffsetY(y);
+    if (auto skin = WidgetAssets::getBgUI("u_contenA01"))
+        renderer->setDefaultSkin(platform::make<engine::display::Image>(skin.get()).get());
+    renderer->setHorizontalAlign("left");
+    renderer->setVerticalAlign("top");
+    return renderer;
 }
 
 }  // namespace game::ui

@@ -10,6 +10,12 @@
 namespace toolkit::controls {
 class List;
 }
+namespace toolkit::controls::renderers {
+class DefaultListItemRenderer;
+}
+namespace toolkit::layout {
+class VerticalLayout;
+}
 namespace toolkit::data {
 class ListCollection;
 }
@@ -26,6 +32,24 @@ void fillList(toolkit::controls::List& list, platform::Ref<toolkit::data::ListCo
 // The same over a new array of the records.
 void fillList(toolkit::controls::List& list, platform::Ref<toolkit::data::ListCollection>& held,
               const std::vector<platform::Value>& rows);
+
+// How a list stacks its rows: the space between two rows, above the first, below the last and to
+// their left.
+struct RowStack {
+    double gap = 0;
+    double top = 0;
+    double bottom = 0;
+    double left = 0;
+};
+// Lays the list's rows out one under another as `stack` says, the list scrolling up and down
+// only. The layout is handed back for what a list sets on it beyond that.
+platform::Ref<toolkit::layout::VerticalLayout> stackRows(toolkit::controls::List& list,
+                                                         const RowStack& stack);
+
+// A row renderer that shows the record's "content" at (x, y) in the row, on the "u_contenA01"
+// plate, the row's content at its top left.
+platform::Ref<toolkit::controls::renderers::DefaultListItemRenderer> plateRowRenderer(double x,
+                                                                                      double y);
 
 // Grows a list's pool of rows to `count` (a pool never shrinks; rows beyond what a fill shows
 // are kept for the next): each new row, made by `make(index)`, goes under `field` into a new

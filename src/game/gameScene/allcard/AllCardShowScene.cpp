@@ -73,12 +73,7 @@ void AllCardShowScene::CardData::loadOver() {
 void AllCardShowScene::CardData::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection, _cardItems);
-    auto layout = platform::make<toolkit::layout::VerticalLayout>();
-    layout->setGap(15);
-    layout->setPaddingLeft(20);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    ui::stackRows(*_cardList, {.gap = 15, .left = 20});
     _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(660);
     _cardList->setY(50);

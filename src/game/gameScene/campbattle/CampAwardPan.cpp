@@ -84,14 +84,7 @@ void CampAwardPan::constructed() {
 void CampAwardPan::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, iconListConllection);
-    auto layout = platform::make<toolkit::layout::VerticalLayout>();
-    layout->setGap(10);
-    layout->setPaddingTop(5);
-    layout->setPaddingBottom(5);
-    layout->setPaddingLeft(3);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    ui::stackRows(*_cardList, {.gap = 10, .top = 5, .bottom = 5, .left = 3});
     _cardList->setItemRendererFactory([this] { return contentListItemRendererFactory(); });
     // Inside the window, below the divider, clear of its frame.
     _cardList->setWidth(contentWidth - 40);

@@ -262,12 +262,7 @@ void CampBattlePan::setButtonUI() {
 void CampBattlePan::setRoll() {
     _cardList = make<toolkit::controls::List>();
     ui::fillList(*_cardList, iconListConllection, _camps);
-    _layout = make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(8);
-    _layout->setPaddingLeft(3);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    _layout = ui::stackRows(*_cardList, {.gap = 8, .left = 3});
     _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(Global::stageHeight - BOTTOM_HEIGHT - 40 - (TOP_Y + BAND_HEIGHT + 5));
     _cardList->setY(TOP_Y + BAND_HEIGHT + 5);

@@ -109,12 +109,7 @@ const RunState::Entry SelectItemPan::runState{RunState::Part::Screens, [] {
 void SelectItemPan::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection, platform::Value(_listData));
-    auto layout = platform::make<toolkit::layout::VerticalLayout>();
-    layout->setGap(10);
-    layout->setPaddingLeft(3);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    ui::stackRows(*_cardList, {.gap = 10, .left = 3});
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     // As wide as fits the small dialogue (560) it is shown in, with 10 to each side.
     _cardList->setWidth(ROW_WIDTH + 20);

@@ -62,16 +62,9 @@ void DuelRankUI::addRankList() {
 void DuelRankUI::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _iconListConllection);
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(6);
-    _layout->setPaddingTop(5);
-    _layout->setPaddingBottom(5);
-    _layout->setPaddingLeft(3);
+    _layout = ui::stackRows(*_cardList, {.gap = 6, .top = 5, .bottom = 5, .left = 3});
     _layout->setVerticalAlign("center");
     _layout->setHasVariableItemDimensions(true);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(580);
@@ -81,15 +74,7 @@ void DuelRankUI::setRoll() {
 
 toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>
 DuelRankUI::tileListItemRendererFactory() {
-    auto renderer = platform::make<toolkit::controls::renderers::DefaultListItemRenderer>();
-    renderer->setAccessoryField("content");
-    renderer->setAccessoryPosition("manual");
-    renderer->setAccessoryOffsetX(0);
-    renderer->setAccessoryOffsetY(0);
-    if (auto skin = ui::WidgetAssets::getBgUI("u_contenA01"))
-        renderer->setDefaultSkin(platform::make<engine::display::Image>(skin.get()).get());
-    renderer->setHorizontalAlign("left");
-    renderer->setVerticalAlign("top");
+    auto renderer = ui::plateRowRenderer(0, 0);
     return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
         renderer.get());
 }

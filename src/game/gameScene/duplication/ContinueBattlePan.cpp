@@ -192,13 +192,7 @@ void ContinueBattlePan::setData(const Json& data) {
 void ContinueBattlePan::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection, _infos);
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setPaddingTop(5);
-    _layout->setPaddingBottom(5);
-    _layout->setGap(10);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    _layout = ui::stackRows(*_cardList, {.gap = 10, .top = 5, .bottom = 5});
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     _cardList->setWidth(500);
     _cardList->setHeight(580);

@@ -44,16 +44,10 @@ items::CardHeadIcon* DupList::headOf(size_t i) const {
 void DupList::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, iconListConllection, platform::Value(_rolls));
-    auto layout = platform::make<toolkit::layout::VerticalLayout>();
-    layout->setGap(10);
-    layout->setPaddingTop(5);
-    layout->setPaddingBottom(5);
+    auto layout = ui::stackRows(*_cardList, {.gap = 10, .top = 5, .bottom = 5});
     layout->setHasVariableItemDimensions(true);
     layout->setHorizontalAlign(toolkit::layout::VerticalLayout::HORIZONTAL_ALIGN_JUSTIFY);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
     _cardList->setSnapToPages(false);
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     _cardList->onClickItemFunction = platform::Function::weak(this, &DupList::showMission);
     // A second tap on the same row reports too (it closes the info).

@@ -411,12 +411,7 @@ void GrudgeScene::addEnemiesSucc() {
 void GrudgeScene::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection, _friends);
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(10);
-    _layout->setPaddingLeft(3);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    _layout = ui::stackRows(*_cardList, {.gap = 10, .left = 3});
     _cardList->setItemRendererFactory([this] { return contentListItemRendererFactory(); });
     _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(605);

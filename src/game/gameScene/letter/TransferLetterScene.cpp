@@ -152,11 +152,7 @@ void TransferLetterScene::onRewardResult(const Json& data) {
 void TransferLetterScene::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection, _listArr);
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(10);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    _layout = ui::stackRows(*_cardList, {.gap = 10});
     _cardList->setItemRendererFactory([this] { return contentListItemRendererFactory(); });
     _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(LIST_HEIGHT);

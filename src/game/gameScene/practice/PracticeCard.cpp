@@ -44,14 +44,8 @@ void PracticeCard::setRoll() {
     hasInit = true;
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, iconListConllection, _listArr);
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(8);
     // The first head's rarity banner reaches 12 to the left of it.
-    _layout->setPaddingLeft(12);
-    _layout->setPaddingTop(15);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    _layout = ui::stackRows(*_cardList, {.gap = 8, .top = 15, .left = 12});
     _cardList->setSnapToPages(false);
     _cardList->setWidth(LIST_WIDTH);
     _cardList->setHeight(LIST_HEIGHT);

@@ -120,15 +120,9 @@ void PracticeInfoScene::onResult(const Json& data) {
 void PracticeInfoScene::setListRoll() {
     _cardList = make<toolkit::controls::List>();
     ui::fillList(*_cardList, _iconListConllection, _itemArr);
-    _layout = make<toolkit::layout::VerticalLayout>();
-    _layout->setPaddingTop(5);
-    _layout->setPaddingLeft(3);
-    _layout->setPaddingBottom(5);
+    _layout = ui::stackRows(*_cardList, {.top = 5, .bottom = 5, .left = 3});
     _layout->setHasVariableItemDimensions(true);
     // The rows stand at the top: the list's layout does not centre them.
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
     _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(630);
     _cardList->setY(10);

@@ -173,11 +173,7 @@ void ActivityPan::setData(const platform::Json& list) {
 void ActivityPan::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection, _infos);
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(10);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    _layout = ui::stackRows(*_cardList, {.gap = 10});
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     _cardList->setWidth(500);
     _cardList->setHeight(630);

@@ -126,12 +126,7 @@ void InfoScene::setHelpUI(const platform::Json& data) {
 void InfoScene::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, iconListConllection, _items);
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(10);
-    _layout->setPaddingTop(5);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    _layout = ui::stackRows(*_cardList, {.gap = 10, .top = 5});
     _cardList->setWidth(610);
     _cardList->setHeight(680);
     _cardList->setX(15);

@@ -160,13 +160,7 @@ void SettingScene::setSettingUI() {
 void SettingScene::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, iconListConllection, _items);
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(8);
-    _layout->setPaddingLeft(36);
-    _layout->setPaddingTop(5);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    _layout = ui::stackRows(*_cardList, {.gap = 8, .top = 5, .left = 36});
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     _cardList->onClickItemFunction = platform::Function::weak(this, &SettingScene::onListItemClick);
     _cardList->setAllowMultipleSelection(true);

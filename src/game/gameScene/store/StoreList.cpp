@@ -56,12 +56,7 @@ const RunState::Entry StoreList::runState{RunState::Part::Screens, [] {
 void StoreList::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection);
-    auto layout = platform::make<toolkit::layout::VerticalLayout>();
-    layout->setGap(10);
-    layout->setPaddingLeft(3);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    ui::stackRows(*_cardList, {.gap = 10, .left = 3});
     _cardList->setItemRendererFactory([] {
         using toolkit::controls::renderers::DefaultListItemRenderer;
         auto renderer = platform::make<DefaultListItemRenderer>();

@@ -162,13 +162,7 @@ void ViewVIPRightPan::setData(const Json& data) {
 void ViewVIPRightPan::setRoll() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection, _infos);
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(10);
-    _layout->setPaddingTop(5);
-    _layout->setPaddingBottom(5);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    _layout = ui::stackRows(*_cardList, {.gap = 10, .top = 5, .bottom = 5});
     _cardList->setX(35);
     _cardList->setY(120);
     _cardList->setWidth(contentWidth);

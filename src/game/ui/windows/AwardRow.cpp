@@ -8,6 +8,7 @@
 #include "game/model/SkillVo.h"
 #include "game/tools/Lang.h"
 #include "game/tools/TextureLoader.h"
+#include "game/ui/fillList.h"
 #include "platform/Convert.h"
 #include "platform/Function.h"
 #include "platform/ownProperty.h"
@@ -145,13 +146,7 @@ platform::Ref<engine::text::TextField> awardHeading(engine::display::Sprite& par
 platform::Ref<toolkit::controls::List> awardList(engine::display::Sprite& parent, double width,
                                                  double height, double y) {
     auto list = platform::make<toolkit::controls::List>();
-    auto layout = platform::make<toolkit::layout::VerticalLayout>();
-    layout->setGap(10);
-    layout->setPaddingTop(10);
-    layout->setPaddingLeft(100);
-    list->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
-    list->setVerticalScrollPolicy("on");
-    list->setHorizontalScrollPolicy("off");
+    ui::stackRows(*list, {.gap = 10, .top = 10, .left = 100});
     list->setItemRendererFactory([] {
         auto renderer = platform::make<toolkit::controls::renderers::DefaultListItemRenderer>();
         renderer->setAccessoryField("content");

@@ -180,14 +180,7 @@ void DashRankPan::setListData(const platform::Json& data) {
 void DashRankPan::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection, _listArr);
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(10);
-    _layout->setPaddingLeft(15);
-    _layout->setPaddingTop(5);
-    _layout->setPaddingBottom(5);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    _layout = ui::stackRows(*_cardList, {.gap = 10, .top = 5, .bottom = 5, .left = 15});
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     _cardList->setWidth(contentWidth);
     _cardList->setHeight(510);

@@ -151,12 +151,7 @@ void ForgeEMapScene::setMapData() {
 void ForgeEMapScene::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection, _listArr);
-    auto layout = platform::make<toolkit::layout::VerticalLayout>();
-    layout->setGap(10);
-    layout->setPaddingLeft(3);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    ui::stackRows(*_cardList, {.gap = 10, .left = 3});
     _cardList->setAllowMultipleSelection(true);
     _cardList->setItemRendererFactory([] {
         auto renderer = platform::make<toolkit::controls::renderers::DefaultListItemRenderer>();

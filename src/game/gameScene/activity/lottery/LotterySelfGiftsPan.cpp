@@ -107,13 +107,7 @@ void LotterySelfGiftsPan::setData(const platform::Json& data, double) {
 void LotterySelfGiftsPan::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection, *_listArr);
-    _layout = platform::make<toolkit::layout::VerticalLayout>();
-    _layout->setGap(0);
-    _layout->setPaddingTop(10);
-    _layout->setPaddingLeft(100);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(_layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    _layout = ui::stackRows(*_cardList, {.top = 10, .left = 100});
     _cardList->setWidth(contentWidth);
     _cardList->setHeight(550);
     _cardList->setY(150);

@@ -55,14 +55,7 @@ const RunState::Entry CardList::runState{RunState::Part::Screens, [] {
 void CardList::makeList() {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, iconListConllection);
-    auto layout = platform::make<toolkit::layout::VerticalLayout>();
-    layout->setGap(10);
-    layout->setPaddingTop(5);
-    layout->setPaddingBottom(5);
-    layout->setPaddingLeft(3);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    ui::stackRows(*_cardList, {.gap = 10, .top = 5, .bottom = 5, .left = 3});
     _cardList->setAllowMultipleSelection(true);
     _cardList->onClickItemFunction = platform::Function::weak(this, &CardList::onListItemClick);
     _cardList->setItemRendererFactory([this] { return contentListItemRendererFactory(); });
@@ -75,8 +68,7 @@ void CardList::makeList() {
 
 toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>
 CardList::contentListItemRendererFactory() {
-    using toolkit::controls::renderers::DefaultListItemRenderer;
-    auto renderer = platform::make<DefaultListItemRenderer>();
+    auto renderer = ui::plateRowRenderer(180, 20);
     renderer->setIconField("iconField");
     renderer->setIconPosition("manual");
     renderer->setIconOffsetX(50);
@@ -91,14 +83,6 @@ CardList::contentListItemRendererFactory() {
         renderer->setDefaultLabelProperties(platform::Value(
             toolkit::core::PropertyProxy::fromObject({{"textFormat", platform::Value(format)}})));
     }
-    renderer->setAccessoryField("content");
-    renderer->setAccessoryPosition("manual");
-    renderer->setAccessoryOffsetX(180);
-    renderer->setAccessoryOffsetY(20);
-    if (auto skin = ui::WidgetAssets::getBgUI("u_contenA01"))
-        renderer->setDefaultSkin(platform::make<engine::display::Image>(skin.get()).get());
-    renderer->setHorizontalAlign("left");
-    renderer->setVerticalAlign("top");
     return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
         renderer.get());
 }

@@ -227,14 +227,9 @@ void CardInfoWindow::setInfo() {
 void CardInfoWindow::makeList(const platform::Value& txtArr) {
     _cardList = platform::make<toolkit::controls::List>();
     ui::fillList(*_cardList, _listConllection, txtArr);
-    auto layout = platform::make<toolkit::layout::VerticalLayout>();
-    layout->setPaddingTop(10);
-    layout->setPaddingBottom(10);
+    auto layout = ui::stackRows(*_cardList, {.top = 10, .bottom = 10});
     layout->setHorizontalAlign(toolkit::layout::VerticalLayout::HORIZONTAL_ALIGN_JUSTIFY);
     layout->setHasVariableItemDimensions(true);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
     // The content keeps the window's own coordinates: its row places it by hand, as far from
     // the list's left (the stage's) as the window's content stands, not by its drawn width.
     const double shift = contentX;
