@@ -85,6 +85,12 @@ std::optional<std::string> Record::textField(const Json& record, std::string_vie
     return v ? textValue(*v) : std::nullopt;
 }
 
+std::string Record::shownText(const Json& record, std::string_view key) {
+    const Json* v = member(record, key);
+    if (!v || !(v->is_string() || v->is_number())) return "";
+    return v->is_string() ? v->get<std::string>() : platform::toString(*v);
+}
+
 double Record::numberField(const Json& record, std::string_view key) {
     const Json* v = member(record, key);
     return v ? platform::toNumber(*v) : platform::toNumber(platform::Value());

@@ -36,6 +36,9 @@ public:
     // The value as text (numbers in their decimal form); a missing key or null gives no value.
     static std::optional<std::string> textValue(const Json& value);
     static std::optional<std::string> textField(const Json& record, std::string_view key);
+    // A text field as it stands, a number in its decimal form; anything else (missing, null, true,
+    // arrays, objects) an empty text.
+    static std::string shownText(const Json& record, std::string_view key);
     // A number read from a field (a numeric text as its number; a missing key gives NaN).
     static double numberField(const Json& record, std::string_view key);
 

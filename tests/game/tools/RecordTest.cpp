@@ -35,6 +35,16 @@ TEST(RecordTest, TextFieldAndOwnKeys) {
     EXPECT_EQ(Record::textField(row, "id"), "1001");
     EXPECT_FALSE(Record::textField(row, "nul").has_value());
     EXPECT_FALSE(Record::textField(row, "missing").has_value());
+    const Json shown =
+        Json::parse(R"({"s": "Li", "n": 1001, "f": 1.5, "b": true, "o": {}, "z": null})");
+    for (const auto& [key, text] : {std::pair{"s", "Li"},
+                                    {"n", "1001"},
+                                    {"f", "1.5"},
+                                    {"b", ""},
+                                    {"o", ""},
+                                    {"z", ""},
+                                    {"missing", ""}})
+        EXPECT_EQ(Record::shownText(shown, key), text) << key;
     EXPECT_TRUE(Record::hasOwn(row, "nul"));
     EXPECT_FALSE(Record::hasOwn(row, "missing"));
     EXPECT_FALSE(Record::hasOwn(Json::array({1}), "0"));

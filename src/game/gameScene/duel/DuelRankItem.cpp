@@ -9,7 +9,6 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
-#include "platform/Convert.h"
 
 namespace game::gameScene::duel {
 
@@ -41,18 +40,10 @@ std::string userIdOf(const Json& entry) {
         text = id->get<std::string>();
     else if (id->is_number_unsigned() || (id->is_number_integer() && id->get<int64_t>() >= 0))
         text = std::to_string(id->get<int64_t>());
-    const bool digits = !text.empty() && text.size() <= 18 &&
-                        std::all_of(text.begin(), text.end(),
-                                    [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !text.empty() && text.size() <= 18 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     return digits ? text : "";
-}
-
-std::string entryTextOf(const Json& entry, std::string_view key) {
-    const Json* value = Record::member(entry, key);
-    if (!value) return "";
-    if (value->is_string()) return value->get<std::string>();
-    if (value->is_number()) return platform::toString(*value);
-    return "";
 }
 
 }  // namespace
@@ -136,7 +127,8 @@ void DuelRankItem::setItemUI() {
     }
     if (!_duelBtn) {
         _duelBtn = make<ui::button::GreenButton>(
-            platform::Function::weak(this, &DuelRankItem::onDuelClick), Lang::gi().getBtn("battle"));
+            platform::Function::weak(this, &DuelRankItem::onDuelClick),
+            Lang::gi().getBtn("battle"));
         _duelBtn->setName("duel");
         _duelBtn->setBackSize(140, 64);
         _duelBtn->setX(470);
@@ -195,7 +187,7 @@ void DuelRankItem::setItemData(const Json& obj, const std::vector<int32_t>& attR
         report();
         return;
     }
-    _userName = entryTextOf(entry, "name");
+    _userName = Record::shownText(entry, "name");
     _nameTf->setText(_userName);
     _levelItem->setText(std::to_string(Record::intField(entry, "level")));
     _nameTf->setColor(GOLD);

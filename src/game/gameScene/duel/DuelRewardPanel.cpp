@@ -47,14 +47,6 @@ Value rewardRecordOf(const platform::Ref<DuelRewardPanel::RewardItem>& row) {
     return Value(record);
 }
 
-std::string rewardTextOf(const Json& entry, std::string_view key) {
-    const Json* value = Record::member(entry, key);
-    if (!value) return "";
-    if (value->is_string()) return value->get<std::string>();
-    if (value->is_number()) return platform::toString(*value);
-    return "";
-}
-
 }  // namespace
 
 // ---- RewardItem ----
@@ -80,7 +72,7 @@ DuelRewardPanel::RewardItem::RewardItem(const Json& data, platform::Function cli
         _icon->setY(12);
         addChild(_icon.get());
     }
-    _titleTf = rewardText(300, 40, rewardTextOf(_data, "title"), 24);
+    _titleTf = rewardText(300, 40, Record::shownText(_data, "title"), 24);
     _titleTf->setX(128);
     _titleTf->setY(4);
     addChild(_titleTf.get());
@@ -91,7 +83,7 @@ DuelRewardPanel::RewardItem::RewardItem(const Json& data, platform::Function cli
     _scoreItem->setX(128);
     _scoreItem->setY(_titleTf->y() + 40);
     addChild(_scoreItem.get());
-    _infoTf = rewardText(300, 50, rewardTextOf(_data, "comment"), 22);
+    _infoTf = rewardText(300, 50, Record::shownText(_data, "comment"), 22);
     _infoTf->setVAlign("top");
     _infoTf->setX(128);
     _infoTf->setY(_scoreItem->y() + 40);
@@ -114,7 +106,7 @@ DuelRewardPanel::RewardItem::~RewardItem() = default;
 void DuelRewardPanel::RewardItem::onExchangeClick() {
     if (!_clickFun) return;
     if (Record::hasOwn(_data, "type"))
-        _clickFun(rewardTextOf(_data, "type"), 1, _idx);
+        _clickFun(Record::shownText(_data, "type"), 1, _idx);
     else
         _clickFun(_id, 2, _idx);
 }
@@ -338,14 +330,7 @@ void DuelRewardPanel::onGoonExchClick() {
 void DuelRewardPanel::makeList() {
     _cardList = make<toolkit::controls::List>();
     ui::fillList(*_cardList, iconListConllection, _rewardList);
-    auto layout = make<toolkit::layout::VerticalLayout>();
-    layout->setGap(6);
-    layout->setPaddingTop(5);
-    layout->setPaddingBottom(5);
-    layout->setPaddingLeft(3);
-    _cardList->setLayout(toolkit::core::InterfaceRef<toolkit::layout::ILayout>(layout.get()));
-    _cardList->setVerticalScrollPolicy("on");
-    _cardList->setHorizontalScrollPolicy("off");
+    ui::stackRows(*_cardList, {.gap = 6, .top = 5, .bottom = 5, .left = 3});
     _cardList->setItemRendererFactory([this] { return tileListItemRendererFactory(); });
     _cardList->setWidth(Global::stageWidth);
     _cardList->setHeight(504);
@@ -355,15 +340,7 @@ void DuelRewardPanel::makeList() {
 
 toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>
 DuelRewardPanel::tileListItemRendererFactory() {
-    auto renderer = make<toolkit::controls::renderers::DefaultListItemRenderer>();
-    renderer->setAccessoryField("content");
-    renderer->setAccessoryPosition("manual");
-    renderer->setAccessoryOffsetX(0);
-    renderer->setAccessoryOffsetY(0);
-    if (auto skin = ui::WidgetAssets::getBgUI("u_contenA01"))
-        renderer->setDefaultSkin(make<engine::display::Image>(skin.get()).get());
-    renderer->setHorizontalAlign("left");
-    renderer->setVerticalAlign("top");
+    auto renderer = ui::plateRowRenderer(0, 0);
     return toolkit::core::InterfaceRef<toolkit::controls::renderers::IListItemRenderer>(
         renderer.get());
 }
