@@ -1,28 +1,21 @@
 #include "game/model/BattleCardVO.h"
 
 #include "game/tools/FieldTable.h"
-#include "game/tools/Record.h"
 
 namespace game::model {
 namespace {
 
-using game::tools::Record;
 using Json = platform::Json;
-
-template <int32_t BattleCardVO::*F>
-void battleCardVOIntSetter(BattleCardVO& r, const Json& v) {
-    r.*F = Record::intValue(v);
-}
 
 const game::tools::FieldTable<BattleCardVO>& battleCardVOFields() {
     static const game::tools::FieldTable<BattleCardVO> table{
-        {"cardId", battleCardVOIntSetter<&BattleCardVO::cardId>},
-        {"totalHp", battleCardVOIntSetter<&BattleCardVO::totalHp>},
-        {"hp", battleCardVOIntSetter<&BattleCardVO::hp>},
-        {"will", battleCardVOIntSetter<&BattleCardVO::will>},
-        {"rarity", battleCardVOIntSetter<&BattleCardVO::rarity>},
+        {"cardId", tools::intSetter<&BattleCardVO::cardId>},
+        {"totalHp", tools::intSetter<&BattleCardVO::totalHp>},
+        {"hp", tools::intSetter<&BattleCardVO::hp>},
+        {"will", tools::intSetter<&BattleCardVO::will>},
+        {"rarity", tools::intSetter<&BattleCardVO::rarity>},
         {"skill", [](BattleCardVO& r, const Json& v) { r.skill = v; }},
-        {"index", battleCardVOIntSetter<&BattleCardVO::index>},
+        {"index", tools::intSetter<&BattleCardVO::index>},
     };
     return table;
 }

@@ -9,11 +9,6 @@ namespace {
 using game::tools::Record;
 using Json = platform::Json;
 
-template <int32_t ItemVo::*F>
-void itemVoIntSetter(ItemVo& r, const Json& v) {
-    r.*F = Record::intValue(v);
-}
-
 template <std::string ItemVo::*F>
 void textSetter(ItemVo& r, const Json& v) {
     r.*F = Record::textValue(v).value_or("");
@@ -21,18 +16,18 @@ void textSetter(ItemVo& r, const Json& v) {
 
 const game::tools::FieldTable<ItemVo>& itemVoFields() {
     static const game::tools::FieldTable<ItemVo> table{
-        {"id", itemVoIntSetter<&ItemVo::id>},
-        {"userId", itemVoIntSetter<&ItemVo::userId>},
-        {"itemId", itemVoIntSetter<&ItemVo::itemId>},
-        {"equipId", itemVoIntSetter<&ItemVo::equipId>},
-        {"num", itemVoIntSetter<&ItemVo::num>},
-        {"type", itemVoIntSetter<&ItemVo::type>},
+        {"id", tools::intSetter<&ItemVo::id>},
+        {"userId", tools::intSetter<&ItemVo::userId>},
+        {"itemId", tools::intSetter<&ItemVo::itemId>},
+        {"equipId", tools::intSetter<&ItemVo::equipId>},
+        {"num", tools::intSetter<&ItemVo::num>},
+        {"type", tools::intSetter<&ItemVo::type>},
         {"name", textSetter<&ItemVo::name>},
         {"comment", textSetter<&ItemVo::comment>},
-        {"createdAt", itemVoIntSetter<&ItemVo::createdAt>},
-        {"updatedAt", itemVoIntSetter<&ItemVo::updatedAt>},
-        {"inbag", itemVoIntSetter<&ItemVo::inbag>},
-        {"money", itemVoIntSetter<&ItemVo::money>},
+        {"createdAt", tools::intSetter<&ItemVo::createdAt>},
+        {"updatedAt", tools::intSetter<&ItemVo::updatedAt>},
+        {"inbag", tools::intSetter<&ItemVo::inbag>},
+        {"money", tools::intSetter<&ItemVo::money>},
         {"data", [](ItemVo& r, const Json& v) { r.data = platform::Value::fromJson(v); }},
     };
     return table;

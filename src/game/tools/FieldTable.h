@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "game/tools/Record.h"
 #include "platform/Value.h"
 
 namespace game::tools {
@@ -39,5 +40,18 @@ public:
 private:
     std::unordered_map<std::string, Setter> mSetters;
 };
+
+template <class>
+struct FieldOwner;
+template <class R, class T>
+struct FieldOwner<T R::*> {
+    using type = R;
+};
+
+// A table's setter that reads the value as a whole number into the field F.
+template <auto F>
+void intSetter(typename FieldOwner<decltype(F)>::type& record, const platform::Json& value) {
+    record.*F = Record::intValue(value);
+}
 
 }  // namespace game::tools
