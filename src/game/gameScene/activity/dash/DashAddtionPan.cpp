@@ -4,6 +4,7 @@
 
 #include "game/Global.h"
 #include "game/gameScene/activity/Activity.h"
+#include "game/gameScene/activity/dash/RowPart.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
@@ -187,23 +188,19 @@ engine::display::Sprite* DashAddtionPan::item(int k) const {
 }
 
 engine::display::Image* DashAddtionPan::itemIcon(int k) const {
-    auto* it = static_cast<AddtionItem*>(item(k));
-    return it ? it->_img.get() : nullptr;
+    return rowPart(item(k), &AddtionItem::_img);
 }
 
 items::TextBgItem* DashAddtionPan::itemRate(int k) const {
-    auto* it = static_cast<AddtionItem*>(item(k));
-    return it ? it->_addItem.get() : nullptr;
+    return rowPart(item(k), &AddtionItem::_addItem);
 }
 
 items::TextBgItem* DashAddtionPan::itemPrice(int k) const {
-    auto* it = static_cast<AddtionItem*>(item(k));
-    return it ? it->_starItem.get() : nullptr;
+    return rowPart(item(k), &AddtionItem::_starItem);
 }
 
 ui::button::GreenBigButton* DashAddtionPan::itemButton(int k) const {
-    auto* it = static_cast<AddtionItem*>(item(k));
-    return it ? it->_selBtn.get() : nullptr;
+    return rowPart(item(k), &AddtionItem::_selBtn);
 }
 
 std::string DashAddtionPan::itemType(int k) const {

@@ -7,6 +7,7 @@
 #include "game/Global.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/activity/Activity.h"
+#include "game/gameScene/activity/dash/RowPart.h"
 #include "game/managers/CardManager.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/DrawRectangle.h"
@@ -230,23 +231,19 @@ engine::display::Sprite* DashBattlePan::row(int k) const {
 }
 
 items::CardHeadIcon* DashBattlePan::rowHead(int k) const {
-    auto* item = static_cast<DashItem*>(row(k));
-    return item ? item->_head.get() : nullptr;
+    return rowPart(row(k), &DashItem::_head);
 }
 
 items::TextBgItem* DashBattlePan::rowNumbers(int k) const {
-    auto* item = static_cast<DashItem*>(row(k));
-    return item ? item->_numItem.get() : nullptr;
+    return rowPart(row(k), &DashItem::_numItem);
 }
 
 items::TextBgItem* DashBattlePan::rowStars(int k) const {
-    auto* item = static_cast<DashItem*>(row(k));
-    return item ? item->_starItem.get() : nullptr;
+    return rowPart(row(k), &DashItem::_starItem);
 }
 
 tools::BaseButton* DashBattlePan::rowButton(int k) const {
-    auto* item = static_cast<DashItem*>(row(k));
-    return item ? item->_batBtn.get() : nullptr;
+    return rowPart(row(k), &DashItem::_batBtn);
 }
 
 }  // namespace game::gameScene::activity::dash
