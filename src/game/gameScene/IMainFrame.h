@@ -18,6 +18,15 @@ public:
     virtual void setFooterVisible(bool value) = 0;
 
     static IMainFrame* current() { return sCurrent; }
+    // The frame of a scene below the main page: the header on the given background and the
+    // footer shown, the side buttons hidden.
+    static void showSceneFrame(int headerBg) {
+        if (!sCurrent) return;
+        sCurrent->setHeaderVisible(true);
+        sCurrent->setHeaderUIBg(headerBg);
+        sCurrent->setSideButtonsVisible(false);
+        sCurrent->setFooterVisible(true);
+    }
     static void setCurrent(IMainFrame* frame) { sCurrent = frame; }
 
 private:

@@ -92,12 +92,7 @@ void EquipOfficeScene::initialize() {
     _btnGroup->defaultSelectBtn(_selectIdx);
     _type = BROWSING;
     revertUI();
-    if (auto* frame = IMainFrame::current()) {
-        frame->setHeaderVisible(true);
-        frame->setHeaderUIBg(2);
-        frame->setSideButtonsVisible(false);
-        frame->setFooterVisible(true);
-    }
+    IMainFrame::showSceneFrame(2);
     dispatchEventWith(SCENEREADY);
 }
 

@@ -42,12 +42,7 @@ void SkillOfficeScene::initialize() {
         _isInit = true;
     }
     addListData();
-    if (auto* frame = IMainFrame::current()) {
-        frame->setHeaderVisible(true);
-        frame->setHeaderUIBg(2);
-        frame->setSideButtonsVisible(false);
-        frame->setFooterVisible(true);
-    }
+    IMainFrame::showSceneFrame(2);
     dispatchEventWith(SCENEREADY);
 }
 
