@@ -2,7 +2,8 @@
 # Runs the media demo in a real window on the X display it is given (a virtual one under ctest):
 # the fonts register, the login music plays, the animations load, a click on the button plays
 # the effect and shows the clip, and hiding and showing the window (as minimising and restoring
-# it does) pauses the music and resumes it where it stopped; the demo passes the layout check.
+# it does) pauses the music and resumes it where it stopped (within the few milliseconds the restart
+# takes); the demo passes the layout check.
 # Exits 77 (skipped) where there is no display or no xdotool.
 set -u
 game=$1
@@ -32,7 +33,10 @@ await logged "music resumed at " || fail "showing the window did not resume the 
 paused=$(channel | grep -o "music paused at [0-9]*" | head -1 | grep -o "[0-9]*$")
 resumed=$(channel | grep -o "music resumed at [0-9]*" | head -1 | grep -o "[0-9]*$")
 [ "$paused" -gt 0 ] || fail "paused at $paused"
-[ "$paused" = "$resumed" ] || fail "paused at $paused, resumed at $resumed"
+# The channel's position runs on the clock from the moment it restarts, so the listener that reads
+# it may see a few milliseconds more; music left playing while hidden would be 500 ms further on.
+[ "$resumed" -ge "$paused" ] && [ $((resumed - paused)) -lt 250 ] ||
+    fail "paused at $paused, resumed at $resumed"
 
 kill "$pid"
 wait "$pid" 2>/dev/null
