@@ -2,8 +2,8 @@
 # Runs the media demo in a real window on the X display it is given (a virtual one under ctest):
 # the fonts register, the login music plays, the animations load, a click on the button plays
 # the effect and shows the clip, and hiding and showing the window (as minimising and restoring
-# it does) pauses the music and resumes it where it stopped (within the few milliseconds the restart
-# takes); the demo passes the layout check.
+# it does) pauses the music and resumes it where it stopped (within the few milliseconds the
+# restart takes); the demo passes the layout check.
 # Exits 77 (skipped) where there is no display or no xdotool.
 set -u
 game=$1

@@ -63,7 +63,6 @@ public:
     // One line a phase: "phase NAME mean M p50 A p90 B p99 C worst W" (milliseconds), then
     // "phase cpu main M raster R" (processor milliseconds a frame of the calling thread and of
     // the software rasteriser's threads since switching on).
-    //
     static std::string report();
     static const char* name(Phase phase);
     // Keeps each closed frame's phases, for up to `frames` frames from now on (0: none), and
