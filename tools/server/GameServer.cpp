@@ -309,7 +309,7 @@ struct GameServer::Impl {
                                                      std::string(sessionCookie) + "=" + session +
                                                          "; Path=/; HttpOnly; SameSite=Strict");
                         }
-                        if (reply.errnoValue == 0) transaction.commit();
+                        if (reply.errnoValue == 0 && !reply.keepNothing) transaction.commit();
                         errnoValue = reply.errnoValue;
                         error = std::move(reply.error);
                         data = std::move(reply.data);

@@ -29,13 +29,17 @@ public:
         int errnoValue = 0;
         std::string error;
         nlohmann::ordered_json data = nlohmann::ordered_json::object();
+        // A development reading that ran routes on the player to see their answers: the
+        // caller rolls the request's transaction back whatever it answers.
+        bool keepNothing = false;
     };
 
     Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed);
     ~Routes();
 
     // Handles one request; the caller runs it inside one transaction and commits when the
-    // reply's errno is 0. player receives the player's id for the log (empty when unknown).
+    // reply's errno is 0 and it keeps something (see Reply::keepNothing). player receives the
+    // player's id for the log (empty when unknown).
     Reply handle(const std::string& route, const FormParams& params, int64_t now,
                  std::string& player);
 
@@ -74,6 +78,11 @@ private:
     Reply guide(const FormParams& params, int64_t now, Session& session);
     Reply getDeckInfo(const FormParams& params, int64_t now, Session& session);
     Reply devPlayerState(const FormParams& params, int64_t now, Session& session);
+    // The data a route answers the player now, worked on a copy of the session (nothing of it
+    // is kept: the caller's reply keeps nothing), without the common part; null when the route
+    // refuses or does not open at the player's level.
+    nlohmann::ordered_json answerOf(const std::string& route, const std::string& params,
+                                    int64_t now, const Session& session);
     Reply duplicateGetData(const FormParams& params, int64_t now, Session& session);
     Reply duplicateStart(const FormParams& params, int64_t now, Session& session);
     Reply deckSave(const FormParams& params, int64_t now, Session& session);

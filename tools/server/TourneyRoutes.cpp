@@ -124,6 +124,18 @@ Json& TourneyRoutes::dayOfLedger(Json& ledger, int64_t day) {
     return entry;
 }
 
+Json TourneyRoutes::ownRecords(int64_t userId, int64_t now) {
+    const Json ledger = loadLedger();
+    const auto of = [&](int64_t day) {
+        const Json& days = JsonFields::member(ledger, "days");
+        const Json& own = JsonFields::member(
+            JsonFields::member(JsonFields::member(days, key(day).c_str()), "players"),
+            key(userId).c_str());
+        return own.is_object() ? own : Json();
+    };
+    return Json{{"today", of(dayOf(now))}, {"yesterday", of(dayOf(now) - 1)}};
+}
+
 Json TourneyRoutes::ownInfo(const Json& record) {
     Json info{{"score", std::max<int64_t>(0, integer(record, "score"))}};
     for (const char* buff : buffKeys)

@@ -57,6 +57,10 @@ public:
     Reply buyBuff(const FormParams& params, int64_t userId, Json& state, int64_t now);
     Reply buyCampBuff(const FormParams& params, int64_t userId, Json& state, int64_t now);
 
+    // The player's records of the ledger as stored: {"today", "yesterday"}, each null when the
+    // player did not sign up that day.
+    Json ownRecords(int64_t userId, int64_t now);
+
     // The battle period is on at that moment (pinned or by the clock).
     bool inBattle(int64_t now) const;
     // A rival's score on a day after that many seconds of the battle period.
