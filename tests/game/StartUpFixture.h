@@ -21,6 +21,7 @@
 #include "game/QZ_SDK.h"
 #include "game/RunState.h"
 #include "game/SceneLine.h"
+#include "game/ServerStateCheck.h"
 #include "game/Tap.h"
 #include "game/Wiring.h"
 #include "game/gameScene/IMainFrame.h"
@@ -395,6 +396,7 @@ protected:
         waitLong([this] { return game()->handedOver(); });
         loop().advance(2000);  // the spinner fades out, the home scene is shown
         ASSERT_NE(game::ui::MainPage::current(), nullptr);
+        ledger.begin();
     }
     // Stores the player that the account `token` signs in to, before the server starts: made by
     // the server's own routes (named `name`, leader card 2040) and then changed by `change`.
@@ -439,6 +441,7 @@ protected:
         waitLong([this] { return game()->handedOver(); });
         loop().advance(2000);  // the spinner fades out, the home scene is shown
         ASSERT_NE(game::ui::MainPage::current(), nullptr);
+        ledger.begin();
     }
 
     std::string serverLog() const {
@@ -456,6 +459,8 @@ protected:
     platform::Ref<game::MainClass> mainClass;
     // Whether the wiring's tutorial stays installed (tests of the tutorial and of the wiring).
     bool withTutorial = false;
+    // What the client shows between two comparisons with the server (see ServerStateCheck.h).
+    ClientLedger ledger;
 };
 
 }  // namespace game_test
