@@ -147,9 +147,11 @@ void compareItems(Differences& out, const Json& server) {
         compareInt(out, name + " num", Record::intField(client, "num"), count);
         if (count <= 0) return;
         compareInt(out, name + " type", Record::intField(client, "type"), kind);
+        // A map an earlier server stored without its equipment forges the one its id names.
         if (kind == 10)
-            compareInt(out, name + " equipId", Record::intField(client, "equipId"),
-                       Record::intField(server, "equipId"));
+            compareInt(
+                out, name + " equipId", Record::intField(client, "equipId"),
+                Record::hasOwn(server, "equipId") ? Record::intField(server, "equipId") : id / 100);
         if (!listed(items.itemList(0), id)) differ(out, name + " in the bag", "no", "yes");
         if (!listed(items.itemList(kindList(kind)), id))
             differ(out, name + " in the bag's tab " + std::to_string(kindList(kind)), "no", "yes");
