@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "game/LayoutCheck.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
-#include "game/gameScene/battle/BattleReply.h"
+#include "game/gameScene/letter/LetterItem.h"
+#include "game/gameScene/letter/TransferLetterScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/InfoScene.h"
 #include "game/gameScene/setting/SettingScene.h"
+#include "game/gameScene/store/StoreList.h"
+#include "game/gameScene/store/StorePropsItem.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/IUserUpgradePan.h"
@@ -17,6 +21,8 @@
 #include "game/ui/baseUI/UserUpgradePan.h"
 #include "game/ui/windows/DialoguePopUp.h"
 #include "game/ui/windows/PopUpBg.h"
+#include "game/ui/windows/ReceiveAwardPopUp.h"
+#include "game/ui/windows/SelectNumWindow.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "tools/server/PlayerStore.h"
 
@@ -49,35 +55,26 @@ protected:
         players.savePlayer(id, *state);
     }
 
-    // Fights the current story stage through the client's request path.
-    void fightAStage() {
-        platform::Json missions;
-        platform::make<ApiLoader>(false)->load(
-            ApiLoader::DUPLICATE, {}, platform::Function([&](const platform::Value& data) {
-                missions = platform::toJson(data)["duplicateList"];
-            }));
-        waitFor([&] { return !missions.is_null(); });
-        int64_t mission = 0, area = 0;
-        for (const auto& [key, entry] : missions.items())
-            for (const auto& m : entry["missions"])
-                if (!mission && m["star"] == 0) {
-                    mission = m["id"].get<int64_t>();
-                    area = std::stoll(key);
-                }
-        ASSERT_GT(mission, 0);
-        bool fought = false;
-        platform::make<ApiLoader>(false)->load(
-            ApiLoader::BATTLE,
-            game::net::ApiParams{{"id", std::to_string(mission)}, {"copyId", std::to_string(area)}},
-            platform::Function([&](const platform::Value& data) {
-                // The cards' experience is booked as the battle scene books it.
-                game::gameScene::battle::BattleReply(platform::toJson(data)).book();
-                fought = true;
-            }),
-            platform::Function([&] { fought = true; }), false);
-        waitFor([&] { return fought; });
+    void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
-        loop().runFrames(2);
+        loop().advance(1000);
+    }
+    // A shared list's row of the item (the shop's or the bag's), scrolled into view; or null.
+    game::gameScene::store::StorePropsItem* itemRow(int32_t itemId) {
+        auto* list = game::gameScene::store::StoreList::gi();
+        waitFor([list] { return list->cardList()->visible(); });
+        for (size_t i = 0; i < list->listData().size(); ++i) {
+            auto* row = list->row(i);
+            if (!row->itemVO() || row->itemVO()->itemId != itemId) continue;
+            list->cardList()->setVerticalScrollPosition(
+                std::min(row->index * 210.0, list->cardList()->maxVerticalScrollPosition()));
+            list->cardList()->validate();
+            engineObject->start();
+            loop().runFrames(2);
+            engineObject->stop(true);
+            return row;
+        }
+        return nullptr;
     }
 
     static bool shown(engine::display::DisplayObject* popup) {
@@ -89,7 +86,33 @@ protected:
 TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceOrAfterTheBattle) {
     playOnTheMainPage("levels");
     setStoredExp(90);
-    fightAStage();
+    // The welcome notice's reward holds two experience books.
+    tapSide(&game::ui::baseUI::MainSetting::onSendMsgClick);
+    settle();
+    auto* mail = dynamic_cast<game::gameScene::letter::TransferLetterScene*>(
+        game::gameScene::SceneController::gi()->scene("sendMsg"));
+    ASSERT_NE(mail, nullptr);
+    ASSERT_NE(listRow(mail->cardList(), 0), nullptr);
+    ASSERT_TRUE(mail->row(0)->collectShown());
+    tapOn(mail->row(0)->batBtn());
+    settle();
+    ASSERT_NE(game::ui::windows::ReceiveAwardPopUp::current(), nullptr);
+    tapClose(game::ui::windows::ReceiveAwardPopUp::current());
+
+    // A book read in the bag brings the level at once.
+    tapHome();
+    settle();
+    tapSide(&game::ui::baseUI::MainSetting::onPackageClick);
+    settle();
+    auto* book = itemRow(1009);
+    ASSERT_NE(book, nullptr) << "the bag lists the books";
+    tapOn(book->buyBtn());
+    settle();
+    if (auto* chooser = game::ui::windows::SelectNumWindow::current()) {
+        tapOn(chooser->sureBtn());
+        settle();
+    }
+    EXPECT_EQ(count(serverLog(), "/item/useItem"), 1u);
     EXPECT_EQ(count(serverLog(), "/user/levelup"), 1u);
     auto* popup = UserUpgradePan::current();
     ASSERT_TRUE(shown(popup));
@@ -99,27 +122,27 @@ TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceO
     expectLayoutOk(popup, "the level-up popup", kStrictLayout);
     tapClose(popup);
     ASSERT_EQ(UserUpgradePan::current(), nullptr);
+    if (auto* dialogue = game::ui::windows::DialoguePopUp::current()) tapClose(dialogue);
+    expectClientMatchesServer("the level reached at once");
 
-    // A battle flow defers the popup to the battle result's step.
-    Global::showLevelUp = false;
+    // A battle defers the popup to the battle result's step.
     setStoredExp(150);
-    fightAStage();
+    tapHome();
+    settle();
+    tapCurrentMission(openStages());
+    settle();
     EXPECT_EQ(count(serverLog(), "/user/levelup"), 2u);
     ASSERT_NE(UserUpgradePan::current(), nullptr) << "filled";
-    EXPECT_FALSE(shown(UserUpgradePan::current())) << "not shown yet";
-    EXPECT_TRUE(Global::showLevelUp);
-    ASSERT_TRUE(Global::hasLevelUp);
-    Global::hasLevelUp = false;
-    auto& header = game::ui::baseUI::IUserUpgradePan::gi();
-    header.setUpgradePan();
-    header.addPopUp();
+    EXPECT_FALSE(shown(UserUpgradePan::current())) << "not shown during the battle";
+    EXPECT_EQ(watchBattle("the stage").back(), "on the result screen");
     popup = UserUpgradePan::current();
-    ASSERT_TRUE(shown(popup));
+    ASSERT_TRUE(shown(popup)) << "shown with the result";
     EXPECT_EQ(popup->levelTf()->text(), "3");
     EXPECT_EQ(text(popup->moneyItem()), "1500");
     expectLayoutOk(popup, "the level-up popup after a battle", kStrictLayout);
     tapClose(popup);
     EXPECT_EQ(UserUpgradePan::current(), nullptr);
+    closeBattle("the stage");
     expectClientMatchesServer("the end");
 }
 
