@@ -145,6 +145,7 @@ struct GameServer::Impl {
         routes->shapeNewPlayers(options.newPlayerLevel, options.newPlayerVip);
         if (!options.tourneyPhase.empty()) routes->pinTourneyPhase(options.tourneyPhase);
         routes->startNewPlayersAtGuide(options.newPlayerGuide);
+        routes->makeNewPlayersVeterans(options.newPlayerVeteran);
         // Content without cards or leader cards makes no rivals: noted like its other problems.
         try {
             PlayerStore::Transaction transaction(*store);

@@ -387,6 +387,11 @@ Routes::Reply Routes::createUser(const FormParams& params, int64_t now, Session&
         if (*_newPlayerGuide == 1) NewPlayer::grantAfterTutorial(_config, state, now);
     }
     _store.insertPlayer(session.userId, name, state);
+    if (_newPlayerVeteran) {
+        Session veteran{session.userId, std::move(state)};
+        makeVeteran(veteran, now);
+        state = std::move(veteran.state);
+    }
     Reply reply;
     PlayerState::addCommonPart(reply.data, state, now);
     return reply;
@@ -446,19 +451,29 @@ Routes::Reply Routes::devPlayerState(const FormParams&, int64_t now, Session& se
 
 Json Routes::answerOf(const std::string& route, const std::string& params, int64_t now,
                       const Session& session) {
-    auto it = _handlers.find(route);
-    if (it == _handlers.end()) return nullptr;
-    if (integer(JsonFields::member(session.state, "user_info"), "level") < openingLevel(route))
-        return nullptr;
-    FormParams form;
-    if (!params.empty() && !form.addEncoded(params)) return nullptr;
     Session copy = session;
-    Reply reply = it->second.first ? (this->*(it->second.first))(form, now, copy)
-                                   : dailyActivity(route, form, now, copy);
+    Reply reply = act(route, params, now, copy);
     if (reply.errnoValue != 0) return nullptr;
     for (const char* common : {"user_info", "energy_recover_time", "power_recover_time"})
         reply.data.erase(common);
     return reply.data;
+}
+
+Routes::Reply Routes::act(const std::string& route, const std::string& params, int64_t now,
+                          Session& session) {
+    auto it = _handlers.find(route);
+    if (it == _handlers.end() || !it->second.second) return fail(Refusal::routeNotServed);
+    FormParams form;
+    if (!params.empty() && !form.addEncoded(params)) return fail(Refusal::badParameters);
+    const int64_t opening = openingLevel(route);
+    if (integer(JsonFields::member(session.state, "user_info"), "level") < opening)
+        return fail(Refusal::opensAtLevel, std::to_string(opening));
+    CardTrainRoutes::noteHoldings(session.state);
+    if (session.state.is_object() && !session.state.contains("card_seq"))
+        session.state["card_seq"] = 0;
+    NewPlayer::notePieceCounters(session.state);
+    return it->second.first ? (this->*(it->second.first))(form, now, session)
+                            : dailyActivity(route, form, now, session);
 }
 
 Routes::Reply Routes::countdown(const FormParams&, int64_t now, Session& session) {

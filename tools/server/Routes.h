@@ -57,6 +57,8 @@ public:
     const RivalPlayers& rivals() const { return _rivals; }
     // Development and tests: new players start at this tutorial value (unset: 0).
     void startNewPlayersAtGuide(std::optional<int64_t> guide) { _newPlayerGuide = guide; }
+    // Development: new players are made long-standing ones ("--new-player-veteran").
+    void makeNewPlayersVeterans(bool veteran) { _newPlayerVeteran = veteran; }
     // The route is one of the player routes handled here.
     bool serves(const std::string& route) const { return _handlers.count(route) != 0; }
     // Development: pins the camp tourney's phase ("signup" or "battle"; another text unpins).
@@ -83,6 +85,11 @@ private:
     // refuses or does not open at the player's level.
     nlohmann::ordered_json answerOf(const std::string& route, const std::string& params,
                                     int64_t now, const Session& session);
+    // Runs a route for the session's player as its request would (params in a form's
+    // encoding): the steps every player route takes first, the opening level, the handler.
+    Reply act(const std::string& route, const std::string& params, int64_t now, Session& session);
+    // Development: the player created just now made a long-standing one (VeteranPlayer.cpp).
+    void makeVeteran(Session& session, int64_t now);
     Reply duplicateGetData(const FormParams& params, int64_t now, Session& session);
     Reply duplicateStart(const FormParams& params, int64_t now, Session& session);
     Reply deckSave(const FormParams& params, int64_t now, Session& session);
@@ -190,6 +197,7 @@ private:
     std::optional<int64_t> _newPlayerLevel;
     std::optional<int64_t> _newPlayerVip;
     std::optional<int64_t> _newPlayerGuide;
+    bool _newPlayerVeteran = false;
     std::map<std::string, std::pair<Handler, bool>>
         _handlers;  // route -> (handler, needs a player)
     // The rival players (made at start by makeRivals).
