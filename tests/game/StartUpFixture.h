@@ -78,6 +78,7 @@
 #include "tools/server/FormParams.h"
 #include "tools/server/PlayerStore.h"
 #include "tools/server/Routes.h"
+#include "tools/server/ServerOptions.h"
 #include "vex/VexConstant.h"
 
 namespace game_test {
@@ -399,19 +400,27 @@ protected:
         ledger.begin();
     }
     // Stores the player that the account `token` signs in to, before the server starts: made by
-    // the server's own routes (named `name`, leader card 2040) and then changed by `change`.
+    // the server's own routes (named `name`, leader card 2040) and then changed by `change`; at
+    // the server time `at` (0: the system clock's), made a long-standing one when `veteran`
+    // (the server's "--new-player-veteran", among the rival players the server makes).
     void storePlayer(const std::string& token, const std::string& name,
-                     const std::function<void(platform::Json&)>& change = nullptr) {
+                     const std::function<void(platform::Json&)>& change = nullptr, int64_t at = 0,
+                     bool veteran = false) {
         const std::filesystem::path data = storage.path() + "/server-data";
         std::filesystem::create_directories(data);
         tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
                                           "config");
         tools::server::PlayerStore players(data / "players.sqlite");
         tools::server::Routes routes(players, config, 7);
-        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+        const int64_t now = at ? at
+                               : std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
         tools::server::PlayerStore::Transaction transaction(players);
+        if (veteran) {
+            routes.makeRivals(tools::server::ServerOptions().rivals, now);
+            routes.makeNewPlayersVeterans(true);
+        }
         std::string player;
         tools::server::FormParams signIn;
         ASSERT_TRUE(signIn.addEncoded("tokenkey=" + token));
@@ -433,6 +442,10 @@ protected:
     // start screen, as a player does: back once the main page shows.
     void enterStored(const std::string& token) {
         withGameServer();
+        logInStored(token);
+    }
+    // Starts the program on the server that runs and logs the stored player of `token` in.
+    void logInStored(const std::string& token) {
         startGame(640, 960);
         waitLong([this] { return controlsUp(); });
         store->signInForTesting(token);

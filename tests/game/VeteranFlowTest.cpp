@@ -23,10 +23,15 @@
 #include "game/gameScene/practice/PracticeInfoScene.h"
 #include "game/gameScene/setting/SettingScene.h"
 #include "game/gameScene/skillScene/SkillOfficeScene.h"
+#include "game/gameScene/store/StoreList.h"
+#include "game/gameScene/store/StorePropsItem.h"
 #include "game/gameScene/store/StoreScene.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/ui/baseUI/MainSetting.h"
 #include "game/ui/baseUI/UserDetailInfo.h"
+#include "game/ui/windows/DialoguePopUp.h"
+#include "game/ui/windows/ReceiveAwardPopUp.h"
+#include "game/ui/windows/SelectNumWindow.h"
 
 namespace game_test {
 namespace {
@@ -58,15 +63,17 @@ const KnownFault kKnownFaults[] = {
 // with a name the player typed, walked through every screen under the strict layout check.
 class VeteranFlowTest : public ActivityFixture {
 protected:
+    // The veteran is made before the server starts (its making takes longer than a request's
+    // wait), on the server's clock; the server then runs on that clock.
     void SetUp() override {
         ActivityFixture::SetUp();
+        storePlayer("veteran", "%E6%9D%8E%E5%A8%9C", nullptr, clock.load(), true);
         tools::server::ServerOptions options;
         options.dataDir = storage.path() + "/server-data";
         options.contentDir = std::string(GAMEDATA_DIR) + "/server";
         options.logFile = storage.path() + "/server.log";
         options.seed = 7;
         options.clock = [this] { return clock.load(); };
-        options.newPlayerVeteran = true;
         gameServer = std::make_unique<tools::server::GameServer>(options);
         game::net::ApiLoader::setServerUrl("http://127.0.0.1:" +
                                            std::to_string(gameServer->start()));
@@ -79,7 +86,7 @@ protected:
     // The screen as the player sees it once its lists are laid out, under the strict check; the
     // known faults are left out and told.
     void look(engine::display::DisplayObject* root, const std::string& where) {
-        play(800);
+        play(400);
         validateLists(root);
         checkNow(root, where);
         saveShot(engineObject.get(), "veteran-" + std::to_string(screens));
@@ -159,7 +166,7 @@ protected:
 };
 
 TEST_F(VeteranFlowTest, ALongStandingPlayerWalksEveryScreen) {
-    enterAsNewPlayer("veteran", {{"name", "李娜"}, {"cardId", "2040"}});
+    logInStored("veteran");
     closeActivityList();
     ASSERT_EQ(game::managers::UserInfo::gi().level, 36);
     ASSERT_EQ(game::managers::UserInfo::gi().vipLevel, 7);
@@ -219,7 +226,21 @@ TEST_F(VeteranFlowTest, ALongStandingPlayerWalksEveryScreen) {
     auto* store = scene<game::gameScene::store::StoreScene>("store");
     ASSERT_NE(store, nullptr);
     eachTab(store->recLab(), "the store");
-    expectClientMatchesServer("the store");
+    // A pack of the gifts' tab (the last) bought: the shop offers it no more.
+    auto* packs = game::gameScene::store::StoreList::gi();
+    ASSERT_GE(packs->listData().size(), 1u);
+    ASSERT_NE(listRow(packs->cardList(), 0), nullptr);
+    tapOn(packs->row(0)->buyBtn());
+    ASSERT_NE(game::ui::windows::SelectNumWindow::current(), nullptr);
+    tapOn(game::ui::windows::SelectNumWindow::current()->sureBtn());
+    settle();
+    if (auto* dialogue = game::ui::windows::DialoguePopUp::current()) tapClose(dialogue);
+    if (auto* rewards = game::ui::windows::ReceiveAwardPopUp::current();
+        rewards && rewards->stage()) {
+        look(rewards, "the pack's rewards");
+        tapClose(rewards);
+    }
+    expectClientMatchesServer("the store, a pack bought");
     tapSideButton(&MainSetting::onPackageClick);
     auto* bag = scene<game::gameScene::bag::PackageScene>("package");
     ASSERT_NE(bag, nullptr);
@@ -269,10 +290,12 @@ TEST_F(VeteranFlowTest, ALongStandingPlayerWalksEveryScreen) {
 
     // Every page of the activity hub.
     goHome();
-    tapFooter(4);
-    settle();
+    openPage(0);
     for (int32_t position = 0; position < int32_t(hub()->pageCount()); ++position) {
-        openPage(position);
+        if (position > 0) {
+            tapRow(game::gameScene::activity::ActivityScene::activityHead->cardList(), position);
+            settle();
+        }
         play(600);
         lookAtStage("activity page " + std::to_string(position + 1));
         expectClientMatchesServer("activity page " + std::to_string(position + 1));

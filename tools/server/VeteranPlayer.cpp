@@ -7,6 +7,7 @@
 #include "RewardGrant.h"
 #include "RivalPlayers.h"
 #include "Routes.h"
+#include "StageRoutes.h"
 
 #include <algorithm>
 #include <string>
@@ -102,7 +103,7 @@ void Routes::makeVeteran(Session& session, int64_t now) {
 
     // The stages of two days ago, fought in order as energy came back.
     for (int fight = 0; fight < 40; ++fight) {
-        const Json missions = answerOf("/duplicate/getData", "", at(2, 0), session);
+        const Json missions = StageRoutes::getData(_config, session.state, at(2, 0)).data;
         int64_t id = 0, area = 0;
         for (const auto& [areaKey, entry] : JsonFields::member(missions, "duplicateList").items())
             for (const auto& m : JsonFields::member(entry, "missions"))
@@ -196,16 +197,6 @@ void Routes::makeVeteran(Session& session, int64_t now) {
                  "&skillId_2=" + decimalText(skills[2 * kVeteranLineUp + 2 * i + 1]),
              now);
 
-    // Items of every kind: a hundred and more of each box and key.
-    for (int64_t id : rowIdsWhere(_config.table("items"), [](const Json&) { return true; })) {
-        const int64_t type =
-            integer(JsonFields::member(_config.table("items"), decimalText(id).c_str()), "type");
-        RewardGrant::grant(_config, session.state, "item", id,
-                           type == 3 || type == 4 ? 120
-                           : type == 10           ? 1
-                                                  : 10,
-                           now);
-    }
     // Practice fed with fragments.
     for (const char* attribute : {"hp", "wis", "def", "atk"})
         for (const auto& fragment : JsonFields::member(session.state, "user_cards_shadow"))
@@ -243,6 +234,16 @@ void Routes::makeVeteran(Session& session, int64_t now) {
     for (int battle = 0; battle < 5; ++battle)
         step("/tourney/battle", "", at(1, 13 * 3600 + battle * 120));
     step("/tourney/getAward", "", now);
+    // Items of every kind, last (no route reads them): a hundred and more of each box and key.
+    for (int64_t id : rowIdsWhere(_config.table("items"), [](const Json&) { return true; })) {
+        const int64_t type =
+            integer(JsonFields::member(_config.table("items"), decimalText(id).c_str()), "type");
+        RewardGrant::grant(_config, session.state, "item", id,
+                           type == 3 || type == 4 ? 120
+                           : type == 10           ? 1
+                                                  : 10,
+                           now);
+    }
     _store.savePlayer(session.userId, session.state);
 }
 

@@ -25,6 +25,8 @@ TEST_F(VeteranPlayerTest, ANewPlayerIsMadeALongStandingOneByTheServersOwnRoutes)
     auto o = options();
     o.newPlayerVeteran = true;
     startServer(o);
+    // The making takes a few seconds, more under the sanitizers on a busy machine.
+    _client->set_read_timeout(60, 0);
     // A name typed by the player (percent-encoded as the client sends it): "李娜".
     const std::string id = newPlayer("veteran", "%E6%9D%8E%E5%A8%9C");
     const Json login = post("user", "login", body("", id));
