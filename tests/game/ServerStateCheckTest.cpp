@@ -10,9 +10,11 @@
 #include "game/gameScene/battle/BattleReply.h"
 #include "game/gameScene/main/HomeScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
+#include "game/gameScene/store/StoreScene.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/ItemManager.h"
 #include "game/tools/AlertManager.h"
+#include "game/tools/ButtonGroup.h"
 #include "game/tools/ImageCache.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/MainSetting.h"
@@ -244,6 +246,15 @@ TEST_F(ServerStatePagesTest, EachPagesGroupReportsAMadeUpDifferenceByName) {
                   "recruitment tier 1 free draws today"},
                  {[&](Json& s) { s["groups"]["recruitment"]["2"]["cooldown"] = 3600; },
                   "recruitment tier 2 next free draw: client none, server in 3600 s"}});
+    // The gifts' tab brings the shop's lists in.
+    auto* store = dynamic_cast<game::gameScene::store::StoreScene*>(
+        game::gameScene::SceneController::gi()->scene("store"));
+    ASSERT_NE(store, nullptr);
+    tapOn(store->recLab()->btns()[2].get());
+    settle();
+    expectNamed("the store's gifts",
+                {{[&](Json& s) { s["groups"]["packs"]["packItems"].erase("1101"); },
+                  "packs offered: client \"[1101, 1102, 1103]\", server \"[1102, 1103]\""}});
 }
 
 // What the client showed between two comparisons: a tourney battle the client replayed as lost
