@@ -132,18 +132,11 @@ class ServerStatePagesTest : public ActivityFixture {
 protected:
     void SetUp() override {
         ActivityFixture::SetUp();
-        tools::server::ServerOptions options;
-        options.dataDir = storage.path() + "/server-data";
-        options.contentDir = std::string(GAMEDATA_DIR) + "/server";
-        options.logFile = storage.path() + "/server.log";
-        options.seed = 7;
-        options.clock = [this] { return clock.load(); };
-        options.newPlayerLevel = 10;
-        options.newPlayerGuide = 1;
-        options.tourneyPhase = "signup";
-        gameServer = std::make_unique<tools::server::GameServer>(options);
-        game::net::ApiLoader::setServerUrl("http://127.0.0.1:" +
-                                           std::to_string(gameServer->start()));
+        serverOnClock([](tools::server::ServerOptions& options) {
+            options.newPlayerLevel = 10;
+            options.newPlayerGuide = 1;
+            options.tourneyPhase = "signup";
+        });
         enterAsNewPlayer("state-pages", {{"name", "Pages"}, {"cardId", "2040"}});
         closeActivityList();
     }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -12,8 +11,7 @@
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/InfoScene.h"
 #include "game/gameScene/setting/SettingScene.h"
-#include "game/gameScene/store/StoreList.h"
-#include "game/gameScene/store/StorePropsItem.h"
+#include "game/gameScene/store/StoreRow.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/IUserUpgradePan.h"
@@ -59,24 +57,6 @@ protected:
         waitFor([] { return ApiLoader::pendingCount() == 0; });
         loop().advance(1000);
     }
-    // A shared list's row of the item (the shop's or the bag's), scrolled into view; or null.
-    game::gameScene::store::StorePropsItem* itemRow(int32_t itemId) {
-        auto* list = game::gameScene::store::StoreList::gi();
-        waitFor([list] { return list->cardList()->visible(); });
-        for (size_t i = 0; i < list->listData().size(); ++i) {
-            auto* row = list->row(i);
-            if (!row->itemVO() || row->itemVO()->itemId != itemId) continue;
-            list->cardList()->setVerticalScrollPosition(
-                std::min(row->index * 210.0, list->cardList()->maxVerticalScrollPosition()));
-            list->cardList()->validate();
-            engineObject->start();
-            loop().runFrames(2);
-            engineObject->stop(true);
-            return row;
-        }
-        return nullptr;
-    }
-
     static bool shown(engine::display::DisplayObject* popup) {
         return popup && popup->parent() == Global::windowLayer.get();
     }
@@ -104,7 +84,8 @@ TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceO
     settle();
     tapSide(&game::ui::baseUI::MainSetting::onPackageClick);
     settle();
-    auto* book = itemRow(1009);
+    waitFor([] { return game::gameScene::store::StoreList::gi()->cardList()->visible(); });
+    auto* book = shownStoreRow(engineObject.get(), 1009);
     ASSERT_NE(book, nullptr) << "the bag lists the books";
     tapOn(book->buyBtn());
     settle();

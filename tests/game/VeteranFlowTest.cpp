@@ -68,15 +68,7 @@ protected:
     void SetUp() override {
         ActivityFixture::SetUp();
         storePlayer("veteran", "%E6%9D%8E%E5%A8%9C", nullptr, clock.load(), true);
-        tools::server::ServerOptions options;
-        options.dataDir = storage.path() + "/server-data";
-        options.contentDir = std::string(GAMEDATA_DIR) + "/server";
-        options.logFile = storage.path() + "/server.log";
-        options.seed = 7;
-        options.clock = [this] { return clock.load(); };
-        gameServer = std::make_unique<tools::server::GameServer>(options);
-        game::net::ApiLoader::setServerUrl("http://127.0.0.1:" +
-                                           std::to_string(gameServer->start()));
+        serverOnClock();
     }
     HomeScene* home() const { return dynamic_cast<HomeScene*>(game::ui::MainPage::gi()->home()); }
     template <typename T>

@@ -18,7 +18,7 @@
 #include "game/gameScene/letter/TransferLetterScene.h"
 #include "game/gameScene/main/HomeScene.h"
 #include "game/gameScene/store/StoreList.h"
-#include "game/gameScene/store/StorePropsItem.h"
+#include "game/gameScene/store/StoreRow.h"
 #include "game/gameScene/store/StoreScene.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/ItemManager.h"
@@ -168,18 +168,9 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyOrPowerBuysEnergyBackAndMedicine
     settle();
     auto* list = game::gameScene::store::StoreList::gi();
     waitFor([list] { return list->cardList()->visible(); });
-    game::gameScene::store::StorePropsItem* medicine = nullptr;
-    for (size_t i = 0; i < list->listData().size(); ++i)
-        if (list->row(i)->itemVO() && list->row(i)->itemVO()->itemId == 1025)
-            medicine = list->row(i);
+    auto* medicine = shownStoreRow(engineObject.get(), 1025);
     ASSERT_NE(medicine, nullptr) << "the shop sells energy medicine";
     const int32_t price = medicine->itemVO()->money;
-    list->cardList()->setVerticalScrollPosition(
-        std::min(medicine->index * 210.0, list->cardList()->maxVerticalScrollPosition()));
-    list->cardList()->validate();
-    engineObject->start();
-    loop().runFrames(2);
-    engineObject->stop(true);
     tapOn(medicine->buyBtn());
     auto* chooser = game::ui::windows::SelectNumWindow::current();
     ASSERT_NE(chooser, nullptr);
