@@ -33,6 +33,8 @@ run_once() {
   local mode=$1 threads=$2 what=$3 log="$work/$1-$3-$2.log"
   shift 3
   export XDG_DATA_HOME="$work/xdg-$mode-$what-$threads"
+  # The development traces too: the "GPU ..." line names the pictures' storage.
+  export GAME_TRACE=1
   local args=(--server "http://$server" "$@")
   if [ "$mode" = headless ]; then
     LP_NUM_THREADS=$threads "$game" --headless "${args[@]}" >"$log" 2>&1 || true

@@ -56,7 +56,7 @@ void listLayers(engine::display::DisplayObject& object, const std::string& path)
     if (share < 0.1) return;
     char line[64];
     std::snprintf(line, sizeof line, "  layer %.2f alpha %.2f ", share, object.alpha());
-    platform::trace(line + here);
+    platform::reportLine(line + here);
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ void FrameReport::nextStep() {
 
 void FrameReport::finish() {
     mStep = mSteps.size();
-    platform::trace("frame report done");
+    platform::reportLine("frame report done");
     platform::MainLoop::current().quit();
 }
 
@@ -206,7 +206,7 @@ void FrameReport::report(const std::string& name, const Sample& from, const Samp
                   (to.blended - from.blended) / n / STAGE_PIXELS, (to.main - from.main) * 1e3 / n,
                   (to.raster - from.raster) * 1e3 / n, wall > 0 ? n / wall : 0.0,
                   platform::system::System::totalMemoryNumber() / (1024.0 * 1024.0));
-    platform::trace(line);
+    platform::reportLine(line);
     if (std::getenv("GAME_FRAME_LAYERS")) {
         if (auto* engine = engine::core::Engine::current(); engine && engine->stage())
             listLayers(*engine->stage(), "");

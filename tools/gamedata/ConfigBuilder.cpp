@@ -258,7 +258,7 @@ std::string skillComment(int32_t id, const SkillFigures& f) {
 std::string itemComment(int32_t id, const std::string& name) {
     switch (id) {
         case 1009:
-            return "阅读后武将获得经验。";
+            return "阅读后获得角色经验。";
         case 1010:
             return "传承时保留更多经验。";
         case 1011:

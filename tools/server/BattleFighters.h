@@ -36,9 +36,12 @@ public:
     static constexpr int64_t maxValue = 2147483647;
     static constexpr int64_t maxLevel = 10000;
 
-    // The player's line-up in place order: each card's "hp", "atk", "def" and "wis" with the
-    // "property" of the equipment it wears, its own skills ("skillId", "skillId2") and its worn
-    // ones ("BSkillId1", "BSkillId2", ids of the player's skill list).
+    // The player's line-up in place order: each card's "hp", "atk", "def" and "wis" (its level,
+    // training and breakthrough in them), plus the "improve" of each piece it wears (a weapon's
+    // to attack, an armour's to defence, an adornment's to hit points) and the account's
+    // practice bonuses; its own skill ("skillId", at the card's "property" or the template's
+    // value) and its worn ones ("BSkillId1", "BSkillId2": ids of the player's skill list, at
+    // their strengthened values), whose strengthening percentages then raise the values.
     static std::vector<BattleFighter> ofLineUp(const ConfigFiles& config, const Json& state);
     // A mission's opponents: its "monsters" ([card id, level], at most 8) with the card's base
     // values grown to the level and the card's own skills.

@@ -57,6 +57,7 @@ void DuplicateManager::resetInstance() {
     duplicateManagerSingle() = nullptr;
     battleData = Json();
     battleType = 0;
+    battleReplayed = false;
     CDTime = std::numeric_limits<double>::quiet_NaN();
     enegyArr = Json();
     areaOpenNum = 1;

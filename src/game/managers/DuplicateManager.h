@@ -32,6 +32,9 @@ public:
 
     static inline Json battleData;
     static inline int32_t battleType = 0;
+    // The battle is a development replay of a saved reply: nothing of it is booked, and the
+    // result shows the reply's own cards rather than the player's.
+    static inline bool battleReplayed = false;
     // Seconds left of the batch-battle cool-down.
     static inline double CDTime = std::numeric_limits<double>::quiet_NaN();
     // Per area in ascending key order, its meal-energy value (1 once taken); null until the
