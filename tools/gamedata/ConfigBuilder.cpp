@@ -5,7 +5,10 @@
 #include "Rng.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -407,16 +410,8 @@ Json ConfigBuilder::baseConfig() const {
     for (const auto& [title, content] : helpTexts)
         help.push_back(Json{{"title", title}, {"content", content}});
     t["help"] = help;
-    Json vip = Json::object();
-    for (int level = 1; level <= 12; ++level) {
-        Json lines = Json::array();
-        const std::string perks[] = {"每日可购买体力" + key(level + 1) + "次",
-                                     "每日可购买精力" + key(level + 1) + "次",
-                                     "关卡奖励增加" + key(level * 5) + "%"};
-        for (int line = 0; line <= level % 3; ++line) lines.push_back(perks[line]);
-        vip[key(level)] = lines;
-    }
-    t["user_vip"] = vip;
+    t["vip_gates"] = vipGates();
+    t["user_vip"] = vipLines(t["vip_gates"]);
     // The items the shop sells (1012 is listed but not sold yet).
     t["shop"] = Json::array(
         {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1012, 1013, 1025, 1026, 1029});
@@ -432,6 +427,75 @@ Json ConfigBuilder::baseConfig() const {
                           {"4-10", rewards({{1003, 1}, {1009, 1}})}}},
                         {"camp_reward", rewards({{1009, 1}, {1008, 2}})}};
     return t;
+}
+
+Json ConfigBuilder::vipGates() {
+    // A table of counts holds from its VIP level up to the next one's; a single number is the
+    // VIP level that opens the route.
+    return Json{{"recover_buys",
+                 {{"2", 2},
+                  {"3", 3},
+                  {"4", 4},
+                  {"5", 6},
+                  {"7", 15},
+                  {"8", 15},
+                  {"9", 25},
+                  {"10", 25},
+                  {"11", 25},
+                  {"12", 25},
+                  {"13", 25}}},
+                {"open_items", {{"3", 10}, {"5", 100}}},
+                {"stage_reset", 3},
+                {"stage_batch", 3},
+                {"batch_cooldown", 3},
+                {"quick_strengthen", 3}};
+}
+
+int ConfigBuilder::vipCount(const Json& counts, int vipLevel) {
+    int count = 0, from = -1;
+    if (counts.is_object())
+        for (const auto& [level, value] : counts.items()) {
+            int at = 0;
+            const auto [end, ec] = std::from_chars(level.data(), level.data() + level.size(), at);
+            if (ec != std::errc() || end != level.data() + level.size()) continue;
+            if (at <= vipLevel && at > from && value.is_number_integer()) {
+                from = at;
+                count = value.get<int>();
+            }
+        }
+    return count;
+}
+
+Json ConfigBuilder::vipLines(const Json& gates) const {
+    const auto sentence = [this](const char* name, int value) {
+        for (const auto& entry : _texts.entries())
+            if (entry.part == "sentence" && entry.key == name) {
+                std::string text = entry.text;
+                if (const size_t at = text.find("{0}"); at != std::string::npos)
+                    text.replace(at, 3, key(value));
+                return text;
+            }
+        throw std::runtime_error(std::string("no sentence ") + name + " in the texts table");
+    };
+    Json vip = Json::object();
+    for (int level = 1; level <= vipLevels; ++level) {
+        Json lines = Json::array();
+        if (const int buys = vipCount(gates["recover_buys"], level); buys > 0) {
+            lines.push_back(sentence("vipbuyenergy", buys));
+            lines.push_back(sentence("vipbuypower", buys));
+        }
+        if (const int open = vipCount(gates["open_items"], level); open > 1)
+            lines.push_back(sentence("vipopenitems", open));
+        const std::pair<const char*, const char*> routes[] = {
+            {"stage_reset", "vipstagereset"},
+            {"stage_batch", "vipstagebatch"},
+            {"batch_cooldown", "vipbatchcooldown"},
+            {"quick_strengthen", "vipquickstrengthen"}};
+        for (const auto& [gate, text] : routes)
+            if (gates[gate].get<int>() <= level) lines.push_back(sentence(text, 0));
+        vip[key(level)] = lines;
+    }
+    return vip;
 }
 
 Json ConfigBuilder::levelConfig() const {
