@@ -56,10 +56,58 @@ struct GiftPack {
 
 const std::vector<GiftPack>& giftPacks() {
     static const std::vector<GiftPack> packs{
-        {1101, "新手礼包", 100, 300, {{1009, 2}, {1025, 2}, {1008, 1}}, 0},
-        {1102, "勇士礼包", 500, 1200, {{1007, 2}, {1003, 2}, {1026, 2}}, 1001},
-        {1103, "豪华礼包", 2000, 5000, {{1005, 1}, {1001, 1}, {1029, 5}}, 2001}};
+        {1101, "新手礼包", 400, 700, {{1009, 2}, {1025, 2}, {1008, 1}}, 0},
+        {1102, "勇士礼包", 900, 1600, {{1007, 2}, {1003, 2}, {1026, 2}}, 1001},
+        {1103, "豪华礼包", 1400, 3000, {{1005, 1}, {1001, 1}, {1029, 5}}, 2001}};
     return packs;
+}
+
+// An item's price in silver. Buying and using shop items never returns more than they cost,
+// gold counted at ConfigBuilder::silverPerGold: a box and its opener together cost at least the
+// most gold an opening gives, a book's worth (one item of the opening's pool) and, for the gold
+// box, the dearest piece of equipment's sale price; a book (100 experience) costs more than the
+// level-up payout of 100 experience at any level (the level's experience in silver and 5 gold,
+// at most 150 silver's worth where a level takes 100). The others return no silver or gold.
+int32_t itemPrice(int32_t id) {
+    switch (id) {
+        case 1001:  // gold box and opener: 40 gold, a book and a piece of up to 400
+        case 1005:
+            return 500;
+        case 1002:  // silver: 20 gold and a book
+        case 1006:
+            return 200;
+        case 1003:  // bronze: 10 gold and a book
+        case 1007:
+            return 150;
+        case 1004:  // wood: 5 gold and a book
+        case 1008:
+            return 100;
+        case 1009:
+            return 200;
+        case 1010:
+            return 300;
+        case 1011:
+            return 150;
+        case 1012:
+            return 100;
+        case 1013:
+            return 500;
+        case 1025:
+        case 1026:
+            return 100;
+        case 1027:
+            return 50;
+        case 1028:
+            return 100;
+        case 1029:
+            return 50;
+        case 1030:  // silver and gold as listed in rewards
+            return 1;
+        case 1031:
+            return ConfigBuilder::silverPerGold;
+        default:  // plain materials
+            return 20;
+    }
 }
 
 const char* itemName(int32_t id) {
@@ -651,8 +699,8 @@ Json ConfigBuilder::items() const {
         row["name"] = name ? std::string(name) : "道具" + key(id);
         row["comment"] = itemComment(id, row["name"].get<std::string>());
         row["type"] = itemType(id);
-        row["money"] = 10 * (id % 17 + 1);
-        row["price"] = 10 * (id % 17 + 1);
+        row["money"] = itemPrice(id);
+        row["price"] = itemPrice(id);
         t[key(id)] = row;
     }
     for (const GiftPack& pack : giftPacks()) {

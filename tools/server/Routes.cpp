@@ -437,8 +437,10 @@ Routes::Reply Routes::levelUp(const FormParams&, int64_t now, Session& session) 
     const int64_t needed = JsonFields::toInteger(*need);
     const int64_t exp = integer(info, "exp");
     if (needed < 0 || exp < needed) return fail(Refusal::notEnoughExperience);
-    const int64_t money = 500 * (level + 1);
-    const int64_t coin = 5;
+    // The level pays its experience in silver and 5 gold: no more than the shop's books cost
+    // for that experience at any level (tools::gamedata::ConfigBuilder's prices).
+    const int64_t money = needed;
+    const int64_t coin = levelUpGold;
     info["level"] = level + 1;
     info["exp"] = exp - needed;
     info["money"] = JsonFields::addClamped(integer(info, "money"), money);
