@@ -495,7 +495,6 @@ Json ConfigBuilder::vipGates() {
                 {"open_items", {{"3", 10}, {"5", 100}}},
                 {"stage_reset", 3},
                 {"stage_batch", 3},
-                {"batch_cooldown", 3},
                 {"quick_strengthen", 3}};
 }
 
@@ -528,16 +527,13 @@ Json ConfigBuilder::vipLines(const Json& gates) const {
     Json vip = Json::object();
     for (int level = 1; level <= vipLevels; ++level) {
         Json lines = Json::array();
-        if (const int buys = vipCount(gates["recover_buys"], level); buys > 0) {
-            lines.push_back(sentence("vipbuyenergy", buys));
-            lines.push_back(sentence("vipbuypower", buys));
-        }
+        if (const int buys = vipCount(gates["recover_buys"], level); buys > 0)
+            lines.push_back(sentence("vipbuyrecover", buys));
         if (const int open = vipCount(gates["open_items"], level); open > 1)
             lines.push_back(sentence("vipopenitems", open));
         const std::pair<const char*, const char*> routes[] = {
             {"stage_reset", "vipstagereset"},
             {"stage_batch", "vipstagebatch"},
-            {"batch_cooldown", "vipbatchcooldown"},
             {"quick_strengthen", "vipquickstrengthen"}};
         for (const auto& [gate, text] : routes)
             if (gates[gate].get<int>() <= level) lines.push_back(sentence(text, 0));

@@ -40,9 +40,10 @@ public:
     // The server's VIP gates (baseConfig "vip_gates"), which the privileges view's lines
     // ("user_vip") are made from: "recover_buys" (energy and power purchases a day) and
     // "open_items" (boxes opened at once) are tables of counts from a VIP level on; each other
-    // gate is the VIP level that opens its route ("stage_reset" "/duplicate/clearTimes",
-    // "stage_batch" "/duplicate/start_batch", "batch_cooldown" "/duplicate/clearBatchCooldown",
-    // "quick_strengthen" "/equipment/upLevel" with "type" quick).
+    // gate is the VIP level that opens its routes ("stage_reset" "/duplicate/clearTimes",
+    // "stage_batch" "/duplicate/start_batch" and its cool-down's clear
+    // "/duplicate/clearBatchCooldown", "quick_strengthen" "/equipment/upLevel" with "type"
+    // quick). The view has room for five lines a level: one a gate.
     static Json vipGates();
     // The count a table of the gates gives a VIP level (0 below its first level).
     static int vipCount(const Json& counts, int vipLevel);

@@ -105,7 +105,7 @@ int LineUpRoutes::placesAt(const ConfigFiles& config, int64_t level) {
 }
 
 Routes::Reply LineUpRoutes::saveDeck(const ConfigFiles& config, const FormParams& params,
-                                     Json& state, int64_t now) {
+                                     Json& state, int64_t now, int extraPlaces) {
     std::vector<int64_t> deck;
     std::set<int64_t> seen;
     // Places may be left out ("card1", "card3"): the line-up closes up in place order.
@@ -121,8 +121,14 @@ Routes::Reply LineUpRoutes::saveDeck(const ConfigFiles& config, const FormParams
     if (params.get("card" + std::to_string(places + 1)))
         return fail(Refusal::lineUpTooLong, std::to_string(places));
     if (deck.empty()) return fail(Refusal::lineUpEmpty);
-    // The places open with the player's level: a longer line-up would fight with every card.
-    const int open = placesAt(config, integer(JsonFields::member(state, "user_info"), "level"));
+    // The places open with the player's level (a longer line-up would fight with every card).
+    // As on the line-up screens, a line-up already longer keeps its length but does not grow.
+    int held = 0;
+    for (const Json& cardId : PlayerState::deckCards(state))
+        held += JsonFields::toInteger(cardId) > 0 ? 1 : 0;
+    const int open = std::max(
+        placesAt(config, integer(JsonFields::member(state, "user_info"), "level")) + extraPlaces,
+        held);
     if (deck.size() > static_cast<size_t>(open))
         return fail(Refusal::lineUpTooLong, std::to_string(open));
 

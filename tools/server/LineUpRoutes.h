@@ -23,8 +23,9 @@ public:
     // them when the table has no row).
     static int placesAt(const ConfigFiles& config, int64_t level);
 
+    // extraPlaces: places beyond the level's (the tutorial puts the card it draws in one).
     static Routes::Reply saveDeck(const ConfigFiles& config, const FormParams& params, Json& state,
-                                  int64_t now);
+                                  int64_t now, int extraPlaces = 0);
     static Routes::Reply saveCard(const ConfigFiles& config, const FormParams& params, Json& state,
                                   int64_t now);
 };

@@ -138,7 +138,7 @@ Routes::Reply StageBatchRoutes::startBatch(const ConfigFiles& config, uint64_t s
 
 Routes::Reply StageBatchRoutes::clearBatchCooldown(const ConfigFiles& config, Json& state,
                                                    int64_t now) {
-    if (auto refused = VipGates::refusal(config, "batch_cooldown", state)) return *refused;
+    if (auto refused = VipGates::refusal(config, "stage_batch", state)) return *refused;
     Json& p = StageRoutes::progress(state, now);
     if (integer(p, "batch_cooldown_end") <= now) return fail(Refusal::noCoolDown);
     Json& info = state["user_info"];

@@ -79,6 +79,15 @@ TEST_F(LineUpRoutesTest, TheLineUpHoldsNoMoreCardsThanTheLevelOpens) {
     ASSERT_EQ(saved["errno"], 0) << saved.dump();
     EXPECT_EQ(saved["data"]["cards"].size(), 4u);
     EXPECT_EQ(save("deck", four + "&card5=" + card(4))["error"], "阵容最多4人");
+    // A line-up stored longer than the level opens keeps its length, as the screens keep it,
+    // and does not grow.
+    edit([](Json& state) { state["user_info"]["level"] = 1; });
+    EXPECT_EQ(save("deck", four)["errno"], 0);
+    EXPECT_EQ(save("deck", four + "&card5=" + card(4))["error"], "阵容最多4人");
+    ASSERT_EQ(save("deck", "&card1=" + card(0))["errno"], 0);
+    EXPECT_EQ(save("deck", "&card1=" + card(0) + "&card2=" + card(1) + "&card3=" + card(2) +
+                               "&card4=" + card(3))["error"],
+              "阵容最多3人");
 }
 
 TEST_F(LineUpRoutesTest, RefusedLineUpsChangeNothing) {

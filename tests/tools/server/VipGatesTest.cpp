@@ -64,7 +64,7 @@ TEST_F(VipGatesTest, EveryLineOfEveryLevelIsAGateTheServerApplies) {
     const RouteGate routeGates[] = {
         {"vipstagereset", "duplicate", "clearTimes", "&id=1"},
         {"vipstagebatch", "duplicate", "start_batch", "&id=1&copyId=1&times=1"},
-        {"vipbatchcooldown", "duplicate", "clearBatchCooldown", ""},
+        {"vipstagebatch", "duplicate", "clearBatchCooldown", ""},
         {"vipquickstrengthen", "equipment", "upLevel", "&id=1&type=quick"}};
     for (int vip = 0; vip <= 12; ++vip) {
         const Json shown = vip == 0 ? Json::array() : lines[std::to_string(vip)];
@@ -80,19 +80,16 @@ TEST_F(VipGatesTest, EveryLineOfEveryLevelIsAGateTheServerApplies) {
         const Json login = call("user", "login", "")["data"];
         const int64_t buys = login["user_can_buy_energy_times"];
         EXPECT_EQ(login["user_can_buy_power_times"], buys) << vip;
-        for (const Json& line : shown) {
-            for (const char* key : {"vipbuyenergy", "vipbuypower"})
-                if (const int64_t n = matches(line, key); n >= 0) {
-                    EXPECT_EQ(n, buys) << vip << " " << line;
-                    ++explained;
-                }
-        }
-        if (buys > 0) {
-            EXPECT_EQ(call("recover", "index", "&type=energy")["errno"], 0) << vip;
-            EXPECT_EQ(explained, 2u) << vip << ": the purchases have their lines";
-        } else {
-            EXPECT_EQ(call("recover", "index", "&type=energy")["errno"], -1) << vip;
-        }
+        for (const Json& line : shown)
+            if (const int64_t n = matches(line, "vipbuyrecover"); n >= 0) {
+                EXPECT_EQ(n, buys) << vip << " " << line;
+                ++explained;
+            }
+        for (const char* resource : {"energy", "power"})
+            EXPECT_EQ(call("recover", "index", std::string("&type=") + resource)["errno"],
+                      buys > 0 ? 0 : -1)
+                << vip << " " << resource;
+        EXPECT_EQ(explained, buys > 0 ? 1u : 0u) << vip << ": the purchases have their line";
         // Boxes opened at once: the line's count opens, one more is refused.
         int64_t open = 1;
         for (const Json& line : shown)
@@ -110,7 +107,7 @@ TEST_F(VipGatesTest, EveryLineOfEveryLevelIsAGateTheServerApplies) {
             bool listed = false;
             for (const Json& line : shown)
                 if (matches(line, gate.line) == 0) listed = true;
-            explained += listed ? 1 : 0;
+            if (gate.method != std::string("clearBatchCooldown")) explained += listed ? 1 : 0;
             const Json reply = call(gate.controller, gate.method, gate.pairs);
             if (listed)
                 EXPECT_NE(reply.value("error", ""), vipRefusal) << vip << " " << gate.line;
@@ -118,6 +115,7 @@ TEST_F(VipGatesTest, EveryLineOfEveryLevelIsAGateTheServerApplies) {
                 EXPECT_EQ(reply["error"], vipRefusal) << vip << " " << gate.line;
         }
         EXPECT_EQ(explained, shown.size()) << vip << ": every line is a gate";
+        EXPECT_LE(shown.size(), 5u) << vip << ": the view's block holds five lines";
     }
 }
 
