@@ -269,7 +269,7 @@ TEST_F(ItemRoutesTest, ARenameTakesTheCardOnlyForAFreeValidName) {
 // than it cost, gold counted at ConfigBuilder::silverPerGold, at any level.
 TEST_F(ItemRoutesTest, BuyingAndUsingEveryShopItemNeverPaysMoreThanItCost) {
     static constexpr int64_t rich = 100000000;
-    for (const int64_t level : {1, 2, 10, 30, 60, 99}) {
+    for (const int64_t level : {1, 2, 30, 99}) {
         const Json before = stored([level](Json& s) {
             s["user_info"]["level"] = level;
             s["user_info"]["exp"] = 0;

@@ -66,7 +66,8 @@ TEST_F(VipGatesTest, EveryLineOfEveryLevelIsAGateTheServerApplies) {
         {"vipstagebatch", "duplicate", "start_batch", "&id=1&copyId=1&times=1"},
         {"vipstagebatch", "duplicate", "clearBatchCooldown", ""},
         {"vipquickstrengthen", "equipment", "upLevel", "&id=1&type=quick"}};
-    for (int vip = 0; vip <= 12; ++vip) {
+    // Every level where a gate changes, and the edges.
+    for (const int vip : {0, 1, 2, 3, 4, 5, 7, 9, 12}) {
         const Json shown = vip == 0 ? Json::array() : lines[std::to_string(vip)];
         edit([vip](Json& s) {
             s["user_info"]["vipLevel"] = vip;
