@@ -94,7 +94,8 @@ TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceO
     auto* popup = UserUpgradePan::current();
     ASSERT_TRUE(shown(popup));
     EXPECT_EQ(popup->levelTf()->text(), "2");
-    EXPECT_EQ(text(popup->moneyItem()), "1000");
+    // A level pays its experience in silver (level 1 takes 100).
+    EXPECT_EQ(text(popup->moneyItem()), "100");
     EXPECT_EQ(text(popup->coinItem()), "5");
     expectLayoutOk(popup, "the level-up popup", kStrictLayout);
     tapClose(popup);
@@ -116,7 +117,7 @@ TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceO
     popup = UserUpgradePan::current();
     ASSERT_TRUE(shown(popup));
     EXPECT_EQ(popup->levelTf()->text(), "3");
-    EXPECT_EQ(text(popup->moneyItem()), "1500");
+    EXPECT_EQ(text(popup->moneyItem()), "155");
     expectLayoutOk(popup, "the level-up popup after a battle", kStrictLayout);
     tapClose(popup);
     EXPECT_EQ(UserUpgradePan::current(), nullptr);

@@ -3,7 +3,9 @@
 #include "ConfigFiles.h"
 #include "json/Json.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tools::server {
@@ -43,6 +45,16 @@ public:
     // value) and its worn ones ("BSkillId1", "BSkillId2": ids of the player's skill list, at
     // their strengthened values), whose strengthening percentages then raise the values.
     static std::vector<BattleFighter> ofLineUp(const ConfigFiles& config, const Json& state);
+    // One card of the player's as it fights: its base values ("baseHp"... or, on a card stored
+    // before they were kept apart, "hp"...) with its equipment, the practice bonus (hp, atk,
+    // def, wis: practiceBonus), its talent and its worn skills. None for an unknown card.
+    static std::optional<BattleFighter> ofCard(const ConfigFiles& config, const Json& state,
+                                               const Json& card,
+                                               const std::array<int64_t, 4>& practice);
+    // What the account's practice adds to every card's hp, atk, def and wis.
+    static std::array<int64_t, 4> practiceBonus(const ConfigFiles& config, const Json& state);
+    // A card's base value of the key pair, held to 1 .. 2^31 - 1.
+    static int64_t baseValue(const Json& card, const char* key, const char* baseKey);
     // A mission's opponents: its "monsters" ([card id, level], at most 8) with the card's base
     // values grown to the level and the card's own skills.
     static std::vector<BattleFighter> ofMission(const ConfigFiles& config, const Json& missionRow);

@@ -7,6 +7,7 @@
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/practice/PracticeData.h"
 #include "game/items/ItemArt.h"
+#include "game/managers/CardManager.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/Config.h"
 #include "game/tools/IAlertManager.h"
@@ -185,6 +186,9 @@ void PracticeInfoScene::onPraResult(const Json& result) {
         const Json record = PracticeData::readAttribute(result);
         if (_listData.is_object()) _listData[_seltyp] = record;
         if (PracticeInfoItem* row = rowOf(_seltyp)) row->updataItem(record);
+        // The attribute raised every card's values, which come back with it.
+        if (const Json* cards = Record::member(result, "user_cards"); cards && cards->is_array())
+            for (const Json& card : *cards) managers::CardManager::gi().changAUserCardvo(card);
         platform::testTrace("practice fed " + _seltyp + " level " +
                             std::to_string(Record::intField(record, "level")));
     } else {

@@ -46,6 +46,7 @@ public:
     void destory(bool dispose = false) override;
 
     int32_t number() const { return _defNum; }
+    int32_t maxNumber() const { return _maxNum; }
     items::TextBgItem* numItem() const { return _numItem.get(); }
     tools::BaseButton* addBtn() const { return _addBtn.get(); }
     tools::BaseButton* cutBtn() const { return _cutBtn.get(); }

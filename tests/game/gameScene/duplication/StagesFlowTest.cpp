@@ -73,7 +73,7 @@ protected:
         auto state = *players.player(id);
         state["user_info"]["vipLevel"] = 3;
         for (auto& card : state["user_cards"])
-            for (const char* key : {"hp", "atk", "def", "wis"}) card[key] = 90000;
+            for (const char* key : {"baseHp", "baseAtk", "baseDef", "baseWis"}) card[key] = 90000;
         Json missions = Json::object();
         for (const auto& [key, row] : config.table("duplicate")["mission"].items())
             if (row["area"] == 1) {

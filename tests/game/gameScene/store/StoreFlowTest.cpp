@@ -11,6 +11,7 @@
 #include "game/gameScene/store/recruit/RecruitCard.h"
 #include "game/gameScene/store/recruit/ShadowGiftPan.h"
 #include "game/managers/CardManager.h"
+#include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/ImageCache.h"
 #include "game/tools/TextureCache.h"
@@ -75,6 +76,8 @@ protected:
         auto state = players.player(id);
         ASSERT_TRUE(state.has_value());
         (*state)["user_info"]["money"] = money;
+        // The draw the screen offers for free is due on the server too.
+        if ((*state)["recruit"].is_object()) (*state)["recruit"]["next"]["1"] = 0;
         players.savePlayer(id, *state);
     }
 };
@@ -135,17 +138,18 @@ TEST_F(StoreFlowTest, AFreeDrawShowsItsCardAndTheTierCountsDownAcrossAVisitElsew
 TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOne) {
     playOnTheMainPage("store-hook");
     toStore();
-    // The server's tier 1 is counting down while the screen still offers the free draw, and the
-    // player cannot pay: the draw is refused.
+    // The server's tier 1 is counting down while the screen still offers the free draw: the
+    // free tap is refused, never charged.
     tapOn(tier(1)->freeBtn());
     awaitShow();
     tapOn(recruit()->resultPan()->rightBtn());
-    setStoredMoney(0);
+    const int32_t silver = game::managers::UserInfo::gi().money;
     tier(1)->setTimeData(4, 5, 0, platform::Value(nullptr), -1);
     tapOn(tier(1)->freeBtn());
     settle();
     EXPECT_EQ(tier(1)->freeTime(), 4) << "a refused free draw keeps the count";
     EXPECT_EQ(recruit()->resultPan()->parent(), nullptr);
+    EXPECT_EQ(game::managers::UserInfo::gi().money, silver) << "nothing charged";
 
     setStoredMoney(100000);
     tier(1)->setTimeData(4, 5, 0, platform::Value(nullptr), -1);
