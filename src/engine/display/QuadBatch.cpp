@@ -12,6 +12,7 @@
 #include "engine/core/RenderSupport.h"
 #include "engine/display/BlendMode.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/DrawnQuad.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/errors/MissingContextError.h"
@@ -28,6 +29,7 @@
 #include "platform/gpu/GpuIndexBuffer.h"
 #include "platform/gpu/GpuProgram.h"
 #include "platform/gpu/GpuVertexBuffer.h"
+#include "platform/gpu/textures/TextureBase.h"
 
 namespace engine::display {
 
@@ -93,24 +95,18 @@ platform::Ref<QuadBatch> QuadBatch::clone() const {
     auto clone = platform::make<QuadBatch>();
     clone->mVertexData = mVertexData.clone(0, mNumQuads * 4);
     clone->mIndexData.assign(mIndexData.begin(), mIndexData.begin() + mNumQuads * 6);
-    if (stripOrder() && mNumQuads > 0) clone->mIndexData.back() = clone->mIndexData.end()[-2];
+    // The last quad of the clone's capacity repeats its own last vertex.
+    if (mNumQuads > 0) clone->mIndexData.back() = clone->mIndexData.end()[-2];
     clone->mNumQuads = mNumQuads;
     clone->mTinted = mTinted;
     clone->mOpaque = mOpaque;
+    clone->mOpaqueVersion = mOpaqueVersion;
     clone->mTexture = mTexture;
     clone->mSmoothing = mSmoothing;
     clone->mSyncRequired = true;
     clone->setBlendMode(blendMode());
     clone->setAlpha(alpha());
     return clone;
-}
-
-bool QuadBatch::stripOrder() {
-    static const bool strip = [] {
-        const char* order = std::getenv("GAME_QUAD_ORDER");
-        return !(order && std::string_view(order) == "triangles");
-    }();
-    return strip;
 }
 
 void QuadBatch::expand() {
@@ -126,31 +122,18 @@ void QuadBatch::setCapacity(int32_t value) {
     if (mNumQuads > value) mNumQuads = value;
     mVertexData.setNumVertices(value * 4);
     mIndexData.resize(static_cast<size_t>(value) * 6);
-    if (stripOrder()) {
-        // One triangle strip: a quad's four vertices, then its last and the next quad's first
-        // again, which join the quads by triangles of no area. The last quad of the capacity
-        // repeats its own last vertex (its two joining indices are never drawn).
-        for (int32_t i = std::max(0, std::min(oldCapacity, value) - 1); i < value; ++i) {
-            const auto v = static_cast<uint16_t>(i * 4);
-            uint16_t* index = mIndexData.data() + i * 6;
-            index[0] = v;
-            index[1] = v + 1;
-            index[2] = v + 2;
-            index[3] = v + 3;
-            index[4] = v + 3;
-            index[5] = i + 1 < value ? uint16_t(v + 4) : uint16_t(v + 3);
-        }
-    } else {
-        for (int32_t i = oldCapacity; i < value; ++i) {
-            const auto v = static_cast<uint16_t>(i * 4);
-            uint16_t* index = mIndexData.data() + i * 6;
-            index[0] = v;
-            index[1] = v + 1;
-            index[2] = v + 2;
-            index[3] = v + 1;
-            index[4] = v + 3;
-            index[5] = v + 2;
-        }
+    // One triangle strip: a quad's four vertices, then its last and the next quad's first
+    // again, which join the quads by triangles of no area. The last quad of the capacity
+    // repeats its own last vertex (its two joining indices are never drawn).
+    for (int32_t i = std::max(0, std::min(oldCapacity, value) - 1); i < value; ++i) {
+        const auto v = static_cast<uint16_t>(i * 4);
+        uint16_t* index = mIndexData.data() + i * 6;
+        index[0] = v;
+        index[1] = v + 1;
+        index[2] = v + 2;
+        index[3] = v + 3;
+        index[4] = v + 3;
+        index[5] = i + 1 < value ? uint16_t(v + 4) : uint16_t(v + 3);
     }
     destroyBuffers();
     mSyncRequired = true;
@@ -208,7 +191,8 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
     const BlendMode::Factors& factors = BlendMode::getBlendFactors(mode, pma);
     // Opaque quads under a mode that lays the source over the target give the source itself:
     // drawn without blending, a software rasteriser neither reads nor mixes the target.
-    mDrawnOpaque = mOpaque && parentAlpha == 1.0 && factors[1] == "oneMinusSourceAlpha" &&
+    mDrawnOpaque = core::RenderSupport::opaqueShortcuts() && opaque() && parentAlpha == 1.0 &&
+                   factors[1] == "oneMinusSourceAlpha" &&
                    (factors[0] == "one" || factors[0] == "sourceAlpha");
     context->setBlendFactors(mDrawnOpaque ? "one" : std::string_view(factors[0]),
                              mDrawnOpaque ? "zero" : std::string_view(factors[1]));
@@ -230,10 +214,7 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
         context->setTextureAt(0, mTexture->base());
         context->setVertexBufferAt(2, mVertexBuffer, 6, "float2");
     }
-    if (stripOrder())
-        context->drawTriangleStrip(mIndexBuffer, 0, mNumQuads * 6 - 2);
-    else
-        context->drawTriangles(mIndexBuffer, 0, mNumQuads * 2);
+    context->drawTriangleStrip(mIndexBuffer, 0, mNumQuads * 6 - 2);
     if (core::FrameStats::enabled()) {
         core::FrameStats::countDraw(
             mVertexData, mNumQuads, mvpMatrix, context->targetWidth(), context->targetHeight(),
@@ -249,6 +230,7 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
 
 void QuadBatch::reset() {
     mNumQuads = 0;
+    mOpaque = false;
     mTexture = nullptr;
     mSmoothing.clear();
     mSyncRequired = true;
@@ -280,9 +262,16 @@ void QuadBatch::addQuad(Quad& quad, double parentAlpha, textures::Texture* textu
         convertAlphaForm(vertexID, 4, quad.premultipliedAlpha());
     }
     if (alpha != 1.0) mVertexData.scaleAlpha(vertexID, alpha, 4);
-    if (mNumQuads == 0) mOpaque = true;
-    if (mOpaque)
-        mOpaque = alpha == 1.0 && opaqueVertices(vertexID, 4) && (!texture || texture->opaque());
+    if (mNumQuads == 0) {
+        mOpaque = true;
+        mOpaqueVersion = contentVersion();
+    }
+    if (mOpaque) {
+        // An image's own answer is kept with it; anything else is judged on what was copied.
+        mOpaque =
+            alpha == 1.0 && (texture && texture == quad.drawnTexture() ? quad.drawsOpaque()
+                                                                       : opaqueQuad(mNumQuads));
+    }
     mSyncRequired = true;
     ++mNumQuads;
 }
@@ -311,18 +300,37 @@ void QuadBatch::addQuadBatch(QuadBatch& quadBatch, double parentAlpha,
         convertAlphaForm(vertexID, numQuads * 4, quadBatch.premultipliedAlpha());
     }
     if (alpha != 1.0) mVertexData.scaleAlpha(vertexID, alpha, numQuads * 4);
-    if (mNumQuads == 0) mOpaque = true;
-    mOpaque = mOpaque && quadBatch.mOpaque && alpha == 1.0;
+    if (mNumQuads == 0) {
+        mOpaque = true;
+        mOpaqueVersion = contentVersion();
+    }
+    mOpaque = mOpaque && alpha == 1.0 && quadBatch.opaque();
     mSyncRequired = true;
     mNumQuads += numQuads;
 }
 
-bool QuadBatch::opaqueVertices(int vertexID, int numVertices) const {
-    const std::span<const double> raw = std::as_const(mVertexData).rawData();
-    for (int i = vertexID; i < vertexID + numVertices; ++i) {
-        if (raw[size_t(i * EPV + VertexData::COLOR_OFFSET + 3)] != 1.0) return false;
+uint32_t QuadBatch::contentVersion() const {
+    const platform::gpu::textures::TextureBase* gpu = mTexture ? mTexture->base() : nullptr;
+    return gpu ? gpu->contentVersion() : 0;
+}
+
+bool QuadBatch::opaqueQuad(int32_t quadID) const {
+    const std::span<const double> vertices =
+        std::as_const(mVertexData).rawData().subspan(size_t(quadID) * 4 * EPV, 4 * EPV);
+    return drawn_quad::opaqueAlphas(vertices) &&
+           (!mTexture || drawn_quad::opaqueTexels(*mTexture, vertices));
+}
+
+bool QuadBatch::opaque() const {
+    // Judged again once the texture has new content (a text drawn anew, a picture uploaded into
+    // it): a batch compiled once and drawn for long must not keep an answer of its past.
+    const uint32_t version = contentVersion();
+    if (mOpaqueVersion != version) {
+        mOpaqueVersion = version;
+        mOpaque = mNumQuads > 0;
+        for (int32_t q = 0; q < mNumQuads && mOpaque; ++q) mOpaque = opaqueQuad(q);
     }
-    return true;
+    return mOpaque;
 }
 
 void QuadBatch::convertAlphaForm(int vertexID, int numVertices, bool fromPremultiplied) {

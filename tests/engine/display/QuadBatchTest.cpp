@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineFixture.h"
@@ -306,15 +307,19 @@ TEST_F(QuadBatchTest, EveryQuadIsDrawnAcrossCapacityChanges) {
         quad.setY((i / 8) * 4);
         return quad;
     };
+    // Every pixel: the quads' and nothing else (a joining triangle of any area fills some
+    // pixel between them).
     auto expectDrawn = [&](QuadBatch& batch, int drawn, const char* what) {
         renderFrame(batch);
-        for (int i = 0; i < 32; ++i) {
-            const int x = (i % 8) * 4, y = (i / 8) * 4;
-            EXPECT_EQ(pixel(x + 1, y + 1), i < drawn ? 0xFF00FF00u : 0xFF000000u)
-                << what << ", quad " << i;
-            // Between quads: nothing a joining triangle could fill.
-            EXPECT_EQ(pixel(x + 2, y + 2), 0xFF000000u) << what << ", after quad " << i;
+        std::string expected;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const bool inQuad = x % 4 < 2 && y % 4 < 2 && (y / 4) * 8 + x / 4 < drawn;
+                expected += inQuad ? '#' : '.';
+            }
+            expected += '\n';
         }
+        EXPECT_EQ(picture(0x00FF00), expected) << what;
     };
     auto batch = make<QuadBatch>();
     for (int i = 0; i < 17; ++i) batch->addQuad(quadAt(i));  // through the first doubling
