@@ -78,8 +78,8 @@ double FrameStats::clippedArea(const double (&x)[4], const double (&y)[4],
 
 void FrameStats::countDraw(const utils::VertexData& vertices, int32_t numQuads,
                            const platform::geom::Matrix& mvp, double targetWidth,
-                           double targetHeight, const platform::geom::Rectangle& area,
-                           bool blended) {
+                           double targetHeight, const platform::geom::Rectangle& area, bool blended,
+                           bool smoothed) {
     FrameStats& stats = sFrameStatsCurrent;
     ++stats.drawCalls;
     stats.quads += numQuads;
@@ -100,6 +100,7 @@ void FrameStats::countDraw(const utils::VertexData& vertices, int32_t numQuads,
     }
     stats.filledPixels += filled;
     if (blended) stats.blendedPixels += filled;
+    if (smoothed) stats.smoothedPixels += filled;
 }
 
 }  // namespace engine::core

@@ -218,7 +218,8 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
     if (core::FrameStats::enabled()) {
         core::FrameStats::countDraw(
             mVertexData, mNumQuads, mvpMatrix, context->targetWidth(), context->targetHeight(),
-            context->drawArea(), !mDrawnOpaque && !(factors[0] == "one" && factors[1] == "zero"));
+            context->drawArea(), !mDrawnOpaque && !(factors[0] == "one" && factors[1] == "zero"),
+            mTexture && !unsmoothed && !sameName(mSmoothing, textures::TextureSmoothing::NONE));
     }
     if (mTexture) {
         context->setTextureAt(0, nullptr);
