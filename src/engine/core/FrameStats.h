@@ -29,9 +29,10 @@ struct FrameStats {
     static FrameStats& current();
     static void reset();
 
-    // One draw of `numQuads` quads of the vertices, through mvp into clip space, onto a target
-    // of that size with the draw limited to `area` (pixels from the top left).
-    static void countDraw(const utils::VertexData& vertices, int32_t numQuads,
+    // One draw of `numQuads` quads of the vertices from `firstQuad` on, through mvp into clip
+    // space, onto a target of that size with the draw limited to `area` (pixels from the top
+    // left).
+    static void countDraw(const utils::VertexData& vertices, int32_t firstQuad, int32_t numQuads,
                           const platform::geom::Matrix& mvp, double targetWidth,
                           double targetHeight, const platform::geom::Rectangle& area, bool blended,
                           bool smoothed = false);

@@ -52,6 +52,7 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 std::array<double, 4> sRenderAlpha = {1.0, 1.0, 1.0, 1.0};
+std::array<int32_t, QuadBatch::MAX_RUNS + 1> sRunEnds;
 platform::geom::Matrix3D sRenderMatrix;
 
 }  // namespace
@@ -197,29 +198,55 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
     context->setBlendFactors(mDrawnOpaque ? "one" : std::string_view(factors[0]),
                              mDrawnOpaque ? "zero" : std::string_view(factors[1]));
 
-    // Smoothing only mixes neighbouring texels where a texel does not lie on a pixel: quads
-    // that show their texels at their own size on whole pixels come out the same without it,
-    // which a software rasteriser samples far faster.
-    const bool unsmoothed =
-        mTexture && !sameName(mSmoothing, textures::TextureSmoothing::NONE) &&
-        texelsOnPixels(mvpMatrix, context->targetWidth(), context->targetHeight());
-    context->setProgram(getProgram(tinted, unsmoothed
-                                               ? std::string_view(textures::TextureSmoothing::NONE)
-                                               : std::string_view(mSmoothing)));
-    context->setProgramConstantsFromVector("vertex", 0, sRenderAlpha, 1);
-    context->setProgramConstantsFromMatrix("vertex", 1, sRenderMatrix, true);
     context->setVertexBufferAt(0, mVertexBuffer, 0, "float2");
     if (!mTexture || tinted) context->setVertexBufferAt(1, mVertexBuffer, 2, "float4");
     if (mTexture) {
         context->setTextureAt(0, mTexture->base());
         context->setVertexBufferAt(2, mVertexBuffer, 6, "float2");
     }
-    context->drawTriangleStrip(mIndexBuffer, 0, mNumQuads * 6 - 2);
-    if (core::FrameStats::enabled()) {
-        core::FrameStats::countDraw(
-            mVertexData, mNumQuads, mvpMatrix, context->targetWidth(), context->targetHeight(),
-            context->drawArea(), !mDrawnOpaque && !(factors[0] == "one" && factors[1] == "zero"),
-            mTexture && !unsmoothed && !sameName(mSmoothing, textures::TextureSmoothing::NONE));
+    // Smoothing only mixes neighbouring texels where a texel does not lie on a pixel: quads
+    // that show their texels at their own size on whole pixels come out the same without it,
+    // which a software rasteriser samples far faster. A batch that mixes such quads with
+    // others draws its runs apart (a few at most; past that, smoothed as a whole).
+    const bool smoothed = mTexture && !sameName(mSmoothing, textures::TextureSmoothing::NONE);
+    const double targetWidth = context->targetWidth(), targetHeight = context->targetHeight();
+    std::array<int32_t, MAX_RUNS + 1>& runEnds = sRunEnds;
+    int runs = 1;
+    bool firstOnPixels = false;
+    runEnds[0] = mNumQuads;
+    if (smoothed) {
+        firstOnPixels = quadOnPixels(0, mvpMatrix, targetWidth, targetHeight);
+        bool onPixels = firstOnPixels;
+        runs = 0;
+        for (int32_t q = 1; q < mNumQuads && runs < MAX_RUNS; ++q) {
+            const bool next = quadOnPixels(q, mvpMatrix, targetWidth, targetHeight);
+            if (next != onPixels) runEnds[size_t(runs++)] = q;
+            onPixels = next;
+        }
+        if (runs < MAX_RUNS) {
+            runEnds[size_t(runs++)] = mNumQuads;
+        } else {
+            runs = 1;
+            firstOnPixels = false;
+            runEnds[0] = mNumQuads;
+        }
+    }
+    const bool blended = !mDrawnOpaque && !(factors[0] == "one" && factors[1] == "zero");
+    for (int run = 0, first = 0; run < runs; first = runEnds[size_t(run)], ++run) {
+        // Runs alternate between quads on pixels and the others.
+        const bool unsmoothed = smoothed && (run % 2 == 0) == firstOnPixels;
+        const int32_t count = runEnds[size_t(run)] - first;
+        context->setProgram(
+            getProgram(tinted, unsmoothed ? std::string_view(textures::TextureSmoothing::NONE)
+                                          : std::string_view(mSmoothing)));
+        context->setProgramConstantsFromVector("vertex", 0, sRenderAlpha, 1);
+        context->setProgramConstantsFromMatrix("vertex", 1, sRenderMatrix, true);
+        context->drawTriangleStrip(mIndexBuffer, first * 6, count * 6 - 2);
+        if (core::FrameStats::enabled()) {
+            core::FrameStats::countDraw(mVertexData, first, count, mvpMatrix, targetWidth,
+                                        targetHeight, context->drawArea(), blended,
+                                        smoothed && !unsmoothed);
+        }
     }
     if (mTexture) {
         context->setTextureAt(0, nullptr);
@@ -533,7 +560,8 @@ int QuadBatch::compileObject(DisplayObject& object,
     return quadBatchID;
 }
 
-bool QuadBatch::texelsOnPixels(const Matrix& mvp, double targetWidth, double targetHeight) const {
+bool QuadBatch::quadOnPixels(int32_t q, const Matrix& mvp, double targetWidth,
+                             double targetHeight) const {
     const textures::ConcreteTexture* root = mTexture ? mTexture->root() : nullptr;
     if (!root || mTexture->mipMapping() || mTexture->repeat()) return false;
     const double texelsX = root->nativeWidth(), texelsY = root->nativeHeight();
@@ -542,30 +570,25 @@ bool QuadBatch::texelsOnPixels(const Matrix& mvp, double targetWidth, double tar
     constexpr double SLACK = 1e-3;
     auto whole = [](double value) { return std::abs(value - std::round(value)) < SLACK; };
     const double* raw = mVertexData.rawData().data();
-    for (int32_t q = 0; q < mNumQuads; ++q) {
-        double x[4], y[4], u[4], v[4];
-        for (int i = 0; i < 4; ++i) {
-            const double* vertex = raw + size_t(q * 4 + i) * EPV;
-            const double cx = mvp.a * vertex[0] + mvp.c * vertex[1] + mvp.tx;
-            const double cy = mvp.b * vertex[0] + mvp.d * vertex[1] + mvp.ty;
-            x[i] = (cx * 0.5 + 0.5) * targetWidth;
-            y[i] = (0.5 - cy * 0.5) * targetHeight;
-            u[i] = vertex[VertexData::TEXCOORD_OFFSET] * texelsX;
-            v[i] = vertex[VertexData::TEXCOORD_OFFSET + 1] * texelsY;
-        }
-        // Upright, on whole pixels and texels, one texel a pixel (top left, top right, bottom
-        // left, bottom right).
-        const bool upright = std::abs(y[1] - y[0]) < SLACK && std::abs(x[2] - x[0]) < SLACK &&
-                             std::abs(x[3] - x[1]) < SLACK && std::abs(y[3] - y[2]) < SLACK &&
-                             std::abs(u[2] - u[0]) < SLACK && std::abs(u[3] - u[1]) < SLACK &&
-                             std::abs(v[1] - v[0]) < SLACK && std::abs(v[3] - v[2]) < SLACK;
-        if (!upright || !whole(x[0]) || !whole(y[0]) || !whole(x[3]) || !whole(y[3]) ||
-            !whole(u[0]) || !whole(v[0]) ||
-            std::abs(std::abs(x[1] - x[0]) - std::abs(u[1] - u[0])) >= SLACK ||
-            std::abs(std::abs(y[2] - y[0]) - std::abs(v[2] - v[0])) >= SLACK)
-            return false;
+    double x[4], y[4], u[4], v[4];
+    for (int i = 0; i < 4; ++i) {
+        const double* vertex = raw + size_t(q * 4 + i) * EPV;
+        const double cx = mvp.a * vertex[0] + mvp.c * vertex[1] + mvp.tx;
+        const double cy = mvp.b * vertex[0] + mvp.d * vertex[1] + mvp.ty;
+        x[i] = (cx * 0.5 + 0.5) * targetWidth;
+        y[i] = (0.5 - cy * 0.5) * targetHeight;
+        u[i] = vertex[VertexData::TEXCOORD_OFFSET] * texelsX;
+        v[i] = vertex[VertexData::TEXCOORD_OFFSET + 1] * texelsY;
     }
-    return true;
+    // Upright, on whole pixels and texels, one texel a pixel (top left, top right, bottom
+    // left, bottom right).
+    const bool upright = std::abs(y[1] - y[0]) < SLACK && std::abs(x[2] - x[0]) < SLACK &&
+                         std::abs(x[3] - x[1]) < SLACK && std::abs(y[3] - y[2]) < SLACK &&
+                         std::abs(u[2] - u[0]) < SLACK && std::abs(u[3] - u[1]) < SLACK &&
+                         std::abs(v[1] - v[0]) < SLACK && std::abs(v[3] - v[2]) < SLACK;
+    return upright && whole(x[0]) && whole(y[0]) && whole(x[3]) && whole(y[3]) && whole(u[0]) &&
+           whole(v[0]) && std::abs(std::abs(x[1] - x[0]) - std::abs(u[1] - u[0])) < SLACK &&
+           std::abs(std::abs(y[2] - y[0]) - std::abs(v[2] - v[0])) < SLACK;
 }
 
 platform::gpu::GpuProgram* QuadBatch::getProgram(bool tinted, std::string_view smoothing) {

@@ -32,6 +32,8 @@ class QuadBatch : public DisplayObject {
 public:
     static constexpr int32_t MAX_NUM_QUADS = 16383;
     static constexpr const char* QUAD_PROGRAM_NAME = "QB_q";
+    // Draws a batch may be split into by how its quads are sampled.
+    static constexpr int MAX_RUNS = 8;
 
     // The program texts: positions through vc1..vc4; an untextured quad outputs its colour times
     // vc0, a tinted textured one the sample times that colour, an untinted one the sample alone.
@@ -150,10 +152,10 @@ private:
     void destroyBuffers();
     void syncBuffers();
     platform::gpu::GpuProgram* getProgram(bool tinted, std::string_view smoothing);
-    // Whether every quad, through mvp onto a target of that size, is upright and shows its
+    // Whether the quad, through mvp onto a target of that size, is upright and shows its
     // texels one to a pixel on whole pixels (an untiled texture without mipmaps).
-    bool texelsOnPixels(const platform::geom::Matrix& mvp, double targetWidth,
-                        double targetHeight) const;
+    bool quadOnPixels(int32_t quadID, const platform::geom::Matrix& mvp, double targetWidth,
+                      double targetHeight) const;
     // Brings vertices copied from data of the other alpha form into this batch's form.
     void convertAlphaForm(int vertexID, int numVertices, bool fromPremultiplied);
     // The texture's content version (0 untextured), which mOpaque was judged against.
