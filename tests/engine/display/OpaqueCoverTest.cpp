@@ -43,6 +43,22 @@ public:
     Ref<Texture> blue() {
         return Texture::fromBitmapData(make<BitmapData>(W, H, false, 0xFF0000FF), false);
     }
+    // The blue picture enlarged and turned about the target's centre: its box covers the
+    // target, its corners do not.
+    Ref<Sprite> rotatedBlue(bool flattened) {
+        auto sprite = make<Sprite>();
+        auto image = make<Image>(blue());
+        image->setPivotX(W / 2);
+        image->setPivotY(H / 2);
+        image->setScaleX(1.3);
+        image->setScaleY(1.3);
+        image->setRotation(0.5);
+        image->setX(W / 2);
+        image->setY(H / 2);
+        sprite->addChild(image);
+        if (flattened) sprite->flatten();
+        return sprite;
+    }
 
 protected:
     void TearDown() override {
@@ -123,36 +139,9 @@ TEST_F(OpaqueCoverTest, ShortcutsDrawTheSamePixelsAsBlendingEverything) {
          },
          false},
         {"rotated so that its box covers the target but not its corners",
-         [](OpaqueCoverTest& t) {
-             auto sprite = make<Sprite>();
-             auto image = make<Image>(t.blue());
-             image->setPivotX(W / 2);
-             image->setPivotY(H / 2);
-             image->setScaleX(1.3);
-             image->setScaleY(1.3);
-             image->setRotation(0.5);
-             image->setX(W / 2);
-             image->setY(H / 2);
-             sprite->addChild(image);
-             return sprite;
-         },
-         false},
+         [](OpaqueCoverTest& t) { return t.rotatedBlue(false); }, false},
         {"the same rotated picture in a flattened sprite",
-         [](OpaqueCoverTest& t) {
-             auto sprite = make<Sprite>();
-             auto image = make<Image>(t.blue());
-             image->setPivotX(W / 2);
-             image->setPivotY(H / 2);
-             image->setScaleX(1.3);
-             image->setScaleY(1.3);
-             image->setRotation(0.5);
-             image->setX(W / 2);
-             image->setY(H / 2);
-             sprite->addChild(image);
-             sprite->flatten();
-             return sprite;
-         },
-         false},
+         [](OpaqueCoverTest& t) { return t.rotatedBlue(true); }, false},
         {"an opaque picture in a flattened sprite",
          [](OpaqueCoverTest& t) {
              auto sprite = make<Sprite>();
