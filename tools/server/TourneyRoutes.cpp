@@ -154,6 +154,35 @@ std::vector<TourneyRoutes::Standing> TourneyRoutes::standings(int64_t day, int64
     return list;
 }
 
+TourneyRoutes::Outcome TourneyRoutes::outcomeOf(int64_t userId, int64_t camp, int64_t day) {
+    const auto list = standings(day, daySeconds - battleStart);
+    Outcome outcome;
+    int64_t sums[3] = {0, 0, 0};
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].id == userId) outcome.place = static_cast<int64_t>(i) + 1;
+        if (list[i].camp == 1 || list[i].camp == 2)
+            sums[list[i].camp] = JsonFields::addClamped(sums[list[i].camp], list[i].score);
+    }
+    outcome.campWon = (camp == 1 || camp == 2) && sums[camp] > sums[3 - camp];
+    return outcome;
+}
+
+std::vector<const TourneyRoutes::Json*> TourneyRoutes::rewardLists(const Outcome& outcome) const {
+    const int64_t place = outcome.place;
+    const char* group = place == 1                  ? "1"
+                        : place >= 2 && place <= 3  ? "2-3"
+                        : place >= 4 && place <= 10 ? "4-10"
+                                                    : nullptr;
+    const Json& table = JsonFields::member(_config.table("baseConfig"), "tourney");
+    std::vector<const Json*> lists;
+    const auto add = [&lists](const Json& rewards) {
+        if (rewards.is_array() && !rewards.empty()) lists.push_back(&rewards);
+    };
+    if (group) add(JsonFields::member(JsonFields::member(table, "rank_reward"), group));
+    if (outcome.campWon) add(JsonFields::member(table, "camp_reward"));
+    return lists;
+}
+
 Routes::Reply TourneyRoutes::getList(int64_t userId, Json& state, int64_t now) {
     const int64_t day = dayOf(now);
     const bool battle = inBattle(now);
@@ -168,9 +197,11 @@ Routes::Reply TourneyRoutes::getList(int64_t userId, Json& state, int64_t now) {
     Reply reply;
     Json& data = reply.data;
     data["in_progress"] = battle ? 1 : 0;
-    data["status"] = before.is_object() && !JsonFields::member(before, "awarded").is_boolean() ? 2
-                     : own.is_object()                                                         ? 1
-                                                                                               : 0;
+    // Yesterday's reward is offered only when the place or the camp earned one.
+    const bool awardDue = before.is_object() &&
+                          !JsonFields::member(before, "awarded").is_boolean() &&
+                          !rewardLists(outcomeOf(userId, integer(before, "camp"), day - 1)).empty();
+    data["status"] = awardDue ? 2 : own.is_object() ? 1 : 0;
     const Json& table = JsonFields::member(_config.table("baseConfig"), "tourney");
     const Json& rank = JsonFields::member(table, "rank_reward");
     const Json& camp = JsonFields::member(table, "camp_reward");
@@ -239,31 +270,16 @@ Routes::Reply TourneyRoutes::getAward(int64_t userId, Json& state, int64_t now) 
     Json& own = days[key(day)]["players"][key(userId)];
     if (!own.is_object() || JsonFields::member(own, "awarded").is_boolean())
         return fail(Refusal::noRewardDue);
-    const auto list = standings(day, daySeconds - battleStart);
-    int64_t place = 0, sums[3] = {0, 0, 0};
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].id == userId) place = static_cast<int64_t>(i) + 1;
-        if (list[i].camp == 1 || list[i].camp == 2)
-            sums[list[i].camp] = JsonFields::addClamped(sums[list[i].camp], list[i].score);
-    }
-    const int64_t camp = integer(own, "camp");
-    const bool campWon = (camp == 1 || camp == 2) && sums[camp] > sums[3 - camp];
-    const char* group = place == 1                  ? "1"
-                        : place >= 2 && place <= 3  ? "2-3"
-                        : place >= 4 && place <= 10 ? "4-10"
-                                                    : nullptr;
-    const Json& table = JsonFields::member(_config.table("baseConfig"), "tourney");
+    const Outcome outcome = outcomeOf(userId, integer(own, "camp"), day);
+    const int64_t place = outcome.place;
+    const bool campWon = outcome.campWon;
     Json entries = Json::array();
-    const auto grantAll = [&](const Json& rewards) {
-        if (!rewards.is_array()) return;
-        for (const auto& reward : rewards) {
+    for (const Json* rewards : rewardLists(outcome))
+        for (const auto& reward : *rewards) {
             Json entry = RewardGrant::grant(_config, state, "item", integer(reward, "id"),
                                             integer(reward, "num"), now);
             if (!entry.is_null()) entries.push_back(entry);
         }
-    };
-    if (group) grantAll(JsonFields::member(JsonFields::member(table, "rank_reward"), group));
-    if (campWon) grantAll(JsonFields::member(table, "camp_reward"));
     own["awarded"] = true;
     saveLedger(ledger);
     // The outcome stays with the player for the battle notices.

@@ -73,6 +73,14 @@ public:
     std::vector<Standing> standings(int64_t day, int64_t elapsed);
 
 private:
+    // Where a player of the camp ended the day's battle, and whether the camp won it.
+    struct Outcome {
+        int64_t place = 0;  // 0: not among the standings
+        bool campWon = false;
+    };
+    Outcome outcomeOf(int64_t userId, int64_t camp, int64_t day);
+    // The reward lists of the configuration the outcome earns (none: nothing to collect).
+    std::vector<const Json*> rewardLists(const Outcome& outcome) const;
     static int64_t dayOf(int64_t now);
     int64_t elapsed(int64_t now) const;
     Json loadLedger();
