@@ -185,6 +185,9 @@ Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
     const int32_t tier = type[0] - '0';
     Json r = record(state, now);
     const bool free = cooldownOf(r, tier, now) == 0 && (tier != 1 || freeLeft(config, r) > 0);
+    // A draw asked for as free (the client showed it due) is never charged: another device may
+    // have taken it, or the day's free draws may be over.
+    if (params.getOr("free", "") == "1" && !free) return fail(Refusal::freeDrawNotDue);
     int64_t cost = 0;
     if (!free) {
         cost = prices[tier - 1];

@@ -36,6 +36,7 @@ const std::vector<Refusals::Entry>& Refusals::all() {
         {R::notEnoughEnergy, "notEnoughEnergy", "体力不足"},
         {R::notEnoughPower, "notEnoughPower", "精力不足"},
         {R::noneLeftToday, "noneLeftToday", "今日次数已用完"},
+        {R::freeDrawNotDue, "freeDrawNotDue", "免费招募还没到时间"},
         {R::notEnoughItems, "notEnoughItems", "道具数量不足"},
         {R::itemUsedElsewhere, "itemUsedElsewhere", "这个道具不在这里使用"},
         {R::itemCannotBeUsed, "itemCannotBeUsed", "这个道具不能使用"},

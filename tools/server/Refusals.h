@@ -41,6 +41,7 @@ enum class Refusal {
     notEnoughEnergy,
     notEnoughPower,
     noneLeftToday,
+    freeDrawNotDue,
     // Items.
     notEnoughItems,
     itemUsedElsewhere,

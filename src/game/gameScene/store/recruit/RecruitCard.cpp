@@ -107,19 +107,24 @@ void RecruitCard::setRcruitData(const Json& data) {
     }
 }
 
-void RecruitCard::clickFun(int32_t, int32_t tier) {
+void RecruitCard::clickFun(int32_t kind, int32_t tier) {
     // One draw at a time: a tap while one is out (until its show is closed) sends nothing.
     if (_drawOut) return;
     _drawOut = true;
     _stype = tier;
+    net::ApiParams params{{"type", tier}};
+    // A free button's draw is never charged: the server refuses it when it is not due (taken
+    // on another device, say) and the tiers are asked again.
+    if (kind == RecruitItem::FREE) params.add("free", "1");
     platform::make<net::ApiLoader>(true)->load(
-        net::ApiLoader::RECUIRTCARD, net::ApiParams{{"type", tier}},
+        net::ApiLoader::RECUIRTCARD, params,
         platform::Function::weak(this, &RecruitCard::onRecruitSucc),
         platform::Function::weak(this, &RecruitCard::onRecruitFault), true);
 }
 
 void RecruitCard::onRecruitFault() {
     _drawOut = false;
+    if (auto ask = askAgain) ask();
 }
 
 void RecruitCard::onRecruitSucc(const Json& data) {
