@@ -10,10 +10,10 @@ namespace game::tools {
 
 // Keeps a shown page's data on the server's day and period: started when the page shows, it
 // asks at once when the data is from an earlier day or period, then checks once a tick of the
-// shared 1-second timer. While the noted data has turned it asks again, first at once, then
-// after 1, 2 and 4 ticks and every 8 from there on, so that a period's end asks until the
-// server answers the new period (the client's clock may reach an end before the server's) and
-// never floods it; fresh data starts the wait over. Nothing is asked while the server's time is
+// shared 1-second timer. While the noted data has turned it asks, first at once, then again
+// with 1, 2 and 4 ticks between the asks and 8 from there on, so that a period's end asks
+// until the server answers the new period (the client's clock may reach an end before the
+// server's) and never floods it; fresh data starts the wait over. Nothing is asked while the server's time is
 // not known or before a first note: a page's first load is its own. The page owns its watch.
 class ServerDayWatch : public platform::Object {
 public:
