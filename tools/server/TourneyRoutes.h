@@ -112,6 +112,14 @@ private:
     // Whether a's place is before b's.
     static bool ahead(const Standing& a, const Standing& b);
     static Json ownInfo(const Entry& entry, bool campBonus);
+    // Where a signed player ended the day's battle, and whether its camp won it.
+    struct Outcome {
+        int64_t place = 0;
+        bool campWon = false;
+    };
+    Outcome outcomeOf(const Entry& own, int64_t day);
+    // The reward lists of the configuration the outcome earns (none: nothing to collect).
+    std::vector<const Json*> rewardLists(const Outcome& outcome) const;
 
     PlayerStore& _store;
     const ConfigFiles& _config;

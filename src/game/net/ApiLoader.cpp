@@ -279,11 +279,13 @@ void ApiLoader::applyCommonPart(const Json& data) {
     if (const Json* block = Reply::objectMember(data, "user_info")) {
         if (const auto v = Reply::intMember(*block, "coin")) user.setGold(*v, _immUpdata);
         if (const auto v = Reply::intMember(*block, "money")) user.setSilver(*v);
+        // The level before the experience: the header's bar measures it against the level's
+        // need.
+        if (const auto v = Reply::intMember(*block, "level")) user.setLevel(*v, _immUpdata);
         const auto exp = Reply::intMember(*block, "exp");
         if (exp) user.setExp(*exp, _immUpdata);
         if (const auto v = Reply::intMember(*block, "energy")) user.setEnergy(*v, _immUpdata);
         if (const auto v = Reply::intMember(*block, "power")) user.setPower(*v, _immUpdata);
-        if (const auto v = Reply::intMember(*block, "level")) user.setLevel(*v, _immUpdata);
         if (const auto v = Reply::intMember(*block, "vipLevel")) user.setVipLevel(*v, _immUpdata);
         if (!Record::hasOwn(*block, "levelup")) {
             // A block without experience checks 0; one whose experience is of another type

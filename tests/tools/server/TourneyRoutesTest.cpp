@@ -269,8 +269,9 @@ TEST_F(TourneyRoutesTest, TheRewardIsCollectedOnceWithTheRankGroupAndTheWinningC
     }
     EXPECT_EQ(call(first, "getAward")["errno"], -1) << "once";
     EXPECT_EQ(list(first)["status"], 0);
-    // The other camp lost: neither a rank group (not in the top ten) nor the camp's reward.
-    EXPECT_EQ(list(second)["status"], 2);
+    // The other camp lost: neither a rank group (not in the top ten) nor the camp's reward, so
+    // nothing is offered; asked all the same, the collection gives nothing.
+    EXPECT_EQ(list(second)["status"], 0);
     Json other = call(second, "getAward");
     ASSERT_EQ(other["errno"], 0) << other.dump();
     EXPECT_TRUE(other["data"]["reward"].empty()) << other.dump();

@@ -384,6 +384,7 @@ void CampBattlePan::onBattleClick() {
 void CampBattlePan::onBattleFailed() {
     _battleOut = false;
     updateButtons();
+    if (auto refused = onRefused) refused();
 }
 
 void CampBattlePan::onBattleResult(const Json& reply) {
