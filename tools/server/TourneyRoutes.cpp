@@ -303,7 +303,8 @@ Routes::Reply TourneyRoutes::getList(int64_t userId, Json& state, int64_t now) {
     data["in_progress"] = battle ? 1 : 0;
     // Yesterday's reward is offered only when the place or the camp earned one.
     const bool awardDue =
-        before && !before->awarded && !rewardLists(outcomeOf(*before, day - 1)).empty();
+        before && !before->awarded &&
+        !rewardLists(outcomeOf(*before, day - 1, static_cast<int64_t>(topCount))).empty();
     data["status"] = awardDue ? 2 : own ? 1 : 0;
     const Json& table = JsonFields::member(_config.table("baseConfig"), "tourney");
     const Json& rank = JsonFields::member(table, "rank_reward");
@@ -365,7 +366,7 @@ Routes::Reply TourneyRoutes::sign(int64_t userId, Json& state, int64_t now) {
     return reply;
 }
 
-TourneyRoutes::Outcome TourneyRoutes::outcomeOf(const Entry& own, int64_t day) {
+TourneyRoutes::Outcome TourneyRoutes::outcomeOf(const Entry& own, int64_t day, int64_t upTo) {
     const auto rivals = rivalStandings(day, daySeconds - battleStart);
     const Standing self{own.userId, own.name, own.camp, std::max<int64_t>(0, own.score)};
     Outcome outcome;
@@ -377,12 +378,14 @@ TourneyRoutes::Outcome TourneyRoutes::outcomeOf(const Entry& own, int64_t day) {
             sums[s.camp] = JsonFields::addClamped(sums[s.camp], s.score);
     }
     {
-        // The players ranked before this one: a walk along the day's index of scores.
+        // The players ranked before this one: a walk along the day's index of scores, which
+        // stops at `upTo` of them when the place past that does not matter.
         SqlStatement before(_store.database(),
-                            "SELECT (SELECT COUNT(*) FROM tourney_players WHERE day = ?1 AND "
-                            "score > ?2) + (SELECT COUNT(*) FROM tourney_players WHERE day = ?1 "
-                            "AND score = ?2 AND user_id < ?3)");
-        before.bind(1, day).bind(2, self.score).bind(3, own.userId);
+                            "SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM tourney_players WHERE "
+                            "day = ?1 AND score > ?2 LIMIT ?4)) + (SELECT COUNT(*) FROM (SELECT 1 "
+                            "FROM tourney_players WHERE day = ?1 AND score = ?2 AND user_id < ?3 "
+                            "LIMIT ?4))");
+        before.bind(1, day).bind(2, self.score).bind(3, own.userId).bind(4, upTo);
         if (before.step()) outcome.place += before.integer(0);
     }
     const int64_t camp = own.camp;

@@ -353,7 +353,7 @@ TEST_F(TourneyRoutesTest, AnOldLedgerDocumentIsTakenOverWhole) {
     const Json ledger = Json::parse(R"({"days": {
         ")" + yesterday + R"(": {"players": {")" +
                                     first + R"(": {"name": "Tina", "camp": )" + camp +
-                                    R"(, "score": 4}}, "rise": {}, "bonus": {}},
+                                    R"(, "score": 90000}}, "rise": {}, "bonus": {}},
         ")" + today + R"(": {"players": {
             ")" + first + R"(": {"name": "Tina", "camp": )" +
                                     camp + R"(, "score": 30, "battles": 3,
@@ -404,10 +404,11 @@ TEST_F(TourneyRoutesTest, AnOldLedgerDocumentIsTakenOverWhole) {
 }
 
 // What a tourney request costs the store does not grow with the day's records: the same
-// requests on a day of ten and of a thousand other sign-ups run as many statements and as many
-// of SQLite's steps (counted, not timed). Collecting a reward counts the players ranked
-// before the collector, and is left out.
-TEST(TourneyCostTest, ARequestCostsTheSameWithAThousandRecordsAsWithTen) {
+// requests on a day of fifty and of a thousand other sign-ups run as many statements and as many
+// of SQLite's steps (counted, not timed). Whether yesterday's place earned a reward counts at
+// most the rewarded places before the player, which both days fill. Collecting a reward counts
+// the players ranked before the collector, and is left out.
+TEST(TourneyCostTest, ARequestCostsTheSameWithAThousandRecordsAsWithFifty) {
     using tools::server::ConfigFiles;
     using tools::server::FormParams;
     using tools::server::Routes;
@@ -496,7 +497,7 @@ TEST(TourneyCostTest, ARequestCostsTheSameWithAThousandRecordsAsWithTen) {
         measured("list the next day", "/tourney/getList", first, "", kMorning + kTourneyDay);
         return work;
     };
-    const auto few = costs(10);
+    const auto few = costs(50);
     const auto many = costs(1000);
     ASSERT_EQ(few.size(), 10u);
     for (const auto& [what, cost] : few) {
