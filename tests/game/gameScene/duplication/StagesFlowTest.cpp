@@ -265,8 +265,14 @@ TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
     ASSERT_NE(popup, nullptr);
     expectLayoutOk(popup, "the cool-down popup", kStrictLayout);
     const int32_t silver = game::managers::UserInfo::gi().money;
-    tapOn(popup->rightBtn());
+    // A double tap clears once: its second touch reaches nothing that the closing popup
+    // uncovered (below "恢复" lies a mission row here, "下一关" with the list at its end).
+    const int32_t area = scene->areaIdx();
+    const int32_t open = scene->beforeIdx();
+    doubleTapOn(popup->rightBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
+    EXPECT_EQ(scene->areaIdx(), area) << "the next area was chosen";
+    EXPECT_EQ(scene->beforeIdx(), open) << "a mission's info was opened or closed";
     EXPECT_FALSE(info->cdTf()->visible());
     EXPECT_EQ(game::managers::UserInfo::gi().money, silver - 30);
     expectLayoutOk(Global::gameLayer.get(), "the stages cooled down", kStrictLayout);
@@ -290,7 +296,7 @@ TEST_F(StagesFlowTest, AWinWithAMissionsInfoOpenDrawsTheNextMissions) {
     ASSERT_EQ(scene->beforeIdx(), 2) << "the first mission's info is open";
     scene->cardList()->validate();
     // Two quick taps fight once.
-    tapTwiceOn(first->batBtn());
+    doubleTapOn(first->batBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     EXPECT_EQ(count(serverLog(), "/duplicate/start"), 1u);
 
