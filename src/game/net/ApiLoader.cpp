@@ -1,9 +1,11 @@
 #include "game/net/ApiLoader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/Global.h"
 #include "game/managers/UserInfo.h"
+#include "game/tools/FingerTouches.h"
 #include "game/tools/IAlertManager.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
@@ -162,6 +164,7 @@ void ApiLoader::load(const std::string& address, const ApiParams& params,
                      const platform::Function& onComplete, const platform::Function& onFailed,
                      bool immUpdata) {
     _immUpdata = immUpdata;
+    _answersTap = tools::FingerTouches::dispatching();
     if (hasLoading) {
         ui::SystemPan::gi().showLoading();
         _showedSpinner = true;
@@ -335,6 +338,7 @@ void ApiLoader::transportFailure(const std::string& text) {
 
 void ApiLoader::loadOver() {
     platform::Ref<ApiLoader> keep(this);
+    if (std::exchange(_answersTap, false)) tools::FingerTouches::changed();
     if (_loader) {
         _loader->removeEventListener(platform::events::Event::COMPLETE,
                                      platform::Function::weak(this, &ApiLoader::onLoaderComplete));

@@ -352,14 +352,13 @@ engine::display::Sprite* DuplicationScene::getBattleCost() {
                            : Json(0);
     const std::string text = Lang::gi().getSentence("battlelimit") +
                              Lang::gi().getSentence("battlecost1", {Record::intValue(cost)});
-    if (!_msgSpr) {
-        _msgSpr = platform::make<engine::display::Sprite>();
-        _msgTf = platform::make<engine::text::TextField>(450, 80, "", Global::BASEFONT, 30,
-                                                         0xFFFFFF, false);
-        _msgTf->setHAlign("left");
-        _msgTf->setVAlign("top");
-        _msgSpr->addChild(_msgTf.get());
-    }
+    // A new message for every question: the dialogue disposes what it shows when it closes.
+    _msgSpr = platform::make<engine::display::Sprite>();
+    _msgTf =
+        platform::make<engine::text::TextField>(450, 80, "", Global::BASEFONT, 30, 0xFFFFFF, false);
+    _msgTf->setHAlign("left");
+    _msgTf->setVAlign("top");
+    _msgSpr->addChild(_msgTf.get());
     _msgTf->setText(text);
     return _msgSpr.get();
 }

@@ -212,7 +212,7 @@ TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOn
 TEST_F(StoreFlowTest, TapsWhileADrawIsOutSendNothingMore) {
     playOnTheMainPage("store-twice");
     toStore();
-    tapTwiceOn(tier(1)->freeBtn());
+    doubleTapOn(tier(1)->freeBtn());
     awaitShow();
     EXPECT_EQ(count(serverLog(), "/card/recruit"), 1u);
     // A tap where the free button stood, once the show covers the store, draws nothing either.
@@ -223,7 +223,7 @@ TEST_F(StoreFlowTest, TapsWhileADrawIsOutSendNothingMore) {
     const double shownAt = pan->result()->x();
     tapOn(pan->rightBtn());
     // A paid draw, tapped twice quickly.
-    tapTwiceOn(tier(1)->buyBtn());
+    doubleTapOn(tier(1)->buyBtn());
     awaitShow();
     EXPECT_EQ(count(serverLog(), "/card/recruit"), 2u) << "one paid draw";
     EXPECT_EQ(pan->result()->x(), shownAt) << "the show stands where it stood";
