@@ -152,9 +152,8 @@ void compareTourney(Differences& out, const Json& server) {
         const auto& lang = Lang::gi();
         const std::string shownText = sign->bottomBtn()->text();
         const bool yesterdayCollected =
-            member(member(member(server, "stored"), "tourney"), "yesterday").is_object() &&
-            member(member(member(member(server, "stored"), "tourney"), "yesterday"), "awarded")
-                .is_boolean();
+            member(member(member(member(server, "stored"), "tourney"), "yesterday"), "awarded") ==
+            Json(true);
         // "Collected" stays on the button after a collection, whatever today's sign-up.
         if (yesterdayCollected && shownText == lang.getBtn("alreceive")) return;
         const char* keys[] = {"sign", "alsign", "receiveaward"};

@@ -34,6 +34,9 @@ public:
         bool keepNothing = false;
     };
 
+    // A level-up ("/user/levelup") pays the level's experience in silver and this much gold.
+    static constexpr int64_t levelUpGold = 5;
+
     Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed);
     ~Routes();
 
