@@ -136,7 +136,8 @@ void Routes::makeVeteran(Session& session, int64_t now) {
         const int64_t level = integer(card, "level");
         if (level < target)
             BattleRewards::addCardExp(
-                _config, card, cardExpToLevel(_config, target) - cardExpToLevel(_config, level));
+                _config, session.state, card,
+                cardExpToLevel(_config, target) - cardExpToLevel(_config, level));
     }
     // The line-up: the leader and the seven strongest of the others.
     std::vector<Json*> cards;

@@ -174,7 +174,7 @@ TEST_F(ActivityPagesTest, AStealIsBookedOpensItsDetailWindowAndLeadsToStrengthen
     std::set<std::string> kinds;
     for (int round = 1; round <= 3; ++round) {
         if (round == 1)
-            tapTwiceOn(steal->stealBtn());
+            doubleTapOn(steal->stealBtn());
         else
             tapOn(steal->stealBtn());
         settle();
