@@ -240,12 +240,28 @@ void compareClimb(Differences& out, const Json& server) {
     auto* page = shownActivity<scene::activity::dash::DashActivityPan>();
     if (!page || page->result().empty()) return;
     const Json& group = member(member(server, "groups"), "climb");
-    compareInt(out, "climb phase", page->battlePlan(), Record::intField(group, "is_in_battle"));
-    const Json& held = page->battlePlan() == 2 ? page->dashData() : page->result();
+    const int32_t phase = page->battlePlan();
+    compareInt(out, "climb phase", phase, Record::intField(group, "is_in_battle"));
+    // The opening buff's choice shows the rate the start granted; the day's counts it holds are
+    // the information's from before the start, shown again only once that is asked again.
+    if (phase == 1) {
+        compareInt(out, "climb opening buff rate", Record::intField(page->dashData(), "buff_rate"),
+                   Record::intField(group, "buff_rate"));
+        return;
+    }
+    const Json& held = phase == 2 ? page->dashData() : page->result();
     for (const char* key : {"today_times", "total_times", "today_top_star", "today_top_stage"})
         if (Record::hasOwn(held, key) || Record::hasOwn(group, key))
             compareInt(out, std::string("climb ") + key, Record::intField(held, key),
                        Record::intField(group, key));
+    if (phase != 2) return;
+    compareInt(out, "climb stage", Record::intField(held, "current_stage"),
+               Record::intField(group, "current_stage"));
+    const Json& buff = member(held, "current_buff");
+    const Json& booked = member(group, "current_buff");
+    for (const char* key : {"hp_rate", "atk_rate", "def_rate", "wis_rate"})
+        compareInt(out, std::string("climb buff ") + key, Record::intField(buff, key),
+                   Record::intField(booked, key));
 }
 
 void compareTurntable(Differences& out, const Json& server) {
