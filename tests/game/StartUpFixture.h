@@ -21,6 +21,7 @@
 #include "game/QZ_SDK.h"
 #include "game/RunState.h"
 #include "game/SceneLine.h"
+#include "game/ServerStateCheck.h"
 #include "game/Tap.h"
 #include "game/Wiring.h"
 #include "game/gameScene/IMainFrame.h"
@@ -77,6 +78,7 @@
 #include "tools/server/FormParams.h"
 #include "tools/server/PlayerStore.h"
 #include "tools/server/Routes.h"
+#include "tools/server/ServerOptions.h"
 #include "vex/VexConstant.h"
 
 namespace game_test {
@@ -398,21 +400,30 @@ protected:
         waitLong([this] { return game()->handedOver(); });
         loop().advance(2000);  // the spinner fades out, the home scene is shown
         ASSERT_NE(game::ui::MainPage::current(), nullptr);
+        ledger.begin();
     }
     // Stores the player that the account `token` signs in to, before the server starts: made by
-    // the server's own routes (named `name`, leader card 2040) and then changed by `change`.
+    // the server's own routes (named `name`, leader card 2040) and then changed by `change`; at
+    // the server time `at` (0: the system clock's), made a long-standing one when `veteran`
+    // (the server's "--new-player-veteran", among the rival players the server makes).
     void storePlayer(const std::string& token, const std::string& name,
-                     const std::function<void(platform::Json&)>& change = nullptr) {
+                     const std::function<void(platform::Json&)>& change = nullptr, int64_t at = 0,
+                     bool veteran = false) {
         const std::filesystem::path data = storage.path() + "/server-data";
         std::filesystem::create_directories(data);
         tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
                                           "config");
         tools::server::PlayerStore players(data / "players.sqlite");
         tools::server::Routes routes(players, config, 7);
-        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+        const int64_t now = at ? at
+                               : std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
         tools::server::PlayerStore::Transaction transaction(players);
+        if (veteran) {
+            routes.makeRivals(tools::server::ServerOptions().rivals, now);
+            routes.makeNewPlayersVeterans(true);
+        }
         std::string player;
         tools::server::FormParams signIn;
         ASSERT_TRUE(signIn.addEncoded("tokenkey=" + token));
@@ -434,6 +445,10 @@ protected:
     // start screen, as a player does: back once the main page shows.
     void enterStored(const std::string& token) {
         withGameServer();
+        logInStored(token);
+    }
+    // Starts the program on the server that runs and logs the stored player of `token` in.
+    void logInStored(const std::string& token) {
         startGame(640, 960);
         waitLong([this] { return controlsUp(); });
         store->signInForTesting(token);
@@ -442,6 +457,7 @@ protected:
         waitLong([this] { return game()->handedOver(); });
         loop().advance(2000);  // the spinner fades out, the home scene is shown
         ASSERT_NE(game::ui::MainPage::current(), nullptr);
+        ledger.begin();
     }
 
     std::string serverLog() const {
@@ -459,6 +475,8 @@ protected:
     platform::Ref<game::MainClass> mainClass;
     // Whether the wiring's tutorial stays installed (tests of the tutorial and of the wiring).
     bool withTutorial = false;
+    // What the client shows between two comparisons with the server (see ServerStateCheck.h).
+    ClientLedger ledger;
 };
 
 }  // namespace game_test
