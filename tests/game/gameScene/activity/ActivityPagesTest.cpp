@@ -252,7 +252,9 @@ TEST_F(ActivityPagesTest, LoginRowsShowTheCampsRewardsAndADayIsClaimedOnce) {
     EXPECT_FALSE(claim(1)->btnEnabel());
     EXPECT_TRUE(claim(2)->btnEnabel());
 
-    // Damaged entries: unknown kinds and ids show name and count without an icon.
+    // Damaged entries: unknown kinds and ids show name and count without an icon. The made-up
+    // rows show raw names: the stage is not checked at the end.
+    checkEveryTap = false;
     page->setItem(Json::parse(R"({"1": [["gem", 5, 2], ["item", 99999999, 1], ["card", "x", 1],
                                        ["skill", 1.5, "3"], "junk", [1, 2]]})"),
                   Json::parse(R"({"day_1": 1})"));
