@@ -1,6 +1,7 @@
 #include "game/tools/LayoutCheckFrame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -53,11 +54,17 @@ struct GlyphMeasure {
 }  // namespace
 
 double LayoutCheckFrame::luminance(uint32_t rgb) {
-    auto linear = [](uint32_t channel) {
-        const double c = double(channel & 0xFF) / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(rgb >> 16) + 0.7152 * linear(rgb >> 8) + 0.0722 * linear(rgb);
+    // Each channel linearised once (a frame's glyphs ask for hundreds of thousands).
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> table{};
+        for (size_t i = 0; i < table.size(); ++i) {
+            const double c = double(i) / 255.0;
+            table[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    return 0.2126 * linear[(rgb >> 16) & 0xFF] + 0.7152 * linear[(rgb >> 8) & 0xFF] +
+           0.0722 * linear[rgb & 0xFF];
 }
 
 double LayoutCheckFrame::contrast(double a, double b) {
@@ -143,14 +150,15 @@ LayoutCheckFrame::Contrast LayoutCheckFrame::measure(const std::vector<Glyph>& g
         const auto byLuminance = [](const Tone& x, const Tone& y) {
             return x.luminance < y.luminance;
         };
-        std::sort(ratios.begin(), ratios.end());
-        std::sort(drawnInk.begin(), drawnInk.end(), byLuminance);
-        std::sort(behindInk.begin(), behindInk.end(), byLuminance);
+        const auto middle = [](auto& values) { return values.begin() + values.size() / 2; };
+        std::nth_element(ratios.begin(), middle(ratios), ratios.end());
+        std::nth_element(drawnInk.begin(), middle(drawnInk), drawnInk.end(), byLuminance);
+        std::nth_element(behindInk.begin(), middle(behindInk), behindInk.end(), byLuminance);
         std::sort(tones.begin(), tones.end(), byLuminance);
         GlyphMeasure m;
-        m.ratio = ratios[ratios.size() / 2];
-        m.text = medianOf(drawnInk.data(), drawnInk.size()).colour;
-        m.behind = medianOf(behindInk.data(), behindInk.size()).colour;
+        m.ratio = *middle(ratios);
+        m.text = middle(drawnInk)->colour;
+        m.behind = middle(behindInk)->colour;
         // Two tones of the text itself (a core and its outline or glow): the split of its
         // pixels' luminances (on a log scale, as contrast goes) that separates them best.
         const size_t n = tones.size();
