@@ -123,6 +123,8 @@ protected:
     // Ends the run: the engine and the root go, then the whole game's per-run state (a new run
     // starts signed out, so that a test waiting for the sign-in waits for that run's).
     void stopGame() {
+        // A run stopped in the middle (a restart) leaves nothing to check.
+        leftBy.clear();
         // The game's state goes while its engine still runs (its screens leave the stage they
         // are on), then the engine, then whatever its disposal left.
         game::resetGame();
@@ -175,25 +177,31 @@ protected:
         }
         engineObject->stop(true);
     }
-    // Two quick taps where the object is drawn (see tapPoint), as two fingers give them: both
-    // down, then both up in one frame, so that the second ends while whatever the first sent is
-    // out.
-    void tapTwiceOn(engine::display::DisplayObject* object) {
+    // A finger's double tap where the object is drawn (see tapPoint): a tap, then a second one
+    // at the same point, whatever lies there by then, begun about 120 ms after the first on the
+    // game clock and after whatever the first sent has been answered and handled (the local
+    // server answers within that time; a slower reply delays the second touch until it is in).
+    void doubleTapOn(engine::display::DisplayObject* object) {
         checkLeftScreen();
         platform::geom::Point at;
         ASSERT_TRUE(tapPoint(object, at));
-        leftBy = "the two taps on " + LayoutCheck::describe(object);
-        const double x = at.x, y = at.y;
-        engineObject->start();
-        auto* touches = engineObject->touchProcessor();
-        touches->enqueue(0, engine::events::TouchPhase::BEGAN, x, y);
-        touches->enqueue(1, engine::events::TouchPhase::BEGAN, x, y);
-        loop().runFrames(1);
-        touches->enqueue(0, engine::events::TouchPhase::ENDED, x, y);
-        touches->enqueue(1, engine::events::TouchPhase::ENDED, x, y);
-        loop().runFrames(1);
-        engineObject->stop(true);
+        std::string tapped = "the double tap on " + LayoutCheck::describe(object);
+        const double first = loop().now();
+        tapAt(at);
+        // The screen between the two touches is not one a player looks at.
+        leftBy.clear();
+        waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
+        const double rest = kDoubleTapGapMs - (loop().now() - first);
+        if (rest > 0) loop().advance(rest);
+        tapAt(at);
+        leftBy = std::move(tapped);
     }
+    static constexpr double kDoubleTapGapMs = 120;
+    // The pause of a player who looks at what a tap changed before tapping there again: a
+    // touch sooner at that place is taken for the second touch of a double tap, which does
+    // nothing (game::tools::FingerTouches).
+    void lookAgain() { loop().advance(kLookMs); }
+    static constexpr double kLookMs = 500;
 
     // The renderer that shows the list's item at index, once the list has laid its rows out
     // (no frame is drawn between the tests' steps) and scrolled it into view as a finger would;
