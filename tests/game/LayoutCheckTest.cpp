@@ -619,12 +619,12 @@ TEST_F(LayoutCheckDrawnTest, ATextThatDoesNotStandOutFromWhatIsDrawnBehindItIsRe
     // The ratios of the colours themselves: 1.59, 3.95, 2.58.
     const std::vector<Case> cases{
         {"dark brown on dark purple", 0x3A1F5C, 0x6B4226, 16,
-         "text \"1282 HP\" stands out 1.6:1, below 4.5:1 from what lies behind it (#6B4226 on "
+         "text \"1282 HP\" stands out 1.58:1, below 4.5:1 from what lies behind it (#6B4226 on "
          "#3A1F5C, 16 high)"},
         {"white on dark blue", 0x1A2A5A, 0xFFFFFF, 16, ""},
-        {"mid grey on white, small", 0xFFFFFF, 0x808080, 16, "stands out 3.9:1, below 4.5:1"},
+        {"mid grey on white, small", 0xFFFFFF, 0x808080, 16, "stands out 3.94:1, below 4.5:1"},
         {"mid grey on white, large", 0xFFFFFF, 0x808080, 32, ""},
-        {"green on green", 0x2E7D32, 0x4ED230, 16, "stands out 2.6:1"},
+        {"green on green", 0x2E7D32, 0x4ED230, 16, "stands out 2.58:1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -669,7 +669,7 @@ TEST_F(LayoutCheckDrawnTest,
         part->addChild(field.get());
         const std::string found = contrastReports();
         if (std::string(font) == "plainblocks")
-            EXPECT_NE(found.find("text \"AAAA\" stands out 1.2:1, below 4.5:1 from what lies "
+            EXPECT_NE(found.find("text \"AAAA\" stands out 1.24:1, below 4.5:1 from what lies "
                                  "behind it (#FFFFFF on #F0E6C8"),
                       std::string::npos)
                 << found;

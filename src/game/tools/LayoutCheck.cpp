@@ -1382,7 +1382,9 @@ private:
             const double least = large ? mCheck.leastLargeContrast : mCheck.leastContrast;
             if (measured.ratio >= least) continue;
             char figures[96];
-            std::snprintf(figures, sizeof figures, "%.1f:1, below %.1f:1", measured.ratio, least);
+            // Rounded down: a ratio just short of the least must not read as the least.
+            std::snprintf(figures, sizeof figures, "%.2f:1, below %.1f:1",
+                          std::floor(measured.ratio * 100) / 100, least);
             report(text->object,
                    "text \"" + text->text + "\" stands out " + figures +
                        " from what lies behind it (" + colourText(measured.text) +
