@@ -92,7 +92,7 @@ void MainHeader::init() {
     exSlot->setY(52);
     addChild(exSlot.get());
 
-    nameTf = platform::make<TextField>(180, 35, "", "", 22, 0xFFFF00, true);
+    nameTf = platform::make<TextField>(180, 35, "", Global::NAMEFONT, 22, 0xFFFF00, true);
     nameTf->setHAlign("center");
     addChild(nameTf.get());
     levelNum = platform::make<TextField>(58, 40, "0", Global::BASEFONT, 25, 0xFFFF00, true);
