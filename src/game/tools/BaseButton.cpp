@@ -48,7 +48,10 @@ void BaseButton::placeCaption() {
     constexpr double kSide = 8, kRim = 4;
     const double room = std::max(0.0, mFaceHeight - mCaptionFoot - 2 * kRim);
     // A line of the bitmap fonts is their size and a little: a third more holds one, not two.
-    const double height = std::min(room, fontSize() * 4 / 3);
+    // A caption written in lines (a column of characters) keeps its lines.
+    const std::string caption = text();
+    const auto lines = static_cast<double>(1 + std::count(caption.begin(), caption.end(), '\n'));
+    const double height = std::min(room, lines * fontSize() * 4 / 3);
     setTextBounds(platform::geom::Rectangle(kSide, kRim + (room - height) / 2,
                                             std::max(0.0, mFaceWidth - 2 * kSide), height));
 }

@@ -12,8 +12,9 @@ namespace game::tools {
 // The game's tappable button: the engine's texture button with the game's label style (the
 // bitmap font "BUTTON", 30, bold, white), one callback, the click sound, a selected look (the
 // pressed texture shown at rest) and a grey texture while disabled. Its caption stands on one
-// line inside the face's rim: a caption too long for the face shrinks rather than wrapping or
-// reaching the rim (the box is a line of the font high, so two lines never fit it).
+// line (or the lines it is written in) inside the face's rim: a caption too long for the face
+// shrinks rather than wrapping or reaching the rim (the box is a line of the font high, so two
+// lines never fit it).
 class BaseButton : public engine::display::Button {
 public:
     // The effect number of the button click.
