@@ -43,20 +43,13 @@ using game::ui::baseUI::MainSetting;
 
 // A fault the veteran's screens show that is known and mended elsewhere: a report of the layout
 // check on a screen (both named by a part of their text) is left out until it is mended, when
-// its entry goes. /work/briefs/B-veteran-faults.txt lists them for the lead.
+// its entry goes. None is left out today.
 struct KnownFault {
     const char* screen;
     const char* report;
     const char* fault;
 };
-const KnownFault kKnownFaults[] = {
-    {"the card detail", "glyphs of \"LV",
-     "a card face's level of two digits is cut to its first digit: \"LV14\" shows \"LV1\""},
-    {"the card detail", "ExSlot > TextField: text",
-     "a card face's experience of a two-digit level runs under the level's plate"},
-    {"", "lacks \"娜\"",
-     "the bitmap fonts hold no glyph of a player-typed name's character (\"李娜\" shows \"李\")"},
-};
+const std::vector<KnownFault> kKnownFaults = {};
 
 // A long-standing player (the server's "--new-player-veteran": level 36, VIP 7, sixty cards, a
 // full line-up, strengthened pieces, items of every kind, friends, mail, yesterday's tourney)
