@@ -76,6 +76,7 @@ FrameReport::Sample FrameReport::sample() const {
     s.quads = stats.quads;
     s.filled = stats.filledPixels;
     s.blended = stats.blendedPixels;
+    s.smoothed = stats.smoothedPixels;
     return s;
 }
 
@@ -199,11 +200,12 @@ void FrameReport::report(const std::string& name, const Sample& from, const Samp
     const double wall = to.wall - from.wall;
     char line[256];
     std::snprintf(line, sizeof line,
-                  "frame report %s: draws %.1f, quads %.1f, overdraw %.2f, blended %.2f, main %.2f "
-                  "ms, raster %.2f ms, fps %.1f, resident %.1f MiB",
+                  "frame report %s: draws %.1f, quads %.1f, overdraw %.2f, blended %.2f, smoothed "
+                  "%.2f, main %.2f ms, raster %.2f ms, fps %.1f, resident %.1f MiB",
                   name.c_str(), double(to.drawCalls - from.drawCalls) / n,
                   double(to.quads - from.quads) / n, (to.filled - from.filled) / n / STAGE_PIXELS,
-                  (to.blended - from.blended) / n / STAGE_PIXELS, (to.main - from.main) * 1e3 / n,
+                  (to.blended - from.blended) / n / STAGE_PIXELS,
+                  (to.smoothed - from.smoothed) / n / STAGE_PIXELS, (to.main - from.main) * 1e3 / n,
                   (to.raster - from.raster) * 1e3 / n, wall > 0 ? n / wall : 0.0,
                   platform::system::System::totalMemoryNumber() / (1024.0 * 1024.0));
     platform::reportLine(line);
