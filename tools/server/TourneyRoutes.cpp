@@ -301,7 +301,11 @@ Routes::Reply TourneyRoutes::getList(int64_t userId, Json& state, int64_t now) {
     Reply reply;
     Json& data = reply.data;
     data["in_progress"] = battle ? 1 : 0;
-    data["status"] = before && !before->awarded ? 2 : own ? 1 : 0;
+    // Yesterday's reward is offered only when the place or the camp earned one.
+    const bool awardDue =
+        before && !before->awarded &&
+        !rewardLists(outcomeOf(*before, day - 1, static_cast<int64_t>(topCount))).empty();
+    data["status"] = awardDue ? 2 : own ? 1 : 0;
     const Json& table = JsonFields::member(_config.table("baseConfig"), "tourney");
     const Json& rank = JsonFields::member(table, "rank_reward");
     const Json& camp = JsonFields::member(table, "camp_reward");
@@ -362,46 +366,63 @@ Routes::Reply TourneyRoutes::sign(int64_t userId, Json& state, int64_t now) {
     return reply;
 }
 
-Routes::Reply TourneyRoutes::getAward(int64_t userId, Json& state, int64_t now) {
-    const int64_t day = dayOf(now) - 1;
-    const auto own = entry(day, userId);
-    if (!own || own->awarded) return fail(Refusal::noRewardDue);
+TourneyRoutes::Outcome TourneyRoutes::outcomeOf(const Entry& own, int64_t day, int64_t upTo) {
     const auto rivals = rivalStandings(day, daySeconds - battleStart);
-    const Standing self{userId, own->name, own->camp, std::max<int64_t>(0, own->score)};
-    int64_t place = 1;
+    const Standing self{own.userId, own.name, own.camp, std::max<int64_t>(0, own.score)};
+    Outcome outcome;
+    outcome.place = 1;
     int64_t sums[3] = {0, campDay(day, 1).score, campDay(day, 2).score};
     for (const auto& s : rivals) {
-        if (ahead(s, self)) ++place;
+        if (ahead(s, self)) ++outcome.place;
         if (s.camp == 1 || s.camp == 2)
             sums[s.camp] = JsonFields::addClamped(sums[s.camp], s.score);
     }
     {
-        // The players ranked before this one: a walk along the day's index of scores.
+        // The players ranked before this one: a walk along the day's index of scores, which
+        // stops at `upTo` of them when the place past that does not matter.
         SqlStatement before(_store.database(),
-                            "SELECT (SELECT COUNT(*) FROM tourney_players WHERE day = ?1 AND "
-                            "score > ?2) + (SELECT COUNT(*) FROM tourney_players WHERE day = ?1 "
-                            "AND score = ?2 AND user_id < ?3)");
-        before.bind(1, day).bind(2, self.score).bind(3, userId);
-        if (before.step()) place += before.integer(0);
+                            "SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM tourney_players WHERE "
+                            "day = ?1 AND score > ?2 LIMIT ?4)) + (SELECT COUNT(*) FROM (SELECT 1 "
+                            "FROM tourney_players WHERE day = ?1 AND score = ?2 AND user_id < ?3 "
+                            "LIMIT ?4))");
+        before.bind(1, day).bind(2, self.score).bind(3, own.userId).bind(4, upTo);
+        if (before.step()) outcome.place += before.integer(0);
     }
-    const int64_t camp = own->camp;
-    const bool campWon = (camp == 1 || camp == 2) && sums[camp] > sums[3 - camp];
+    const int64_t camp = own.camp;
+    outcome.campWon = (camp == 1 || camp == 2) && sums[camp] > sums[3 - camp];
+    return outcome;
+}
+
+std::vector<const TourneyRoutes::Json*> TourneyRoutes::rewardLists(const Outcome& outcome) const {
+    const int64_t place = outcome.place;
     const char* group = place == 1                  ? "1"
                         : place >= 2 && place <= 3  ? "2-3"
                         : place >= 4 && place <= 10 ? "4-10"
                                                     : nullptr;
     const Json& table = JsonFields::member(_config.table("baseConfig"), "tourney");
+    std::vector<const Json*> lists;
+    const auto add = [&lists](const Json& rewards) {
+        if (rewards.is_array() && !rewards.empty()) lists.push_back(&rewards);
+    };
+    if (group) add(JsonFields::member(JsonFields::member(table, "rank_reward"), group));
+    if (outcome.campWon) add(JsonFields::member(table, "camp_reward"));
+    return lists;
+}
+
+Routes::Reply TourneyRoutes::getAward(int64_t userId, Json& state, int64_t now) {
+    const int64_t day = dayOf(now) - 1;
+    const auto own = entry(day, userId);
+    if (!own || own->awarded) return fail(Refusal::noRewardDue);
+    const Outcome outcome = outcomeOf(*own, day);
+    const int64_t place = outcome.place;
+    const bool campWon = outcome.campWon;
     Json entries = Json::array();
-    const auto grantAll = [&](const Json& rewards) {
-        if (!rewards.is_array()) return;
-        for (const auto& reward : rewards) {
+    for (const Json* rewards : rewardLists(outcome))
+        for (const auto& reward : *rewards) {
             Json entry = RewardGrant::grant(_config, state, "item", integer(reward, "id"),
                                             integer(reward, "num"), now);
             if (!entry.is_null()) entries.push_back(entry);
         }
-    };
-    if (group) grantAll(JsonFields::member(JsonFields::member(table, "rank_reward"), group));
-    if (campWon) grantAll(JsonFields::member(table, "camp_reward"));
     _store.beginWrite();
     dropOldRows(dayOf(now));
     SqlStatement mark(_store.database(),

@@ -112,6 +112,16 @@ private:
     // Whether a's place is before b's.
     static bool ahead(const Standing& a, const Standing& b);
     static Json ownInfo(const Entry& entry, bool campBonus);
+    // Where a signed player ended the day's battle, and whether its camp won it. With `upTo`,
+    // the players of the store counted before it stop at that many (a place past the rewarded
+    // ones is then a lower bound), so that the cost does not grow with the day's records.
+    struct Outcome {
+        int64_t place = 0;
+        bool campWon = false;
+    };
+    Outcome outcomeOf(const Entry& own, int64_t day, int64_t upTo = -1);
+    // The reward lists of the configuration the outcome earns (none: nothing to collect).
+    std::vector<const Json*> rewardLists(const Outcome& outcome) const;
 
     PlayerStore& _store;
     const ConfigFiles& _config;

@@ -67,7 +67,7 @@ public:
     platform::Ref<DuplicateVO> getDuplicateVO(int32_t areaKey, int32_t missionId);
     const std::map<int32_t, AreaList>& areaLists() const { return _dupData; }
 
-    // Builds the area lists from the stage data's "duplicateList".
+    // Builds the area lists from the stage data's "duplicateList", in place of any held.
     void setDuplicateData(const Json& duplicateList);
     // A won stage battle: position counts from 1 in the mission's area list.
     void updataDupData(int32_t areaKey, int32_t missionId, int32_t stars, int32_t position,

@@ -269,8 +269,9 @@ TEST_F(TourneyRoutesTest, TheRewardIsCollectedOnceWithTheRankGroupAndTheWinningC
     }
     EXPECT_EQ(call(first, "getAward")["errno"], -1) << "once";
     EXPECT_EQ(list(first)["status"], 0);
-    // The other camp lost: neither a rank group (not in the top ten) nor the camp's reward.
-    EXPECT_EQ(list(second)["status"], 2);
+    // The other camp lost: neither a rank group (not in the top ten) nor the camp's reward, so
+    // nothing is offered; asked all the same, the collection gives nothing.
+    EXPECT_EQ(list(second)["status"], 0);
     Json other = call(second, "getAward");
     ASSERT_EQ(other["errno"], 0) << other.dump();
     EXPECT_TRUE(other["data"]["reward"].empty()) << other.dump();
@@ -352,7 +353,7 @@ TEST_F(TourneyRoutesTest, AnOldLedgerDocumentIsTakenOverWhole) {
     const Json ledger = Json::parse(R"({"days": {
         ")" + yesterday + R"(": {"players": {")" +
                                     first + R"(": {"name": "Tina", "camp": )" + camp +
-                                    R"(, "score": 4}}, "rise": {}, "bonus": {}},
+                                    R"(, "score": 90000}}, "rise": {}, "bonus": {}},
         ")" + today + R"(": {"players": {
             ")" + first + R"(": {"name": "Tina", "camp": )" +
                                     camp + R"(, "score": 30, "battles": 3,
@@ -403,10 +404,11 @@ TEST_F(TourneyRoutesTest, AnOldLedgerDocumentIsTakenOverWhole) {
 }
 
 // What a tourney request costs the store does not grow with the day's records: the same
-// requests on a day of ten and of a thousand other sign-ups run as many statements and as many
-// of SQLite's steps (counted, not timed). Collecting a reward counts the players ranked
-// before the collector, and is left out.
-TEST(TourneyCostTest, ARequestCostsTheSameWithAThousandRecordsAsWithTen) {
+// requests on a day of fifty and of a thousand other sign-ups run as many statements and as many
+// of SQLite's steps (counted, not timed). Whether yesterday's place earned a reward counts at
+// most the rewarded places before the player, which both days fill. Collecting a reward counts
+// the players ranked before the collector, and is left out.
+TEST(TourneyCostTest, ARequestCostsTheSameWithAThousandRecordsAsWithFifty) {
     using tools::server::ConfigFiles;
     using tools::server::FormParams;
     using tools::server::Routes;
@@ -495,7 +497,7 @@ TEST(TourneyCostTest, ARequestCostsTheSameWithAThousandRecordsAsWithTen) {
         measured("list the next day", "/tourney/getList", first, "", kMorning + kTourneyDay);
         return work;
     };
-    const auto few = costs(10);
+    const auto few = costs(50);
     const auto many = costs(1000);
     ASSERT_EQ(few.size(), 10u);
     for (const auto& [what, cost] : few) {

@@ -316,9 +316,13 @@ TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
     checkLayout(scene, "two requests");
     expectRowsDrawn(scene, "two requests");
 
-    // The newest is accepted, the greeting refused.
-    tapShown(scene->row(0)->agreeBtn(), __LINE__);
+    // The newest is accepted, the greeting refused. A double tap accepts: its second touch
+    // does not write to the new friend ("同意" turned into "留言").
+    doubleTapOn(scene->row(0)->agreeBtn());
     settle();
+    EXPECT_EQ(scene->row(0)->agreeBtn()->text(), game::tools::Lang::gi().getBtn("levelmessage"));
+    EXPECT_TRUE(!LeaveMsgPan::current() || !LeaveMsgPan::current()->stage())
+        << "the message panel opened";
     tapShown(scene->row(1)->refuseBtn(), __LINE__);
     settle();
     EXPECT_FALSE(scene->row(1)->agreeBtn()->visible());

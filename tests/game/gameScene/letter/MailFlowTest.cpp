@@ -104,7 +104,7 @@ TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail)
     EXPECT_EQ(centre(mail->laber()->btns()[2].get()), std::make_pair(442L, 172L));
     const int32_t before = held(1009);
     // Two quick taps claim once.
-    tapTwiceOn(mail->row(0)->batBtn());
+    doubleTapOn(mail->row(0)->batBtn());
     settle();
     EXPECT_EQ(count(serverLog(), "/notice/get_reward"), 1u);
     EXPECT_FALSE(mail->row(0)->collectShown());

@@ -255,7 +255,7 @@ TEST_F(ShopFlowTest, AFirstPurchaseIsBookedWholeAndABoughtBoxOpensWithItsKey) {
         tapRow(row);
         ASSERT_NE(SelectNumWindow::current(), nullptr);
         // Two quick taps buy once.
-        tapTwiceOn(SelectNumWindow::current()->sureBtn());
+        doubleTapOn(SelectNumWindow::current()->sureBtn());
         settle();
         EXPECT_EQ(held(item), 1) << item;
         ASSERT_NE(DialoguePopUp::current(), nullptr);

@@ -114,7 +114,8 @@ void RecruitCard::clickFun(int32_t kind, int32_t tier) {
     _stype = tier;
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::RECUIRTCARD,
-        // The server learns which button it was: a free tap is free or refused, never paid.
+        // The server learns which button it was: a free tap is free or refused, never paid
+        // (taken on another device, say: then the tiers are asked again).
         net::ApiParams{{"type", tier}, {"free", kind == RecruitItem::FREE ? 1 : 0}},
         platform::Function::weak(this, &RecruitCard::onRecruitSucc),
         platform::Function::weak(this, &RecruitCard::onRecruitFault), true);
@@ -122,6 +123,7 @@ void RecruitCard::clickFun(int32_t kind, int32_t tier) {
 
 void RecruitCard::onRecruitFault() {
     _drawOut = false;
+    if (auto ask = askAgain) ask();
 }
 
 void RecruitCard::onRecruitSucc(const Json& data) {

@@ -126,7 +126,7 @@ TEST_F(ForgeTest, AMapChosenInTheChooserShowsItsRecipeAndForgesTheEquipment) {
     EXPECT_FALSE(pan->equip()->visible());
 
     // Two quick taps forge once.
-    tapTwiceOn(pan->forgeBtn());
+    doubleTapOn(pan->forgeBtn());
     settle();
     EXPECT_EQ(asked("/equipment/mergeEquipment"), 1u);
     EXPECT_EQ(flown(), "锻造成功");
