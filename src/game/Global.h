@@ -50,6 +50,9 @@ public:
     static inline std::string WORDART = "WordArt";
     static inline std::string NUMBER = "NUMBER";
     static inline std::string BUTTON = "BUTTON";
+    // What players type (names, messages) is drawn with the native fonts, which hold every
+    // character of the installed fonts: the bitmap fonts hold only the game's own texts.
+    static inline const std::string NAMEFONT = "";
     static inline Sprite root;
     static inline Sprite gameLayer;
     static inline Sprite duplicationLayer;

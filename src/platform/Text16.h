@@ -23,6 +23,14 @@ inline constexpr int64_t kEndOfText = std::numeric_limits<int64_t>::max();
 char32_t nextCodePoint(std::string_view s, size_t& i);
 void appendUtf8(std::string& out, char32_t cp);
 
+// The two halves of a character beyond the Basic Multilingual Plane in UTF-16.
+constexpr bool isHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool isLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 size_t length16(std::string_view s);
 std::u16string toUtf16(std::string_view s);
 std::string toUtf8(std::u16string_view s);

@@ -6,6 +6,7 @@
 #include "game/LayoutCheck.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
+#include "game/TypedNames.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/DupBattleResult.h"
@@ -126,9 +127,9 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheStages
 }
 
 // Fighters that hardly hurt each other stand all three rounds: the battle shows a skill,
-// round 2 and the finale before its result.
+// round 2 and the finale before its result. The player's name plate shows the typed name whole.
 TEST_F(BattleFlowTest, AnEvenBattleIsLookedAtAsItEntersAtASkillInRoundTwoTheFinaleAndTheResult) {
-    storePlayer("even", "Mira", [](platform::Json& state) {
+    storePlayer("even", kTypedName, [](platform::Json& state) {
         for (auto& card : state["user_cards"]) {
             card["baseHp"] = 200000;
             card["baseAtk"] = 1;

@@ -247,8 +247,10 @@ TEST_F(ServerTimeFlowTest, TheTourneyTurnsFromSignUpToBattleAtNoonAndBackAtMidni
         auto* window = game::ui::windows::ReceiveAwardPopUp::current();
         ASSERT_TRUE(window && window->parent());
         EXPECT_GT(window->shownRows(), 0) << "a reward offered holds something";
+        lookAgain();
         tapClose(window);
         settle();
+        lookAgain();
     }
     ASSERT_EQ(scene->signPan()->type(), 0) << "today's sign-up";
     tapOn(scene->signPan()->bottomBtn());
@@ -325,7 +327,8 @@ TEST_F(ServerTimeFlowTest, ALevelUpReachesTheHeaderAndPracticeAndTheDetailCountd
     const int64_t login = 10 * kHour;
     storedPlayerAt("level-clock", login, [&](Json& state) {
         strongWithTheFirstArea(state);
-        state["duplicate"]["missions"].erase("1");
+        // The area's last mission still to win, as a player reaches it: the ones before it won.
+        state["duplicate"]["missions"].erase("6");
         state["user_info"]["level"] = 4;
         state["user_info"]["exp"] = needAt4 - 5;
         state["user_info"]["energy"] = 20;

@@ -18,6 +18,8 @@ std::u32string FontBuilder::glyphSet(const std::string& kind, const std::string&
                                      const GlyphRenderer& glyphs) {
     std::set<char32_t> set;
     for (char32_t c = 32; c < 127; ++c) set.insert(c);
+    // The stand-in the engine shows for a character the font lacks.
+    set.insert(0xFFFD);
     if (kind == "texts") {
         for (char32_t c = 0x3000; c < 0x3020; ++c) set.insert(c);
         for (char32_t c = 0xFF01; c < 0xFF5F; ++c) set.insert(c);

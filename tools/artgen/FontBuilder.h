@@ -19,7 +19,8 @@ public:
         int glyphCount = 0;
     };
 
-    // The characters of a font: "ascii" is the printable ASCII range; "texts" adds CJK
+    // The characters of a font: "ascii" is the printable ASCII range and the replacement
+    // character (the engine's stand-in for a character the font lacks); "texts" adds CJK
     // punctuation and every character of `texts` (UTF-8). A character of the texts that the
     // fonts cannot draw, or one outside the Basic Multilingual Plane (glyph ids are UTF-16 code
     // units), throws std::runtime_error naming it; control characters are skipped.

@@ -58,7 +58,7 @@ public:
     std::string fontName() const;
     void setFontName(const std::string& value);
     double fontSize() const;
-    void setFontSize(double value);
+    virtual void setFontSize(double value);
     uint32_t fontColor() const;
     void setFontColor(uint32_t value);
     bool fontBold() const;
@@ -86,7 +86,7 @@ public:
     Sprite* overlay();
     // Stretches the background (and the text bounds) to a side given above 0, and gives an
     // existing label the background's size.
-    void setBackSize(int32_t mwidth = 0, int32_t mhight = 0);
+    virtual void setBackSize(int32_t mwidth = 0, int32_t mhight = 0);
 
     // Holds the background, the label and the overlay; the down scale applies to it.
     platform::Ref<Sprite> mContents;

@@ -285,13 +285,19 @@ const std::vector<BitmapFont::CharLocation>& BitmapFont::arrangeChars(
                 bool lineFull = false;
                 const char16_t charID = mUnits[static_cast<size_t>(i)];
                 BitmapChar* glyph = getChar(charID);
+                if (!glyph && charID != CHAR_NEWLINE && charID != CHAR_CARRIAGE_RETURN) {
+                    if (mReportedMissing.insert(charID).second)
+                        platform::trace("[Engine] Missing character: " + std::to_string(charID));
+                    // A character the font lacks shows the stand-in, so that a text never loses
+                    // it unseen; a pair of surrogates is one character and shows one.
+                    const bool pairEnd = platform::isLowSurrogate(charID) && i > 0 &&
+                                         platform::isHighSurrogate(mUnits[size_t(i) - 1]);
+                    if (!pairEnd) glyph = getChar(STAND_IN);
+                }
 
                 if (charID == CHAR_NEWLINE || charID == CHAR_CARRIAGE_RETURN) {
                     lineFull = true;
-                } else if (!glyph) {
-                    if (mReportedMissing.insert(charID).second)
-                        platform::trace("[Engine] Missing character: " + std::to_string(charID));
-                } else {
+                } else if (glyph) {
                     if (charID == CHAR_SPACE || charID == CHAR_TAB) {
                         breakIndex = i;
                         breakAtSpace = true;
@@ -303,7 +309,7 @@ const std::vector<BitmapFont::CharLocation>& BitmapFont::arrangeChars(
                     if (kerning) currentX += glyph->getKerning(lastCharID);
                     const CharLocation location{glyph, std::numeric_limits<double>::quiet_NaN(),
                                                 currentX + glyph->xOffset(),
-                                                currentY + glyph->yOffset()};
+                                                currentY + glyph->yOffset(), i};
                     currentLine->push_back(location);
                     currentX += glyph->xAdvance();
                     lastCharID = charID;
@@ -311,13 +317,13 @@ const std::vector<BitmapFont::CharLocation>& BitmapFont::arrangeChars(
                     if (location.x + glyph->width() > containerWidth) {
                         if (autoScale && breakIndex == -1) break;
                         // What follows the last break goes to the next line (without its
-                        // space), or with no break on the line, the glyph that overflows.
-                        const int64_t removeCount = breakIndex == -1 ? 1 : i - breakIndex;
-                        const size_t remove =
-                            std::min(currentLine->size(), static_cast<size_t>(removeCount));
-                        currentLine->resize(currentLine->size() - remove);
+                        // space), or with no break on the line, the glyph that overflows. The
+                        // glyphs go by the text's units: a unit may place none.
+                        const int64_t lineEnd = breakIndex == -1 ? i - 1 : breakIndex;
+                        while (!currentLine->empty() && currentLine->back().unit > lineEnd)
+                            currentLine->pop_back();
                         if (currentLine->empty()) break;
-                        i -= removeCount;
+                        i = lineEnd;
                         lineFull = true;
                     }
                 }

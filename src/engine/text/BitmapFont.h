@@ -84,6 +84,9 @@ public:
     textures::Texture* texture() const { return mTexture.get(); }
 
     static constexpr int32_t MAX_PLACED_CHARS = 8192;
+    // The glyph shown for a character the font lacks (the replacement character), when the font
+    // has it; without it such a character shows nothing.
+    static constexpr int32_t STAND_IN = 0xFFFD;
 
 private:
     // Where one glyph goes; positions in the caller's units once the layout is done.
@@ -92,6 +95,7 @@ private:
         double scale;
         double x;
         double y;
+        int64_t unit;  // the text's UTF-16 unit it shows
     };
 
     void parseFontXml(const pugi::xml_node& fontXml);

@@ -1,5 +1,6 @@
 #include "game/items/Card.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/Global.h"
@@ -136,6 +137,7 @@ void Card::setCardInfo() {
         _levelTf->setY(_lvImg->y() + 15);
         cardSprite->addChild(_levelTf.get());
     }
+    placeLevel();
     if (!_starsTxt) {
         _starsTxt = make<engine::text::TextField>(100, 30, "+" + std::to_string(_vo->breach), "",
                                                   22, 0xFFFFFF, false);
@@ -161,6 +163,37 @@ void Card::setCardInfo() {
     placeQualityIcon();
 }
 
+void Card::placeLevel() {
+    if (!_lvImg || !_levelTf) return;
+    // The level keeps its size (the line-up shows the face at 0.3, where a smaller one could
+    // not be read): its box keeps the picture's width for two digits and widens to the right
+    // for more.
+    constexpr double kInset = 10, kLeast = 100;
+    const double picture = _lvImg->texture() ? _lvImg->texture()->width() : _lvImg->width();
+    _levelTf->setWidth(4 * picture);  // measured in a box wide enough for any level
+    const double inked = std::ceil(_levelTf->textBounds().width);
+    _levelTf->setWidth(std::max(kLeast, inked + 2));
+    _lvImg->setWidth(std::max(picture, _levelTf->width() + 2 * kInset));
+    // The box lies over the experience bar's left end: the experience stands on the rest of
+    // the bar, which reaches further right (up to the frame's rim) for a long one, and shrinks
+    // only beyond that (the card window shows the face at 0.6).
+    if (_exSlot && _exSlot->numTf() && _exSlot->pan()) {
+        engine::text::TextField& exp = *_exSlot->numTf();
+        constexpr double kPadding = 6, kRim = 10;
+        const double start = std::max(0.0, _lvImg->x() + _lvImg->width() - _exSlot->x());
+        exp.setAutoScale(false);
+        exp.setWidth(4 * _exSlot->slotWidth);  // measured in a box wide enough for any value
+        const double inked = std::ceil(exp.textBounds().width);
+        const auto* back = _exSlot->pan()->texture();
+        const double least = back ? back->width() : _exSlot->pan()->width();
+        const double most = _cardBg->x() + _cardBg->width() - kRim - _exSlot->x();
+        _exSlot->setBarWidth(std::max(least, std::min(most, start + inked + 2 * kPadding + 2)));
+        exp.setAutoScale(true);
+        exp.setX(start);
+        exp.setWidth(std::max(0.0, _exSlot->slotWidth - start));
+    }
+}
+
 void Card::placeQualityIcon() {
     if (!_qualityIcon || !_nameTf) return;
     // After the name, on its line: on the frame's top edge it would lie over the picture's seal.
@@ -174,6 +207,7 @@ void Card::setExp(int32_t, int32_t) {
     if (!_vo || !_exSlot) return;
     _exSlot->setTotalValue(_vo->nextExp);
     _exSlot->setValue(_vo->exp);
+    placeLevel();
 }
 
 void Card::updateCardInfo() {
@@ -186,6 +220,7 @@ void Card::updateCardInfo() {
     }
     ItemArt::retexture(*_cardBg, getBgTexture(rarityName()), "cardbg" + rarityName());
     if (_levelTf) _levelTf->setText("LV" + std::to_string(_vo->level));
+    placeLevel();
     if (_starsTxt) _starsTxt->setText("+" + std::to_string(_vo->breach));
 }
 
@@ -202,6 +237,7 @@ void Card::updataBaseInfo(const Ref<model::CardVo>& cvo) {
     cardInfoVo = make<model::CardInfoVo>(cvo->cardId);
     _currentLevel = cvo->level;
     if (_levelTf) _levelTf->setText("LV" + std::to_string(_currentLevel));
+    placeLevel();
     if (_starsTxt) _starsTxt->setText("+" + std::to_string(cvo->breach));
     setExp();
 }

@@ -81,6 +81,8 @@ private:
     void addCardImg();
     void loadOver();
     void setCardInfo();
+    // Sizes the level box to the level, and the experience to the bar beside the box.
+    void placeLevel();
     void placeQualityIcon();
     std::string rarityName() const;
     std::string cardName() const;

@@ -38,9 +38,6 @@ void CardHeadItem::setVo(const platform::Ref<model::CardVo>& value) {
     }
     if (!_numTf) {
         _numTf = make<engine::text::TextField>(46, 46, "", Global::BASEFONT, 26, 0xFFFFFF, false);
-        _numTf->setHAlign("center");
-        _numTf->setX(_numBg->x());
-        _numTf->setY(_numBg->y());
         addChild(_numTf.get());
     }
     const std::string name = _cif->name.value_or("");
@@ -60,6 +57,7 @@ void CardHeadItem::setVo(const platform::Ref<model::CardVo>& value) {
 void CardHeadItem::setCardNum(int32_t value) {
     _cardNum = std::max(value, 0);
     if (_numTf) _numTf->setText(std::to_string(_cardNum));
+    if (_numTf && _numBg) ItemArt::fitCountPlate(*_numBg, *_numTf);
     const bool shown = _cardNum != 0;
     if (_numBg) _numBg->setVisible(shown);
     if (_numTf) _numTf->setVisible(shown);

@@ -1,5 +1,9 @@
 #include "game/items/ItemArt.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/text/TextField.h"
 #include "game/RunState.h"
 #include "game/tools/IconManager.h"
 #include "game/ui/MainPage.h"
@@ -60,6 +64,22 @@ platform::Ref<engine::display::Image> ItemArt::image(const platform::Ref<Texture
         standIn() = blank;
     }
     return platform::make<Image>(blank.get());
+}
+
+void ItemArt::fitCountPlate(Image& plate, engine::text::TextField& count, double right) {
+    constexpr double kPadding = 7;
+    const double least = plate.texture() ? plate.texture()->width() : plate.width();
+    // Measured in a box wide enough for any count, then laid on the plate.
+    count.setWidth(std::max(right, least));
+    const double inked = count.textBounds().width;
+    const double width = std::max(least, std::ceil(inked + 2 * kPadding));
+    plate.setWidth(width);
+    plate.setX(right - width);
+    count.setHAlign("center");
+    count.setX(plate.x());
+    count.setWidth(width);
+    count.setY(plate.y());
+    count.setHeight(plate.height());
 }
 
 void ItemArt::retexture(Image& image, const platform::Ref<Texture>& texture,

@@ -7,6 +7,10 @@
 #include "engine/display/Image.h"
 #include "engine/textures/Texture.h"
 
+namespace engine::text {
+class TextField;
+}
+
 namespace game::items {
 
 // The pictures the item widgets share: the rarity frames and banners, and images that never
@@ -38,6 +42,13 @@ public:
     // Gives image the texture (its own size when it showed the stand-in).
     static void retexture(Image& image, const platform::Ref<Texture>& texture,
                           const std::string& name);
+    // An icon's count plate (`icon_numbg`) and its count, its right edge at `right`: the plate
+    // keeps its picture's width for a short count and widens to the left for a longer one, so
+    // that every digit (counts run to five) stands on it; the count is centred on it.
+    static void fitCountPlate(Image& plate, engine::text::TextField& count,
+                              double right = COUNT_PLATE_RIGHT);
+    // Where the icons' count plate ends: its picture stands at x 75 on the 104-wide frame.
+    static constexpr double COUNT_PLATE_RIGHT = 75 + 48;
 };
 
 }  // namespace game::items

@@ -80,10 +80,10 @@ void OtherItem::setNum(int32_t num, bool isBg, bool showZore) {
     }
     const std::string text = std::to_string(std::max(num, 0));
     if (!_numTf) {
-        _numTf = platform::make<engine::text::TextField>(50, 35, text, Global::BASEFONT, 25,
+        // Right-aligned at the frame's right edge, wide enough for five digits.
+        _numTf = platform::make<engine::text::TextField>(100, 35, text, Global::BASEFONT, 25,
                                                          0xFFFFFF, true);
         _numTf->setHAlign("right");
-        _numTf->setX(50);
         addChild(_numTf.get());
     } else {
         _numTf->setText(text);
@@ -95,13 +95,9 @@ void OtherItem::setNum(int32_t num, bool isBg, bool showZore) {
         _numBg->setX(75);
         _numBg->setY(-13);
         addChild(_numBg.get());
-        _numTf->setWidth(46);
-        _numTf->setHeight(46);
-        _numTf->setHAlign("center");
-        _numTf->setX(_numBg->x());
-        _numTf->setY(_numBg->y());
         addChild(_numTf.get());
     }
+    if (_numBg) ItemArt::fitCountPlate(*_numBg, *_numTf);
 }
 
 void OtherItem::addName(const std::string& name) {

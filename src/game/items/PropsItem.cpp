@@ -28,10 +28,7 @@ PropsItem::PropsItem(bool hasClick) {
     _numBg->setY(-13);
     _numBg->setVisible(false);
     addChild(_numBg.get());
-    _numTf = make<engine::text::TextField>(86, 46, "", Global::BASEFONT, 25, 0xFFFFFF, false);
-    _numTf->setHAlign("center");
-    _numTf->setX(_numBg->x() - 20);
-    _numTf->setY(_numBg->y());
+    _numTf = make<engine::text::TextField>(46, 46, "", Global::BASEFONT, 25, 0xFFFFFF, false);
     _numTf->setVisible(false);
     addChild(_numTf.get());
     if (hasClick) {
@@ -132,7 +129,10 @@ void PropsItem::onLoadOver() {
 
 void PropsItem::addItemNum(int32_t num) {
     const bool shown = num >= 1;
-    if (shown) _numTf->setText(std::to_string(num));
+    if (shown) {
+        _numTf->setText(std::to_string(num));
+        ItemArt::fitCountPlate(*_numBg, *_numTf);
+    }
     _numBg->setVisible(shown);
     _numTf->setVisible(shown);
 }

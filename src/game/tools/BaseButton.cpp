@@ -1,5 +1,7 @@
 #include "game/tools/BaseButton.h"
 
+#include <algorithm>
+
 #include "engine/events/Event.h"
 #include "game/Global.h"
 #include "game/ui/WidgetAssets.h"
@@ -9,6 +11,8 @@ namespace game::tools {
 BaseButton::BaseButton(engine::textures::Texture* upState, platform::Function cb,
                        const std::string& text, engine::textures::Texture* downState)
     : engine::display::Button(upState, text, downState),
+      mFaceWidth(upState ? upState->width() : 0),
+      mFaceHeight(upState ? upState->height() : 0),
       mCallBackFunc(std::move(cb)),
       mStoreUpState(upState),
       mStoreDownState(downState) {
@@ -21,6 +25,36 @@ BaseButton::BaseButton(engine::textures::Texture* upState, platform::Function cb
 }
 
 BaseButton::~BaseButton() = default;
+
+void BaseButton::setBackSize(int32_t mwidth, int32_t mhight) {
+    Button::setBackSize(mwidth, mhight);
+    if (mwidth > 0) mFaceWidth = mwidth;
+    if (mhight > 0) mFaceHeight = mhight;
+    placeCaption();
+}
+
+void BaseButton::setFontSize(double value) {
+    Button::setFontSize(value);
+    placeCaption();
+}
+
+void BaseButton::setCaptionFoot(double value) {
+    mCaptionFoot = value;
+    placeCaption();
+}
+
+void BaseButton::placeCaption() {
+    // The rim of the game's button faces, at the sizes they are shown.
+    constexpr double kSide = 8, kRim = 4;
+    const double room = std::max(0.0, mFaceHeight - mCaptionFoot - 2 * kRim);
+    // A line of the bitmap fonts is their size and a little: a third more holds one, not two.
+    // A caption written in lines (a column of characters) keeps its lines.
+    const std::string caption = text();
+    const auto lines = static_cast<double>(1 + std::count(caption.begin(), caption.end(), '\n'));
+    const double height = std::min(room, lines * fontSize() * 4 / 3);
+    setTextBounds(platform::geom::Rectangle(kSide, kRim + (room - height) / 2,
+                                            std::max(0.0, mFaceWidth - 2 * kSide), height));
+}
 
 void BaseButton::onTouch() {
     platform::Ref<BaseButton> self(this);

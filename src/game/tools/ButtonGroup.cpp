@@ -62,6 +62,8 @@ platform::Ref<BaseButton> ButtonGroup::getBtn(int32_t idx, const std::string& bt
                                       platform::Function::weak(this, &ButtonGroup::onClick),
                                       btnName, mDownTextr.get());
     mBtn->data = idx;
+    // The chosen tab's face has an underline near its foot: captions stay above it.
+    mBtn->setCaptionFoot(11);
     return mBtn;
 }
 

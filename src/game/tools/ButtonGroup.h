@@ -11,7 +11,8 @@
 namespace game::tools {
 
 // A horizontal row of tabs of which one is chosen. A tap on another tab than the last chosen
-// one selects it and dispatches "CLICK_BTN_GROUP" (not bubbling) with its index as data.
+// one selects it and dispatches "CLICK_BTN_GROUP" (not bubbling) with its index as data. A
+// caption stands on one line above the chosen tab's underline, shrunk when it is too long.
 class ButtonGroup : public engine::display::Sprite {
 public:
     static constexpr const char* CLICK_BTN_GROUP = "CLICK_BTN_GROUP";

@@ -46,6 +46,15 @@ std::string familyFor(const std::string& name) {
     return nonAscii ? kCjkFamily : name;
 }
 
+// Characters that show nothing by design (joiners, variation selectors, marks of direction):
+// no font's lack of them is a lost character.
+bool drawsNothing(char32_t ch) {
+    return ch == 0xAD || ch == 0x34F || (ch >= 0x180B && ch <= 0x180F) ||
+           (ch >= 0x200B && ch <= 0x200F) || (ch >= 0x202A && ch <= 0x202E) ||
+           (ch >= 0x2060 && ch <= 0x206F) || (ch >= 0xFE00 && ch <= 0xFE0F) || ch == 0xFEFF ||
+           (ch >= 0xE0000 && ch <= 0xE0FFF);
+}
+
 int to26_6(double size) {
     return std::max(1, static_cast<int>(std::lround(size * 64)));
 }
@@ -118,6 +127,20 @@ struct FontLibrary::Impl {
         return raw;
     }
 
+    // The face that draws a character: the given one, else the first fallback that has it;
+    // null when none has it.
+    Face* sourceOf(Face* face, char32_t ch) {
+        if (FT_Get_Char_Index(face->ft, ch) != 0) return face;
+        if (fallbacks.empty()) {
+            for (const char* family : {kCjkFamily, kDefaultFamily}) {
+                if (Face* f = open(family, false, false, false)) fallbacks.push_back(f);
+            }
+        }
+        for (Face* f : fallbacks)
+            if (FT_Get_Char_Index(f->ft, ch) != 0) return f;
+        return nullptr;
+    }
+
     void setSize(Face* face, int size26) {
         if (face->sizeSet == size26) return;
         FT_Set_Char_Size(face->ft, 0, size26, 72, 72);
@@ -177,26 +200,21 @@ const FontLibrary::Glyph& FontLibrary::glyph(Face* face, double size, char32_t c
     auto it = mImpl->glyphs.find(key);
     if (it != mImpl->glyphs.end()) return it->second;
 
-    Face* source = face;
-    if (FT_Get_Char_Index(face->ft, ch) == 0) {
-        if (mImpl->fallbacks.empty()) {
-            for (const char* family : {kCjkFamily, kDefaultFamily}) {
-                if (Face* f = mImpl->open(family, false, false, false))
-                    mImpl->fallbacks.push_back(f);
-            }
-        }
-        for (Face* f : mImpl->fallbacks) {
-            if (FT_Get_Char_Index(f->ft, ch) != 0) {
-                source = f;
-                break;
-            }
-        }
+    Face* source = mImpl->sourceOf(face, ch);
+    char32_t shown = ch;
+    if (!source && drawsNothing(ch)) return mImpl->glyphs.emplace(key, Glyph{}).first->second;
+    if (!source && ch >= 0x20) {
+        // A character no installed font has shows the replacement character, so that a typed
+        // name never loses it unseen.
+        shown = STAND_IN;
+        source = mImpl->sourceOf(face, shown);
     }
+    if (!source) source = face;
     Glyph g;
     mImpl->setSize(source, size26);
     bool embolden =
         face->emboldenSynthetic || (source != face && face->ft->style_flags & FT_STYLE_FLAG_BOLD);
-    if (FT_Load_Char(source->ft, ch, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
+    if (FT_Load_Char(source->ft, shown, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
         FT_GlyphSlot slot = source->ft->glyph;
         if (embolden) FT_GlyphSlot_Embolden(slot);
         if (face->slantSynthetic) FT_GlyphSlot_Oblique(slot);

@@ -27,6 +27,9 @@ public:
         double descent = 0;  // positive, below the baseline
     };
 
+    // What a character that no installed font has is drawn as: the replacement character.
+    static constexpr char32_t STAND_IN = 0xFFFD;
+
     static FontLibrary& instance();
     ~FontLibrary();
 
@@ -35,7 +38,8 @@ public:
     // The family name of the installed font a face was opened from.
     static const std::string& familyOf(const Face* face);
     Metrics metrics(Face* face, double size);
-    // The glyph of a character at a size in pixels, from the face or its fallbacks.
+    // The glyph of a character at a size in pixels, from the face or its fallbacks; the
+    // stand-in's glyph for a visible character none of them has.
     const Glyph& glyph(Face* face, double size, char32_t ch);
     // How much closer (negative) or further apart the pair is set, in pixels, from the face's
     // kerning table; 0 when the face has none or either character comes from a fallback.

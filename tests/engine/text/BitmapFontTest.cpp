@@ -193,6 +193,31 @@ TEST_F(BitmapFontTest, MissingCharactersAreReportedAndSkipped) {
     EXPECT_EQ(trace.text(), "[Engine] Missing character: 8364\n[Engine] Missing character: 163\n");
 }
 
+// A font that has the replacement character shows it for a character it lacks: a typed name
+// never loses a character unseen.
+TEST_F(BitmapFontTest, ACharacterTheFontLacksShowsTheStandIn) {
+    // The stand-in is 6 x 10 and advances 7.
+    std::string xml = testFontXml();
+    xml.insert(xml.find("</chars>"),
+               "<char id=\"65533\" x=\"0\" y=\"120\" width=\"6\" "
+               "height=\"10\" xoffset=\"0\" yoffset=\"0\" xadvance=\"7\"/>");
+    auto font = makeFont(xml);
+    platform::TraceCapture trace;
+    auto placed = place(*font, 200, 100, "a\u20ACb");
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_DOUBLE_EQ(placed[2].x, 17);
+    EXPECT_EQ(trace.text(), "[Engine] Missing character: 8364\n");
+    // A character beyond the Basic Multilingual Plane (two UTF-16 units) is one stand-in.
+    placed = place(*font, 200, 100, "a\U0001F600b");
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_DOUBLE_EQ(placed[2].x, 17);
+    // A line broken after the pair keeps what stands before its break: "ab", then the
+    // stand-in, "c" and "d" (the "d" at 42 overflows 40; the pair's second unit placed nothing).
+    EXPECT_EQ(lineLengths(place(*font, 40, 100, "ab \U0001F600cd")), (std::vector<int>{2, 3}));
+    // Line breaks and spaces stay what they are.
+    EXPECT_EQ(lineLengths(place(*font, 200, 100, "a b\nc")), (std::vector<int>{2, 1}));
+}
+
 TEST_F(BitmapFontTest, FillQuadBatchIsLimitedTo8192PlacedGlyphs) {
     auto font = makeFont(testFontXml());
     auto batch = make<engine::display::QuadBatch>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/items/ItemArt.h"
 #include "game/items/ItemsFixture.h"
 #include "game/items/OtherItem.h"
 #include "game/tools/TextureCache.h"
@@ -111,9 +112,20 @@ TEST_F(OtherItemTest, Counts) {
     ASSERT_NE(item->numBg(), nullptr);
     EXPECT_EQ(item->numBg()->x(), 75);
     EXPECT_EQ(item->numBg()->y(), -13);
+    const double plateWidth = item->numBg()->width();
     EXPECT_EQ(item->numTf()->x(), 75);
-    EXPECT_EQ(item->numTf()->width(), 46);
+    EXPECT_EQ(item->numTf()->width(), plateWidth);
     EXPECT_EQ(item->getChildIndex(item->numTf()), item->numChildren() - 1) << "on top";
+    // Five digits widen the plate to the left; it still ends at the frame's corner and holds
+    // every digit.
+    item->setNum(12345, false, false);
+    EXPECT_EQ(item->numTf()->text(), "12345");
+    EXPECT_GT(item->numBg()->width(), plateWidth);
+    EXPECT_EQ(item->numBg()->x() + item->numBg()->width(), game::items::ItemArt::COUNT_PLATE_RIGHT);
+    EXPECT_EQ(item->numTf()->x(), item->numBg()->x());
+    const auto inked = item->numTf()->textBounds();
+    EXPECT_GE(item->numTf()->x() + inked.x, item->numBg()->x());
+    EXPECT_LE(item->numTf()->x() + inked.right(), game::items::ItemArt::COUNT_PLATE_RIGHT);
 }
 
 TEST_F(OtherItemTest, TapsUnderNumberControl) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/items/ItemArt.h"
 #include "game/items/ItemsFixture.h"
 #include "game/items/PropertyIcon.h"
 #include "game/items/PropsItem.h"
@@ -113,7 +114,14 @@ TEST_F(PropsItemTest, CountsAndTaps) {
     slot->addItemNum(12);
     EXPECT_TRUE(slot->numBg()->visible());
     EXPECT_EQ(slot->numTf()->text(), "12");
-    EXPECT_EQ(slot->numTf()->x(), 55);
+    // The count stands on its plate, which widens to the left for five digits.
+    EXPECT_EQ(slot->numTf()->x(), slot->numBg()->x());
+    EXPECT_EQ(slot->numTf()->width(), slot->numBg()->width());
+    const double plateWidth = slot->numBg()->width();
+    slot->addItemNum(99999);
+    EXPECT_GT(slot->numBg()->width(), plateWidth);
+    EXPECT_EQ(slot->numBg()->x() + slot->numBg()->width(), game::items::ItemArt::COUNT_PLATE_RIGHT);
+    EXPECT_LE(slot->numTf()->textBounds().width, slot->numBg()->width());
     slot->addItemNum(0);
     EXPECT_FALSE(slot->numBg()->visible());
     EXPECT_FALSE(slot->numTf()->visible());

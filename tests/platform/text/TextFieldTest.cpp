@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Error.h"
@@ -56,6 +57,30 @@ TEST(FontLibrary, NamesMapToInstalledFonts) {
     EXPECT_EQ(FontLibrary::familyOf(fonts.resolve("微软雅黑", false, false)),
               "WenQuanYi Micro Hei");
     EXPECT_EQ(FontLibrary::familyOf(fonts.resolve("SimHei", false, false)), "WenQuanYi Micro Hei");
+}
+
+// A character that no installed font has (unassigned, private use, a rare ideograph) is drawn
+// as the replacement character, whichever face leads; one that shows nothing by design (a
+// zero-width space, a variation selector) stays blank.
+TEST(FontLibrary, ACharacterNoFontHasDrawsTheStandIn) {
+    FontLibrary& fonts = FontLibrary::instance();
+    for (const char* name : {"Verdana", "SimHei"}) {
+        SCOPED_TRACE(name);
+        FontLibrary::Face* face = fonts.resolve(name, true, false);
+        const FontLibrary::Glyph standIn = fonts.glyph(face, 20, FontLibrary::STAND_IN);
+        ASSERT_GT(standIn.width * standIn.rows, 0);
+        for (char32_t ch : {U'\u0378', U'\uE000', U'\U00020000'}) {
+            const FontLibrary::Glyph& glyph = fonts.glyph(face, 20, ch);
+            EXPECT_EQ(glyph.coverage, standIn.coverage) << int(ch);
+            EXPECT_EQ(glyph.advance, standIn.advance) << int(ch);
+        }
+        for (char32_t ch : {U'\u200B', U'\uFE0F'}) {
+            const auto& coverage = fonts.glyph(face, 20, ch).coverage;
+            EXPECT_TRUE(std::all_of(coverage.begin(), coverage.end(), [](uint8_t c) {
+                return c == 0;
+            })) << int(ch);
+        }
+    }
 }
 
 TEST(TextField, LatinTextDrawsInItsColourInsideItsBox) {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "SharedGlyphs.h"
 #include "artgen/FontBuilder.h"
 #include "artgen/GlyphRenderer.h"
 #include "artgen/SourceTexts.h"
-#include "SharedGlyphs.h"
 
 namespace {
 
@@ -65,8 +65,11 @@ TEST(FontGlyphSetTest, ACharacterTheFontsLackFailsWithItsName) {
             EXPECT_NE(std::string(e.what()).find(code), std::string::npos) << e.what();
         }
     }
-    // The ASCII fonts take no texts.
-    EXPECT_EQ(FontBuilder::glyphSet("ascii", "\xCD\xB8", glyphs()).size(), 95u);
+    // The ASCII fonts take no texts; every font has the stand-in for a character it lacks.
+    const std::u32string ascii = FontBuilder::glyphSet("ascii", "\xCD\xB8", glyphs());
+    EXPECT_EQ(ascii.size(), 96u);
+    EXPECT_NE(ascii.find(U'\uFFFD'), std::u32string::npos);
+    EXPECT_NE(set.find(U'\uFFFD'), std::u32string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/gameScene/battle/BattleInfo.h"
 
+#include "game/Global.h"
+
 namespace game::gameScene::battle {
 
 BattleInfo::BattleInfo() {
@@ -12,7 +14,8 @@ void BattleInfo::setUI() {
         addChild(_infoSpr.get());
     }
     if (!_nameTf) {
-        _nameTf = platform::make<engine::text::TextField>(200, 50, "", "", 25, 0xFFFFFF, true);
+        _nameTf = platform::make<engine::text::TextField>(200, 50, "", Global::NAMEFONT, 25,
+                                                          0xFFFFFF, true);
         _infoSpr->addChild(_nameTf.get());
         _nameTf->setHAlign("left");
     }

@@ -196,8 +196,24 @@ BattleLast::Place BattleLast::finalePlace(size_t index, size_t count, bool isSel
     // origin and 22.6 above it, and the plate ends 103 right and 135 below it.
     constexpr double kLeft = 62 - 56, kRight = 62 + 67, kTop = 45 - 67.6, kBottom = 45 + 90;
     constexpr double kHalf = 320, kBlockTop = 575, kGap = 12;
-    const size_t columns = count <= 1 ? 1 : count <= 4 ? 2 : count <= 9 ? 3 : 4;
-    const double scale = count <= 4 ? 1 : count <= 9 ? 0.75 : 0.56;
+    // The block ends above the player's name plate, which stays readable under it.
+    constexpr double kBlockBottom = BattleMainUI::SELF_INFO_Y - 4;
+    // The columns that let the survivors stand largest (at most at full size), the fewest of
+    // them at a tie, with a gap between the boxes and at the half's edges.
+    const size_t shown = std::max<size_t>(count, 1);
+    size_t columns = 1;
+    double scale = 0;
+    for (size_t c = 1; c <= shown; ++c) {
+        const size_t rows = (shown + c - 1) / c;
+        const auto across = static_cast<double>(c), down = static_cast<double>(rows);
+        const double fit =
+            std::min({1.0, (kHalf - (across + 1) * kGap) / (across * (kRight - kLeft)),
+                      (kBlockBottom - kBlockTop - (down - 1) * kGap) / (down * (kBottom - kTop))});
+        if (fit > scale) {
+            scale = fit;
+            columns = c;
+        }
+    }
     const double width = (kRight - kLeft) * scale, height = (kBottom - kTop) * scale;
     const double block =
         static_cast<double>(columns) * width + static_cast<double>(columns - 1) * kGap;

@@ -86,9 +86,10 @@ public:
     double drained(Bar which) const;
 
     // Where the finale stands a survivor (in its field layer's coordinates) and at what size:
-    // each side's survivors share a block below the bars on their half of the stage, up to
-    // four at full size in two columns, up to nine at three quarters in three columns, so that
-    // no two frames or hit-point plates touch and none leaves the stage.
+    // each side's survivors share a block between the bars and the player's name plate on their
+    // half of the stage, in the columns that let them stand largest (two at full size side by
+    // side, four at 0.92 in two columns, six at 0.74 and nine at 0.59 in three), so that no two
+    // frames or hit-point plates touch and none leaves the stage or covers a name plate.
     struct Place {
         double x = 0, y = 0, scale = 1;
     };

@@ -58,13 +58,13 @@ void BattleMainUI::setBattleUI() {
     if (!_sinfo) {
         _sinfo = platform::make<BattleInfo>();
         _sinfo->setX(30);
-        _sinfo->setY(880);
+        _sinfo->setY(SELF_INFO_Y);
         _contSpr->addChild(_sinfo.get());
     }
     if (!_rinfo) {
         _rinfo = platform::make<BattleInfo>();
         _rinfo->setX(30);
-        _rinfo->setY(10);
+        _rinfo->setY(RIVAL_INFO_Y);
         _contSpr->addChild(_rinfo.get());
     }
     if (!_titleImg) {

@@ -39,6 +39,9 @@ public:
     // The embedded assets of the atlas: its compressed texture and its atlas XML.
     static constexpr const char* battleCTF = "battleUI_ctf";
     static constexpr const char* battleXML = "battleUI_xml";
+    // Where the sides' name plates stand: the rival's at the top, the player's at the foot.
+    static constexpr double RIVAL_INFO_Y = 10;
+    static constexpr double SELF_INFO_Y = 880;
     // Null until first built.
     static inline platform::Ref<engine::textures::TextureAtlas> battleTextureAtlas;
 

@@ -45,7 +45,7 @@ void CBattleItem::setUI() {
     }
     if (!_nameItem) {
         _nameItem = make<items::TextBgItem>("", items::TextBgItem::MIDDLE, 20, 0xFFFFFF, true);
-        _nameItem->setFontName("");
+        _nameItem->setFontName(Global::NAMEFONT);
         _nameItem->setX(150);
         _nameItem->setY(35);
         _nameItem->setBgSize(160);

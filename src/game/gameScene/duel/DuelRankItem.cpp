@@ -24,8 +24,9 @@ constexpr uint32_t BROWN = 0x492100;
 constexpr uint32_t GOLD = 0xECCB96;
 
 platform::Ref<TextField> rankRowText(int32_t w, int32_t h, double size, uint32_t color,
-                                     const char* align) {
-    auto tf = make<TextField>(w, h, "", Global::BASEFONT, size, color, true);
+                                     const char* align,
+                                     const std::string& font = Global::BASEFONT) {
+    auto tf = make<TextField>(w, h, "", font, size, color, true);
     tf->setHAlign(align);
     return tf;
 }
@@ -83,7 +84,7 @@ void DuelRankItem::setItemUI() {
         _showSpr->addChild(_rankTf.get());
     }
     if (!_nameTf) {
-        _nameTf = rankRowText(190, 40, 25, GOLD, "center");
+        _nameTf = rankRowText(190, 40, 25, GOLD, "center", Global::NAMEFONT);
         _nameTf->setX(100);
         _nameTf->setY(6);
         _showSpr->addChild(_nameTf.get());

@@ -64,6 +64,8 @@ void EquipOfficeScene::initialize() {
             platform::Function::weak(this, &EquipOfficeScene::onBtnGroupClick));
         _laber = platform::make<tools::ButtonGroup>(
             nullptr, nullptr, std::vector<Value>{Value(lang.getBtn("selectsellequip"))});
+        // The lone tab of the sale is wide enough for its caption at the tabs' size.
+        _laber->setSize(200, 55);
         addChild(_laber.get());
         _winBg->setLaberPos(_laber.get(), bgY, 1);
         _laber->defaultSelectBtn(0);

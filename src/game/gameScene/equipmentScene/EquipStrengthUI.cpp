@@ -43,7 +43,7 @@ platform::Ref<engine::display::Image> strengthPopupImage(const char* name) {
 // level's two values and the cost in gold. An arrow stands between the two numbers of a line.
 class EquipStrengthUI::StrengthProperty : public engine::display::Sprite {
 public:
-    explicit StrengthProperty(int32_t bgWid) {
+    explicit StrengthProperty(int32_t bgWid) : _bgWid(bgWid) {
         using ui::WidgetAssets;
         _strenInfo = strengthText(bgWid - 60, 36, "", 26, 0xE7E1D3, true, "center");
         _strenInfo->setX(30);
@@ -78,6 +78,7 @@ public:
         _goldIcon = items::ItemArt::image(WidgetAssets::getIconUI("u_banner02"), "u_banner02");
         addChild(_goldIcon.get());
         _needTf = strengthText(100, 30, "", 25, 0xFFFF00, true, "left");
+        _needTf->setAutoScale(true);
         addChild(_needTf.get());
         layoutUI(1, true);
     }
@@ -111,9 +112,11 @@ public:
             _needinfo->setY(_levelTf->y() + (tall ? 70 : 40));
             _goldIcon->setY(_needinfo->y() + (tall ? 40 : 0));
             _needTf->setY(_goldIcon->y());
-            // Beside the label in the tight layout, below it in the tall one.
-            _goldIcon->setX(_needinfo->x() + (tall ? 10 : _needinfo->width() + 10));
+            // Beside the label's words in the tight layout, below them in the tall one; the
+            // cost ends inside the panel, five digits at its size.
+            _goldIcon->setX(_needinfo->x() + (tall ? 10 : _needinfo->textBounds().width + 8));
             _needTf->setX(_goldIcon->x() + 40);
+            _needTf->setWidth(std::max(0.0, _bgWid - 10 - _needTf->x()));
         } else {
             _needinfo->setVisible(false);
             _needTf->setVisible(false);
@@ -128,6 +131,7 @@ public:
     platform::Ref<TextField> _levelTf;
     platform::Ref<TextField> _needinfo;
     platform::Ref<TextField> _needTf;
+    const int32_t _bgWid;
     platform::Ref<items::PropertyIcon> _strenIconItem;
     platform::Ref<engine::display::Image> _arrow1;
     platform::Ref<engine::display::Image> _arrow2;
@@ -310,6 +314,8 @@ void EquipStrengthUI::setEquipInfo() {
     if (!_lvTf) {
         _lvTf = strengthText(116, 36, lang.getSentence("level") + std::to_string(vo.level), 30,
                              0x000000, false, "left");
+        // A level of three digits shrinks to the box rather than lose its digits.
+        _lvTf->setAutoScale(true);
         _lvTf->setX(_levelBg->x() + 10);
         _lvTf->setY(_levelBg->y() + 15);
         addChild(_lvTf.get());

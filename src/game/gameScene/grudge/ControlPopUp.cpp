@@ -23,6 +23,8 @@ const RunState::Entry ControlPopUp::runState{RunState::Part::Screens, [] {
 
 void ControlPopUp::initPopUpUI() {
     BasePopUp::initPopUpUI();
+    // The title is the player's name.
+    titleTf()->setFontName(Global::NAMEFONT);
     const double stageWidth = Global::stageWidth;
     // The popup's content layer stands at the window's corner: the buttons are centred in it
     // as the stage's middle column.

@@ -23,8 +23,8 @@ std::string grudgeText(const Json& record, const char* key) {
 }
 
 platform::Ref<engine::text::TextField> grudgeField(int32_t width, int32_t height) {
-    auto field =
-        platform::make<engine::text::TextField>(width, height, "", "", 20, 0xFFFFFF, false);
+    auto field = platform::make<engine::text::TextField>(width, height, "", Global::NAMEFONT, 20,
+                                                         0xFFFFFF, false);
     field->setHAlign("left");
     return field;
 }
@@ -43,7 +43,7 @@ GrudgeItem::GrudgeItem(platform::Function clickFun) : _clickFun(std::move(clickF
 
     _nameItem =
         platform::make<items::TextBgItem>("", items::TextBgItem::MIDDLE, 20, 0xE7DFBB, true);
-    _nameItem->setFontName("");
+    _nameItem->setFontName(Global::NAMEFONT);
     _nameItem->setBgSize(200, 0);
     _nameItem->setX(10);
     _nameItem->setY(40);

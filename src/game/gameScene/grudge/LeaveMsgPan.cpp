@@ -1,5 +1,6 @@
 #include "game/gameScene/grudge/LeaveMsgPan.h"
 
+#include "game/Global.h"
 #include "game/managers/TouchObject.h"
 #include "game/tools/Lang.h"
 #include "game/tools/MessageAlert.h"
@@ -32,8 +33,8 @@ void LeaveMsgPan::initPopUpUI() {
         _msgBg->setY(90);
         _popUp->addChild(_msgBg.get());
     }
-    _message = platform::make<engine::text::TextField>(static_cast<int32_t>(width), 300, "", "", 20,
-                                                       0xFFFFFF, true);
+    _message = platform::make<engine::text::TextField>(static_cast<int32_t>(width), 300, "",
+                                                       Global::NAMEFONT, 20, 0xFFFFFF, true);
     _message->setName("message");
     _message->setHAlign("left");
     _message->setVAlign("top");

@@ -22,8 +22,9 @@ bool isZero(const Json& notice, const char* key) {
 }  // namespace
 
 LetterItem::LetterItem(platform::Function clickFun) : _clickFun(std::move(clickFun)) {
-    _infoTf = platform::make<engine::text::TextField>(static_cast<int32_t>(Global::stageWidth - 40),
-                                                      120, "", "", 20, 0xFFFFFF, true);
+    _infoTf =
+        platform::make<engine::text::TextField>(static_cast<int32_t>(Global::stageWidth - 40), 120,
+                                                "", Global::NAMEFONT, 20, 0xFFFFFF, true);
     _infoTf->setHAlign("left");
     _infoTf->setVAlign("top");
     addChild(_infoTf.get());

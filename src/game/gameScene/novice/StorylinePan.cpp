@@ -41,10 +41,11 @@ public:
                                                          0.3, tools::DrawRectangle::RECT);
         band->setY(h - 120);
         addChild(band.get());
-        // The caption ends at the band's (and the stage's) bottom; it wraps between characters
-        // and shrinks until it fits: the longest caption takes four lines at about size 25.
+        // The caption keeps 10 from the band's edges (the stage's bottom one among them); it
+        // wraps between characters and shrinks until it fits: the longest caption takes four
+        // lines at about size 23.
         auto caption = platform::make<engine::text::TextField>(
-            static_cast<int32_t>(w) - 40, 110, text, Global::BASEFONT, 30, 0xFFFFFF, true);
+            static_cast<int32_t>(w) - 40, 100, text, Global::BASEFONT, 30, 0xFFFFFF, true);
         caption->setAutoScale(true);
         caption->setHAlign("left");
         caption->setVAlign("top");

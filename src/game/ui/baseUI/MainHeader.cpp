@@ -92,7 +92,7 @@ void MainHeader::init() {
     exSlot->setY(52);
     addChild(exSlot.get());
 
-    nameTf = platform::make<TextField>(180, 35, "", "", 22, 0xFFFF00, true);
+    nameTf = platform::make<TextField>(180, 35, "", Global::NAMEFONT, 22, 0xFFFF00, true);
     nameTf->setHAlign("center");
     addChild(nameTf.get());
     levelNum = platform::make<TextField>(58, 40, "0", Global::BASEFONT, 25, 0xFFFF00, true);
@@ -190,6 +190,7 @@ void MainHeader::setUIBg(int32_t type) {
 
 void MainHeader::setUIPos(int32_t type) {
     const bool full = type == 1;
+    _fullLayout = full;
     const auto& namePos = full ? _nameSP : _nameSP1;
     const auto& goldPos = full ? _goldSP : _goldSP1;
     const auto& silverPos = full ? _silverSP : _silverSP1;
@@ -219,7 +220,7 @@ void MainHeader::setLevel(int32_t v) {
 void MainHeader::setUserVip(int32_t v) {
     _userVip = v;
     if (v < 1) return;
-    _vipImg->setVisible(true);
+    _vipImg->setVisible(_fullLayout);
     char name[24];
     std::snprintf(name, sizeof name, "u_vip%02d", v);
     // A level beyond the pictures keeps the badge it had.

@@ -97,6 +97,9 @@ public:
     std::array<int32_t, 2> _nameSP{84, 14}, _goldSP{340, 53}, _silverSP{340, 16};
     std::array<int32_t, 2> _nameSP1{5, 25}, _silverSP1{320, 25}, _goldSP1{480, 25};
     int32_t _userVip = 0;
+    // The full layout (with the VIP badge) or the compact one, whose level plate stands where
+    // the badge would.
+    bool _fullLayout = true;
     int32_t _energy = 0;
     int32_t _power = 0;
     platform::Ref<tools::CDTime> _energyCD;

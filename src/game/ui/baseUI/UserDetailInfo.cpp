@@ -126,7 +126,7 @@ void UserDetailInfo::addPopUpUI() {
         _nmTxt->setY(100);
     }
     if (!_nameTxt) {
-        _nameTxt = text(200, 40, "", "", 26, 0x482300, true);
+        _nameTxt = text(200, 40, "", Global::NAMEFONT, 26, 0x482300, true);
         _nameTxt->setX(_nmTxt->x() + 120);
         _nameTxt->setY(_nmTxt->y());
     }

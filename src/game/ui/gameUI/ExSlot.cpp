@@ -1,5 +1,6 @@
 #include "game/ui/gameUI/ExSlot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/Global.h"
@@ -89,6 +90,15 @@ void ExSlot::fontSize(int32_t size) {
 void ExSlot::setData(int32_t current, int32_t total) {
     setTotalValue(total);
     setValue(current);
+}
+
+void ExSlot::setBarWidth(double width) {
+    if (mLayout == VER) return;
+    mPan->setWidth(width);
+    mSlot->setWidth(std::max(0.0, width - 2));
+    slotWidth = mSlot->width();
+    if (mNumTf) mNumTf->setWidth(slotWidth);
+    tween();
 }
 
 void ExSlot::dispose() {

@@ -48,6 +48,9 @@ public:
     void addExp(int32_t n);
     void fontSize(int32_t size);
     void setData(int32_t current, int32_t total);
+    // A horizontal bar drawn `width` wide (its back, fill and text), for a text longer than
+    // its picture holds; its fill keeps its share.
+    void setBarWidth(double width);
     void dispose() override;
 
     engine::display::Image* pan() const { return mPan.get(); }

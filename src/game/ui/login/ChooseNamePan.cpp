@@ -62,7 +62,8 @@ ChooseNamePan::ChooseNamePan()
         addChild(_nameBg.get());
     }
 
-    _nameTf = platform::make<engine::text::TextField>(200, 40, "", "", 24, 0xFFFFFF, true);
+    _nameTf =
+        platform::make<engine::text::TextField>(200, 40, "", Global::NAMEFONT, 24, 0xFFFFFF, true);
     addChild(_nameTf.get());
     _nameTf->setHAlign("left");
     _nameTf->setX(boxX);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/display/Image.h"
@@ -392,12 +393,38 @@ bool StageTextTextEditor::drawn() const {
     return object == stage();
 }
 
+bool StageTextTextEditor::covered() {
+    engine::display::DisplayObjectContainer* onStage = stage();
+    if (!onStage) return false;
+    const auto box = getBounds(onStage);
+    const engine::display::DisplayObject* hit =
+        onStage->hitTest(Point(box.x + box.width / 2, box.y + box.height / 2));
+    if (!hit) return false;
+    // What holds the editor (its text input, with the input's skin) is the editor's own, and
+    // what lies under it (drawn before it) does not cover it.
+    const engine::display::DisplayObject* owner = parent() ? parent() : this;
+    std::vector<const engine::display::DisplayObject*> mine;
+    for (const engine::display::DisplayObject* o = owner; o; o = o->parent()) mine.push_back(o);
+    const engine::display::DisplayObject* below = nullptr;
+    for (const engine::display::DisplayObject* o = hit; o; below = o, o = o->parent()) {
+        const auto at = std::find(mine.begin(), mine.end(), o);
+        if (at == mine.end()) continue;
+        // The hit object and the editor meet at this container: the one in the later child
+        // is drawn over the other.
+        if (at == mine.begin() || !below) return false;
+        const engine::display::DisplayObjectContainer* common = below->parent();
+        return common->getChildIndex(below) > common->getChildIndex(*(at - 1));
+    }
+    return false;
+}
+
 void StageTextTextEditor::hideWhenNotDrawn() {
     // The native field stands above the GPU picture, outside the display tree: an editor that
     // is not drawn (itself or a container hidden, transparent or scaled to nothing) is not
     // rendered, so nothing else would take its field and caret off the screen, and keys would
-    // still go into it.
-    if (!mStageText || drawn()) return;
+    // still go into it. One under a window drawn over it (a popup and its shade take its
+    // place) is drawn, but the field would stand above that window.
+    if (!mStageText || (drawn() && !covered())) return;
     if (mStageText->visible()) mStageText->setVisible(false);
     clearFocus();
 }

@@ -20,7 +20,8 @@ namespace toolkit::controls::text {
 // The text editor of text inputs: typing happens in a native entry field placed over the GPU
 // picture at the editor's place, shown only while it has the keyboard focus; without focus the
 // editor shows a picture of the field (the snapshot) inside the display tree. While the editor
-// is not drawn (it or a container hidden), the field is off the screen and the focus given up.
+// is not drawn (it or a container hidden) or is covered (a window over its place), the field is
+// off the screen and the focus given up.
 // An invisible native text field beside it measures the text. Dispatches "change", "focusIn",
 // "focusOut" and "enter" (Enter in a single-line editor).
 class StageTextTextEditor : public core::ToolkitControl, public virtual core::ITextEditor {
@@ -107,6 +108,9 @@ private:
     void onStageText(platform::events::Event* event);
     // Whether the editor is drawn: on the stage, with every object up to it visible.
     bool drawn() const;
+    // Whether something drawn over the editor takes its place: its centre hit-tests on the
+    // stage to an object outside its text input that is drawn after it.
+    bool covered();
     // Each frame on the stage: takes the native field off the screen and gives up the focus
     // while the editor is not drawn; its next rendering shows the field again.
     void hideWhenNotDrawn();

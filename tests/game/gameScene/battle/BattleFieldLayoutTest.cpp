@@ -150,7 +150,8 @@ TEST_F(BattleFieldLayoutTest, ACriticalHitSwellsClearOfTheOtherSideAndASkipUndoe
 
 // The finale stands the survivors of both sides below the bars, each side on its half of the
 // stage: up to nine a side (a full line-up of eight, and one more), frames and hit-point plates
-// apart from each other, from the bars and from the stage's edges, on the field's real art.
+// apart from each other, from the bars, from the player's name plate and from the stage's
+// edges, on the field's real art.
 TEST_F(BattleFieldLayoutTest, TheFinaleStandsEverySurvivorApartAndOnTheStage) {
     using game::gameScene::battle::BatPersonLayer;
     using game::gameScene::battle::BattleLast;
@@ -208,14 +209,16 @@ TEST_F(BattleFieldLayoutTest, TheFinaleStandsEverySurvivorApartAndOnTheStage) {
                 EXPECT_GE(box.x, 0);
                 EXPECT_LE(box.x + box.width, 640);
                 EXPECT_GE(box.y, 560) << "below the bars";
-                EXPECT_LE(box.y + box.height, 960);
+                EXPECT_LE(box.y + box.height, game::gameScene::battle::BattleMainUI::SELF_INFO_Y)
+                    << "above the player's name plate";
                 // Frame and plate are what the fighter shows.
                 const auto frame = f->battleCard()->getBounds(stage);
                 const auto plate = f->hpBg()->getBounds(stage);
                 EXPECT_TRUE(box.containsRect(frame) && box.containsRect(plate));
                 for (const auto& other : boxes) EXPECT_FALSE(box.intersects(other));
                 boxes.push_back(box);
-                EXPECT_GE(f->hpTxt()->fontSize() * f->scaleX(), 18) << "readable hit points";
+                // Nine a side stand at 0.59 between the bars and the name plate.
+                EXPECT_GE(f->hpTxt()->fontSize() * f->scaleX(), 14) << "readable hit points";
             }
         }
         // The sides keep to their halves.

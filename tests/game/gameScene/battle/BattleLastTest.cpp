@@ -145,7 +145,8 @@ TEST_F(BattleLastTest, SurvivorsStandInRowsNumberedFromOne) {
     for (size_t i = 0; i < self.size(); ++i) {
         EXPECT_EQ(self[i]->index(), static_cast<int32_t>(i));
         EXPECT_EQ(self[i]->numTf()->text(), std::to_string(i + 1));
-        EXPECT_EQ(self[i]->scaleX(), 0.75) << "five in rows of three";
+        // Two rows between the bars and the player's name plate.
+        EXPECT_NEAR(self[i]->scaleX(), 0.74, 0.005) << "five in rows of three";
     }
     EXPECT_DOUBLE_EQ(self[3]->x(), self[0]->x());
     EXPECT_GT(self[3]->y(), self[0]->y());

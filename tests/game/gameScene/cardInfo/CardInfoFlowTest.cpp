@@ -7,6 +7,7 @@
 #include "game/ScreenShot.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
+#include "game/TypedNames.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
@@ -182,6 +183,49 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     loop().advance(2000);
     EXPECT_EQ(controller->currentSnece, controller->_homeScene);
     expectLayoutOk(Global::gameLayer.get(), "the home page after the card detail", kCardInfoDrawn);
+    expectClientMatchesServer("the end");
+}
+
+// A card of three-digit level with a long experience: the face of the card detail, the card
+// window and the line-up show the level and the experience whole, clear of the level box.
+TEST_F(CardInfoFlowTest, ALevel100CardShowsItsLevelAndExperienceWholeOnEveryFace) {
+    storePlayer("cardinfo-100", kOtherTypedName, [](platform::Json& state) {
+        auto& leader = state["user_cards"][0];
+        leader["level"] = 100;
+        leader["exp"] = 98765;
+        leader["nextExp"] = 99999;
+    });
+    enterStored("cardinfo-100");
+    closeActivityList();
+    auto* controller = game::gameScene::SceneController::gi();
+    auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
+    ASSERT_NE(home, nullptr);
+    tapRow(home->rolePan()->iconList.get(), 0);
+    loop().advance(2000);
+    auto* scene = dynamic_cast<CardInfoScene*>(controller->scene("cardInfo"));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->cardVo()->level, 100);
+    auto* face = scene->face(0);
+    EXPECT_EQ(face->levelTf()->text(), "LV100");
+    ASSERT_NE(face->exSlot(), nullptr);
+    EXPECT_EQ(face->exSlot()->numTf()->text().substr(0, 6), "98765/");
+    checkLayout(scene, "the card detail of a level-100 card");
+    expectDrawnApart(face->exSlot()->numTf(), face->lvImg(), "the experience and the level box");
+
+    tapShown(face->cardItem(), "the leader's face");
+    loop().advance(1000);
+    checkCardWindow("the card window of a level-100 card");
+    tapShown(CardInfoWindow::current()->closeBtn(), "the card window's cross");
+    loop().advance(1000);
+
+    tapShown(scene->layBtn(), "the line-up button");
+    loop().advance(1000);
+    auto* lineUp = LayLineUpWindow::current();
+    ASSERT_NE(lineUp, nullptr);
+    expectLayoutOk(Global::windowLayer.get(), "the line-up window with a level-100 card",
+                   kCardInfoDrawn);
+    tapShown(lineUp->cancelBtn(), "the line-up window's cancel button");
+    loop().advance(1000);
     expectClientMatchesServer("the end");
 }
 

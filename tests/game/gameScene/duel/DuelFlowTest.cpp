@@ -6,6 +6,7 @@
 #include "game/LayoutCheck.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
+#include "game/TypedNames.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/battle/IBattleResultScreen.h"
 #include "game/gameScene/battle/result/BattleAward.h"
@@ -74,7 +75,7 @@ protected:
 
 TEST_F(DuelFlowTest, AChallengeFromTheHomePageIsReplayedAndTheRankingShowsTheNewRank) {
     withGameServer();
-    enterAsNewPlayer("duel-flow", {{"name", "Duo"}}, true);
+    enterAsNewPlayer("duel-flow", {{"name", kTypedName}}, true);
     // A player past the tutorial is greeted with the activity list: closed as a player would.
     closeActivityList();
     // Level 5, where the duel opens, on the client and on the server.
@@ -104,7 +105,12 @@ TEST_F(DuelFlowTest, AChallengeFromTheHomePageIsReplayedAndTheRankingShowsTheNew
     EXPECT_EQ(rank->rankItem()->textTf()->text(), "41");
     ASSERT_EQ(rank->rows().size(), 16u) << "the top ten, the five above and the own row";
     EXPECT_TRUE(rank->rows().back()->own());
+    // The own row shows the typed name whole (the check reports a character its font lacks).
+    ASSERT_TRUE(bitmapFontLacks(Global::BASEFONT, kTypedName));
+    EXPECT_EQ(rank->rows().back()->nameTf()->text(), kTypedName);
     checkLayout(scene, "the duel ranking");
+    ASSERT_NE(listRow(rank->cardList(), 15), nullptr);
+    checkLayout(scene, "the duel ranking's own row");
 
     tapOn(scene->laber()->getChildAt(1));
     ASSERT_NE(scene->duelReward(), nullptr);

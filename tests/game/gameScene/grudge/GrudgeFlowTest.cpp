@@ -6,6 +6,7 @@
 #include "game/ListRows.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
+#include "game/TypedNames.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/grudge/ControlPopUp.h"
 #include "game/gameScene/grudge/GrudgeScene.h"
@@ -277,6 +278,60 @@ TEST_F(GrudgeFlowTest, LeavingTheSearchTakesTheNameInputsTextCaretAndKeysAway) {
     expectClientMatchesServer("the end");
 }
 
+// A window opened over the search while its name input has the focus takes the input's native
+// field (drawn above the game's picture) and the keys away; the window's title, the other
+// player's typed name, is drawn whole.
+TEST_F(GrudgeFlowTest, APopupOverTheSearchTakesTheNameInputsFieldAndKeysAway) {
+    withGameServer();
+    const std::string other = makePlayer("grudge-popup-b", kTypedName);
+    ASSERT_FALSE(other.empty()) << traceLog.text();
+    enterAsNewPlayer("grudge-popup-a", {{"name", kOtherTypedName}}, true);
+    auto* scene = openFriends();
+    ASSERT_NE(scene, nullptr);
+    // The other player made an enemy from the search, by the name typed into it.
+    tapShown(scene->laber()->btns()[1].get(), __LINE__);
+    settle();
+    tapShown(scene->addBtn(), __LINE__);
+    settle();
+    auto* input = scene->searchPan()->nameInput();
+    tapShown(input, __LINE__);
+    nativeStage->injectText(kTypedName);
+    loop().runPosted();
+    ASSERT_EQ(input->text(), kTypedName);
+    tapShown(scene->searchPan()->sureBtn(), __LINE__);
+    settle();
+    ASSERT_EQ(scene->shownRows(), 1u);
+    EXPECT_EQ(scene->row(0)->nameItem()->textTf()->text(), kTypedName);
+    tapShown(scene->row(0)->greenBtn(), __LINE__);
+    settle();
+    ASSERT_EQ(scene->shownRows(), 1u) << "the enemies list replaces the results";
+    ASSERT_TRUE(scene->searchPan()->visible());
+
+    // The name input has the focus again when the enemy's popup opens over the scene.
+    tapShown(input, __LINE__);
+    auto* editor = dynamic_cast<toolkit::controls::text::StageTextTextEditor*>(input->textEditor());
+    ASSERT_NE(editor, nullptr);
+    engineObject->render();
+    ASSERT_TRUE(editor->stageTextHasFocus());
+    ASSERT_TRUE(editor->stageText()->visible());
+    tapShown(scene->row(0)->greenBtn(), __LINE__);
+    settle();
+    auto* popup = ControlPopUp::current();
+    ASSERT_NE(popup, nullptr);
+    engineObject->render();
+    EXPECT_FALSE(editor->stageText()->visible()) << "no text or caret over the popup";
+    EXPECT_EQ(nativeStage->focus(), nullptr);
+    nativeStage->injectText("x");
+    loop().runPosted();
+    EXPECT_EQ(input->text(), kTypedName) << "keys typed over the popup go nowhere";
+    ASSERT_TRUE(bitmapFontLacks(Global::BASEFONT, kTypedName));
+    EXPECT_EQ(popup->titleTf()->text(), kTypedName);
+    expectLayoutOk(Global::windowLayer.get(), "the control popup over the search", kStrictLayout);
+    tapClose(popup);
+    settle();
+    expectClientMatchesServer("the end");
+}
+
 // The lists follow every answer and the server: requests answered stay answered across tab
 // switches, a request that came meanwhile shows when the screen is shown again, and a rival's
 // instant acceptance of an invitation shows among the friends and messages at once.
@@ -326,6 +381,7 @@ TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
     tapShown(scene->row(1)->refuseBtn(), __LINE__);
     settle();
     EXPECT_FALSE(scene->row(1)->agreeBtn()->visible());
+    expectClientMatchesServer("the requests answered");
     tapShown(scene->laber()->btns()[0].get(), __LINE__);
     settle();
     ASSERT_EQ(scene->shownRows(), 1u) << "the accepted asker is a friend";

@@ -79,11 +79,12 @@ TEST_F(MainHeaderTest, VipBadgeAndLayouts) {
     EXPECT_EQ(bar->nameTf->x(), 5);
     EXPECT_EQ(bar->goldNum->x(), 480);
     EXPECT_EQ(bar->silverNum->x(), 320);
-    bar->setUserVip(1);
-    EXPECT_TRUE(bar->_vipImg->visible()) << "a later VIP level shows it again";
+    bar->setUserVip(7);
+    EXPECT_FALSE(bar->_vipImg->visible()) << "the compact level plate stands where it would";
     bar->setVisible(false);
     bar->setUIBg(1);
     EXPECT_TRUE(bar->visible());
+    EXPECT_TRUE(bar->_vipImg->visible()) << "the full layout shows the badge again";
     EXPECT_TRUE(bar->pan->visible());
     EXPECT_FALSE(bar->_smlSpr->visible());
     EXPECT_TRUE(bar->SAPNum->visible());

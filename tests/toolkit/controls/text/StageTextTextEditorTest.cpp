@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/Image.h"
+#include "engine/display/Quad.h"
 #include "engine/display/Sprite.h"
 #include "engine/events/Event.h"
 #include "platform/events/KeyboardEvent.h"
@@ -132,15 +133,17 @@ TEST_F(StageTextTextEditorTest, LeavingTheStageDropsTheFields) {
     EXPECT_EQ(e->stageText()->text(), "abc");
 }
 
-// The native field is no part of the display tree: hiding a container of the editor must take
-// its text and caret off the screen and its keys away, and showing it again brings the picture
-// back, without the focus.
+// The native field is no part of the display tree: hiding a container of the editor, or a
+// window drawn over it, must take its text and caret off the screen and its keys away, and
+// showing it again brings the picture back, without the focus.
 TEST_F(StageTextTextEditorTest, AnEditorThatIsNotDrawnGivesUpTheFocusAndItsField) {
     auto panel = make<engine::display::Sprite>();
     root()->addChild(panel.get());
     auto e = editor("abc");
     panel->addChild(e.get());
-    for (const std::string hide : {"visible", "alpha", "scale"}) {
+    // A window over the editor: drawn after it, taking the touches at its place.
+    auto window = make<engine::display::Quad>(300, 100);
+    for (const std::string hide : {"visible", "alpha", "scale", "covered"}) {
         SCOPED_TRACE(hide);
         seen.clear();
         e->setFocus();
@@ -153,6 +156,7 @@ TEST_F(StageTextTextEditorTest, AnEditorThatIsNotDrawnGivesUpTheFocusAndItsField
         if (hide == "visible") panel->setVisible(false);
         if (hide == "alpha") panel->setAlpha(0);
         if (hide == "scale") panel->setScaleY(0);
+        if (hide == "covered") root()->addChild(window.get());
         frame();
         EXPECT_FALSE(e->stageText()->visible());
         EXPECT_FALSE(e->stageTextHasFocus());
@@ -165,6 +169,7 @@ TEST_F(StageTextTextEditorTest, AnEditorThatIsNotDrawnGivesUpTheFocusAndItsField
         panel->setVisible(true);
         panel->setAlpha(1);
         panel->setScaleY(1);
+        window->removeFromParent();
         frame();
         engineObject->render();
         EXPECT_TRUE(e->textSnapshot()->visible()) << "its picture, without the focus";

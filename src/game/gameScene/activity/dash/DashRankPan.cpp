@@ -44,7 +44,7 @@ public:
         _rankTf->setX(20);
         _rankTf->setY(20);
         addChild(_rankTf.get());
-        _nameTf = platform::make<TextField>(150, 35, "", Global::BASEFONT, 25, 0xFFFFFF, true);
+        _nameTf = platform::make<TextField>(150, 35, "", Global::NAMEFONT, 25, 0xFFFFFF, true);
         _nameTf->setHAlign("left");
         _nameTf->setX(70);
         _nameTf->setY(5);

@@ -52,10 +52,13 @@ public:
         addText(400,
                 lang.getActivity("forgebaginfo1", {platform::Value(rarity), platform::Value(name)}),
                 140, 60, 0x492100);
-        addText(200, lang.getSentence("num") + std::to_string(vo.num), 500, 10, 0xFFFF00);
-        // The check box sits at the row's right end.
-        boxImg()->setX(560);
-        selImg()->setX(560);
+        // The check box sits at the row's right end; the count ends before it, whatever its
+        // length, and after the name's box.
+        constexpr double kBoxX = 560;
+        addText(200, lang.getSentence("num") + std::to_string(vo.num), kBoxX - 10 - 200, 10,
+                0xFFFF00, "right");
+        boxImg()->setX(kBoxX);
+        selImg()->setX(kBoxX);
     }
     PLATFORM_CLASS_NAME("game.gameScene.activity.forge::EquipMapItem")
 
@@ -63,10 +66,11 @@ public:
     const int32_t equipId;
 
 private:
-    void addText(int32_t width, const std::string& text, double x, double y, uint32_t colour) {
+    void addText(int32_t width, const std::string& text, double x, double y, uint32_t colour,
+                 const char* align = "left") {
         auto tf = platform::make<engine::text::TextField>(width, 35, text, Global::BASEFONT, 25,
                                                           colour, true);
-        tf->setHAlign("left");
+        tf->setHAlign(align);
         tf->setX(x);
         tf->setY(y);
         addChild(tf.get());

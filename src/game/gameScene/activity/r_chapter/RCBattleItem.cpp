@@ -4,6 +4,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/text/TextField.h"
+#include "game/Global.h"
 #include "game/items/CardHeadIcon.h"
 #include "game/items/TextBgItem.h"
 #include "game/managers/CardManager.h"
@@ -18,7 +19,8 @@ RCBattleItem::RCBattleItem(platform::Function clickCallBack, platform::Function 
     : _clickCallBack(std::move(clickCallBack)), _loadOverFun(std::move(loadOverFun)) {
     if (auto skin = ui::WidgetAssets::getBgUI("u_contenA01"))
         addChild(platform::make<engine::display::Image>(skin.get()).get());
-    _nameTf = platform::make<engine::text::TextField>(200, 40, "", "", 22, 0x492100, true);
+    _nameTf =
+        platform::make<engine::text::TextField>(200, 40, "", Global::NAMEFONT, 22, 0x492100, true);
     _nameTf->setHAlign("left");
     _nameTf->setX(25);
     _nameTf->setY(5);

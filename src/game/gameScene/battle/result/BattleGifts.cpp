@@ -64,13 +64,14 @@ void BattleGifts::initPopUpUI() {
     }
     if (!_nameTf) {
         // As wide as the line below it: a card's name and the fragment word need more than 150.
-        _nameTf = battleGiftsText(270, 40, 0x492100, nullptr);
-        _nameTf->setX(_chItem->x() + 116);
+        // Both start clear of the count plate at the icon's top right corner.
+        _nameTf = battleGiftsText(256, 40, 0x492100, nullptr);
+        _nameTf->setX(_chItem->x() + items::ItemArt::COUNT_PLATE_RIGHT + 10);
         _nameTf->setY(_chItem->y() + 5);
         addStage(_nameTf.get());
     }
     if (!_decInfo) {
-        _decInfo = battleGiftsText(270, 150, 0xECCB96, "top");
+        _decInfo = battleGiftsText(256, 150, 0xECCB96, "top");
         _decInfo->setX(_nameTf->x());
         _decInfo->setY(_chItem->y() + 40);
         addStage(_decInfo.get());

@@ -177,6 +177,7 @@ void EquipmentInfoWindow::setLeftInfo() {
     if (!_levelTf) {
         _levelTf = text(platform::toInt32(_levelBg->width()), platform::toInt32(_levelBg->height()),
                         level, 30, 0x000000, false, "center");
+        _levelTf->setAutoScale(true);
         _levelTf->setX(_levelBg->x() - 8);
         _levelTf->setY(_levelBg->y());
         content->addChild(_levelTf.get());
