@@ -7,7 +7,6 @@
 #include "game/Global.h"
 #include "game/IMainPageEntry.h"
 #include "game/SceneLine.h"
-#include "game/managers/ActivityManager.h"
 #include "game/managers/FontManager.h"
 #include "game/managers/NAssetManager.h"
 #include "game/managers/SoundManager.h"
@@ -125,7 +124,6 @@ void NewGame::loadMainBgOver() {
     mHandedOver = true;
     platform::testTrace("main page");
     ui::SystemPan::gi().removeFromStage();
-    managers::ActivityManager::initActivityUI();
     if (_gamerLoader) {
         _gamerLoader->removeFromParent(true);
         _gamerLoader = nullptr;

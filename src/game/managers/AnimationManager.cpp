@@ -58,6 +58,10 @@ AnimationManager* AnimationManager::gi() {
     return animationManagerInstance().get();
 }
 
+AnimationManager* AnimationManager::existing() {
+    return animationManagerInstance().get();
+}
+
 const RunState::Entry AnimationManager::runState{
     RunState::Part::Services, [] {
         // The builders go first: they read the manager's pictures.
@@ -96,6 +100,10 @@ void AnimationManager::cacheAnim(const std::string& name) {
 vex::anim::Anim* AnimationManager::getAnimCache(const std::string& name) {
     const auto it = animCacher().find(name);
     return it == animCacher().end() ? nullptr : it->second.get();
+}
+
+void AnimationManager::releaseUnheldPictures() {
+    if (_pictures) _pictures->releaseUnheld();
 }
 
 std::string AnimationManager::returnKey(int32_t key) {

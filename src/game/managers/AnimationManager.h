@@ -38,6 +38,8 @@ public:
 
     // The one manager, made (and so loading) on the first call. Needs the current engine.
     static AnimationManager* gi();
+    // The manager if one was made, else null (nothing is made or loaded).
+    static AnimationManager* existing();
     // Put back by `resetGame()`: forgets the manager and the builders.
     static const RunState::Entry runState;
 
@@ -68,6 +70,9 @@ public:
     engine::utils::AssetManager* assets() const { return _assets.get(); }
     // The pictures the clips show, each read on its first request.
     const AnimationPictures* pictures() const { return _pictures.get(); }
+    // Lets go of the pictures that no clip or other texture holds any longer; a later request
+    // reads them again.
+    void releaseUnheldPictures();
 
 private:
     platform::Ref<engine::utils::AssetManager> _assets;

@@ -144,7 +144,6 @@ void AnimationPictures::make(Picture& picture) const {
         }
         picture.atlas = platform::make<engine::textures::TextureAtlas>(picture.texture.get(),
                                                                        atlasXml.document_element());
-        picture.regions = {};
     }
 }
 
@@ -171,6 +170,18 @@ platform::Ref<engine::textures::Texture> AnimationPictures::getTexture(
         return nullptr;
     }
     return nullptr;
+}
+
+void AnimationPictures::releaseUnheld() {
+    for (auto& [name, picture] : mPictures) {
+        if (!picture->texture) continue;
+        // The picture's own reference and its atlas's: any more is a region or a holder alive.
+        const uint32_t own = picture->atlas ? 2 : 1;
+        if (picture->texture->refCount() > own) continue;
+        picture->atlas = nullptr;
+        picture->texture = nullptr;
+        picture->tried = false;
+    }
 }
 
 size_t AnimationPictures::madeCount() const {

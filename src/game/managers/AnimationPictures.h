@@ -38,6 +38,9 @@ public:
 
     // How many pictures have been made into textures (for tests).
     size_t madeCount() const;
+    // Forgets each made picture that nothing but this holds (no region of it is handed out and
+    // alive), so its texture goes; it is made again on its next request.
+    void releaseUnheld();
 
 private:
     struct Picture;

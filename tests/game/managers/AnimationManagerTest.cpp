@@ -6,12 +6,14 @@
 
 #include "engine/core/RunningEngineFixture.h"
 #include "engine/display/Image.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/textures/ConcreteTexture.h"
 #include "engine/textures/Texture.h"
 #include "engine/utils/AssetManager.h"
 #include "game/Animation.h"
 #include "game/RunState.h"
+#include "game/gameScene/battle/manager/EffectControl.h"
 #include "game/managers/AnimationPictures.h"
 #include "game/managers/MediaFolder.h"
 #include "game/tools/AnimationCache.h"
@@ -201,6 +203,43 @@ TEST_F(AnimationManagerTest, APictureIsReadWhenAClipFirstShowsIt) {
     EXPECT_EQ(manager->pictures()->getTexture("dot").get(), dot.get())
         << "a picture is made once and shared by every clip";
     EXPECT_EQ(manager->pictures()->madeCount(), 1u);
+}
+
+TEST_F(AnimationManagerTest, APictureNoClipHoldsIsLetGoAndReadAgainOnItsNextRequest) {
+    AnimationManager* manager = loaded();
+    ASSERT_NE(manager->getAnimationAnim("skill_1002", 0), nullptr);
+    ASSERT_EQ(manager->pictures()->madeCount(), 1u);
+    manager->releaseUnheldPictures();
+    EXPECT_EQ(manager->pictures()->madeCount(), 1u) << "the cached clip shows it";
+    AnimationCache::gi()->deleteAAnimation("skill_1002");
+    manager->releaseUnheldPictures();
+    EXPECT_EQ(manager->pictures()->madeCount(), 0u);
+    auto* again = manager->getAnimationAnim("skill_1002", 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(manager->pictures()->madeCount(), 1u);
+    auto dot = manager->pictures()->getTexture("dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->width(), 2);
+}
+
+// A battle's clips are made while it loads and let go when it is left: the hit clip always,
+// a skill's only when the skill shows one (an unknown skill shows none, nor the fire).
+TEST_F(AnimationManagerTest, ABattlePreparesItsClipsAndLetsGoOfThoseNothingShows) {
+    using game::gameScene::battle::manager::EffectControl;
+    AnimationManager* manager = loaded();
+    EffectControl::prepareClips(Json::parse("[[1], [0, [\"attack\", 0, 2, 999999], []]]"));
+    EXPECT_TRUE(AnimationCache::gi()->hasAnimation("battle"));
+    EXPECT_FALSE(AnimationCache::gi()->hasAnimation("skillhuo"));
+    EXPECT_EQ(manager->pictures()->madeCount(), 1u) << "before the battle plays";
+    auto shown = platform::make<engine::display::Sprite>();
+    shown->addChild(manager->getAnimationAnim("battle", AnimationManager::BATTLE));
+    EffectControl::releaseClips();
+    EXPECT_TRUE(AnimationCache::gi()->hasAnimation("battle")) << "a clip on show stays";
+    EXPECT_EQ(manager->pictures()->madeCount(), 1u);
+    shown->removeChildren();
+    EffectControl::releaseClips();
+    EXPECT_FALSE(AnimationCache::gi()->hasAnimation("battle"));
+    EXPECT_EQ(manager->pictures()->madeCount(), 0u);
 }
 
 // The pictures read on request give the textures, regions and pixels the engine's asset

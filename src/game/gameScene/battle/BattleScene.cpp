@@ -19,6 +19,7 @@
 #include "game/gameScene/battle/EnterField.h"
 #include "game/gameScene/battle/manager/BattleAction.h"
 #include "game/gameScene/battle/manager/BattleControl.h"
+#include "game/gameScene/battle/manager/EffectControl.h"
 #include "game/managers/BattleManager.h"
 #include "game/managers/DuplicateManager.h"
 #include "game/managers/SoundManager.h"
@@ -152,6 +153,8 @@ void BattleScene::battleData() {
     _hasCoin = reply.hasCoin;
     BattleManager::setBattleCardData(reply.selfUnits(), true);
     BattleManager::setBattleCardData(reply.rivalUnits(), false);
+    // While the scene loads, not in the frame that first shows a clip.
+    manager::EffectControl::prepareClips(reply.actions());
     firstBattleData();
 }
 
@@ -402,6 +405,8 @@ void BattleScene::switchOut() {
         _batLast = nullptr;
     }
     if (Global::stageSpaceH > 0) SceneLine::gi()->setVisible(true);
+    // The next battle prepares its clips again while it loads.
+    manager::EffectControl::releaseClips();
 }
 
 }  // namespace game::gameScene::battle

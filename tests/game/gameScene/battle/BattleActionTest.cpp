@@ -149,5 +149,28 @@ TEST_F(BattleActionTest, BadElementsShowNothingAndTheWalkEnds) {
     }
 }
 
+TEST_F(BattleActionTest, TheSkillIdsAreThoseTheReaderWouldShowEachOnce) {
+    const struct {
+        const char* list;
+        std::vector<int32_t> ids;
+    } cases[] = {
+        {"[[1], [0, [\"attack\", 0, 2, 3005], []], [0, [\"defense\", 1, 2, 12], []],"
+         " [1], [0, [\"attack\", 2, 2, 3005], []], [0, [\"attack\", 2, 2, \"40\"], []]]",
+         {3005, 12, 40}},
+        // Normal and critical hits carry no skill, whatever follows their kind.
+        {"[[1], [0, [\"attack\", 0, 0, 7], []], [0, [\"attack\", 0, 1, 8], []]]", {}},
+        // Elements that are no action, or whose head is too short to name a skill.
+        {"[[1, [\"attack\", 0, 2, 9]], [0, [\"attack\", 0, 2]], [0, \"head\"], [0], 5,"
+         " [2, [\"attack\", 0, 2, 10]]]",
+         {}},
+        {"{\"a\": [0, [\"attack\", 0, 2, 3]]}", {}},
+        {"null", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(BattleAction::skillIds(Json::parse(c.list)), c.ids);
+    }
+}
+
 }  // namespace
 }  // namespace game_test

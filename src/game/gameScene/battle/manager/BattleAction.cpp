@@ -1,5 +1,7 @@
 #include "game/gameScene/battle/manager/BattleAction.h"
 
+#include <algorithm>
+
 #include "game/tools/Record.h"
 
 namespace game::gameScene::battle::manager {
@@ -39,10 +41,16 @@ bool isKind(const Json& element, int32_t kind) {
     return element.is_array() && !element.empty() && Record::looseEquals(element[0], Json(kind));
 }
 
+// An action's head, or null when it has none that is a list.
+const Json* headOf(const Json& element) {
+    const Json* head = element.size() > 1 ? &element[1] : nullptr;
+    return head && head->is_array() ? head : nullptr;
+}
+
 void readAction(const Json& element) {
     State& s = battleActionState();
-    const Json* head = element.size() > 1 ? &element[1] : nullptr;
-    if (!head || !head->is_array()) return;
+    const Json* head = headOf(element);
+    if (!head) return;
     s.hasAction = true;
     s.isSelf = !head->empty() && (*head)[0].is_string() && (*head)[0] == "attack";
     s.index = head->size() > 1 ? Record::intValue((*head)[1]) : 0;
@@ -123,6 +131,19 @@ bool BattleAction::hasAction() {
 }
 int32_t BattleAction::length() {
     return static_cast<int32_t>(battleActionState().actions.size());
+}
+
+std::vector<int32_t> BattleAction::skillIds(const Json& actions) {
+    std::vector<int32_t> ids;
+    if (!actions.is_array()) return ids;
+    for (const Json& element : actions) {
+        if (!isKind(element, ACTION)) continue;
+        const Json* head = headOf(element);
+        if (!head || head->size() < 4 || Record::intValue((*head)[2]) != SKILL) continue;
+        const int32_t id = Record::intValue((*head)[3]);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    return ids;
 }
 
 const RunState::Entry BattleAction::runState{RunState::Part::Services, [] {

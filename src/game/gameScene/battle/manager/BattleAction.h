@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/RunState.h"
 #include "platform/Function.h"
@@ -52,6 +53,9 @@ public:
     static bool hasAction();
     // The number of elements of the list kept.
     static int32_t length();
+    // The skill ids of a list's skill actions, each once, in the order they first come; read as
+    // `resolveBattleData` reads an action, whatever else the list holds.
+    static std::vector<int32_t> skillIds(const Json& actions);
 
     // Put back by `resetGame()`.
     static const RunState::Entry runState;

@@ -112,8 +112,7 @@ bool BattleControl::showAttact() {
             return true;
         case SKILL: {
             const auto skill = platform::make<model::SkillVo>(BattleAction::skillId());
-            const std::string rarity = skill->rarity.value_or("");
-            if ((rarity == "C" || rarity == "D") && skill->type == 1) {
+            if (skill->type == 1 && !EffectControl::showsSkillClip(*skill)) {
                 effects->critAttack(_attackCard.get(), _defenseCard.get(), damage,
                                     guarded(&BattleControl::roundFun), isSelf);
                 return true;

@@ -1,14 +1,18 @@
 #include "game/gameScene/battle/manager/EffectControl.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "game/Const.h"
 #include "game/Global.h"
+#include "game/gameScene/battle/manager/BattleAction.h"
 #include "game/gameScene/battle/manager/BattleLayout.h"
 #include "game/managers/AnimationManager.h"
 #include "game/managers/SoundManager.h"
+#include "game/model/SkillVo.h"
+#include "game/tools/AnimationCache.h"
 #include "motion/core/Vars.h"
 #include "platform/Trace.h"
 #include "platform/display/Stage.h"
@@ -17,6 +21,12 @@
 namespace game::gameScene::battle::manager {
 
 namespace {
+
+// The clips prepareClips made, by animation name.
+std::vector<std::string>& preparedClips() {
+    static std::vector<std::string> names;
+    return names;
+}
 
 platform::Ref<EffectControl>& instanceSlot() {
     static platform::Ref<EffectControl> instance;
@@ -57,6 +67,45 @@ int32_t EffectControl::animationId(int32_t skillId) {
     if (link.is_object() && link.contains(key) && link[key].is_number_integer())
         return link[key].get<int32_t>();
     return skillId;
+}
+
+bool EffectControl::showsSkillClip(const model::SkillVo& skill) {
+    if (skill.type == 2) return true;
+    const std::string rarity = skill.rarity.value_or("");
+    return skill.type == 1 && rarity != "C" && rarity != "D";
+}
+
+void EffectControl::prepareClips(const platform::Json& actions) {
+    // A game without its animations (one still loading them) has no clip to make.
+    auto* animations = managers::AnimationManager::existing();
+    if (!animations) return;
+    auto& prepared = preparedClips();
+    const auto prepare = [&](const std::string& name, int32_t key) {
+        if (animations->getAnimationAnim(name, key) &&
+            std::find(prepared.begin(), prepared.end(), name) == prepared.end())
+            prepared.push_back(name);
+    };
+    prepare("battle", 1);
+    bool skills = false;
+    for (const int32_t id : BattleAction::skillIds(actions)) {
+        if (!showsSkillClip(*platform::make<model::SkillVo>(id))) continue;
+        skills = true;
+        prepare("skill_" + std::to_string(animationId(id)), 0);
+    }
+    if (skills) prepare("skillhuo", 1);
+}
+
+void EffectControl::releaseClips() {
+    auto* cache = tools::AnimationCache::gi();
+    auto& prepared = preparedClips();
+    std::erase_if(prepared, [cache](const std::string& name) {
+        auto* clip = cache->getAnimation(name);
+        if (clip && clip->parent()) return false;
+        cache->deleteAAnimation(name);
+        return true;
+    });
+    if (auto* animations = managers::AnimationManager::existing())
+        animations->releaseUnheldPictures();
 }
 
 void EffectControl::normalAttack(Fighter* attacker, Fighter* defender, int32_t damage,

@@ -15,6 +15,10 @@
 #include "platform/Value.h"
 #include "vex/anim/display/AnimMovieClip.h"
 
+namespace game::model {
+class SkillVo;
+}
+
 namespace game::gameScene::battle::manager {
 
 // Plays one action of the battle record on the field: a normal attack (tilt on a 50 ms timer of
@@ -67,6 +71,16 @@ public:
 
     // The clip of a skill id: the alias table's value for it when it has one.
     static int32_t animationId(int32_t skillId);
+    // A group skill and a single-target skill above rarities C and D show a clip of their own;
+    // those lesser single-target skills are shown as a critical hit.
+    static bool showsSkillClip(const model::SkillVo& skill);
+    // Makes, before a battle plays, every clip its actions can show (the hit, the fire behind a
+    // skill's attacker, each skill's own): a clip made on first use reads its pictures in the
+    // frame that shows it.
+    static void prepareClips(const platform::Json& actions);
+    // Forgets the clips prepareClips made that nothing shows, and the pictures no clip holds any
+    // longer: the next battle prepares its own before it plays.
+    static void releaseClips();
 
     int32_t type() const { return _type; }
     TriggerSkillPerson* cardSkillBef() const { return _cardSkillBef.get(); }
