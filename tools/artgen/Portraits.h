@@ -13,7 +13,9 @@ namespace tools::artgen {
 //   face       a card's portrait on a clear ground (the frame behind it shows through): a figure
 //              in its camp's colours (robe, trim, headgear and weapon varied by the card), a halo
 //              behind it, the name's first character large on a seal of the rarity's colour at
-//              the top left, the rarity's letter at the top right and one pip per grade below;
+//              the top right of the middle (clear of the right fifth, where the line-up window
+//              hangs the rarity banner), the rarity's letter at the top left and one pip per
+//              grade below the seal;
 //   head       the same figure's bust on the camp's ground, the seal, and a rim of the rarity's
 //              colour;
 //   skill      the kind's mark (one blade for a single target, a burst for a group, a raised

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,11 @@ Canvas textureOf(const std::string& atlas, const std::string& name) {
         return ImageFile::readPng(
             (std::filesystem::path(artgen_test::appDir()) / "assets" / (atlas + name + ".png"))
                 .string());
-    const Canvas sheet = ImageFile::readPng(artgen_test::embedded(atlas + ".png").string());
+    // Each atlas is read once: most of the time goes to reading the sheets.
+    static std::map<std::string, Canvas> sheets;
+    auto [it, fresh] = sheets.try_emplace(atlas);
+    if (fresh) it->second = ImageFile::readPng(artgen_test::embedded(atlas + ".png").string());
+    const Canvas& sheet = it->second;
     pugi::xml_document xml;
     EXPECT_TRUE(xml.load_file(artgen_test::embedded(atlas + ".xml").c_str()));
     for (const pugi::xml_node sub : xml.child("TextureAtlas").children("SubTexture")) {
@@ -49,18 +54,30 @@ Canvas textureOf(const std::string& atlas, const std::string& name) {
     return Canvas();
 }
 
-// The least contrast of the colour against the opaque pixels where the words lie: inside the rim,
-// a tenth of the width in from the sides and a fifth of the height from the top and the bottom
-// (a face's gloss and its chosen bar, a plate's rim), at least 6 pixels; a nine-slice sheet's
-// centre.
-double leastContrast(const Canvas& c, Rgba words, int grid) {
+// The darkest and the lightest opaque pixel (by luminance) where the words lie: inside the rim, a
+// tenth of the width in from the sides and a fifth of the height from the top and the bottom (a
+// face's gloss and its chosen bar, a plate's rim), at least 6 pixels; a nine-slice sheet's
+// centre. The least contrast of any colour with the sheet is with one of the two.
+std::pair<Rgba, Rgba> extremes(const Canvas& c, int grid) {
     const int dx = grid ? grid : std::max(6, c.width() / 10);
     const int dy = grid ? grid : std::max(6, c.height() / 5);
-    double least = 21;
+    std::pair<Rgba, Rgba> out{Rgba::hex(0xFFFFFF), Rgba::hex(0x000000)};
     for (int y = dy; y < c.height() - dy; ++y)
-        for (int x = dx; x < c.width() - dx; ++x)
-            if (c.at(x, y).a == 255) least = std::min(least, Rgba::contrast(c.at(x, y), words));
-    return least;
+        for (int x = dx; x < c.width() - dx; ++x) {
+            const Rgba p = c.at(x, y);
+            if (p.a < 255) continue;
+            const double l = p.luminance();
+            if (l < out.first.luminance()) out.first = p;
+            if (l > out.second.luminance()) out.second = p;
+        }
+    return out;
+}
+
+double leastContrast(const std::pair<Rgba, Rgba>& sheet, Rgba words) {
+    const double l = words.luminance();
+    if (l <= sheet.first.luminance()) return Rgba::contrast(words, sheet.first);
+    if (l >= sheet.second.luminance()) return Rgba::contrast(words, sheet.second);
+    return 1;  // as light as some pixel behind it
 }
 
 TEST(SheetContrastTest, EverySheetCarriesTheWordsTheScreensWriteOnIt) {
@@ -69,7 +86,7 @@ TEST(SheetContrastTest, EverySheetCarriesTheWordsTheScreensWriteOnIt) {
     // the greens of gains and counts, and the colours of docs/design.md ("Readable art") where
     // a first colour could not hold: the popups' dark brown and burnt orange, the light cream,
     // red and green on the dark sheets.
-    const std::vector<uint32_t> onPaper{0x492100, 0x482300, 0x71401F, 0x7A2E00, black};
+    const std::vector<uint32_t> onPaper{0x492100, 0x482300, 0x694C20, 0x71401F, 0x7A2E00, black};
     const std::vector<uint32_t> onDark{white,    0xEBD5A3, 0xECCB96, 0xFFECC5, 0xE7DFBB, 0xD0BCA2,
                                        0xF7D40A, 0xFFFF00, 0xF6F05C, 0xF8CE2C, 0xEFDB6E, 0xEAC34E,
                                        0xE5D741, 0x2FD627, 0x4ED230, 0x24C3C8, 0xFF9A90, 0x7CE07C};
@@ -127,8 +144,9 @@ TEST(SheetContrastTest, EverySheetCarriesTheWordsTheScreensWriteOnIt) {
     for (const Sheet& sheet : sheets) {
         const Canvas c = textureOf(sheet.atlas, sheet.name);
         ASSERT_GT(c.width(), 0) << sheet.name;
+        const auto range = extremes(c, sheet.grid);
         for (uint32_t words : sheet.words)
-            EXPECT_GE(leastContrast(c, Rgba::hex(words), sheet.grid), 4.5)
+            EXPECT_GE(leastContrast(range, Rgba::hex(words)), 4.5)
                 << sheet.name << " with words of " << std::hex << words;
     }
 }
