@@ -5,7 +5,8 @@
 # with the tutorial ended, the home page, the stages, a card's detail, the store, the bag, an
 # activity page, the battle replay (its busiest stretch is reported) and its result, measuring
 # each screen after it settles. Prints a table a mode: draw calls and quads a
-# frame, overdraw (pixels filled / stage pixels), blended pixels / stage pixels, processor ms a
+# frame, overdraw (pixels filled / stage pixels), blended and smoothed (sampled from four texels)
+# pixels / stage pixels, processor ms a
 # frame of the main thread (game, engine, driver front end) and of the rasteriser's threads,
 # frames a second with one and with two rasteriser threads, and the resident set.
 # usage: bench/frame_report.sh [BUILD_DIR] [MODE...]
@@ -33,6 +34,8 @@ run_once() {
   local mode=$1 threads=$2 what=$3 log="$work/$1-$3-$2.log"
   shift 3
   export XDG_DATA_HOME="$work/xdg-$mode-$what-$threads"
+  # The development traces too: the "GPU ..." line names the pictures' storage.
+  export GAME_TRACE=1
   local args=(--server "http://$server" "$@")
   if [ "$mode" = headless ]; then
     LP_NUM_THREADS=$threads "$game" --headless "${args[@]}" >"$log" 2>&1 || true
@@ -85,16 +88,17 @@ for mode in "${modes[@]}"; do
 done
 for mode in "${modes[@]}"; do
   echo "$mode ($(sed -n 's/^GPU .*, block-compressed pictures /pictures /p' "$work/$mode-walk-1.log"))"
-  printf '%-12s %6s %7s %8s %8s %8s %9s %9s %8s %8s %9s\n' screen draws quads overdraw \
-    blended "main ms" "raster ms" "raster ms" "fps" "fps" "resident"
-  printf '%-12s %6s %7s %8s %8s %8s %9s %9s %8s %8s %9s\n' "" "" "" "" "" "(1)" "(1)" "(2)" \
-    "(1)" "(2)" "MiB (1)"
+  printf '%-12s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s\n' screen draws quads overdraw \
+    blended smoothed "main ms" "raster ms" "raster ms" "fps" "fps" "resident"
+  printf '%-12s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s\n' "" "" "" "" "" "" "(1)" "(1)" \
+    "(2)" "(1)" "(2)" "MiB (1)"
   while read -r line; do
     name="$(sed -n 's/^frame report \(.*\): draws.*/\1/p' <<<"$line")"
     two="$(cat "$work/$mode"-{login,tutorial,walk}-2.log | grep "^frame report $name: " |
       head -n 1 || true)"
-    printf '%-12s %6s %7s %8s %8s %8s %9s %9s %8s %8s %9s\n' "$name" "$(field draws "$line")" \
-      "$(field quads "$line")" "$(field overdraw "$line")" "$(field blended "$line")" \
+    printf '%-12s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s\n' "$name" \
+      "$(field draws "$line")" "$(field quads "$line")" "$(field overdraw "$line")" \
+      "$(field blended "$line")" "$(field smoothed "$line")" \
       "$(field main "$line")" "$(field raster "$line")" "$(field raster "$two")" \
       "$(field fps "$line")" "$(field fps "$two")" "$(field resident "$line")"
   done < <(cat "$work/$mode"-{login,tutorial,walk}-1.log | grep "^frame report .*: draws")

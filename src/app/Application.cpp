@@ -103,7 +103,7 @@ void Application::onFrameDrawn(platform::events::Event*) {
                 .count();
         char line[96];
         std::snprintf(line, sizeof line, "first frame drawn %.1f ms after start-up", ms);
-        platform::trace(line);
+        platform::reportLine(line);
     }
     if (!mFirstFrameReported) {
         // Recorded once: how the driver's choice of texture storage came out.

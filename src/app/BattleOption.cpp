@@ -56,7 +56,7 @@ BattleOption::BattleOption() {
     auto json = load(file, reason);
     addBackground();
     if (!json) {
-        platform::trace("battle refused: " + reason);
+        platform::reportLine("battle refused: " + reason);
         return;
     }
     game::gameScene::battle::BattleReply reply(*json);

@@ -56,7 +56,7 @@ void listLayers(engine::display::DisplayObject& object, const std::string& path)
     if (share < 0.1) return;
     char line[64];
     std::snprintf(line, sizeof line, "  layer %.2f alpha %.2f ", share, object.alpha());
-    platform::trace(line + here);
+    platform::reportLine(line + here);
 }
 
 }  // namespace
@@ -76,6 +76,7 @@ FrameReport::Sample FrameReport::sample() const {
     s.quads = stats.quads;
     s.filled = stats.filledPixels;
     s.blended = stats.blendedPixels;
+    s.smoothed = stats.smoothedPixels;
     return s;
 }
 
@@ -174,7 +175,7 @@ void FrameReport::nextStep() {
 
 void FrameReport::finish() {
     mStep = mSteps.size();
-    platform::trace("frame report done");
+    platform::reportLine("frame report done");
     platform::MainLoop::current().quit();
 }
 
@@ -199,14 +200,15 @@ void FrameReport::report(const std::string& name, const Sample& from, const Samp
     const double wall = to.wall - from.wall;
     char line[256];
     std::snprintf(line, sizeof line,
-                  "frame report %s: draws %.1f, quads %.1f, overdraw %.2f, blended %.2f, main %.2f "
-                  "ms, raster %.2f ms, fps %.1f, resident %.1f MiB",
+                  "frame report %s: draws %.1f, quads %.1f, overdraw %.2f, blended %.2f, smoothed "
+                  "%.2f, main %.2f ms, raster %.2f ms, fps %.1f, resident %.1f MiB",
                   name.c_str(), double(to.drawCalls - from.drawCalls) / n,
                   double(to.quads - from.quads) / n, (to.filled - from.filled) / n / STAGE_PIXELS,
-                  (to.blended - from.blended) / n / STAGE_PIXELS, (to.main - from.main) * 1e3 / n,
+                  (to.blended - from.blended) / n / STAGE_PIXELS,
+                  (to.smoothed - from.smoothed) / n / STAGE_PIXELS, (to.main - from.main) * 1e3 / n,
                   (to.raster - from.raster) * 1e3 / n, wall > 0 ? n / wall : 0.0,
                   platform::system::System::totalMemoryNumber() / (1024.0 * 1024.0));
-    platform::trace(line);
+    platform::reportLine(line);
     if (std::getenv("GAME_FRAME_LAYERS")) {
         if (auto* engine = engine::core::Engine::current(); engine && engine->stage())
             listLayers(*engine->stage(), "");

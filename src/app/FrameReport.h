@@ -16,12 +16,12 @@ namespace app {
 // list as a player would, opens the main screens one after another from the game's own scene
 // controller (home, stages, card detail, store, bag, activity; then the battle replay and its
 // result screen), lets each settle, and traces one line a screen over the frames it then draws:
-//   "frame report NAME: draws D, quads Q, overdraw O, blended B, main M ms, raster R ms,
-//    fps F, resident X MiB"
-// with draw calls and quads a frame, the pixels filled and the pixels blended divided by the
-// stage's, the processor time a frame of the program's main thread (the game, the engine and
-// the driver's front end) and of the software rasteriser's threads, the frames a second drawn,
-// and the resident set. The battle's line is its busiest stretch of frames. It then quits.
+//   "frame report NAME: draws D, quads Q, overdraw O, blended B, smoothed S, main M ms,
+//    raster R ms, fps F, resident X MiB"
+// with draw calls and quads a frame, the pixels filled, blended and sampled with smoothing
+// divided by the stage's, the processor time a frame of the program's main thread (the game, the
+// engine and the driver's front end) and of the software rasteriser's threads, the frames a second
+// drawn, and the resident set. The battle's line is its busiest stretch of frames. It then quits.
 // "--frame-report tutorial" measures the home page alone ("tutorial": a player in the tutorial
 // sees its overlay there); "--frame-report login" the login screen once its controls show
 // ("login", the game's own start rather than the home page's).
@@ -45,7 +45,7 @@ private:
     struct Sample {
         double wall = 0, main = 0, raster = 0;
         int64_t drawCalls = 0, quads = 0;
-        double filled = 0, blended = 0;
+        double filled = 0, blended = 0, smoothed = 0;
     };
     struct Step {
         std::string name;

@@ -58,7 +58,7 @@ HomeOption::HomeOption() {
     try {
         game::managers::FontManager::gi()->registbb_Font();
     } catch (const platform::Error& e) {
-        platform::trace("home: no game fonts: " + e.toString());
+        platform::reportLine("home: no game fonts: " + e.toString());
     }
     TracedPlaceholder::registerForAllSlots();
     // The client's copy of the server clock moves on once a second between replies.
@@ -94,7 +94,7 @@ void HomeOption::onFrame() {
 
 void HomeOption::onLoggedIn(bool ok, const std::string& failure) {
     if (!ok) {
-        platform::trace("home: the login failed: " + failure);
+        platform::reportLine("home: the login failed: " + failure);
         return;
     }
     const auto& user = game::managers::UserInfo::gi();
@@ -174,7 +174,7 @@ void HomeOption::fightMission() {
             if (failure.empty()) {
                 platform::testTrace("battle handed over");
             } else {
-                platform::trace("home: no battle: " + failure);
+                platform::reportLine("home: no battle: " + failure);
                 StateOption::exitCode = 1;
             }
         },
@@ -186,7 +186,7 @@ void HomeOption::replayFile() {
     auto reply = BattleOption::load(BattleOption::file, reason);
     BattleOption::file.clear();
     if (!reply) {
-        platform::trace("battle refused: " + reason);
+        platform::reportLine("battle refused: " + reason);
         StateOption::exitCode = 1;
         return;
     }
@@ -319,10 +319,10 @@ void HomeOption::endTiming() {
     const std::string line = "replay frames: " + mReplay.text("") + "; at " + rate +
                              " a second: " + mAtFullRate.text(" frames") +
                              "; below it: " + mAtLowerRates.text(" frames");
-    platform::trace(line);
+    platform::reportLine(line);
     using platform::system::FramePhases;
     if (FramePhases::on()) {
-        platform::trace(FramePhases::report());
+        platform::reportLine(FramePhases::report());
         if (const char* file = std::getenv("GAME_FRAME_PHASES_FILE"); file && *file)
             FramePhases::writeFrames(file);
         FramePhases::setOn(false);

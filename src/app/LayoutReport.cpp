@@ -17,7 +17,7 @@ void LayoutReport::watch() {
     if (!wanted) return;
     platform::gpu::textures::TextureBase::setKeepPictures(true);
     SyncSignal::watchReports(print);
-    platform::trace("layout ready");
+    platform::reportLine("layout ready");
 }
 
 void LayoutReport::print() {
@@ -35,9 +35,9 @@ void LayoutReport::print() {
     } else {
         faults.push_back("no stage");
     }
-    for (const std::string& fault : faults) platform::trace("layout: " + fault);
-    platform::trace(faults.empty() ? std::string("layout ok")
-                                   : "layout " + std::to_string(faults.size()) + " faults");
+    for (const std::string& fault : faults) platform::reportLine("layout: " + fault);
+    platform::reportLine(faults.empty() ? std::string("layout ok")
+                                        : "layout " + std::to_string(faults.size()) + " faults");
 }
 
 }  // namespace app

@@ -48,14 +48,14 @@ void MemoryReport::frameDrawn(long frame) {
         char line[80];
         std::snprintf(line, sizeof line, "resident at frame %ld: %.1f MiB", frame,
                       platform::system::System::totalMemoryNumber() / (1024.0 * 1024.0));
-        platform::trace(line);
+        platform::reportLine(line);
     }
 }
 
 void MemoryReport::openPopUps() {
     auto* page = game::ui::MainPage::current();
     if (!page) {
-        platform::trace("memory report: no main page to open popups on");
+        platform::reportLine("memory report: no main page to open popups on");
         return;
     }
     // A scene with the window background, as the footer's scenes show it.
@@ -68,14 +68,14 @@ void MemoryReport::openPopUps() {
         BasePopUp::create<game::ui::windows::ReelWindow>("Scroll window");
     scroll->addPopUp();
     mOpen = {scroll, small, big};
-    platform::trace("memory report: popups open");
+    platform::reportLine("memory report: popups open");
 }
 
 void MemoryReport::closePopUps() {
     for (const auto& window : mOpen) window->closePopUp(true);
     mOpen.clear();
     if (auto* page = game::ui::MainPage::current()) page->setMainBg(true, true);
-    platform::trace("memory report: popups closed");
+    platform::reportLine("memory report: popups closed");
 }
 
 }  // namespace app

@@ -73,13 +73,13 @@ void ServerSync::onConfigOver() {
 }
 
 void ServerSync::onRequestComplete(const platform::Value& data) {
-    platform::trace("data: " + platform::toJson(data).dump(
-                                   -1, ' ', false, platform::Json::error_handler_t::replace));
+    platform::reportLine("data: " + platform::toJson(data).dump(
+                                        -1, ' ', false, platform::Json::error_handler_t::replace));
     quitSoon();
 }
 
 void ServerSync::onRequestFailed(const platform::Value& detail) {
-    platform::trace("failed: " + platform::toString(detail));
+    platform::reportLine("failed: " + platform::toString(detail));
     quitSoon();
 }
 

@@ -53,7 +53,7 @@ void answerSync() {
     }
     if (!s.pending) return;
     s.pending = false;
-    platform::trace("sync " + std::to_string(++s.answers));
+    platform::reportLine("sync " + std::to_string(++s.answers));
 }
 
 void onSyncFrame() {
@@ -91,7 +91,7 @@ void SyncSignal::watch() {
     const char* wanted = std::getenv("GAME_SYNC_SIGNAL");
     if (!wanted || !*wanted) return;
     catchSignal(SIGUSR1, onSyncSignal);
-    platform::trace("sync ready");
+    platform::reportLine("sync ready");
 }
 
 void SyncSignal::watchReports(std::function<void()> report) {

@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
         application = nullptr;
         game::tools::AppTimer::reset();
     } catch (const platform::Error& e) {
-        platform::trace(e.toString());
+        platform::reportLine(e.toString());
         return 1;
     }
     // Ended by a signal: the shell's code for it, never a success.

@@ -10,6 +10,7 @@
 #include "game/Wiring.h"
 #include "game/managers/AnimationManager.h"
 #include "game/managers/SoundManager.h"
+#include "game/tools/FingerTouches.h"
 #include "platform/desktop/NativeApplication.h"
 #include "platform/display/GpuStage.h"
 #include "platform/display/Stage.h"
@@ -82,6 +83,8 @@ void MainClass::runGame(platform::display::Stage* stage,
     mEngine->setStageSize(static_cast<int32_t>(mLogical.width),
                           static_cast<int32_t>(mLogical.height));
     mEngine->setSimulateMultitouch(false);
+    // The mouse stands for a finger.
+    mEngine->setTouchProcessor(platform::make<tools::FingerTouches>(mEngine->stage()).get());
     mEngine->setEnableErrorChecking(false);
     mEngine->setShowStats(false);
 

@@ -12,6 +12,7 @@
 #include "game/managers/NAssetManager.h"
 #include "game/managers/SoundManager.h"
 #include "game/net/NewGameLoader.h"
+#include "game/tools/FingerTouches.h"
 #include "game/ui/SystemPan.h"
 #include "platform/Trace.h"
 #include "platform/display/Bitmap.h"
@@ -85,6 +86,7 @@ void NewGame::initGameLayer() {
     windowLayer = platform::make<engine::display::Sprite>();
     _mainSpr->addChild(windowLayer.get());
     Global::windowLayer = windowLayer;
+    tools::FingerTouches::watchWindows(windowLayer.get());
     duplicationLayer = platform::make<engine::display::Sprite>();
     _mainSpr->addChild(duplicationLayer.get());
     Global::duplicationLayer = duplicationLayer;

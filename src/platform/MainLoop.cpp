@@ -98,9 +98,9 @@ void MainLoop::guarded(const std::function<void()>& fn) {
         if (mErrorHandler) {
             mErrorHandler(e);
         } else if (auto* err = dynamic_cast<const Error*>(&e)) {
-            trace(err->toString());
+            reportLine(err->toString());
         } else {
-            trace(std::string("Error: ") + e.what());
+            reportLine(std::string("Error: ") + e.what());
         }
     }
 }

@@ -14,12 +14,28 @@ TraceSink& sink() {
     return s;
 }
 
+bool asked(const char* variable) {
+    const char* wanted = std::getenv(variable);
+    return wanted && *wanted && std::strcmp(wanted, "0") != 0;
+}
+
 bool& channelOn() {
-    static bool on = [] {
-        const char* wanted = std::getenv("GAME_TEST_TRACE");
-        return wanted && *wanted && std::strcmp(wanted, "0") != 0;
-    }();
+    static bool on = asked("GAME_TEST_TRACE");
     return on;
+}
+
+bool& tracesOn() {
+    static bool on = asked("GAME_TRACE");
+    return on;
+}
+
+void write(std::string_view line) {
+    if (sink()) {
+        sink()(line);
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
 }
 }  // namespace
 
@@ -28,7 +44,7 @@ void testTrace(std::string_view line) {
     std::string text;
     text.reserve(TEST_TRACE_PREFIX.size() + line.size());
     text.append(TEST_TRACE_PREFIX).append(line);
-    trace(text);
+    write(text);
 }
 
 bool testTraceOn() {
@@ -40,12 +56,19 @@ bool setTestTrace(bool on) {
 }
 
 void trace(std::string_view line) {
-    if (sink()) {
-        sink()(line);
-        return;
-    }
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    if (tracesOn() || sink()) write(line);
+}
+
+bool traceOn() {
+    return tracesOn();
+}
+
+bool setTrace(bool on) {
+    return std::exchange(tracesOn(), on);
+}
+
+void reportLine(std::string_view line) {
+    write(line);
 }
 
 TraceSink setTraceSink(TraceSink s) {

@@ -6,8 +6,19 @@
 
 namespace platform {
 
-// The trace output: one line per call, on stderr unless a sink is installed (tests capture it).
+// The program's development traces: one line per call, on stderr only when asked for, with
+// GAME_TRACE=1 in the environment (or setTrace(true)); a player's run prints none of them. An
+// installed sink (the in-process tests capture the output) receives them whatever the setting.
 void trace(std::string_view line);
+bool traceOn();
+// Switches the development traces on or off whatever the environment says; returns the
+// previous state.
+bool setTrace(bool on);
+
+// A line the user asked for: an option's report ("layout ok", the frame report, "sync N"), or
+// why the program cannot do what an option or its start asked. Always written, on stderr
+// unless a sink is installed.
+void reportLine(std::string_view line);
 
 // The tests' own channel: the events a test waits for (a screen shown, a list filled, where a
 // control stands), written as trace lines "test: " + line, and only when asked: with

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's --server and --request options against the local game server, run as a user
-# runs them: the configuration sync at start, one route sent, and a raised table version
-# fetching only that table at the next start.
+# runs them: the configuration sync at start, one route sent, a first start that prints nothing
+# of its own without GAME_TRACE, and a raised table version fetching only that table at the
+# next start.
 # usage: server_option_test.sh GAME_PROGRAM GAMESERVER_PROGRAM SERVER_CONTENT_DIR
 set -euo pipefail
 game="$1"
@@ -44,7 +45,7 @@ PY
 }
 # One start of the game with its own storage folder; the trace goes to $dir/trace.
 run_game() {
-  XDG_DATA_HOME="$dir/storage" GAME_TEST_TRACE=1 env -u DISPLAY timeout 60 "$game" --headless \
+  XDG_DATA_HOME="$dir/storage" GAME_TEST_TRACE=1 GAME_TRACE=1 env -u DISPLAY timeout 60 "$game" --headless \
     --server "$address" --request /user/countdown >"$dir/trace" 2>&1 ||
     fail "the game failed: $(tail -n 5 "$dir/trace")"
 }
@@ -63,6 +64,17 @@ grep -q '?c=user&m=countdown&serverId=1&openId=\*\*\*$' "$dir/trace" \
   || fail "request trace: $(grep countdown "$dir/trace")"
 grep -q '^failed: \|^data: ' "$dir/trace" || fail "no outcome traced"
 [ "$(config_routes)" = "/config/versionConfig " ] || fail "first start: $(config_routes)"
+
+# A first start as ./run makes it, without GAME_TRACE, prints what was asked (the request's
+# outcome), one line when no sound device opens, and nothing else: the test channel, on here,
+# shows that the configuration was synced meanwhile.
+XDG_DATA_HOME="$dir/quiet" GAME_TEST_TRACE=1 env -u DISPLAY -u GAME_TRACE timeout 60 "$game" \
+  --headless --server "$address" --request /user/countdown >"$dir/quiet.out" 2>&1 ||
+  fail "the quiet start failed: $(tail -n 5 "$dir/quiet.out")"
+grep -qx "test: configuration synced" "$dir/quiet.out" || fail "no sync: $(cat "$dir/quiet.out")"
+noise="$(grep -v -e '^test: ' -e '^data: ' -e '^failed: ' -e '^sound is off' "$dir/quiet.out" || true)"
+[ -z "$noise" ] || fail "a start without GAME_TRACE printed: $noise"
+[ "$(grep -c '^sound is off' "$dir/quiet.out")" -le 1 ] || fail "sound: $(cat "$dir/quiet.out")"
 
 # The server's configuration with one table's version raised.
 mkdir -p "$dir/content"

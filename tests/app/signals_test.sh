@@ -19,7 +19,7 @@ check() {
   local signal="$1" number="$2"
   shift 2
   : >"$dir/err"
-  env -u DISPLAY "$game" --headless "$@" >/dev/null 2>"$dir/err" &
+  GAME_TRACE=1 env -u DISPLAY "$game" --headless "$@" >/dev/null 2>"$dir/err" &
   pid=$!
   # The first trace lines come from inside the program; then its loop runs.
   for _ in $(seq 100); do

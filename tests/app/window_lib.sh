@@ -1,7 +1,8 @@
 # Shared by the tests that run the program in a window on the X display they are given (a
 # virtual one under ctest). Sourced after `set -u`:
 #   needs [TOOL...]   exits 77 (skipped) without a display, xdotool or one of the named tools
-#   start ARGS...     runs the program in the background, its output in $log
+#   start ARGS...     runs the program in the background with its development traces and the
+#                     test channel on, its output in $log
 #   await CMD...      waits up to $await_seconds (30) for CMD to succeed while the program runs
 #   within S CMD...   waits up to S seconds for CMD to succeed (a helper program starting)
 #   pause S           lets the program's animations run S seconds after it caught up with the
@@ -64,7 +65,8 @@ start_server() {
 }
 
 start() {
-    GAME_TEST_TRACE=1 "$@" >"$log" 2>&1 &
+    # The development traces too: `printed` checks what they say (a secret never traced).
+    GAME_TEST_TRACE=1 GAME_TRACE=1 "$@" >"$log" 2>&1 &
     pid=$!
 }
 

@@ -130,10 +130,10 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheStages
 TEST_F(BattleFlowTest, AnEvenBattleIsLookedAtAsItEntersAtASkillInRoundTwoTheFinaleAndTheResult) {
     storePlayer("even", "Mira", [](platform::Json& state) {
         for (auto& card : state["user_cards"]) {
-            card["hp"] = 200000;
-            card["atk"] = 1;
-            card["def"] = 1;
-            card["wis"] = 1;
+            card["baseHp"] = 200000;
+            card["baseAtk"] = 1;
+            card["baseDef"] = 1;
+            card["baseWis"] = 1;
             // A rarity-B skill shows its effect (a C or D one shows as a critical blow).
             card["skillId"] = 1002;
         }

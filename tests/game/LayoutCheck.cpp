@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "game/ScreenShot.h"
 #include "platform/gpu/textures/TextureBase.h"
 
 namespace game_test {
@@ -16,10 +19,21 @@ const bool keepPictures = [] {
     return true;
 }();
 
+// The test's name and the place, as a file name.
+std::string shotName(const std::string& where) {
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = (test ? std::string(test->name()) + "-" : std::string()) + where;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+    return name;
+}
+
 }  // namespace
 
 void expectLayoutOk(engine::display::DisplayObject* screen, const std::string& where,
                     const LayoutCheck& given) {
+    // With GAME_SHOT_DIR set, every screen a flow checks is also kept as a picture to look at.
+    if (std::getenv("GAME_SHOT_DIR")) saveShot(engine::core::Engine::current(), shotName(where));
     const std::vector<std::string> reports = given.run(screen);
     if (reports.empty()) return;
     std::string text;

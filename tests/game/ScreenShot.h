@@ -14,7 +14,7 @@ namespace game_test {
 // A developer's look at a screen a test reaches: with GAME_SHOT_DIR set (and a driver that
 // draws, so not under ctest), validates what waits for a frame (lists make their rows then),
 // draws the stage once as it stands and writes the back buffer to GAME_SHOT_DIR/NAME.png.
-// Without it, does nothing.
+// Without it, does nothing. `expectLayoutOk` takes one of every screen a flow checks.
 inline void saveShot(engine::core::Engine* engine, const std::string& name) {
     const char* dir = std::getenv("GAME_SHOT_DIR");
     if (!dir || !*dir || !engine) return;

@@ -3,13 +3,17 @@
 #include <functional>
 #include <string>
 
+#include "engine/display/ButtonState.h"
+#include "engine/display/Image.h"
 #include "game/LayoutCheck.h"
+#include "game/ScreenShot.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/battle/BattleReply.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/InfoScene.h"
 #include "game/gameScene/setting/SettingScene.h"
+#include "game/gameScene/store/StoreScene.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/IUserUpgradePan.h"
@@ -18,6 +22,7 @@
 #include "game/ui/windows/DialoguePopUp.h"
 #include "game/ui/windows/PopUpBg.h"
 #include "game/ui/windows/WindowsBgB.h"
+#include "platform/events/MouseEvent.h"
 #include "tools/server/PlayerStore.h"
 
 namespace game_test {
@@ -84,6 +89,25 @@ protected:
         return popup && popup->parent() == Global::windowLayer.get();
     }
     static std::string text(game::items::TextBgItem* item) { return item->textTf()->text(); }
+
+    // A click of the mouse where the button is drawn, through the native stage as the window
+    // reports it, then the pointer resting beside the click: its face as it shows then.
+    engine::textures::Texture* clickAndRest(game::tools::BaseButton* button) {
+        platform::geom::Point at;
+        EXPECT_TRUE(tapPoint(button, at));
+        using platform::events::MouseEvent;
+        engineObject->start();
+        nativeStage->injectMouse(MouseEvent::MOUSE_DOWN, at.x, at.y, true);
+        loop().runFrames(1);
+        nativeStage->injectMouse(MouseEvent::MOUSE_UP, at.x, at.y, false);
+        loop().runFrames(1);
+        nativeStage->injectMouse(MouseEvent::MOUSE_MOVE, at.x + 2, at.y + 1, false);
+        loop().runFrames(2);
+        engineObject->stop(true);
+        EXPECT_EQ(button->state(), engine::display::ButtonState::UP) << "a finger does not hover";
+        auto* face = dynamic_cast<engine::display::Image*>(button->mContents->getChildAt(0));
+        return face ? face->texture() : nullptr;
+    }
 };
 
 TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceOrAfterTheBattle) {
@@ -94,7 +118,8 @@ TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceO
     auto* popup = UserUpgradePan::current();
     ASSERT_TRUE(shown(popup));
     EXPECT_EQ(popup->levelTf()->text(), "2");
-    EXPECT_EQ(text(popup->moneyItem()), "1000");
+    // A level pays its experience in silver (level 1 takes 100).
+    EXPECT_EQ(text(popup->moneyItem()), "100");
     EXPECT_EQ(text(popup->coinItem()), "5");
     expectLayoutOk(popup, "the level-up popup", kStrictLayout);
     tapClose(popup);
@@ -116,8 +141,9 @@ TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceO
     popup = UserUpgradePan::current();
     ASSERT_TRUE(shown(popup));
     EXPECT_EQ(popup->levelTf()->text(), "3");
-    EXPECT_EQ(text(popup->moneyItem()), "1500");
+    EXPECT_EQ(text(popup->moneyItem()), "155");
     expectLayoutOk(popup, "the level-up popup after a battle", kStrictLayout);
+    lookAgain();
     tapClose(popup);
     EXPECT_EQ(UserUpgradePan::current(), nullptr);
     expectClientMatchesServer("the end");
@@ -176,6 +202,41 @@ TEST_F(SettingsFlowTest, TheHeaderTheSettingsAndTheActivityListPassTheLayoutChec
     EXPECT_EQ(controller->currentSnece, controller->_storeScene);
     EXPECT_EQ(controller->_storeScene->lastScene(), controller->_settingScene);
     expectLayoutOk(Global::gameLayer.get(), "the store from the activity list", kStrictLayout);
+    expectClientMatchesServer("the end");
+}
+
+// The mouse stands for a finger: a switch or a tab clicked and left under the resting pointer
+// shows the face of its new state, not the face it had before the click.
+TEST_F(SettingsFlowTest, AClickedSwitchAndTabShowTheirStateUnderTheRestingPointer) {
+    playOnTheMainPage("resting-pointer");
+    tapSide(&game::ui::baseUI::MainSetting::onSettingClick);
+    loop().advance(2000);
+    auto* settings = dynamic_cast<game::gameScene::setting::SettingScene*>(
+        game::gameScene::SceneController::gi()->_settingScene);
+    ASSERT_NE(settings, nullptr);
+    settings->cardList()->validate();
+    auto* music = settings->switchButton(1);
+    ASSERT_NE(music, nullptr);
+    engine::textures::Texture* const on = music->upState();
+    EXPECT_EQ(clickAndRest(music), music->upState());
+    EXPECT_NE(music->upState(), on) << "the switch turned off";
+    saveShot(engineObject.get(), "settings-switch-resting");
+    lookAgain();
+    EXPECT_EQ(clickAndRest(music), on) << "and on again";
+
+    tapFooter(3);
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(1000);
+    auto* store = dynamic_cast<game::gameScene::store::StoreScene*>(
+        game::gameScene::SceneController::gi()->_storeScene);
+    ASSERT_NE(store, nullptr);
+    auto* props = store->recLab()->btns()[1].get();
+    engine::textures::Texture* const unchosen = props->upState();
+    EXPECT_EQ(clickAndRest(props), props->upState());
+    EXPECT_TRUE(props->selected());
+    EXPECT_NE(props->upState(), unchosen) << "the chosen tab's face";
+    saveShot(engineObject.get(), "store-tab-resting");
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
     expectClientMatchesServer("the end");
 }
 

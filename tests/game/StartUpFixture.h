@@ -153,23 +153,26 @@ protected:
         }
         engineObject->stop(true);
     }
-    // Two quick taps where the object is drawn (see tapPoint), as two fingers give them: both
-    // down, then both up in one frame, so that the second ends while whatever the first sent is
-    // out.
-    void tapTwiceOn(engine::display::DisplayObject* object) {
+    // A finger's double tap where the object is drawn (see tapPoint): a tap, then a second one
+    // at the same point, whatever lies there by then, begun about 120 ms after the first on the
+    // game clock and after whatever the first sent has been answered and handled (the local
+    // server answers within that time; a slower reply delays the second touch until it is in).
+    void doubleTapOn(engine::display::DisplayObject* object) {
         platform::geom::Point at;
         ASSERT_TRUE(tapPoint(object, at));
-        const double x = at.x, y = at.y;
-        engineObject->start();
-        auto* touches = engineObject->touchProcessor();
-        touches->enqueue(0, engine::events::TouchPhase::BEGAN, x, y);
-        touches->enqueue(1, engine::events::TouchPhase::BEGAN, x, y);
-        loop().runFrames(1);
-        touches->enqueue(0, engine::events::TouchPhase::ENDED, x, y);
-        touches->enqueue(1, engine::events::TouchPhase::ENDED, x, y);
-        loop().runFrames(1);
-        engineObject->stop(true);
+        const double first = loop().now();
+        tapAt(at);
+        waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
+        const double rest = kDoubleTapGapMs - (loop().now() - first);
+        if (rest > 0) loop().advance(rest);
+        tapAt(at);
     }
+    static constexpr double kDoubleTapGapMs = 120;
+    // The pause of a player who looks at what a tap changed before tapping there again: a
+    // touch sooner at that place is taken for the second touch of a double tap, which does
+    // nothing (game::tools::FingerTouches).
+    void lookAgain() { loop().advance(kLookMs); }
+    static constexpr double kLookMs = 500;
 
     // The renderer that shows the list's item at index, once the list has laid its rows out
     // (no frame is drawn between the tests' steps) and scrolled it into view as a finger would;

@@ -5,7 +5,10 @@
 #include "Rng.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,10 +56,58 @@ struct GiftPack {
 
 const std::vector<GiftPack>& giftPacks() {
     static const std::vector<GiftPack> packs{
-        {1101, "新手礼包", 100, 300, {{1009, 2}, {1025, 2}, {1008, 1}}, 0},
-        {1102, "勇士礼包", 500, 1200, {{1007, 2}, {1003, 2}, {1026, 2}}, 1001},
-        {1103, "豪华礼包", 2000, 5000, {{1005, 1}, {1001, 1}, {1029, 5}}, 2001}};
+        {1101, "新手礼包", 400, 700, {{1009, 2}, {1025, 2}, {1008, 1}}, 0},
+        {1102, "勇士礼包", 900, 1600, {{1007, 2}, {1003, 2}, {1026, 2}}, 1001},
+        {1103, "豪华礼包", 1400, 3000, {{1005, 1}, {1001, 1}, {1029, 5}}, 2001}};
     return packs;
+}
+
+// An item's price in silver. Buying and using shop items never returns more than they cost,
+// gold counted at ConfigBuilder::silverPerGold: a box and its opener together cost at least the
+// most gold an opening gives, a book's worth (one item of the opening's pool) and, for the gold
+// box, the dearest piece of equipment's sale price; a book (100 experience) costs more than the
+// level-up payout of 100 experience at any level (the level's experience in silver and 5 gold,
+// at most 150 silver's worth where a level takes 100). The others return no silver or gold.
+int32_t itemPrice(int32_t id) {
+    switch (id) {
+        case 1001:  // gold box and opener: 40 gold, a book and a piece of up to 400
+        case 1005:
+            return 500;
+        case 1002:  // silver: 20 gold and a book
+        case 1006:
+            return 200;
+        case 1003:  // bronze: 10 gold and a book
+        case 1007:
+            return 150;
+        case 1004:  // wood: 5 gold and a book
+        case 1008:
+            return 100;
+        case 1009:
+            return 200;
+        case 1010:
+            return 300;
+        case 1011:
+            return 150;
+        case 1012:
+            return 100;
+        case 1013:
+            return 500;
+        case 1025:
+        case 1026:
+            return 100;
+        case 1027:
+            return 50;
+        case 1028:
+            return 100;
+        case 1029:
+            return 50;
+        case 1030:  // silver and gold as listed in rewards
+            return 1;
+        case 1031:
+            return ConfigBuilder::silverPerGold;
+        default:  // plain materials
+            return 20;
+    }
 }
 
 const char* itemName(int32_t id) {
@@ -258,7 +309,7 @@ std::string skillComment(int32_t id, const SkillFigures& f) {
 std::string itemComment(int32_t id, const std::string& name) {
     switch (id) {
         case 1009:
-            return "阅读后武将获得经验。";
+            return "阅读后获得角色经验。";
         case 1010:
             return "传承时保留更多经验。";
         case 1011:
@@ -407,16 +458,8 @@ Json ConfigBuilder::baseConfig() const {
     for (const auto& [title, content] : helpTexts)
         help.push_back(Json{{"title", title}, {"content", content}});
     t["help"] = help;
-    Json vip = Json::object();
-    for (int level = 1; level <= 12; ++level) {
-        Json lines = Json::array();
-        const std::string perks[] = {"每日可购买体力" + key(level + 1) + "次",
-                                     "每日可购买精力" + key(level + 1) + "次",
-                                     "关卡奖励增加" + key(level * 5) + "%"};
-        for (int line = 0; line <= level % 3; ++line) lines.push_back(perks[line]);
-        vip[key(level)] = lines;
-    }
-    t["user_vip"] = vip;
+    t["vip_gates"] = vipGates();
+    t["user_vip"] = vipLines(t["vip_gates"]);
     // The items the shop sells (1012 is listed but not sold yet).
     t["shop"] = Json::array(
         {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1012, 1013, 1025, 1026, 1029});
@@ -432,6 +475,71 @@ Json ConfigBuilder::baseConfig() const {
                           {"4-10", rewards({{1003, 1}, {1009, 1}})}}},
                         {"camp_reward", rewards({{1009, 1}, {1008, 2}})}};
     return t;
+}
+
+Json ConfigBuilder::vipGates() {
+    // A table of counts holds from its VIP level up to the next one's; a single number is the
+    // VIP level that opens the route.
+    return Json{{"recover_buys",
+                 {{"2", 2},
+                  {"3", 3},
+                  {"4", 4},
+                  {"5", 6},
+                  {"7", 15},
+                  {"8", 15},
+                  {"9", 25},
+                  {"10", 25},
+                  {"11", 25},
+                  {"12", 25},
+                  {"13", 25}}},
+                {"open_items", {{"3", 10}, {"5", 100}}},
+                {"stage_reset", 3},
+                {"stage_batch", 3},
+                {"quick_strengthen", 3}};
+}
+
+int ConfigBuilder::vipCount(const Json& counts, int vipLevel) {
+    int count = 0, from = -1;
+    if (counts.is_object())
+        for (const auto& [level, value] : counts.items()) {
+            int at = 0;
+            const auto [end, ec] = std::from_chars(level.data(), level.data() + level.size(), at);
+            if (ec != std::errc() || end != level.data() + level.size()) continue;
+            if (at <= vipLevel && at > from && value.is_number_integer()) {
+                from = at;
+                count = value.get<int>();
+            }
+        }
+    return count;
+}
+
+Json ConfigBuilder::vipLines(const Json& gates) const {
+    const auto sentence = [this](const char* name, int value) {
+        for (const auto& entry : _texts.entries())
+            if (entry.part == "sentence" && entry.key == name) {
+                std::string text = entry.text;
+                if (const size_t at = text.find("{0}"); at != std::string::npos)
+                    text.replace(at, 3, key(value));
+                return text;
+            }
+        throw std::runtime_error(std::string("no sentence ") + name + " in the texts table");
+    };
+    Json vip = Json::object();
+    for (int level = 1; level <= vipLevels; ++level) {
+        Json lines = Json::array();
+        if (const int buys = vipCount(gates["recover_buys"], level); buys > 0)
+            lines.push_back(sentence("vipbuyrecover", buys));
+        if (const int open = vipCount(gates["open_items"], level); open > 1)
+            lines.push_back(sentence("vipopenitems", open));
+        const std::pair<const char*, const char*> routes[] = {
+            {"stage_reset", "vipstagereset"},
+            {"stage_batch", "vipstagebatch"},
+            {"quick_strengthen", "vipquickstrengthen"}};
+        for (const auto& [gate, text] : routes)
+            if (gates[gate].get<int>() <= level) lines.push_back(sentence(text, 0));
+        vip[key(level)] = lines;
+    }
+    return vip;
 }
 
 Json ConfigBuilder::levelConfig() const {
@@ -587,8 +695,8 @@ Json ConfigBuilder::items() const {
         row["name"] = name ? std::string(name) : "道具" + key(id);
         row["comment"] = itemComment(id, row["name"].get<std::string>());
         row["type"] = itemType(id);
-        row["money"] = 10 * (id % 17 + 1);
-        row["price"] = 10 * (id % 17 + 1);
+        row["money"] = itemPrice(id);
+        row["price"] = itemPrice(id);
         t[key(id)] = row;
     }
     for (const GiftPack& pack : giftPacks()) {

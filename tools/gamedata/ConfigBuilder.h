@@ -21,6 +21,10 @@ public:
 
     static constexpr int areaCount = 10;
     static constexpr int maxLevel = 100;
+    // The VIP levels the privileges view lists.
+    static constexpr int vipLevels = 12;
+    // What a gold coin is worth in silver where prices are held against what they return.
+    static constexpr int silverPerGold = 10;
 
     explicit ConfigBuilder(TextsTable texts);
 
@@ -33,6 +37,18 @@ public:
     std::vector<std::pair<std::string, Json>> build(Copy copy) const;
 
     Json baseConfig() const;
+    // The server's VIP gates (baseConfig "vip_gates"), which the privileges view's lines
+    // ("user_vip") are made from: "recover_buys" (energy and power purchases a day) and
+    // "open_items" (boxes opened at once) are tables of counts from a VIP level on; each other
+    // gate is the VIP level that opens its routes ("stage_reset" "/duplicate/clearTimes",
+    // "stage_batch" "/duplicate/start_batch" and its cool-down's clear
+    // "/duplicate/clearBatchCooldown", "quick_strengthen" "/equipment/upLevel" with "type"
+    // quick). The view has room for five lines a level: one a gate.
+    static Json vipGates();
+    // The count a table of the gates gives a VIP level (0 below its first level).
+    static int vipCount(const Json& counts, int vipLevel);
+    // The privileges view's lines by VIP level 1 .. vipLevels, one for each gate open there.
+    Json vipLines(const Json& gates) const;
     Json levelConfig() const;
     Json cards(Copy copy) const;
     Json cardsPartner() const;

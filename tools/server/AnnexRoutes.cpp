@@ -1,6 +1,7 @@
 #include "AnnexRoutes.h"
 
 #include "BoundedJson.h"
+#include "CardValues.h"
 #include "JsonFields.h"
 
 #include <algorithm>
@@ -258,9 +259,12 @@ Routes::Reply AnnexRoutes::absorb(const ConfigFiles& config, const FormParams& p
         (*fragment)["amount"] = integer(*fragment, "amount") - count;
     }
     dropEmptyFragments(state);
+    // The attribute raises every card's values: the cards go back with the record.
+    CardValues::refresh(config, state);
 
     Routes::Reply reply;
     reply.data = recordOf(config, state, key);
+    reply.data["user_cards"] = JsonFields::member(state, "user_cards");
     return reply;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AnnexRoutes.h"
 #include "JsonFields.h"
+#include "SkillRoutes.h"
 
 #include <algorithm>
 #include <array>
@@ -56,8 +57,8 @@ void addSkill(const ConfigFiles& config, int64_t skillId, std::optional<int64_t>
     if (type == 3) {
         const int64_t attr = integer(row, "attr");
         if (attr < 1 || attr > 4) return;
-        const int64_t rate = value.value_or(integer(row, "rate"));
-        percents[static_cast<size_t>(attr)] += std::clamp<int64_t>(rate, 0, 1000);
+        const int64_t percent = value.value_or(SkillRoutes::templateValue(config, skillId));
+        percents[static_cast<size_t>(attr)] += std::clamp<int64_t>(percent, 0, 1000);
         return;
     }
     if (type != 1 && type != 2) return;
@@ -66,7 +67,7 @@ void addSkill(const ConfigFiles& config, int64_t skillId, std::optional<int64_t>
     skill.type = type;
     skill.rate = std::clamp<int64_t>(integer(row, "rate"), 0, 100);
     skill.baseProperty =
-        std::clamp<int64_t>(value.value_or(integer(row, "baseProperty")), 0, 10000);
+        std::clamp<int64_t>(value.value_or(SkillRoutes::templateValue(config, skillId)), 0, 10000);
     fighter.skills.push_back(skill);
 }
 
@@ -112,54 +113,72 @@ int64_t BattleFighters::atLevel(int64_t base, int64_t level) {
     return bounded(b + b * (l - 1) / 10);
 }
 
+std::array<int64_t, 4> BattleFighters::practiceBonus(const ConfigFiles& config, const Json& state) {
+    return {AnnexRoutes::fighterBonus(config, state, "hp"),
+            AnnexRoutes::fighterBonus(config, state, "atk"),
+            AnnexRoutes::fighterBonus(config, state, "def"),
+            AnnexRoutes::fighterBonus(config, state, "wis")};
+}
+
+int64_t BattleFighters::baseValue(const Json& card, const char* key, const char* baseKey) {
+    // A card stored before its base values were kept apart holds them in its current keys.
+    const Json& base = JsonFields::member(card, baseKey);
+    return bounded(integer(card, base.is_number() ? baseKey : key));
+}
+
+std::optional<BattleFighter> BattleFighters::ofCard(const ConfigFiles& config, const Json& state,
+                                                    const Json& card,
+                                                    const std::array<int64_t, 4>& practice) {
+    const int64_t cardId = integer(card, "cardId");
+    const Json& row = rowOf(config.table("cards"), cardId);
+    if (cardId <= 0 || !row.is_object()) return std::nullopt;
+    const Json& pieces = JsonFields::member(state, "equipments_list");
+    BattleFighter f;
+    f.cardId = cardId;
+    // The base values hold the card's level, training and breakthrough gains.
+    f.hp = baseValue(card, "hp", "baseHp");
+    f.atk = baseValue(card, "atk", "baseAtk");
+    f.def = baseValue(card, "def", "baseDef");
+    f.wis = baseValue(card, "wis", "baseWis");
+    f.rarity = fighterRarityCode(JsonFields::member(row, "rarity"));
+    const char* slots[] = {"weapon", "armor", "adorn"};
+    for (int64_t kind = 1; kind <= 3; ++kind) {
+        const int64_t pieceId = integer(card, slots[kind - 1]);
+        if (pieceId > 0)
+            addPiece(JsonFields::member(pieces, std::to_string(pieceId).c_str()), kind, f);
+    }
+    int64_t* values[] = {&f.hp, &f.atk, &f.def, &f.wis};
+    for (size_t i = 0; i < 4; ++i) *values[i] = bounded(*values[i] + practice[i]);
+    // The card's own skill at its talent's value ("property"; 0 or none: the template's),
+    // then the worn ones at the values their strengthening reached. "skillId2" and
+    // "skillId3" only mirror the worn ones.
+    Percents percents{};
+    std::optional<int64_t> talent = heldValue(card, "property");
+    if (talent && *talent == 0) talent.reset();
+    addSkill(config, integer(card, "skillId"), talent, f, percents);
+    for (const char* slot : {"BSkillId1", "BSkillId2"})
+        if (const Json* skill = ownedSkill(state, integer(card, slot)))
+            addSkill(config, integer(*skill, "skillId"), heldValue(*skill, "property"), f,
+                     percents);
+    // Strengthening skills raise the values reached so far, in percent (values[i] is the
+    // attribute of code i + 1).
+    for (size_t i = 0; i < 4; ++i)
+        *values[i] = bounded(*values[i] + *values[i] * percents[i + 1] / 100);
+    return f;
+}
+
 std::vector<BattleFighter> BattleFighters::ofLineUp(const ConfigFiles& config, const Json& state) {
     std::vector<BattleFighter> list;
     const Json& deck = JsonFields::member(state, "deck_info");
-    const Json& cardRows = config.table("cards");
-    const Json& pieces = JsonFields::member(state, "equipments_list");
     // The practice attributes raise every fighter of the account.
-    const int64_t practice[] = {AnnexRoutes::fighterBonus(config, state, "hp"),
-                                AnnexRoutes::fighterBonus(config, state, "atk"),
-                                AnnexRoutes::fighterBonus(config, state, "def"),
-                                AnnexRoutes::fighterBonus(config, state, "wis")};
+    const std::array<int64_t, 4> practice = practiceBonus(config, state);
     for (int place = 1; place <= static_cast<int>(maxFighters); ++place) {
         const int64_t cardId = integer(deck, ("cardId" + std::to_string(place)).c_str());
         if (cardId <= 0) continue;
         const Json* card = cardOf(state, cardId);
-        const Json& row = rowOf(cardRows, cardId);
-        if (!card || !row.is_object()) continue;
-        BattleFighter f;
-        f.cardId = cardId;
-        // The card's values hold its level, training and breakthrough gains.
-        f.hp = bounded(integer(*card, "hp"));
-        f.atk = bounded(integer(*card, "atk"));
-        f.def = bounded(integer(*card, "def"));
-        f.wis = bounded(integer(*card, "wis"));
-        f.rarity = fighterRarityCode(JsonFields::member(row, "rarity"));
-        const char* slots[] = {"weapon", "armor", "adorn"};
-        for (int64_t kind = 1; kind <= 3; ++kind) {
-            const int64_t pieceId = integer(*card, slots[kind - 1]);
-            if (pieceId > 0)
-                addPiece(JsonFields::member(pieces, std::to_string(pieceId).c_str()), kind, f);
-        }
-        int64_t* values[] = {&f.hp, &f.atk, &f.def, &f.wis};
-        for (size_t i = 0; i < 4; ++i) *values[i] = bounded(*values[i] + practice[i]);
-        // The card's own skill at its talent's value ("property"; 0 or none: the template's),
-        // then the worn ones at the values their strengthening reached. "skillId2" and
-        // "skillId3" only mirror the worn ones.
-        Percents percents{};
-        std::optional<int64_t> talent = heldValue(*card, "property");
-        if (talent && *talent == 0) talent.reset();
-        addSkill(config, integer(*card, "skillId"), talent, f, percents);
-        for (const char* slot : {"BSkillId1", "BSkillId2"})
-            if (const Json* skill = ownedSkill(state, integer(*card, slot)))
-                addSkill(config, integer(*skill, "skillId"), heldValue(*skill, "property"), f,
-                         percents);
-        // Strengthening skills raise the values reached so far, in percent (values[i] is the
-        // attribute of code i + 1).
-        for (size_t i = 0; i < 4; ++i)
-            *values[i] = bounded(*values[i] + *values[i] * percents[i + 1] / 100);
-        list.push_back(std::move(f));
+        if (!card) continue;
+        if (auto fighter = ofCard(config, state, *card, practice))
+            list.push_back(std::move(*fighter));
     }
     return list;
 }

@@ -3,7 +3,9 @@
 #include "ConfigFiles.h"
 #include "json/Json.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tools::server {
@@ -36,10 +38,23 @@ public:
     static constexpr int64_t maxValue = 2147483647;
     static constexpr int64_t maxLevel = 10000;
 
-    // The player's line-up in place order: each card's "hp", "atk", "def" and "wis" with the
-    // "property" of the equipment it wears, its own skills ("skillId", "skillId2") and its worn
-    // ones ("BSkillId1", "BSkillId2", ids of the player's skill list).
+    // The player's line-up in place order: each card's "hp", "atk", "def" and "wis" (its level,
+    // training and breakthrough in them), plus the "improve" of each piece it wears (a weapon's
+    // to attack, an armour's to defence, an adornment's to hit points) and the account's
+    // practice bonuses; its own skill ("skillId", at the card's "property" or the template's
+    // value) and its worn ones ("BSkillId1", "BSkillId2": ids of the player's skill list, at
+    // their strengthened values), whose strengthening percentages then raise the values.
     static std::vector<BattleFighter> ofLineUp(const ConfigFiles& config, const Json& state);
+    // One card of the player's as it fights: its base values ("baseHp"... or, on a card stored
+    // before they were kept apart, "hp"...) with its equipment, the practice bonus (hp, atk,
+    // def, wis: practiceBonus), its talent and its worn skills. None for an unknown card.
+    static std::optional<BattleFighter> ofCard(const ConfigFiles& config, const Json& state,
+                                               const Json& card,
+                                               const std::array<int64_t, 4>& practice);
+    // What the account's practice adds to every card's hp, atk, def and wis.
+    static std::array<int64_t, 4> practiceBonus(const ConfigFiles& config, const Json& state);
+    // A card's base value of the key pair, held to 1 .. 2^31 - 1.
+    static int64_t baseValue(const Json& card, const char* key, const char* baseKey);
     // A mission's opponents: its "monsters" ([card id, level], at most 8) with the card's base
     // values grown to the level and the card's own skills.
     static std::vector<BattleFighter> ofMission(const ConfigFiles& config, const Json& missionRow);

@@ -1,5 +1,6 @@
 #include "BattleRewards.h"
 
+#include "CardValues.h"
 #include "JsonFields.h"
 #include "NewPlayer.h"
 
@@ -102,7 +103,8 @@ void addChapterPiece(Json& state, int64_t skillId, int64_t part, int64_t num) {
 
 }  // namespace
 
-void BattleRewards::addCardExp(const ConfigFiles& config, Json& card, int64_t exp) {
+void BattleRewards::addCardExp(const ConfigFiles& config, const Json& state, Json& card,
+                               int64_t exp) {
     if (!card.is_object() || exp <= 0) return;
     const Json& levels = config.table("levelConfig");
     const Json& row = rowOf(config, "cards", integer(card, "cardId"));
@@ -124,8 +126,8 @@ void BattleRewards::addCardExp(const ConfigFiles& config, Json& card, int64_t ex
     card["level"] = level;
     card["nextExp"] = std::max<int64_t>(0, integer(levels, std::to_string(level).c_str()));
     if (level == before) return;
-    // The levels add what they add to the template's values to the card's own, its current and
-    // its base values alike: training and breakthrough gains stay.
+    // The levels add what they add to the template's values to the card's base values:
+    // training gains stay.
     const Json& base = JsonFields::member(JsonFields::member(row, "attr"), "base");
     if (!base.is_object()) return;
     const std::pair<const char*, const char*> stats[] = {
@@ -133,10 +135,11 @@ void BattleRewards::addCardExp(const ConfigFiles& config, Json& card, int64_t ex
     for (const auto& [current, own] : stats) {
         const int64_t gain = BattleFighters::atLevel(integer(base, current), level) -
                              BattleFighters::atLevel(integer(base, current), before);
-        for (const char* key : {current, own})
-            card[key] = std::clamp<int64_t>(JsonFields::addClamped(integer(card, key), gain), 0,
-                                            BattleFighters::maxValue);
+        card[own] = std::clamp<int64_t>(
+            JsonFields::addClamped(BattleFighters::baseValue(card, current, own), gain), 0,
+            BattleFighters::maxValue);
     }
+    CardValues::refreshCard(config, state, card);
 }
 
 BattleRewards::Json BattleRewards::dropAward(const ConfigFiles& config, Json& state,

@@ -20,8 +20,9 @@ public:
 
     // Adds experience to a card of the player; the card levels up by the "levelConfig" table
     // (up to its row's "maxLevel"), and each level adds what it adds to the template's values
-    // (a tenth of the base) to the card's current and base values.
-    static void addCardExp(const ConfigFiles& config, Json& card, int64_t exp);
+    // (a tenth of the base) to the card's base values; its current values follow them with
+    // what the state's pieces, skills and practice add (CardValues).
+    static void addCardExp(const ConfigFiles& config, const Json& state, Json& card, int64_t exp);
     // Tries the award list's entries ({"type": 1 equipment or 2 skill, "id", "rate"}, the first
     // two) in order and gives at most one new piece: {"type": "equipment" or "skill", "num": 1,
     // "info": the piece}.

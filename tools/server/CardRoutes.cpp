@@ -172,7 +172,7 @@ Routes::Reply CardRoutes::checkLevel(const ConfigFiles& config, const FormParams
     for (int64_t item : {highMedicine, commonMedicine}) {
         const int64_t exp = contributed(*pair.slave, rateOf(state, item));
         Json master = *pair.master;
-        BattleRewards::addCardExp(config, master, exp);
+        BattleRewards::addCardExp(config, state, master, exp);
         reply.data[std::to_string(item)] = Json{{"exp", exp}, {"level", integer(master, "level")}};
     }
     PlayerState::addCommonPart(reply.data, state, now);
@@ -217,7 +217,7 @@ Routes::Reply CardRoutes::inherit(const ConfigFiles& config, const FormParams& p
             ++it;
     }
     Json* master = cardByCid(state, masterCid);
-    BattleRewards::addCardExp(config, *master, exp);
+    BattleRewards::addCardExp(config, state, *master, exp);
     (*master)["updatedAt"] = now;
 
     Routes::Reply reply;

@@ -1,5 +1,7 @@
 #include "CardTrainRoutes.h"
 
+#include "BattleFighters.h"
+#include "CardValues.h"
 #include "JsonFields.h"
 #include "PlayerState.h"
 #include "tools/gamedata/Rng.h"
@@ -129,7 +131,7 @@ Routes::Reply CardTrainRoutes::train(uint64_t seed, const FormParams& params, Js
     return reply;
 }
 
-Routes::Reply CardTrainRoutes::confirm(Json& state, int64_t now) {
+Routes::Reply CardTrainRoutes::confirm(const ConfigFiles& config, Json& state, int64_t now) {
     Json& record = state["card_train"];
     if (!record.is_object()) record = Json::object();
     const Json& pending = JsonFields::member(record, "pending");
@@ -144,13 +146,13 @@ Routes::Reply CardTrainRoutes::confirm(Json& state, int64_t now) {
     for (size_t i = 0; i < trainKeys.size(); ++i) {
         const int64_t c = integer(changes, trainKeys[i]);
         if (c > 0) spent += c;
-        for (const char* key : {trainBaseKeys[i], trainKeys[i]}) {
-            const int64_t before = std::clamp<int64_t>(integer(*card, key), 0, maxBaseValue);
-            (*card)[key] = std::clamp<int64_t>(before + c, 0, maxBaseValue);
-        }
+        const int64_t before = std::clamp<int64_t>(
+            BattleFighters::baseValue(*card, trainKeys[i], trainBaseKeys[i]), 0, maxBaseValue);
+        (*card)[trainBaseKeys[i]] = std::clamp<int64_t>(before + c, 0, maxBaseValue);
     }
     (*card)["potence"] = std::max<int64_t>(0, integer(*card, "potence") - spent);
     (*card)["updatedAt"] = now;
+    CardValues::refreshCard(config, state, *card);
     record.erase("pending");
     Routes::Reply reply;
     reply.data["cardInfo"] = *card;

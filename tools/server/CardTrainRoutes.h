@@ -22,7 +22,7 @@ public:
     static constexpr int64_t medicineId = 1029;
 
     static Routes::Reply train(uint64_t seed, const FormParams& params, Json& state, int64_t now);
-    static Routes::Reply confirm(Json& state, int64_t now);
+    static Routes::Reply confirm(const ConfigFiles& config, Json& state, int64_t now);
     static Routes::Reply breach(const ConfigFiles& config, const FormParams& params, Json& state,
                                 int64_t now);
     static Routes::Reply handbook(const Json& state, int64_t now);

@@ -209,7 +209,7 @@ Routes::Reply ChapterRoutes::attack(const RivalPlayers& rivals, uint64_t seed,
         info["exp"] = JsonFields::addClamped(JsonFields::integer(info, "exp"), addExp);
         Json deck = Json::array();
         for (Json* card : StageRoutes::lineUpCards(state)) {
-            BattleRewards::addCardExp(config, *card, addExp);
+            BattleRewards::addCardExp(config, state, *card, addExp);
             deck.push_back(*card);
         }
         reply.data["deck_info"] = deck;

@@ -1,8 +1,10 @@
 #include "EquipmentRoutes.h"
 
 #include "CardRoutes.h"
+#include "CardValues.h"
 #include "JsonFields.h"
 #include "PlayerState.h"
+#include "VipGates.h"
 
 #include <algorithm>
 #include <limits>
@@ -92,8 +94,8 @@ Routes::Reply EquipmentRoutes::upLevel(const ConfigFiles& config, const FormPara
     const auto type = params.get("type");
     if (type && *type != "quick") return fail(Refusal::badParameters);
     // The quick strengthening is a VIP's, as the strengthening screen offers it.
-    if (type && JsonFields::integer(JsonFields::member(state, "user_info"), "vipLevel") < quickVip)
-        return fail(Refusal::vipLevelNeeded, std::to_string(quickVip));
+    if (type)
+        if (auto refused = VipGates::refusal(config, "quick_strengthen", state)) return *refused;
     const Json& row =
         JsonFields::member(config.table("equipments"),
                            std::to_string(JsonFields::integer(*piece, "eqTypeId")).c_str());
@@ -135,6 +137,8 @@ Routes::Reply EquipmentRoutes::upLevel(const ConfigFiles& config, const FormPara
         if (Json* card = wearerOf(state, p, *id)) {
             (*card)[std::string(slot) + "Level"] = level;
             (*card)[std::string(slot) + "Money"] = p["money"];
+            // The piece's strength is in the wearer's values.
+            CardValues::refreshCard(config, state, *card);
             // The wearer's copies changed with the piece: the card goes back with it.
             reply.data["card_info"] = *card;
         }

@@ -25,8 +25,6 @@ public:
     static constexpr int64_t levelAbovePlayer = 10;
     // Steps of a quick strengthening at most.
     static constexpr int64_t quickSteps = 10;
-    // The VIP level from which the quick strengthening is open.
-    static constexpr int64_t quickVip = 3;
 
     // The ids of a sale: decimal ids from 1 joined by "," ("12,57"), none empty or twice, at
     // most maxSale; anything else is none.

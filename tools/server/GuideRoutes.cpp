@@ -98,12 +98,13 @@ Routes::Reply GuideRoutes::serve(int64_t step, const ConfigFiles& config, uint64
         case 3:
             return recruit(config, seed, params, state, now);
         case 4:
-            return LineUpRoutes::saveDeck(params, state, now);
+            // The tutorial puts the card it drew beside the three a new player fields.
+            return LineUpRoutes::saveDeck(config, params, state, now, 1);
         case 5:
             return StageRoutes::startTutorial(config, seed, params, state, now,
                                               weaponTypeId(config));
         case 6:
-            return LineUpRoutes::saveCard(params, state, now);
+            return LineUpRoutes::saveCard(config, params, state, now);
         default:
             return upLevel(config, params, state, now);
     }

@@ -5,6 +5,7 @@
 #include "JsonFields.h"
 #include "PlayerState.h"
 #include "RewardGrant.h"
+#include "VipGates.h"
 #include "tools/gamedata/Rng.h"
 
 #include <algorithm>
@@ -251,8 +252,8 @@ Json ItemRoutes::open(Json& state, int64_t itemId, int64_t count, int64_t now) {
     return Json{{"award_info", std::move(awards)}, {"mustcoin", gold}};
 }
 
-int64_t ItemRoutes::openAtOnce(int64_t vipLevel) {
-    return vipLevel >= 5 ? 100 : vipLevel >= 3 ? 10 : 1;
+int64_t ItemRoutes::openAtOnce(const ConfigFiles& config, int64_t vipLevel) {
+    return std::max<int64_t>(1, VipGates::count(config, "open_items", vipLevel));
 }
 
 Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json& state,
@@ -278,7 +279,8 @@ Routes::Reply ItemRoutes::useItem(const FormParams& params, int64_t userId, Json
         takeItem(state, *itemId, *num, now);
     } else if (type == 3 || type == 4) {
         // Many boxes at once are a VIP convenience, as the bag offers them.
-        if (*num > openAtOnce(integer(info, "vipLevel"))) return fail(Refusal::vipOpensFewer);
+        if (*num > openAtOnce(_config, integer(info, "vipLevel")))
+            return fail(Refusal::vipOpensFewer);
         const int64_t link = linkOf(*itemId);
         if (link == 0 || heldCount(state, link) < *num)
             return fail(type == 3 ? Refusal::keysShort : Refusal::boxesShort);

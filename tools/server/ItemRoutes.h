@@ -27,9 +27,9 @@ class ItemRoutes {
 public:
     using Json = nlohmann::ordered_json;
     static constexpr int64_t maxCount = 999;
-    // The boxes (or keys) one use may open at a VIP level: 1 below VIP 3, 10 at VIP 3 and 4,
-    // 100 from VIP 5.
-    static int64_t openAtOnce(int64_t vipLevel);
+    // The boxes (or keys) one use may open at a VIP level: the VIP gate "open_items" (10 from
+    // VIP 3, 100 from VIP 5 in the generated table), at least 1.
+    static int64_t openAtOnce(const ConfigFiles& config, int64_t vipLevel);
     static constexpr int64_t notSold = 1012;
     static constexpr int64_t renameCard = 1013;
     static constexpr size_t maxNameUnits = 7;

@@ -1,8 +1,10 @@
 #include "LineUpRoutes.h"
 
+#include "CardValues.h"
 #include "JsonFields.h"
 #include "PlayerState.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <set>
@@ -93,7 +95,17 @@ void mirrorWorn(Json& state, Json& card) {
 
 }  // namespace
 
-Routes::Reply LineUpRoutes::saveDeck(const FormParams& params, Json& state, int64_t now) {
+int LineUpRoutes::placesAt(const ConfigFiles& config, int64_t level) {
+    const Json& rows = JsonFields::member(config.table("baseConfig"), "addCardLv");
+    if (!rows.is_array() || rows.empty()) return places;
+    int64_t open = 1;
+    for (const Json& row : rows)
+        if (row.is_object() && integer(row, "lv") <= level) open = integer(row, "num");
+    return static_cast<int>(std::clamp<int64_t>(open, 1, places));
+}
+
+Routes::Reply LineUpRoutes::saveDeck(const ConfigFiles& config, const FormParams& params,
+                                     Json& state, int64_t now, int extraPlaces) {
     std::vector<int64_t> deck;
     std::set<int64_t> seen;
     // Places may be left out ("card1", "card3"): the line-up closes up in place order.
@@ -109,6 +121,16 @@ Routes::Reply LineUpRoutes::saveDeck(const FormParams& params, Json& state, int6
     if (params.get("card" + std::to_string(places + 1)))
         return fail(Refusal::lineUpTooLong, std::to_string(places));
     if (deck.empty()) return fail(Refusal::lineUpEmpty);
+    // The places open with the player's level (a longer line-up would fight with every card).
+    // As on the line-up screens, a line-up already longer keeps its length but does not grow.
+    int held = 0;
+    for (const Json& cardId : PlayerState::deckCards(state))
+        held += JsonFields::toInteger(cardId) > 0 ? 1 : 0;
+    const int open = std::max(
+        placesAt(config, integer(JsonFields::member(state, "user_info"), "level")) + extraPlaces,
+        held);
+    if (deck.size() > static_cast<size_t>(open))
+        return fail(Refusal::lineUpTooLong, std::to_string(open));
 
     Json deckInfo = JsonFields::member(state, "deck_info");
     if (!deckInfo.is_object()) deckInfo = Json::object();
@@ -126,7 +148,8 @@ Routes::Reply LineUpRoutes::saveDeck(const FormParams& params, Json& state, int6
     return reply;
 }
 
-Routes::Reply LineUpRoutes::saveCard(const FormParams& params, Json& state, int64_t now) {
+Routes::Reply LineUpRoutes::saveCard(const ConfigFiles& config, const FormParams& params,
+                                     Json& state, int64_t now) {
     const auto cid = parseCount(params.getOr("cid", ""));
     if (!cid || !cardBy(state, "cid", *cid)) return fail(Refusal::cardNotYours);
     int64_t wanted[std::size(slots)] = {};
@@ -182,6 +205,8 @@ Routes::Reply LineUpRoutes::saveCard(const FormParams& params, Json& state, int6
         }
     }
     mirrorWorn(state, *cardBy(state, "cid", *cid));
+    // What a card wears moves the values it fights with.
+    CardValues::refresh(config, state);
     // A card that lost a piece shows its final state.
     for (auto& [owner, other] : wareoff.items()) {
         const auto ownerId = parseCount(owner);

@@ -50,10 +50,14 @@ LotteryPools lotteryPools(const ConfigFiles& config) {
     };
     rows(config.table("items"), [&](int64_t id, const Json& row) {
         const int64_t type = JsonFields::integer(row, "type");
-        // Currencies (type 1) stay out of the rings.
+        // Only items with a use: boxes and their openers (3, 4), the forge's materials (9), the
+        // bag's consumables (11) and forge maps (10). Currencies (1) and plain materials (5),
+        // which no route takes, stay out; so does the picture every forge map shows, which
+        // would read as a map.
+        if (id == LotteryRoutes::mapPictureId) return;
         if (type == 10)
             pools.forgeMaps.push_back(id);
-        else if (type == 3 || type == 4 || type == 5 || type == 9 || type == 11)
+        else if (type == 3 || type == 4 || type == 9 || type == 11)
             pools.materials.push_back(id);
     });
     rows(config.table("skill"), [&](int64_t id, const Json& row) {

@@ -19,6 +19,8 @@ namespace tools::server {
 // nothing.
 class LotteryRoutes {
 public:
+    // The item id whose picture the forge shows for every map (the client's forge panel's).
+    static constexpr int64_t mapPictureId = 1032;
     using Json = nlohmann::ordered_json;
     static constexpr int64_t cells = 12;
     static constexpr int64_t luckyPrice = 100;

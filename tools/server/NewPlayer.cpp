@@ -2,6 +2,7 @@
 
 #include "BattleRewards.h"
 #include "CardRoutes.h"
+#include "CardValues.h"
 
 #include "JsonFields.h"
 #include "PlayerState.h"
@@ -154,6 +155,7 @@ Json NewPlayer::addCard(const ConfigFiles& config, Json& state, int32_t cardId, 
     const int64_t cid = CardRoutes::newCid(state);
     const int64_t userId = integer(JsonFields::member(state, "user_info"), "userid");
     Json made = card(config, cid, userId, cardId, now);
+    CardValues::refreshCard(config, state, made);
     Json& cards = state["user_cards"];
     if (!cards.is_array()) cards = Json::array();
     cards.push_back(made);
@@ -191,6 +193,9 @@ void NewPlayer::notePieceCounters(Json& state) {
 
 Json NewPlayer::skillPiece(const ConfigFiles& config, int64_t id, int32_t skillId) {
     const Json& r = row(config.table("skill"), skillId);
+    // Every skill starts at its template's value, in the shape the skill list holds it: a
+    // strengthening skill's (type 3) as {"rate": n}.
+    const int64_t value = SkillRoutes::templateValue(config, skillId);
     return Json{{"id", id},
                 {"skillId", skillId},
                 {"level", 1},
@@ -202,7 +207,8 @@ Json NewPlayer::skillPiece(const ConfigFiles& config, int64_t id, int32_t skillI
                 {"name", r.value("name", "")},
                 {"comment", r.value("comment", "")},
                 {"belonging", 0},
-                {"money", integer(r, "money")}};
+                {"money", integer(r, "money")},
+                {"property", integer(r, "type") == 3 ? Json{{"rate", value}} : Json(value)}};
 }
 
 std::vector<NewPlayer::Leader> NewPlayer::leaders(const ConfigFiles& config) {
@@ -404,6 +410,7 @@ Json NewPlayer::create(const ConfigFiles& config, uint64_t seed, int64_t userId,
     state["equipment_paper"] = Json::object();
     state["skill_block_list"] = Json::array();
     state["user_block_items"] = Json::object();
+    CardValues::refresh(config, state);
     return state;
 }
 
@@ -450,7 +457,7 @@ void NewPlayer::grantAfterTutorial(const ConfigFiles& config, Json& state, int64
             int64_t exp = 0;
             for (int level = 1; level < 5; ++level)
                 exp += std::max<int64_t>(0, integer(levels, std::to_string(level).c_str()));
-            BattleRewards::addCardExp(config, card, exp);
+            BattleRewards::addCardExp(config, state, card, exp);
         }
         cards.push_back(std::move(card));
     }
@@ -480,6 +487,7 @@ void NewPlayer::grantAfterTutorial(const ConfigFiles& config, Json& state, int64
     (*leader)["weaponLevel"] = integer(weapon, "level");
     (*leader)["weaponMoney"] = integer(weapon, "money");
     weapon["belonging"] = integer(*leader, "cid");
+    CardValues::refresh(config, state);
 }
 
 }  // namespace tools::server

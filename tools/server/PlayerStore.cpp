@@ -1,6 +1,7 @@
 #include "PlayerStore.h"
 
 #include "BoundedJson.h"
+#include "SqlStatement.h"
 
 #include <sqlite3.h>
 
@@ -16,51 +17,6 @@ constexpr int64_t firstOpenId = 10001;
 constexpr int64_t sessionsPerAccount = 8;
 // The log's length in pages from which it is copied into the file (SQLite's own default).
 constexpr int checkpointPages = 1000;
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : _db(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr) != SQLITE_OK) fail();
-    }
-    ~Statement() { sqlite3_finalize(_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int index, int64_t value) {
-        if (sqlite3_bind_int64(_stmt, index, value) != SQLITE_OK) fail();
-        return *this;
-    }
-    Statement& bind(int index, const std::string& value) {
-        if (sqlite3_bind_text(_stmt, index, value.data(), static_cast<int>(value.size()),
-                              SQLITE_TRANSIENT) != SQLITE_OK)
-            fail();
-        return *this;
-    }
-    // True while there is a row. A write a constraint refuses is a Conflict: another request
-    // took the name or the id meanwhile, and the request runs again.
-    bool step() {
-        const int rc = sqlite3_step(_stmt);
-        if (rc == SQLITE_ROW) return true;
-        if ((rc & 0xff) == SQLITE_CONSTRAINT)
-            throw PlayerStore::Conflict(std::string("database: ") + sqlite3_errmsg(_db));
-        if (rc != SQLITE_DONE) fail();
-        return false;
-    }
-    int64_t integer(int column) { return sqlite3_column_int64(_stmt, column); }
-    std::string text(int column) {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
-        return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(_stmt, column)))
-                    : std::string();
-    }
-
-private:
-    [[noreturn]] void fail() {
-        throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(_db));
-    }
-
-    sqlite3* _db;
-    sqlite3_stmt* _stmt = nullptr;
-};
 
 // What SQLite's integrity check finds wrong with the open database (its first few problems),
 // or nothing.
@@ -100,6 +56,7 @@ PlayerStore::PlayerStore(const std::filesystem::path& file) : _file(file) {
     // A damaged file is refused before anything is written to it, so its pages stay as they
     // are for whoever mends it; it would otherwise answer every request with an error.
     sqlite3_busy_timeout(_db, 5000);
+    watchStatements(_db);
     const std::string damage = damageOf(_db);
     if (!damage.empty()) {
         sqlite3_close_v2(_db);
@@ -223,7 +180,28 @@ sqlite3* PlayerStore::openConnection() {
     // The log is copied into the file by the checkpoint thread, not in a request's commit.
     exec(db, "PRAGMA wal_autocheckpoint=0");
     sqlite3_wal_hook(db, &PlayerStore::walHook, this);
+    watchStatements(db);
     return db;
+}
+
+void PlayerStore::watchStatements(sqlite3* db) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, &PlayerStore::profileHook, this);
+}
+
+int PlayerStore::profileHook(unsigned type, void* store, void* statement, void*) {
+    auto* self = static_cast<PlayerStore*>(store);
+    if (type != SQLITE_TRACE_PROFILE || !self->_counting.load(std::memory_order_relaxed)) return 0;
+    self->_statements.fetch_add(1, std::memory_order_relaxed);
+    self->_steps.fetch_add(
+        sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_VM_STEP, 1),
+        std::memory_order_relaxed);
+    return 0;
+}
+
+PlayerStore::SqlWork PlayerStore::countSqlWork(bool on) {
+    const SqlWork counted{_statements.exchange(0), _steps.exchange(0)};
+    _counting = on;
+    return counted;
 }
 
 sqlite3* PlayerStore::checkOut() {
@@ -281,13 +259,13 @@ void PlayerStore::startWriting(Transaction& t) {
 void PlayerStore::writePending(sqlite3* db, const std::map<std::string, std::string>& pending) {
     for (const auto& [key, text] : pending) {
         if (key[0] == 'p') {
-            Statement s(db, "UPDATE players SET state = ?2 WHERE user_id = ?1");
+            SqlStatement s(db, "UPDATE players SET state = ?2 WHERE user_id = ?1");
             s.bind(1, static_cast<int64_t>(std::stoll(key.substr(1)))).bind(2, text);
             s.step();
         } else {
-            Statement s(db,
-                        "INSERT INTO documents (key, value) VALUES (?1, ?2) "
-                        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+            SqlStatement s(db,
+                           "INSERT INTO documents (key, value) VALUES (?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
             s.bind(1, key.substr(1)).bind(2, text);
             s.step();
         }
@@ -407,7 +385,7 @@ void PlayerStore::writeGroup(const std::vector<Transaction*>& group, sqlite3* db
 }
 
 std::optional<PlayerStore::Account> PlayerStore::accountByTokenDigest(const std::string& digest) {
-    Statement s(database(), "SELECT open_id, username FROM accounts WHERE token_digest = ?1");
+    SqlStatement s(database(), "SELECT open_id, username FROM accounts WHERE token_digest = ?1");
     s.bind(1, digest);
     if (!s.step()) return std::nullopt;
     return Account{s.integer(0), s.text(1)};
@@ -418,20 +396,20 @@ PlayerStore::Account PlayerStore::createAccount(const std::string& digest) {
     beginWrite();
     int64_t id = firstOpenId;
     {
-        Statement s(database(), "SELECT MAX(open_id) FROM accounts WHERE open_id < ?1");
+        SqlStatement s(database(), "SELECT MAX(open_id) FROM accounts WHERE open_id < ?1");
         s.bind(1, firstReservedId);
         if (s.step() && s.integer(0) >= firstOpenId) id = s.integer(0) + 1;
     }
     // Past the ids below the reserved range, sign-ins go on above it.
     if (id >= firstReservedId) {
         id = lastReservedId + 1;
-        Statement s(database(), "SELECT MAX(open_id) FROM accounts WHERE open_id > ?1");
+        SqlStatement s(database(), "SELECT MAX(open_id) FROM accounts WHERE open_id > ?1");
         s.bind(1, lastReservedId);
         if (s.step() && s.integer(0) > lastReservedId) id = s.integer(0) + 1;
     }
     Account account{id, "player" + std::to_string(id)};
-    Statement s(database(),
-                "INSERT INTO accounts (open_id, token_digest, username) VALUES (?1, ?2, ?3)");
+    SqlStatement s(database(),
+                   "INSERT INTO accounts (open_id, token_digest, username) VALUES (?1, ?2, ?3)");
     s.bind(1, account.openId).bind(2, digest).bind(3, account.username);
     s.step();
     return account;
@@ -443,15 +421,15 @@ void PlayerStore::createReservedAccount(int64_t openId, const std::string& usern
                                     " is outside the reserved range");
     beginWrite();
     // A token's digest is 64 hexadecimal digits: this text is never one.
-    Statement s(database(),
-                "INSERT OR IGNORE INTO accounts (open_id, token_digest, username) "
-                "VALUES (?1, ?2, ?3)");
+    SqlStatement s(database(),
+                   "INSERT OR IGNORE INTO accounts (open_id, token_digest, username) "
+                   "VALUES (?1, ?2, ?3)");
     s.bind(1, openId).bind(2, "reserved:" + std::to_string(openId)).bind(3, username);
     s.step();
 }
 
 std::optional<PlayerStore::Account> PlayerStore::account(int64_t openId) {
-    Statement s(database(), "SELECT open_id, username FROM accounts WHERE open_id = ?1");
+    SqlStatement s(database(), "SELECT open_id, username FROM accounts WHERE open_id = ?1");
     s.bind(1, openId);
     if (!s.step()) return std::nullopt;
     return Account{s.integer(0), s.text(1)};
@@ -460,40 +438,40 @@ std::optional<PlayerStore::Account> PlayerStore::account(int64_t openId) {
 void PlayerStore::addSession(const std::string& digest, int64_t openId, int64_t now) {
     beginWrite();
     {
-        Statement s(database(),
-                    "INSERT INTO sessions (digest, open_id, created) VALUES (?1, ?2, ?3)");
+        SqlStatement s(database(),
+                       "INSERT INTO sessions (digest, open_id, created) VALUES (?1, ?2, ?3)");
         s.bind(1, digest).bind(2, openId).bind(3, now);
         s.step();
     }
-    Statement s(database(),
-                "DELETE FROM sessions WHERE open_id = ?1 AND digest NOT IN (SELECT digest FROM "
-                "sessions WHERE open_id = ?1 ORDER BY created DESC, rowid DESC LIMIT ?2)");
+    SqlStatement s(database(),
+                   "DELETE FROM sessions WHERE open_id = ?1 AND digest NOT IN (SELECT digest FROM "
+                   "sessions WHERE open_id = ?1 ORDER BY created DESC, rowid DESC LIMIT ?2)");
     s.bind(1, openId).bind(2, sessionsPerAccount);
     s.step();
 }
 
 std::optional<int64_t> PlayerStore::sessionAccount(const std::string& digest) {
-    Statement s(database(), "SELECT open_id FROM sessions WHERE digest = ?1");
+    SqlStatement s(database(), "SELECT open_id FROM sessions WHERE digest = ?1");
     s.bind(1, digest);
     if (!s.step()) return std::nullopt;
     return s.integer(0);
 }
 
 bool PlayerStore::hasPlayer(int64_t userId) {
-    Statement s(database(), "SELECT 1 FROM players WHERE user_id = ?1");
+    SqlStatement s(database(), "SELECT 1 FROM players WHERE user_id = ?1");
     s.bind(1, userId);
     return s.step();
 }
 
 std::optional<std::string> PlayerStore::playerName(int64_t userId) {
-    Statement s(database(), "SELECT name FROM players WHERE user_id = ?1");
+    SqlStatement s(database(), "SELECT name FROM players WHERE user_id = ?1");
     s.bind(1, userId);
     if (!s.step()) return std::nullopt;
     return s.text(0);
 }
 
 bool PlayerStore::nameTaken(const std::string& name) {
-    Statement s(database(), "SELECT 1 FROM players WHERE name = ?1");
+    SqlStatement s(database(), "SELECT 1 FROM players WHERE name = ?1");
     s.bind(1, name);
     return s.step();
 }
@@ -507,7 +485,7 @@ std::optional<Json> PlayerStore::player(int64_t userId) {
     } else {
         // The version before the row: a commit between the two makes the request look again.
         if (t && !t->_writing) t->_reads.emplace(key, version(key));
-        Statement s(database(), "SELECT state FROM players WHERE user_id = ?1");
+        SqlStatement s(database(), "SELECT state FROM players WHERE user_id = ?1");
         s.bind(1, userId);
         if (s.step()) text = s.text(0);
     }
@@ -521,7 +499,7 @@ std::optional<Json> PlayerStore::player(int64_t userId) {
 void PlayerStore::insertPlayer(int64_t userId, const std::string& name, const Json& state) {
     const std::string text = state.dump();
     beginWrite();
-    Statement s(database(), "INSERT INTO players (user_id, name, state) VALUES (?1, ?2, ?3)");
+    SqlStatement s(database(), "INSERT INTO players (user_id, name, state) VALUES (?1, ?2, ?3)");
     s.bind(1, userId).bind(2, name).bind(3, text);
     s.step();
     if (Transaction* t = active()) t->_written.push_back("p" + std::to_string(userId));
@@ -535,7 +513,7 @@ void PlayerStore::savePlayer(int64_t userId, const Json& state) {
         t->_pending[key] = state.dump();
         return;
     }
-    Statement s(database(), "UPDATE players SET state = ?2 WHERE user_id = ?1");
+    SqlStatement s(database(), "UPDATE players SET state = ?2 WHERE user_id = ?1");
     s.bind(1, userId).bind(2, state.dump());
     s.step();
     std::lock_guard<std::mutex> lock(_versionMutex);
@@ -544,7 +522,7 @@ void PlayerStore::savePlayer(int64_t userId, const Json& state) {
 
 void PlayerStore::renamePlayer(int64_t userId, const std::string& name) {
     beginWrite();
-    Statement s(database(), "UPDATE players SET name = ?2 WHERE user_id = ?1");
+    SqlStatement s(database(), "UPDATE players SET name = ?2 WHERE user_id = ?1");
     s.bind(1, userId).bind(2, name);
     s.step();
 }
@@ -554,7 +532,7 @@ std::optional<std::string> PlayerStore::document(const std::string& key) {
     Transaction* t = active();
     if (t && t->_pending.count(row)) return t->_pending[row];
     if (t && !t->_writing) t->_reads.emplace(row, version(row));
-    Statement s(database(), "SELECT value FROM documents WHERE key = ?1");
+    SqlStatement s(database(), "SELECT value FROM documents WHERE key = ?1");
     s.bind(1, key);
     if (!s.step()) return std::nullopt;
     return s.text(0);
@@ -566,17 +544,33 @@ void PlayerStore::saveDocument(const std::string& key, const std::string& text) 
         t->_pending[row] = text;
         return;
     }
-    Statement s(database(),
-                "INSERT INTO documents (key, value) VALUES (?1, ?2) "
-                "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    SqlStatement s(database(),
+                   "INSERT INTO documents (key, value) VALUES (?1, ?2) "
+                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     s.bind(1, key).bind(2, text);
     s.step();
     std::lock_guard<std::mutex> lock(_versionMutex);
     ++_versions[row];
 }
 
+void PlayerStore::removeDocument(const std::string& key) {
+    const std::string row = "d" + key;
+    beginWrite();
+    Transaction* t = active();
+    if (t) t->_pending.erase(row);
+    SqlStatement s(database(), "DELETE FROM documents WHERE key = ?1");
+    s.bind(1, key);
+    s.step();
+    if (t) {
+        t->_written.push_back(row);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(_versionMutex);
+    ++_versions[row];
+}
+
 std::vector<std::pair<int64_t, std::string>> PlayerStore::playerNames() {
-    Statement s(database(), "SELECT user_id, name FROM players ORDER BY user_id");
+    SqlStatement s(database(), "SELECT user_id, name FROM players ORDER BY user_id");
     std::vector<std::pair<int64_t, std::string>> names;
     while (s.step()) names.emplace_back(s.integer(0), s.text(1));
     return names;
@@ -588,7 +582,7 @@ void PlayerStore::replacePlayerTextForTesting(int64_t userId, const std::string&
         t->_pending[key] = text;
         return;
     }
-    Statement s(database(), "UPDATE players SET state = ?2 WHERE user_id = ?1");
+    SqlStatement s(database(), "UPDATE players SET state = ?2 WHERE user_id = ?1");
     s.bind(1, userId).bind(2, text);
     s.step();
     std::lock_guard<std::mutex> lock(_versionMutex);
@@ -600,7 +594,7 @@ std::string PlayerStore::playerTextForTesting(int64_t userId) {
         auto pending = t->_pending.find("p" + std::to_string(userId));
         if (pending != t->_pending.end()) return pending->second;
     }
-    Statement s(database(), "SELECT state FROM players WHERE user_id = ?1");
+    SqlStatement s(database(), "SELECT state FROM players WHERE user_id = ?1");
     s.bind(1, userId);
     return s.step() ? s.text(0) : std::string();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -131,8 +132,21 @@ public:
     // text under a key; nothing when the key was never saved.
     std::optional<std::string> document(const std::string& key);
     void saveDocument(const std::string& key, const std::string& text);
+    // Removes the document (nothing when there is none); in a request, within its write
+    // transaction.
+    void removeDocument(const std::string& key);
     // Every player's id and nickname, in id order.
     std::vector<std::pair<int64_t, std::string>> playerNames();
+
+    // What SQL the store's connections ran while counting was on: the statements finished and
+    // the steps of SQLite's virtual machine they took, which grow with the rows a statement
+    // reads or writes (for tests of what a request costs, counted rather than timed).
+    struct SqlWork {
+        int64_t statements = 0;
+        int64_t steps = 0;
+    };
+    // Starts counting from zero, or stops; returns what was counted until now.
+    SqlWork countSqlWork(bool on);
 
     // Rewrites a player's stored text as it stands (for tests of damaged data).
     void replacePlayerTextForTesting(int64_t userId, const std::string& text);
@@ -172,6 +186,11 @@ private:
     // request's commit does it.
     void checkpoints();
     static int walHook(void* store, sqlite3* db, const char* name, int pages);
+    static int profileHook(unsigned type, void* store, void* statement, void* elapsed);
+    void watchStatements(sqlite3* db);
+    std::atomic<bool> _counting{false};
+    std::atomic<int64_t> _statements{0};
+    std::atomic<int64_t> _steps{0};
 
     // Held by the one write transaction of the moment.
     std::mutex _writeMutex;

@@ -2,6 +2,7 @@
 
 #include "JsonFields.h"
 #include "PlayerState.h"
+#include "VipGates.h"
 
 #include <algorithm>
 
@@ -19,12 +20,6 @@ int64_t usedToday(const Json& state, const std::string& resource, int64_t now) {
 
 }  // namespace
 
-const Json& RecoverRoutes::allowanceTable() {
-    static const Json table{{"2", 2},  {"3", 3},   {"4", 4},   {"5", 6},   {"7", 15}, {"8", 15},
-                            {"9", 25}, {"10", 25}, {"11", 25}, {"12", 25}, {"13", 25}};
-    return table;
-}
-
 const Json& RecoverRoutes::costTable() {
     static const Json table = [] {
         Json prices = Json::object();
@@ -35,33 +30,27 @@ const Json& RecoverRoutes::costTable() {
     return table;
 }
 
-int64_t RecoverRoutes::allowance(int64_t vipLevel) {
-    int64_t best = -1;
-    int64_t count = 0;
-    for (const auto& [key, value] : allowanceTable().items()) {
-        const int64_t level = std::stoll(key);
-        if (level <= vipLevel && level > best) {
-            best = level;
-            count = value.get<int64_t>();
-        }
-    }
-    return count;
+int64_t RecoverRoutes::allowance(const ConfigFiles& config, int64_t vipLevel) {
+    return VipGates::count(config, "recover_buys", vipLevel);
 }
 
-int64_t RecoverRoutes::left(const Json& state, const std::string& resource, int64_t now) {
+int64_t RecoverRoutes::left(const ConfigFiles& config, const Json& state,
+                            const std::string& resource, int64_t now) {
     const int64_t vip = JsonFields::integer(JsonFields::member(state, "user_info"), "vipLevel");
-    return std::max<int64_t>(0, allowance(vip) - usedToday(state, resource, now));
+    return std::max<int64_t>(0, allowance(config, vip) - usedToday(state, resource, now));
 }
 
-void RecoverRoutes::addCounts(Json& data, const Json& state, int64_t now) {
-    data["user_can_buy_energy_times"] = left(state, "energy", now);
-    data["user_can_buy_power_times"] = left(state, "power", now);
+void RecoverRoutes::addCounts(const ConfigFiles& config, Json& data, const Json& state,
+                              int64_t now) {
+    data["user_can_buy_energy_times"] = left(config, state, "energy", now);
+    data["user_can_buy_power_times"] = left(config, state, "power", now);
 }
 
-Routes::Reply RecoverRoutes::buy(const FormParams& params, Json& state, int64_t now) {
+Routes::Reply RecoverRoutes::buy(const ConfigFiles& config, const FormParams& params, Json& state,
+                                 int64_t now) {
     const std::string resource = params.getOr("type", "");
     if (resource != "energy" && resource != "power") return fail(Refusal::badParameters);
-    if (left(state, resource, now) <= 0) return fail(Refusal::noneLeftToday);
+    if (left(config, state, resource, now) <= 0) return fail(Refusal::noneLeftToday);
     const int64_t number = usedToday(state, resource, now) + 1;
     const Json& prices = costTable();
     const auto price = prices.find(std::to_string(number));
@@ -81,7 +70,7 @@ Routes::Reply RecoverRoutes::buy(const FormParams& params, Json& state, int64_t 
     state["recover"] = record;
 
     Routes::Reply reply;
-    addCounts(reply.data, state, now);
+    addCounts(config, reply.data, state, now);
     PlayerState::addCommonPart(reply.data, state, now);
     return reply;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConfigFiles.h"
 #include "FormParams.h"
 #include "Routes.h"
 #include "json/Json.h"
@@ -19,19 +20,21 @@ class RecoverRoutes {
 public:
     using Json = nlohmann::ordered_json;
 
-    // The tables the client shows in its buy-back window: VIP level -> purchases a day, and
-    // purchase number of the day -> price. Keys are texts, as the client's.
-    static const Json& allowanceTable();
+    // The price table the client shows in its buy-back window: purchase number of the day ->
+    // price. Keys are texts, as the client's.
     static const Json& costTable();
 
-    // Purchases a day at a VIP level.
-    static int64_t allowance(int64_t vipLevel);
+    // Purchases a day at a VIP level: the VIP gate "recover_buys", which the client's window
+    // holds too.
+    static int64_t allowance(const ConfigFiles& config, int64_t vipLevel);
     // Purchases of "energy" or "power" left today (never below 0).
-    static int64_t left(const Json& state, const std::string& resource, int64_t now);
+    static int64_t left(const ConfigFiles& config, const Json& state, const std::string& resource,
+                        int64_t now);
     // Writes "user_can_buy_energy_times" and "user_can_buy_power_times" into data.
-    static void addCounts(Json& data, const Json& state, int64_t now);
+    static void addCounts(const ConfigFiles& config, Json& data, const Json& state, int64_t now);
 
-    static Routes::Reply buy(const FormParams& params, Json& state, int64_t now);
+    static Routes::Reply buy(const ConfigFiles& config, const FormParams& params, Json& state,
+                             int64_t now);
 };
 
 }  // namespace tools::server

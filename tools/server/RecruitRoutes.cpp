@@ -183,8 +183,14 @@ Routes::Reply RecruitRoutes::recruit(const ConfigFiles& config, uint64_t seed,
     const std::string type = params.getOr("type", "");
     if (type != "1" && type != "2" && type != "3") return fail(Refusal::badParameters);
     const int32_t tier = type[0] - '0';
+    // The button the player tapped: "free" 1 the free one, 0 (or none) the paid one.
+    const std::string chosen = params.getOr("free", "0");
+    if (chosen != "0" && chosen != "1") return fail(Refusal::badParameters);
     Json r = record(state, now);
     const bool free = cooldownOf(r, tier, now) == 0 && (tier != 1 || freeLeft(config, r) > 0);
+    // A free tap is free or refused, never charged; a paid tap while a free draw is due (its
+    // countdown ran out since the screen showed the price) takes the free one.
+    if (chosen == "1" && !free) return fail(Refusal::freeNotDue);
     int64_t cost = 0;
     if (!free) {
         cost = prices[tier - 1];

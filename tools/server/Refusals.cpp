@@ -35,6 +35,7 @@ const std::vector<Refusals::Entry>& Refusals::all() {
         {R::notEnoughGold, "notEnoughGold", "金币不足"},
         {R::notEnoughEnergy, "notEnoughEnergy", "体力不足"},
         {R::notEnoughPower, "notEnoughPower", "精力不足"},
+        {R::freeNotDue, "freeNotDue", "免费次数还没到"},
         {R::noneLeftToday, "noneLeftToday", "今日次数已用完"},
         {R::notEnoughItems, "notEnoughItems", "道具数量不足"},
         {R::itemUsedElsewhere, "itemUsedElsewhere", "这个道具不在这里使用"},

@@ -40,6 +40,7 @@ enum class Refusal {
     notEnoughGold,
     notEnoughEnergy,
     notEnoughPower,
+    freeNotDue,
     noneLeftToday,
     // Items.
     notEnoughItems,

@@ -1,5 +1,6 @@
 #include "RivalPlayers.h"
 
+#include "CardValues.h"
 #include "JsonFields.h"
 #include "NewPlayer.h"
 #include "PlayerState.h"
@@ -180,6 +181,7 @@ RivalPlayers::Json RivalPlayers::makeState(uint64_t seed, int64_t userId, const 
     state["skill_block_list"] = Json::array();
     state["user_block_items"] = Json::object();
     state["tutorial_grant"] = 1;
+    CardValues::refresh(_config, state);
     return state;
 }
 

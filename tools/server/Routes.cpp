@@ -9,6 +9,7 @@
 #include "AnnexRoutes.h"
 #include "CardRoutes.h"
 #include "CardTrainRoutes.h"
+#include "CardValues.h"
 #include "DailyActivityRoutes.h"
 #include "EquipmentRoutes.h"
 #include "JsonFields.h"
@@ -301,6 +302,10 @@ Routes::Reply Routes::handle(const std::string& route, const FormParams& params,
             if (session.state.is_object() && !session.state.contains("card_seq"))
                 session.state["card_seq"] = 0;
             NewPlayer::notePieceCounters(session.state);
+            // A player stored before the cards' current values held their upgrades (or
+            // edited by hand) reads right at once, and is kept so.
+            if (CardValues::refresh(_config, session.state) && route != "/dev/playerState")
+                _store.savePlayer(session.userId, session.state);
         }
     }
     if (needsPlayer) {
@@ -399,7 +404,7 @@ Routes::Reply Routes::login(const FormParams&, int64_t now, Session& session) {
     recoverAndSave(session, now);
     Reply reply;
     reply.data = PlayerState::loginReply(session.state, now);
-    RecoverRoutes::addCounts(reply.data, session.state, now);
+    RecoverRoutes::addCounts(_config, reply.data, session.state, now);
     return reply;
 }
 
@@ -408,7 +413,7 @@ Routes::Reply Routes::login(const FormParams&, int64_t now, Session& session) {
 Routes::Reply Routes::devPlayerState(const FormParams&, int64_t now, Session& session) {
     Reply reply;
     reply.data = PlayerState::loginReply(session.state, now);
-    RecoverRoutes::addCounts(reply.data, session.state, now);
+    RecoverRoutes::addCounts(_config, reply.data, session.state, now);
     return reply;
 }
 
@@ -432,8 +437,10 @@ Routes::Reply Routes::levelUp(const FormParams&, int64_t now, Session& session) 
     const int64_t needed = JsonFields::toInteger(*need);
     const int64_t exp = integer(info, "exp");
     if (needed < 0 || exp < needed) return fail(Refusal::notEnoughExperience);
-    const int64_t money = 500 * (level + 1);
-    const int64_t coin = 5;
+    // The level pays its experience in silver and 5 gold: no more than the shop's books cost
+    // for that experience at any level (tools::gamedata::ConfigBuilder's prices).
+    const int64_t money = needed;
+    const int64_t coin = levelUpGold;
     info["level"] = level + 1;
     info["exp"] = exp - needed;
     info["money"] = JsonFields::addClamped(integer(info, "money"), money);
@@ -467,6 +474,7 @@ Routes::Reply Routes::getDeckInfo(const FormParams& params, int64_t now, Session
     std::optional<Json> other =
         *target == session.userId ? std::optional<Json>(session.state) : _store.player(*target);
     if (!other) return fail(Refusal::noSuchPlayer);
+    CardValues::refresh(_config, *other);
     Reply reply;
     reply.data["user_cards"] = CardTrainRoutes::lineUpCards(*other);
     Json deck = (*other).contains("deck_info") && (*other)["deck_info"].is_object()
@@ -498,14 +506,14 @@ Routes::Reply Routes::duplicateStart(const FormParams& params, int64_t now, Sess
 
 Routes::Reply Routes::deckSave(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
-    Reply reply = LineUpRoutes::saveDeck(params, session.state, now);
+    Reply reply = LineUpRoutes::saveDeck(_config, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
 
 Routes::Reply Routes::cardSave(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
-    Reply reply = LineUpRoutes::saveCard(params, session.state, now);
+    Reply reply = LineUpRoutes::saveCard(_config, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
@@ -532,7 +540,7 @@ Routes::Reply Routes::getUserEquipments(const FormParams&, int64_t now, Session&
 
 Routes::Reply Routes::recoverIndex(const FormParams& params, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
-    Reply reply = RecoverRoutes::buy(params, session.state, now);
+    Reply reply = RecoverRoutes::buy(_config, params, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
@@ -613,7 +621,7 @@ Routes::Reply Routes::duplicateStartBatch(const FormParams& params, int64_t now,
 
 Routes::Reply Routes::duplicateClearCooldown(const FormParams&, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
-    Reply reply = StageBatchRoutes::clearBatchCooldown(session.state, now);
+    Reply reply = StageBatchRoutes::clearBatchCooldown(_config, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }
@@ -646,7 +654,7 @@ Routes::Reply Routes::cardTrain(const FormParams& params, int64_t now, Session& 
 
 Routes::Reply Routes::cardTrainConfirm(const FormParams&, int64_t now, Session& session) {
     PlayerState::recover(session.state, now);
-    Reply reply = CardTrainRoutes::confirm(session.state, now);
+    Reply reply = CardTrainRoutes::confirm(_config, session.state, now);
     if (reply.errnoValue == 0) _store.savePlayer(session.userId, session.state);
     return reply;
 }

@@ -31,6 +31,9 @@ public:
         nlohmann::ordered_json data = nlohmann::ordered_json::object();
     };
 
+    // A level-up ("/user/levelup") pays the level's experience in silver and this much gold.
+    static constexpr int64_t levelUpGold = 5;
+
     Routes(PlayerStore& store, const ConfigFiles& config, uint64_t seed);
     ~Routes();
 

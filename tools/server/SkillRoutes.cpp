@@ -1,5 +1,6 @@
 #include "SkillRoutes.h"
 
+#include "CardValues.h"
 #include "JsonFields.h"
 #include "NewPlayer.h"
 #include "PlayerState.h"
@@ -233,6 +234,7 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
         if (success) {
             (*card)["skillLevel"] = after;
             (*card)["property"] = number;
+            CardValues::refreshCard(config, state, *card);
             changedCard = *card;
         }
         skillInfo = Json{{"id", request->id},
@@ -253,6 +255,7 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
             if (Json* worn = wearer > 0 ? cardOf(state, wearer) : nullptr) {
                 if (integer(*worn, "BSkillId1") == request->id) (*worn)["skillLevel2"] = after;
                 if (integer(*worn, "BSkillId2") == request->id) (*worn)["skillLevel3"] = after;
+                CardValues::refreshCard(config, state, *worn);
                 changedCard = *worn;
             }
         }
@@ -271,7 +274,9 @@ Routes::Reply SkillRoutes::strengthen(const ConfigFiles& config, uint64_t seed,
 int64_t SkillRoutes::templateValue(const ConfigFiles& config, int64_t skillId) {
     const Json& row = templateOf(config, skillId);
     if (!row.is_object()) return 0;
-    if (integer(row, "type") == 3) return std::max<int64_t>(1, integer(row, "rate"));
+    // One value for every kind: the row's "baseProperty", which its description names (a
+    // strengthening skill's percent, an attack's damage bonus); "rate" is an attack's chance.
+    if (integer(row, "type") == 3) return std::max<int64_t>(1, integer(row, "baseProperty"));
     return std::max<int64_t>(0, integer(row, "baseProperty"));
 }
 
@@ -295,12 +300,7 @@ void SkillRoutes::addStarterSkills(const ConfigFiles& config, Json& skills) {
         }
     }
     for (int32_t skillId : chosen) {
-        Json skill = NewPlayer::skillPiece(config, next++, skillId);
-        if (integer(skill, "type") == 3)
-            skill["property"] = Json{{"rate", templateValue(config, skillId)}};
-        else
-            skill["property"] = templateValue(config, skillId);
-        skills.push_back(skill);
+        skills.push_back(NewPlayer::skillPiece(config, next++, skillId));
     }
 }
 

@@ -38,8 +38,9 @@ public:
     static Routes::Reply strengthen(const ConfigFiles& config, uint64_t seed,
                                     const FormParams& params, Json& state, int64_t now);
 
-    // The value a skill of the template starts with: a strengthening skill's (type 3) "rate"
-    // (at least 1), any other's "baseProperty"; 0 for an unknown template.
+    // The value a skill of the template starts with, however it is gained, which its description
+    // names and battles count: the row's "baseProperty" (a strengthening skill's, type 3, at
+    // least 1); 0 for an unknown template.
     static int64_t templateValue(const ConfigFiles& config, int64_t skillId);
 
     // Three free skills of different rarities, one of them of type 3, for a new player.

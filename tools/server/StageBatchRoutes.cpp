@@ -6,6 +6,7 @@
 #include "JsonFields.h"
 #include "PlayerState.h"
 #include "StageRoutes.h"
+#include "VipGates.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,10 +29,6 @@ std::optional<int64_t> batchParam(const FormParams& params, const char* key) {
     return value;
 }
 
-bool vipEnough(const Json& state) {
-    return integer(JsonFields::member(state, "user_info"), "vipLevel") >= StageBatchRoutes::minVip;
-}
-
 const StageRoutes::Mission* findMission(const std::vector<StageRoutes::Mission>& list, int64_t id) {
     for (const auto& m : list)
         if (m.id == id) return &m;
@@ -52,7 +49,7 @@ Routes::Reply StageBatchRoutes::clearTimes(const ConfigFiles& config, const Form
                                            Json& state, int64_t now) {
     const auto id = batchParam(params, "id");
     if (!id) return fail(Refusal::badParameters);
-    if (!vipEnough(state)) return fail(Refusal::vipLevelNeeded, "3");
+    if (auto refused = VipGates::refusal(config, "stage_reset", state)) return *refused;
     const auto list = StageRoutes::missions(config);
     const StageRoutes::Mission* mission = findMission(list, *id);
     if (!mission) return fail(Refusal::noSuchMission);
@@ -84,7 +81,7 @@ Routes::Reply StageBatchRoutes::startBatch(const ConfigFiles& config, uint64_t s
     const auto times = batchParam(params, "times");
     if (!id || !area) return fail(Refusal::badParameters);
     if (!times) return fail(Refusal::badParameters);
-    if (!vipEnough(state)) return fail(Refusal::vipLevelNeeded, "3");
+    if (auto refused = VipGates::refusal(config, "stage_batch", state)) return *refused;
     const auto list = StageRoutes::missions(config);
     const StageRoutes::Mission* mission = findMission(list, *id);
     if (!mission) return fail(Refusal::noSuchMission);
@@ -116,7 +113,7 @@ Routes::Reply StageBatchRoutes::startBatch(const ConfigFiles& config, uint64_t s
         info["exp"] = JsonFields::addClamped(integer(info, "exp"), exp);
         info["coin"] = JsonFields::addClamped(integer(info, "coin"), coin);
         for (Json* card : StageRoutes::lineUpCards(state))
-            BattleRewards::addCardExp(config, *card, exp);
+            BattleRewards::addCardExp(config, state, *card, exp);
         tools::gamedata::Rng rng(BattleResolver::seedOf(seed, userId, fight) ^ 0x5DEECE66Dull);
         const Json award =
             BattleRewards::dropAward(config, state, JsonFields::member(row, "award"), rng, now);
@@ -139,8 +136,9 @@ Routes::Reply StageBatchRoutes::startBatch(const ConfigFiles& config, uint64_t s
     return reply;
 }
 
-Routes::Reply StageBatchRoutes::clearBatchCooldown(Json& state, int64_t now) {
-    if (!vipEnough(state)) return fail(Refusal::vipLevelNeeded, "3");
+Routes::Reply StageBatchRoutes::clearBatchCooldown(const ConfigFiles& config, Json& state,
+                                                   int64_t now) {
+    if (auto refused = VipGates::refusal(config, "stage_batch", state)) return *refused;
     Json& p = StageRoutes::progress(state, now);
     if (integer(p, "batch_cooldown_end") <= now) return fail(Refusal::noCoolDown);
     Json& info = state["user_info"];

@@ -17,7 +17,6 @@ namespace tools::server {
 class StageBatchRoutes {
 public:
     using Json = nlohmann::ordered_json;
-    static constexpr int64_t minVip = 3;
     static constexpr int64_t maxBatch = 10;
     static constexpr int64_t cooldownSeconds = 300;
     static constexpr int64_t clearCooldownMoney = 30;
@@ -29,7 +28,7 @@ public:
                                     Json& state, int64_t now);
     static Routes::Reply startBatch(const ConfigFiles& config, uint64_t seed,
                                     const FormParams& params, Json& state, int64_t now);
-    static Routes::Reply clearBatchCooldown(Json& state, int64_t now);
+    static Routes::Reply clearBatchCooldown(const ConfigFiles& config, Json& state, int64_t now);
     static Routes::Reply getAreaEnergy(const ConfigFiles& config, const FormParams& params,
                                        Json& state, int64_t now);
 };

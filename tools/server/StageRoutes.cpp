@@ -203,7 +203,7 @@ Routes::Reply StageRoutes::fight(const ConfigFiles& config, uint64_t seed, const
         info["coin"] = JsonFields::addClamped(integer(info, "coin"), addCoin);
         Json deck = Json::array();
         for (Json* card : lineUpCards(state)) {
-            BattleRewards::addCardExp(config, *card, cardExp);
+            BattleRewards::addCardExp(config, state, *card, cardExp);
             deck.push_back(*card);
         }
         tools::gamedata::Rng rng(battleSeed ^ 0x5DEECE66Dull);

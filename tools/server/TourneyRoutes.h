@@ -17,9 +17,12 @@ namespace tools::server {
 // The camp tourney. Each UTC day of the server's clock signs up from 00:00 to 12:00 and fights
 // from 12:00 to 24:00 (a development option may pin the phase). Every rival signs up each day;
 // a rival's score grows through the battle period at a rate drawn from the seed, so it is known
-// at any moment without being stored. The players' records of each day, the camps' donations
-// and whether a camp reached its donation target are kept in the tourney's ledger, the store's
-// document `ledgerKey`, so they survive a restart.
+// at any moment without being stored. The tourney's ledger is two tables of the store, so that
+// it survives a restart and a request reads and writes only the rows it needs, however many
+// players signed up: a row for each signed player of a day (score, battles, the buffs it
+// bought) and a row for each camp of a day (members, the sum of their scores, donations and
+// whether they reached the target). A camp's bonus is added to its members' bought buffs when
+// they are read. Today's and yesterday's rows are kept; older ones go a few at a time.
 class TourneyRoutes {
 public:
     using Json = nlohmann::ordered_json;
@@ -27,6 +30,8 @@ public:
 
     enum class Phase { Clock, SignUp, Battle };
 
+    // The store's document that held the whole ledger before: taken into the tables (and
+    // removed) when the routes are made.
     static constexpr const char* ledgerKey = "tourney_ledger";
     static constexpr int64_t daySeconds = 86400;
     static constexpr int64_t battleStart = 43200;
@@ -68,17 +73,55 @@ public:
         int64_t camp = 0;
         int64_t score = 0;
     };
-    // Every signed player of the day, best first (ties by id), with scores after that many
-    // seconds of the battle period.
-    std::vector<Standing> standings(int64_t day, int64_t elapsed);
 
 private:
+    // A signed player's row of a day.
+    struct Entry {
+        int64_t userId = 0;
+        std::string name;
+        int64_t camp = 0;
+        // Its place among the camp's sign-ups of the day, from 0: how an opponent is found.
+        int64_t seq = 0;
+        int64_t score = 0;
+        int64_t battles = 0;
+        int64_t last = 0;
+        // Bought, in the order of the reply's keys (atk, hp, def, wis).
+        int64_t buffs[4] = {0, 0, 0, 0};
+        bool awarded = false;
+    };
+    // A camp's row of a day.
+    struct CampDay {
+        int64_t members = 0;
+        int64_t score = 0;
+        int64_t rise = 0;
+        bool bonus = false;
+    };
+
     static int64_t dayOf(int64_t now);
     int64_t elapsed(int64_t now) const;
-    Json loadLedger();
-    void saveLedger(const Json& ledger);
-    static Json& dayOfLedger(Json& ledger, int64_t day);
-    static Json ownInfo(const Json& record);
+    void takeOverLedgerDocument();
+    // Removes a batch of the rows older than the kept days (the caller is writing).
+    void dropOldRows(int64_t day);
+    std::optional<Entry> entry(int64_t day, int64_t userId);
+    CampDay campDay(int64_t day, int64_t camp);
+    void saveCampDay(int64_t day, int64_t camp, const CampDay& row);
+    // The rivals with their scores after that many seconds of the battle period, in id order.
+    std::vector<Standing> rivalStandings(int64_t day, int64_t seconds) const;
+    // The best `topCount` of the day, best first (ties by id): rivals and players.
+    std::vector<Standing> leaders(const std::vector<Standing>& rivals, int64_t day);
+    // Whether a's place is before b's.
+    static bool ahead(const Standing& a, const Standing& b);
+    static Json ownInfo(const Entry& entry, bool campBonus);
+    // Where a signed player ended the day's battle, and whether its camp won it. With `upTo`,
+    // the players of the store counted before it stop at that many (a place past the rewarded
+    // ones is then a lower bound), so that the cost does not grow with the day's records.
+    struct Outcome {
+        int64_t place = 0;
+        bool campWon = false;
+    };
+    Outcome outcomeOf(const Entry& own, int64_t day, int64_t upTo = -1);
+    // The reward lists of the configuration the outcome earns (none: nothing to collect).
+    std::vector<const Json*> rewardLists(const Outcome& outcome) const;
 
     PlayerStore& _store;
     const ConfigFiles& _config;

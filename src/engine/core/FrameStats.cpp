@@ -76,17 +76,17 @@ double FrameStats::clippedArea(const double (&x)[4], const double (&y)[4],
     return std::abs(twice) / 2;
 }
 
-void FrameStats::countDraw(const utils::VertexData& vertices, int32_t numQuads,
+void FrameStats::countDraw(const utils::VertexData& vertices, int32_t firstQuad, int32_t numQuads,
                            const platform::geom::Matrix& mvp, double targetWidth,
-                           double targetHeight, const platform::geom::Rectangle& area,
-                           bool blended) {
+                           double targetHeight, const platform::geom::Rectangle& area, bool blended,
+                           bool smoothed) {
     FrameStats& stats = sFrameStatsCurrent;
     ++stats.drawCalls;
     stats.quads += numQuads;
     const auto raw = vertices.rawData();
     constexpr int EPV = utils::VertexData::ELEMENTS_PER_VERTEX;
     double filled = 0;
-    for (int32_t q = 0; q < numQuads; ++q) {
+    for (int32_t q = firstQuad; q < firstQuad + numQuads; ++q) {
         double x[4], y[4];
         for (int v = 0; v < 4; ++v) {
             const size_t at = size_t((q * 4 + v) * EPV);
@@ -100,6 +100,7 @@ void FrameStats::countDraw(const utils::VertexData& vertices, int32_t numQuads,
     }
     stats.filledPixels += filled;
     if (blended) stats.blendedPixels += filled;
+    if (smoothed) stats.smoothedPixels += filled;
 }
 
 }  // namespace engine::core

@@ -121,6 +121,11 @@ public:
     // Containers this many levels below the stage look for a child that covers the target
     // with opaque pixels and start drawing there (nextFrame sets it; 0: nobody looks).
     static constexpr int32_t COVER_LEVELS = 5;
+    // Whether opaque pixels are drawn without blending and what a full-target opaque child
+    // covers is left out (on by default). Both give the same pixels as drawing everything with
+    // blending; turned off, a test draws the reference to compare with.
+    static bool opaqueShortcuts() { return sOpaqueShortcuts; }
+    static void setOpaqueShortcuts(bool value) { sOpaqueShortcuts = value; }
     int32_t coverLevels() const { return mCoverLevels; }
     void setCoverLevels(int32_t value) { mCoverLevels = value; }
     // The target's whole area in the projection's coordinates, when drawing to the back buffer
@@ -168,6 +173,7 @@ private:
     int32_t mClipRectStackSize = 0;
     std::vector<platform::Ref<display::QuadBatch>> mQuadBatches;
     int32_t mCurrentQuadBatchID = 0;
+    static inline bool sOpaqueShortcuts = true;
 };
 
 }  // namespace engine::core

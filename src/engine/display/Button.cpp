@@ -30,6 +30,9 @@ Button::Button(textures::Texture* upState, const std::string& text, textures::Te
     mDownState = downState ? downState : upState;
     mOverState = overState ? overState : upState;
     mDisabledState = disabledState ? disabledState : upState;
+    mDownFollowsUp = !downState;
+    mOverFollowsUp = !overState;
+    mDisabledFollowsUp = !disabledState;
     mState = ButtonState::UP;
     mBackground = platform::make<Image>(upState);
     mScaleWhenDown = downState ? 1.0 : 0.9;
@@ -211,21 +214,37 @@ void Button::setUpState(textures::Texture* value) {
     if (value == mUpState.get()) return;
     mUpState = value;
     setStateTexture(ButtonState::UP, value);
+    // A state without a texture of its own shows the up texture of now (a switch turned off
+    // shows its off face under the pointer too).
+    if (mDownFollowsUp) followUp(ButtonState::DOWN, mDownState);
+    if (mOverFollowsUp) followUp(ButtonState::OVER, mOverState);
+    if (mDisabledFollowsUp) followUp(ButtonState::DISABLED, mDisabledState);
+}
+
+void Button::followUp(const std::string& state, platform::Ref<textures::Texture>& texture) {
+    texture = mUpState;
+    setStateTexture(state, texture.get());
 }
 
 void Button::setDownState(textures::Texture* value) {
+    mDownFollowsUp = !value;
+    if (!value) value = mUpState.get();
     if (value == mDownState.get()) return;
     mDownState = value;
     setStateTexture(ButtonState::DOWN, value);
 }
 
 void Button::setOverState(textures::Texture* value) {
+    mOverFollowsUp = !value;
+    if (!value) value = mUpState.get();
     if (value == mOverState.get()) return;
     mOverState = value;
     setStateTexture(ButtonState::OVER, value);
 }
 
 void Button::setDisabledState(textures::Texture* value) {
+    mDisabledFollowsUp = !value;
+    if (!value) value = mUpState.get();
     if (value == mDisabledState.get()) return;
     mDisabledState = value;
     setStateTexture(ButtonState::DISABLED, value);

@@ -28,8 +28,9 @@ class Sprite;
 // is given up, and so is a touch cancelled by the application going to the background.
 class Button : public DisplayObjectContainer {
 public:
-    // ArgumentError "Texture cannot be null" for a null up texture. Missing textures show the up
-    // texture.
+    // ArgumentError "Texture cannot be null" for a null up texture. A state without a texture
+    // (none given, or set to null) shows the up texture, and goes on following it when the up
+    // texture changes.
     explicit Button(textures::Texture* upState, const std::string& text = "",
                     textures::Texture* downState = nullptr, textures::Texture* overState = nullptr,
                     textures::Texture* disabledState = nullptr);
@@ -96,6 +97,7 @@ private:
     void createTextField();
     void onTouch(events::TouchEvent* event);
     void setStateTexture(const std::string& state, textures::Texture* texture);
+    void followUp(const std::string& state, platform::Ref<textures::Texture>& texture);
 
     platform::Ref<textures::Texture> mUpState;
     platform::Ref<textures::Texture> mDownState;
@@ -109,6 +111,9 @@ private:
     double mAlphaWhenDisabled;
     bool mUseHandCursor = true;
     bool mEnabled = true;
+    bool mDownFollowsUp = false;
+    bool mOverFollowsUp = false;
+    bool mDisabledFollowsUp = false;
     std::string mState;
 };
 

@@ -349,7 +349,8 @@ void DisplayObjectContainer::render(core::RenderSupport& support, double parentA
     int32_t first = 0;
     platform::geom::Rectangle area;
     if (scope.coverLevels > 0 && numChildren > 1 && alpha == 1.0 &&
-        blendMode == BlendMode::NORMAL && support.coverArea(area)) {
+        core::RenderSupport::opaqueShortcuts() && blendMode == BlendMode::NORMAL &&
+        support.coverArea(area)) {
         // The topmost few children (the screens and windows of a layer), a few objects each.
         const int32_t last = std::max(1, numChildren - COVER_CHILDREN);
         for (int32_t i = numChildren - 1; i >= last; --i) {

@@ -34,6 +34,10 @@ public:
     // Draws the children in list order, each under its own placement and blend mode, with this
     // container's alpha; children without a visible area are skipped. Nothing is flushed here.
     void render(core::RenderSupport& support, double parentAlpha) override;
+    // Whether drawing now would show the children just as they stand (their placement and
+    // content), so that the search for an opaque cover may judge them; a container that lays
+    // out or moves its children while it draws says no until it is drawn.
+    virtual bool drawsChildrenAsPlaced() const { return true; }
 
     virtual DisplayObject* addChild(DisplayObject* child);
     // Throws RangeError "Invalid child index" unless 0 <= index <= numChildren.

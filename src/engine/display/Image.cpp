@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/RenderSupport.h"
+#include "engine/display/DrawnQuad.h"
 #include "engine/textures/TextureSmoothing.h"
 #include "platform/Error.h"
+#include "platform/gpu/textures/TextureBase.h"
 
 namespace engine::display {
 
@@ -69,17 +71,25 @@ Point Image::getTexCoords(int vertexID, Point* resultPoint) const {
     return coords;
 }
 
-void Image::copyVertexDataTo(utils::VertexData& targetData, int targetVertexID) {
-    copyVertexDataTransformedTo(targetData, targetVertexID, nullptr);
-}
-
-void Image::copyVertexDataTransformedTo(utils::VertexData& targetData, int targetVertexID,
-                                        const platform::geom::Matrix* matrix) {
+std::span<const double> Image::drawnVertices() const {
     if (mVertexDataCacheInvalid) refreshVertexDataCache();
-    utils::VertexData::copyTransformed(mVertexDataCache, targetData, targetVertexID, matrix);
+    return mVertexDataCache;
 }
 
-void Image::refreshVertexDataCache() {
+bool Image::drawsOpaque() const {
+    const platform::gpu::textures::TextureBase* gpu = mTexture->base();
+    if (!gpu) return false;
+    if (mOpaque < 0 || mOpaqueVersion != gpu->contentVersion()) {
+        const std::span<const double> vertices = drawnVertices();
+        mOpaque =
+            drawn_quad::opaqueAlphas(vertices) && drawn_quad::opaqueTexels(*mTexture, vertices) ? 1
+                                                                                                : 0;
+        mOpaqueVersion = gpu->contentVersion();
+    }
+    return mOpaque != 0;
+}
+
+void Image::refreshVertexDataCache() const {
     // The texture adjusts a vertex store; one shared store keeps re-adjusting (a texture
     // changed every frame) free of allocations.
     static utils::VertexData adjusted(4);
@@ -93,6 +103,7 @@ void Image::setTexture(textures::Texture* value) {
     requireTexture(value);
     if (value == mTexture.get()) return;
     mTexture = value;
+    mOpaque = -1;
     mVertexData.setPremultipliedAlpha(value->premultipliedAlpha());
     onVertexDataChanged();
 }

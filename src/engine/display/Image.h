@@ -29,9 +29,10 @@ public:
                                            bool generateMipMaps = true, double scale = 1);
 
     void render(core::RenderSupport& support, double parentAlpha) override;
-    void copyVertexDataTo(utils::VertexData& targetData, int targetVertexID = 0) override;
-    void copyVertexDataTransformedTo(utils::VertexData& targetData, int targetVertexID = 0,
-                                     const platform::geom::Matrix* matrix = nullptr) override;
+    std::span<const double> drawnVertices() const override;
+    textures::Texture* drawnTexture() const override { return mTexture.get(); }
+    // Kept until the vertices, the texture or the GPU texture's content change.
+    bool drawsOpaque() const override;
 
     // Back to the current texture's frame size; colours and texture coordinates stay.
     void readjustSize();
@@ -49,15 +50,21 @@ public:
     void setSmoothing(std::string_view value);
 
 protected:
-    void onVertexDataChanged() override { mVertexDataCacheInvalid = true; }
+    void onVertexDataChanged() override {
+        mVertexDataCacheInvalid = true;
+        mOpaque = -1;
+    }
 
 private:
-    void refreshVertexDataCache();
+    void refreshVertexDataCache() const;
 
     platform::Ref<textures::Texture> mTexture;
     std::string mSmoothing;
-    bool mVertexDataCacheInvalid = true;
-    std::array<double, 4 * utils::VertexData::ELEMENTS_PER_VERTEX> mVertexDataCache{};
+    mutable bool mVertexDataCacheInvalid = true;
+    // -1 unknown, else whether it draws opaque while the GPU texture's content is mOpaqueVersion.
+    mutable int8_t mOpaque = -1;
+    mutable uint32_t mOpaqueVersion = 0;
+    mutable std::array<double, 4 * utils::VertexData::ELEMENTS_PER_VERTEX> mVertexDataCache{};
 };
 
 }  // namespace engine::display

@@ -1,16 +1,16 @@
 #include "engine/display/OpaqueCover.h"
 
 #include <algorithm>
-#include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/display/BlendMode.h"
 #include "engine/display/DisplayObjectContainer.h"
-#include "engine/display/Image.h"
+#include "engine/display/DrawnQuad.h"
 #include "engine/display/Quad.h"
 #include "engine/display/QuadBatch.h"
 #include "engine/display/Sprite.h"
-#include "engine/textures/Texture.h"
+#include "engine/utils/VertexData.h"
 
 namespace engine::display {
 
@@ -25,16 +25,21 @@ bool contains(const platform::geom::Rectangle& outer, const platform::geom::Rect
            outer.bottom() >= inner.bottom();
 }
 
-// A flattened sprite draws its compiled batches: one opaque quad of them must cover the area.
+// A flattened sprite draws its compiled batches: one opaque quad of them must cover the area,
+// judged on its own vertices (a rotated quad's box covers more than the quad).
 bool batchesCover(const std::vector<platform::Ref<QuadBatch>>& batches,
                   const platform::geom::Matrix& matrix, const platform::geom::Rectangle& area) {
+    platform::geom::Rectangle drawn;
     for (const auto& batch : batches) {
-        if (!batch->opaque() || !normalBlend(batch->blendMode()) || batch->alpha() != 1.0) continue;
+        if (!normalBlend(batch->blendMode()) || batch->alpha() != 1.0) continue;
         platform::geom::Matrix batchMatrix = batch->transformationMatrix();
         batchMatrix.concat(matrix);
-        if (batchMatrix.b != 0.0 || batchMatrix.c != 0.0) continue;
+        const std::span<const double> raw = batch->vertexData().rawData();
+        constexpr size_t QUAD = 4 * utils::VertexData::ELEMENTS_PER_VERTEX;
         for (int32_t q = 0; q < batch->numQuads(); ++q) {
-            if (contains(batch->getQuadBounds(q, &batchMatrix), area)) return true;
+            if (drawn_quad::uprightArea(raw.subspan(size_t(q) * QUAD, QUAD), batchMatrix, drawn) &&
+                contains(drawn, area) && batch->opaqueQuad(q))
+                return true;
         }
     }
     return false;
@@ -53,24 +58,14 @@ bool coversArea(const DisplayObject& object, const platform::geom::Matrix& matri
         return false;
     }
     if (quad) {
-        if (!replaces) {
-            for (int v = 0; v < 4; ++v)
-                if (quad->getVertexAlpha(v) != 1.0) return false;
-            if (const auto* image = dynamic_cast<const Image*>(quad)) {
-                if (!image->texture() || !image->texture()->opaque()) return false;
-            }
-        }
-        const platform::geom::Rectangle bounds = quad->getBounds(quad);
-        const double x0 = matrix.a * bounds.x + matrix.tx;
-        const double x1 = matrix.a * bounds.right() + matrix.tx;
-        const double y0 = matrix.d * bounds.y + matrix.ty;
-        const double y1 = matrix.d * bounds.bottom() + matrix.ty;
-        return contains(platform::geom::Rectangle(std::min(x0, x1), std::min(y0, y1),
-                                                  std::abs(x1 - x0), std::abs(y1 - y0)),
-                        area);
+        // What the quad fills is judged on the vertices it draws (a trimmed frame's picture is
+        // smaller than the frame), its opacity on the texels they sample.
+        platform::geom::Rectangle drawn;
+        return drawn_quad::uprightArea(quad->drawnVertices(), matrix, drawn) &&
+               contains(drawn, area) && (replaces || quad->drawsOpaque());
     }
     const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object);
-    if (!container) return false;
+    if (!container || !container->drawsChildrenAsPlaced()) return false;
     if (const auto* sprite = dynamic_cast<const Sprite*>(container)) {
         if (sprite->clipRect()) return false;
         if (const auto* batches = sprite->flattenedContents())

@@ -2,6 +2,7 @@
 
 #include "engine/core/RenderSupport.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/DrawnQuad.h"
 #include "engine/utils/RectangleUtil.h"
 #include "platform/Error.h"
 
@@ -90,13 +91,21 @@ void Quad::setColor(uint32_t value) {
     mTinted = value != 0xFFFFFF || alpha() != 1.0 || mVertexData.tinted();
 }
 
+std::span<const double> Quad::drawnVertices() const {
+    return mVertexData.rawData().first(4 * utils::VertexData::ELEMENTS_PER_VERTEX);
+}
+
+bool Quad::drawsOpaque() const {
+    return drawn_quad::opaqueAlphas(drawnVertices());
+}
+
 void Quad::copyVertexDataTo(utils::VertexData& targetData, int targetVertexID) {
-    mVertexData.copyTo(targetData, targetVertexID);
+    copyVertexDataTransformedTo(targetData, targetVertexID, nullptr);
 }
 
 void Quad::copyVertexDataTransformedTo(utils::VertexData& targetData, int targetVertexID,
                                        const Matrix* matrix) {
-    mVertexData.copyTransformedTo(targetData, targetVertexID, matrix, 0, 4);
+    utils::VertexData::copyTransformed(drawnVertices(), targetData, targetVertexID, matrix);
 }
 
 }  // namespace engine::display

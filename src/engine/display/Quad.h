@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/display/DisplayObject.h"
 #include "engine/utils/VertexData.h"
+
+namespace engine::textures {
+class Texture;
+}
 
 namespace engine::display {
 
@@ -33,10 +38,19 @@ public:
     uint32_t color() const;
     void setColor(uint32_t value);
 
+    // What the quad draws, in its own space: the four vertices as the batches take them
+    // (texture-adjusted for an image), eight values each. See DrawnQuad.h for what is read
+    // from them.
+    virtual std::span<const double> drawnVertices() const;
+    // The texture those vertices sample (none for a plain quad).
+    virtual textures::Texture* drawnTexture() const { return nullptr; }
+    // Whether every pixel it fills comes out opaque at alpha 1: its vertex alphas, and the
+    // texels it samples in their current content.
+    virtual bool drawsOpaque() const;
     // The four vertices as the batches take them, positions through matrix when given.
-    virtual void copyVertexDataTo(utils::VertexData& targetData, int targetVertexID = 0);
-    virtual void copyVertexDataTransformedTo(utils::VertexData& targetData, int targetVertexID = 0,
-                                             const platform::geom::Matrix* matrix = nullptr);
+    void copyVertexDataTo(utils::VertexData& targetData, int targetVertexID = 0);
+    void copyVertexDataTransformedTo(utils::VertexData& targetData, int targetVertexID = 0,
+                                     const platform::geom::Matrix* matrix = nullptr);
     bool tinted() const { return mTinted; }
     bool premultipliedAlpha() const { return mVertexData.premultipliedAlpha(); }
 

@@ -12,6 +12,7 @@
 #include "engine/core/RenderSupport.h"
 #include "engine/display/BlendMode.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/DrawnQuad.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/errors/MissingContextError.h"
@@ -28,6 +29,7 @@
 #include "platform/gpu/GpuIndexBuffer.h"
 #include "platform/gpu/GpuProgram.h"
 #include "platform/gpu/GpuVertexBuffer.h"
+#include "platform/gpu/textures/TextureBase.h"
 
 namespace engine::display {
 
@@ -50,6 +52,7 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 std::array<double, 4> sRenderAlpha = {1.0, 1.0, 1.0, 1.0};
+std::array<int32_t, QuadBatch::MAX_RUNS + 1> sRunEnds;
 platform::geom::Matrix3D sRenderMatrix;
 
 }  // namespace
@@ -93,24 +96,18 @@ platform::Ref<QuadBatch> QuadBatch::clone() const {
     auto clone = platform::make<QuadBatch>();
     clone->mVertexData = mVertexData.clone(0, mNumQuads * 4);
     clone->mIndexData.assign(mIndexData.begin(), mIndexData.begin() + mNumQuads * 6);
-    if (stripOrder() && mNumQuads > 0) clone->mIndexData.back() = clone->mIndexData.end()[-2];
+    // The last quad of the clone's capacity repeats its own last vertex.
+    if (mNumQuads > 0) clone->mIndexData.back() = clone->mIndexData.end()[-2];
     clone->mNumQuads = mNumQuads;
     clone->mTinted = mTinted;
     clone->mOpaque = mOpaque;
+    clone->mOpaqueVersion = mOpaqueVersion;
     clone->mTexture = mTexture;
     clone->mSmoothing = mSmoothing;
     clone->mSyncRequired = true;
     clone->setBlendMode(blendMode());
     clone->setAlpha(alpha());
     return clone;
-}
-
-bool QuadBatch::stripOrder() {
-    static const bool strip = [] {
-        const char* order = std::getenv("GAME_QUAD_ORDER");
-        return !(order && std::string_view(order) == "triangles");
-    }();
-    return strip;
 }
 
 void QuadBatch::expand() {
@@ -126,31 +123,18 @@ void QuadBatch::setCapacity(int32_t value) {
     if (mNumQuads > value) mNumQuads = value;
     mVertexData.setNumVertices(value * 4);
     mIndexData.resize(static_cast<size_t>(value) * 6);
-    if (stripOrder()) {
-        // One triangle strip: a quad's four vertices, then its last and the next quad's first
-        // again, which join the quads by triangles of no area. The last quad of the capacity
-        // repeats its own last vertex (its two joining indices are never drawn).
-        for (int32_t i = std::max(0, std::min(oldCapacity, value) - 1); i < value; ++i) {
-            const auto v = static_cast<uint16_t>(i * 4);
-            uint16_t* index = mIndexData.data() + i * 6;
-            index[0] = v;
-            index[1] = v + 1;
-            index[2] = v + 2;
-            index[3] = v + 3;
-            index[4] = v + 3;
-            index[5] = i + 1 < value ? uint16_t(v + 4) : uint16_t(v + 3);
-        }
-    } else {
-        for (int32_t i = oldCapacity; i < value; ++i) {
-            const auto v = static_cast<uint16_t>(i * 4);
-            uint16_t* index = mIndexData.data() + i * 6;
-            index[0] = v;
-            index[1] = v + 1;
-            index[2] = v + 2;
-            index[3] = v + 1;
-            index[4] = v + 3;
-            index[5] = v + 2;
-        }
+    // One triangle strip: a quad's four vertices, then its last and the next quad's first
+    // again, which join the quads by triangles of no area. The last quad of the capacity
+    // repeats its own last vertex (its two joining indices are never drawn).
+    for (int32_t i = std::max(0, std::min(oldCapacity, value) - 1); i < value; ++i) {
+        const auto v = static_cast<uint16_t>(i * 4);
+        uint16_t* index = mIndexData.data() + i * 6;
+        index[0] = v;
+        index[1] = v + 1;
+        index[2] = v + 2;
+        index[3] = v + 3;
+        index[4] = v + 3;
+        index[5] = i + 1 < value ? uint16_t(v + 4) : uint16_t(v + 3);
     }
     destroyBuffers();
     mSyncRequired = true;
@@ -208,36 +192,61 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
     const BlendMode::Factors& factors = BlendMode::getBlendFactors(mode, pma);
     // Opaque quads under a mode that lays the source over the target give the source itself:
     // drawn without blending, a software rasteriser neither reads nor mixes the target.
-    mDrawnOpaque = mOpaque && parentAlpha == 1.0 && factors[1] == "oneMinusSourceAlpha" &&
+    mDrawnOpaque = core::RenderSupport::opaqueShortcuts() && opaque() && parentAlpha == 1.0 &&
+                   factors[1] == "oneMinusSourceAlpha" &&
                    (factors[0] == "one" || factors[0] == "sourceAlpha");
     context->setBlendFactors(mDrawnOpaque ? "one" : std::string_view(factors[0]),
                              mDrawnOpaque ? "zero" : std::string_view(factors[1]));
 
-    // Smoothing only mixes neighbouring texels where a texel does not lie on a pixel: quads
-    // that show their texels at their own size on whole pixels come out the same without it,
-    // which a software rasteriser samples far faster.
-    const bool unsmoothed =
-        mTexture && !sameName(mSmoothing, textures::TextureSmoothing::NONE) &&
-        texelsOnPixels(mvpMatrix, context->targetWidth(), context->targetHeight());
-    context->setProgram(getProgram(tinted, unsmoothed
-                                               ? std::string_view(textures::TextureSmoothing::NONE)
-                                               : std::string_view(mSmoothing)));
-    context->setProgramConstantsFromVector("vertex", 0, sRenderAlpha, 1);
-    context->setProgramConstantsFromMatrix("vertex", 1, sRenderMatrix, true);
     context->setVertexBufferAt(0, mVertexBuffer, 0, "float2");
     if (!mTexture || tinted) context->setVertexBufferAt(1, mVertexBuffer, 2, "float4");
     if (mTexture) {
         context->setTextureAt(0, mTexture->base());
         context->setVertexBufferAt(2, mVertexBuffer, 6, "float2");
     }
-    if (stripOrder())
-        context->drawTriangleStrip(mIndexBuffer, 0, mNumQuads * 6 - 2);
-    else
-        context->drawTriangles(mIndexBuffer, 0, mNumQuads * 2);
-    if (core::FrameStats::enabled()) {
-        core::FrameStats::countDraw(
-            mVertexData, mNumQuads, mvpMatrix, context->targetWidth(), context->targetHeight(),
-            context->drawArea(), !mDrawnOpaque && !(factors[0] == "one" && factors[1] == "zero"));
+    // Smoothing only mixes neighbouring texels where a texel does not lie on a pixel: quads
+    // that show their texels at their own size on whole pixels come out the same without it,
+    // which a software rasteriser samples far faster. A batch that mixes such quads with
+    // others draws its runs apart (a few at most; past that, smoothed as a whole).
+    const bool smoothed = mTexture && !sameName(mSmoothing, textures::TextureSmoothing::NONE);
+    const double targetWidth = context->targetWidth(), targetHeight = context->targetHeight();
+    std::array<int32_t, MAX_RUNS + 1>& runEnds = sRunEnds;
+    int runs = 1;
+    bool firstOnPixels = false;
+    runEnds[0] = mNumQuads;
+    if (smoothed) {
+        firstOnPixels = quadOnPixels(0, mvpMatrix, targetWidth, targetHeight);
+        bool onPixels = firstOnPixels;
+        runs = 0;
+        for (int32_t q = 1; q < mNumQuads && runs < MAX_RUNS; ++q) {
+            const bool next = quadOnPixels(q, mvpMatrix, targetWidth, targetHeight);
+            if (next != onPixels) runEnds[size_t(runs++)] = q;
+            onPixels = next;
+        }
+        if (runs < MAX_RUNS) {
+            runEnds[size_t(runs++)] = mNumQuads;
+        } else {
+            runs = 1;
+            firstOnPixels = false;
+            runEnds[0] = mNumQuads;
+        }
+    }
+    const bool blended = !mDrawnOpaque && !(factors[0] == "one" && factors[1] == "zero");
+    for (int run = 0, first = 0; run < runs; first = runEnds[size_t(run)], ++run) {
+        // Runs alternate between quads on pixels and the others.
+        const bool unsmoothed = smoothed && (run % 2 == 0) == firstOnPixels;
+        const int32_t count = runEnds[size_t(run)] - first;
+        context->setProgram(
+            getProgram(tinted, unsmoothed ? std::string_view(textures::TextureSmoothing::NONE)
+                                          : std::string_view(mSmoothing)));
+        context->setProgramConstantsFromVector("vertex", 0, sRenderAlpha, 1);
+        context->setProgramConstantsFromMatrix("vertex", 1, sRenderMatrix, true);
+        context->drawTriangleStrip(mIndexBuffer, first * 6, count * 6 - 2);
+        if (core::FrameStats::enabled()) {
+            core::FrameStats::countDraw(mVertexData, first, count, mvpMatrix, targetWidth,
+                                        targetHeight, context->drawArea(), blended,
+                                        smoothed && !unsmoothed);
+        }
     }
     if (mTexture) {
         context->setTextureAt(0, nullptr);
@@ -249,6 +258,7 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
 
 void QuadBatch::reset() {
     mNumQuads = 0;
+    mOpaque = false;
     mTexture = nullptr;
     mSmoothing.clear();
     mSyncRequired = true;
@@ -280,9 +290,16 @@ void QuadBatch::addQuad(Quad& quad, double parentAlpha, textures::Texture* textu
         convertAlphaForm(vertexID, 4, quad.premultipliedAlpha());
     }
     if (alpha != 1.0) mVertexData.scaleAlpha(vertexID, alpha, 4);
-    if (mNumQuads == 0) mOpaque = true;
-    if (mOpaque)
-        mOpaque = alpha == 1.0 && opaqueVertices(vertexID, 4) && (!texture || texture->opaque());
+    if (mNumQuads == 0) {
+        mOpaque = true;
+        mOpaqueVersion = contentVersion();
+    }
+    if (mOpaque) {
+        // An image's own answer is kept with it; anything else is judged on what was copied.
+        mOpaque =
+            alpha == 1.0 && (texture && texture == quad.drawnTexture() ? quad.drawsOpaque()
+                                                                       : opaqueQuad(mNumQuads));
+    }
     mSyncRequired = true;
     ++mNumQuads;
 }
@@ -311,18 +328,37 @@ void QuadBatch::addQuadBatch(QuadBatch& quadBatch, double parentAlpha,
         convertAlphaForm(vertexID, numQuads * 4, quadBatch.premultipliedAlpha());
     }
     if (alpha != 1.0) mVertexData.scaleAlpha(vertexID, alpha, numQuads * 4);
-    if (mNumQuads == 0) mOpaque = true;
-    mOpaque = mOpaque && quadBatch.mOpaque && alpha == 1.0;
+    if (mNumQuads == 0) {
+        mOpaque = true;
+        mOpaqueVersion = contentVersion();
+    }
+    mOpaque = mOpaque && alpha == 1.0 && quadBatch.opaque();
     mSyncRequired = true;
     mNumQuads += numQuads;
 }
 
-bool QuadBatch::opaqueVertices(int vertexID, int numVertices) const {
-    const std::span<const double> raw = std::as_const(mVertexData).rawData();
-    for (int i = vertexID; i < vertexID + numVertices; ++i) {
-        if (raw[size_t(i * EPV + VertexData::COLOR_OFFSET + 3)] != 1.0) return false;
+uint32_t QuadBatch::contentVersion() const {
+    const platform::gpu::textures::TextureBase* gpu = mTexture ? mTexture->base() : nullptr;
+    return gpu ? gpu->contentVersion() : 0;
+}
+
+bool QuadBatch::opaqueQuad(int32_t quadID) const {
+    const std::span<const double> vertices =
+        std::as_const(mVertexData).rawData().subspan(size_t(quadID) * 4 * EPV, 4 * EPV);
+    return drawn_quad::opaqueAlphas(vertices) &&
+           (!mTexture || drawn_quad::opaqueTexels(*mTexture, vertices));
+}
+
+bool QuadBatch::opaque() const {
+    // Judged again once the texture has new content (a text drawn anew, a picture uploaded into
+    // it): a batch compiled once and drawn for long must not keep an answer of its past.
+    const uint32_t version = contentVersion();
+    if (mOpaqueVersion != version) {
+        mOpaqueVersion = version;
+        mOpaque = mNumQuads > 0;
+        for (int32_t q = 0; q < mNumQuads && mOpaque; ++q) mOpaque = opaqueQuad(q);
     }
-    return true;
+    return mOpaque;
 }
 
 void QuadBatch::convertAlphaForm(int vertexID, int numVertices, bool fromPremultiplied) {
@@ -524,7 +560,8 @@ int QuadBatch::compileObject(DisplayObject& object,
     return quadBatchID;
 }
 
-bool QuadBatch::texelsOnPixels(const Matrix& mvp, double targetWidth, double targetHeight) const {
+bool QuadBatch::quadOnPixels(int32_t q, const Matrix& mvp, double targetWidth,
+                             double targetHeight) const {
     const textures::ConcreteTexture* root = mTexture ? mTexture->root() : nullptr;
     if (!root || mTexture->mipMapping() || mTexture->repeat()) return false;
     const double texelsX = root->nativeWidth(), texelsY = root->nativeHeight();
@@ -533,30 +570,25 @@ bool QuadBatch::texelsOnPixels(const Matrix& mvp, double targetWidth, double tar
     constexpr double SLACK = 1e-3;
     auto whole = [](double value) { return std::abs(value - std::round(value)) < SLACK; };
     const double* raw = mVertexData.rawData().data();
-    for (int32_t q = 0; q < mNumQuads; ++q) {
-        double x[4], y[4], u[4], v[4];
-        for (int i = 0; i < 4; ++i) {
-            const double* vertex = raw + size_t(q * 4 + i) * EPV;
-            const double cx = mvp.a * vertex[0] + mvp.c * vertex[1] + mvp.tx;
-            const double cy = mvp.b * vertex[0] + mvp.d * vertex[1] + mvp.ty;
-            x[i] = (cx * 0.5 + 0.5) * targetWidth;
-            y[i] = (0.5 - cy * 0.5) * targetHeight;
-            u[i] = vertex[VertexData::TEXCOORD_OFFSET] * texelsX;
-            v[i] = vertex[VertexData::TEXCOORD_OFFSET + 1] * texelsY;
-        }
-        // Upright, on whole pixels and texels, one texel a pixel (top left, top right, bottom
-        // left, bottom right).
-        const bool upright = std::abs(y[1] - y[0]) < SLACK && std::abs(x[2] - x[0]) < SLACK &&
-                             std::abs(x[3] - x[1]) < SLACK && std::abs(y[3] - y[2]) < SLACK &&
-                             std::abs(u[2] - u[0]) < SLACK && std::abs(u[3] - u[1]) < SLACK &&
-                             std::abs(v[1] - v[0]) < SLACK && std::abs(v[3] - v[2]) < SLACK;
-        if (!upright || !whole(x[0]) || !whole(y[0]) || !whole(x[3]) || !whole(y[3]) ||
-            !whole(u[0]) || !whole(v[0]) ||
-            std::abs(std::abs(x[1] - x[0]) - std::abs(u[1] - u[0])) >= SLACK ||
-            std::abs(std::abs(y[2] - y[0]) - std::abs(v[2] - v[0])) >= SLACK)
-            return false;
+    double x[4], y[4], u[4], v[4];
+    for (int i = 0; i < 4; ++i) {
+        const double* vertex = raw + size_t(q * 4 + i) * EPV;
+        const double cx = mvp.a * vertex[0] + mvp.c * vertex[1] + mvp.tx;
+        const double cy = mvp.b * vertex[0] + mvp.d * vertex[1] + mvp.ty;
+        x[i] = (cx * 0.5 + 0.5) * targetWidth;
+        y[i] = (0.5 - cy * 0.5) * targetHeight;
+        u[i] = vertex[VertexData::TEXCOORD_OFFSET] * texelsX;
+        v[i] = vertex[VertexData::TEXCOORD_OFFSET + 1] * texelsY;
     }
-    return true;
+    // Upright, on whole pixels and texels, one texel a pixel (top left, top right, bottom
+    // left, bottom right).
+    const bool upright = std::abs(y[1] - y[0]) < SLACK && std::abs(x[2] - x[0]) < SLACK &&
+                         std::abs(x[3] - x[1]) < SLACK && std::abs(y[3] - y[2]) < SLACK &&
+                         std::abs(u[2] - u[0]) < SLACK && std::abs(u[3] - u[1]) < SLACK &&
+                         std::abs(v[1] - v[0]) < SLACK && std::abs(v[3] - v[2]) < SLACK;
+    return upright && whole(x[0]) && whole(y[0]) && whole(x[3]) && whole(y[3]) && whole(u[0]) &&
+           whole(v[0]) && std::abs(std::abs(x[1] - x[0]) - std::abs(u[1] - u[0])) < SLACK &&
+           std::abs(std::abs(y[2] - y[0]) - std::abs(v[2] - v[0])) < SLACK;
 }
 
 platform::gpu::GpuProgram* QuadBatch::getProgram(bool tinted, std::string_view smoothing) {

@@ -32,6 +32,8 @@ class QuadBatch : public DisplayObject {
 public:
     static constexpr int32_t MAX_NUM_QUADS = 16383;
     static constexpr const char* QUAD_PROGRAM_NAME = "QB_q";
+    // Draws a batch may be split into by how its quads are sampled.
+    static constexpr int MAX_RUNS = 8;
 
     // The program texts: positions through vc1..vc4; an untextured quad outputs its colour times
     // vc0, a tinted textured one the sample times that colour, an untinted one the sample alone.
@@ -100,9 +102,12 @@ public:
     // The quads' vertices in the batch's space, as they are drawn (read them, do not keep them).
     const utils::VertexData& vertexData() const { return mVertexData; }
     bool tinted() const { return mTinted; }
-    // Whether every quad is opaque (its texels and vertex alphas), so that the batch is drawn
-    // without blending under the normal blend mode; and whether the last draw was.
-    bool opaque() const { return mOpaque; }
+    // Whether every quad is opaque (its vertex alphas, and the texels it samples in the
+    // texture's current content), so that the batch is drawn without blending under the normal
+    // blend mode; and whether the last draw was.
+    bool opaque() const;
+    // The same for one quad.
+    bool opaqueQuad(int32_t quadID) const;
     bool drawnOpaque() const { return mDrawnOpaque; }
     textures::Texture* texture() const { return mTexture.get(); }
     // Empty while untextured.
@@ -123,11 +128,6 @@ public:
     // once it no longer draws the batches.
     static void compile(DisplayObject& object, std::vector<platform::Ref<QuadBatch>>& quadBatches,
                         std::vector<platform::Ref<textures::Texture>>* madeTextures = nullptr);
-    // Whether batches are drawn as one triangle strip (quads joined by triangles of no area),
-    // which a software rasteriser fills by its rectangle path, rather than as indexed
-    // triangles, which it may see one at a time; read once from GAME_QUAD_ORDER ("triangles"
-    // for indexed triangles), for measuring.
-    static bool stripOrder();
     // The name a textured program of that state is registered under: "QB_i." and the state's
     // flags in hexadecimal.
     static const std::string& getImageProgramName(bool tinted, bool mipMap = true,
@@ -152,19 +152,21 @@ private:
     void destroyBuffers();
     void syncBuffers();
     platform::gpu::GpuProgram* getProgram(bool tinted, std::string_view smoothing);
-    // Whether every quad, through mvp onto a target of that size, is upright and shows its
+    // Whether the quad, through mvp onto a target of that size, is upright and shows its
     // texels one to a pixel on whole pixels (an untiled texture without mipmaps).
-    bool texelsOnPixels(const platform::geom::Matrix& mvp, double targetWidth,
-                        double targetHeight) const;
+    bool quadOnPixels(int32_t quadID, const platform::geom::Matrix& mvp, double targetWidth,
+                      double targetHeight) const;
     // Brings vertices copied from data of the other alpha form into this batch's form.
     void convertAlphaForm(int vertexID, int numVertices, bool fromPremultiplied);
-    bool opaqueVertices(int vertexID, int numVertices) const;
+    // The texture's content version (0 untextured), which mOpaque was judged against.
+    uint32_t contentVersion() const;
 
     int32_t mNumQuads = 0;
     bool mSyncRequired = false;
     bool mBatchable = false;
     bool mTinted = false;
-    bool mOpaque = false;
+    mutable bool mOpaque = false;
+    mutable uint32_t mOpaqueVersion = 0;
     bool mDrawnOpaque = false;
     platform::Ref<textures::Texture> mTexture;
     std::string mSmoothing;

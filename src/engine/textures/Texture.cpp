@@ -178,29 +178,4 @@ Ref<Texture> Texture::fromData(const platform::Value& data, const TextureOptions
                                   platform::utils::getQualifiedClassName(data));
 }
 
-bool Texture::opaque() const {
-    platform::gpu::textures::TextureBase* gpu = base();
-    if (!gpu || gpu->disposed()) return false;
-    if (mOpaque >= 0 && mOpaqueVersion == gpu->contentVersion()) return mOpaque != 0;
-    const int32_t w = gpu->width(), h = gpu->height();
-    bool result;
-    if (mipMapping() || repeat()) {
-        result = gpu->opaqueTexels(0, 0, w, h);
-    } else {
-        // The corners of the unit square in the GPU texture's texels.
-        std::array<double, 4> corners = {0, 0, 1, 1};
-        const_cast<Texture*>(this)->adjustTexCoords(corners, 0, 0, 2);
-        const double x0 = std::min(corners[0], corners[2]) * w;
-        const double x1 = std::max(corners[0], corners[2]) * w;
-        const double y0 = std::min(corners[1], corners[3]) * h;
-        const double y1 = std::max(corners[1], corners[3]) * h;
-        // Cut to the picture, as sampling clamps at its edges.
-        result = gpu->opaqueTexels(int32_t(std::floor(x0)) - 1, int32_t(std::floor(y0)) - 1,
-                                   int32_t(std::ceil(x1)) + 1, int32_t(std::ceil(y1)) + 1);
-    }
-    mOpaque = result ? 1 : 0;
-    mOpaqueVersion = gpu->contentVersion();
-    return result;
-}
-
 }  // namespace engine::textures

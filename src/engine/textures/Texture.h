@@ -67,10 +67,6 @@ public:
     virtual const std::string& format() const;
     virtual bool mipMapping() const { return false; }
     virtual bool premultipliedAlpha() const { return false; }
-    // Whether every texel the texture's region samples is opaque, with a texel around it for
-    // smoothing (the whole picture for a mip-mapped or repeating one), so that it can be drawn
-    // without blending. Kept until the GPU texture gets new content.
-    bool opaque() const;
 
     // A scale not above 0 means the engine's content scale factor. Needs a context
     // (MissingContextError). A rectangle texture is chosen when mip maps and repeat are off,
@@ -123,8 +119,6 @@ protected:
 
 private:
     std::string mName;
-    mutable uint32_t mOpaqueVersion = 0;
-    mutable int8_t mOpaque = -1;
 };
 
 }  // namespace engine::textures

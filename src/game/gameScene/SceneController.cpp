@@ -327,6 +327,7 @@ void SceneController::startBattle(const Value& data, int32_t type, platform::Fun
     // Kept where the battle screens read them.
     managers::DuplicateManager::battleData = platform::toJson(data);
     managers::DuplicateManager::battleType = type;
+    managers::DuplicateManager::battleReplayed = !book;
     _battleInitOver = std::move(onInitOver);
     // A reply that cannot be replayed books nothing and switches nowhere; the mode still hears
     // back once.

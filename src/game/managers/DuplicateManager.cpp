@@ -57,6 +57,7 @@ void DuplicateManager::resetInstance() {
     duplicateManagerSingle() = nullptr;
     battleData = Json();
     battleType = 0;
+    battleReplayed = false;
     CDTime = std::numeric_limits<double>::quiet_NaN();
     enegyArr = Json();
     areaOpenNum = 1;
@@ -121,6 +122,9 @@ void DuplicateManager::setDuplicateData(const Json& duplicateList) {
     missionNum = 0;
     enegyArr = Json::array();
     if (!duplicateList.is_object()) return;
+    // A list asked again (a new server day) replaces the one held, with its open areas.
+    _dupData.clear();
+    areaOpenNum = 1;
     std::vector<std::pair<int32_t, const Json*>> entries;
     // An area that is no object is read as if the list lacked it.
     for (const auto& [key, entry] : duplicateList.items())

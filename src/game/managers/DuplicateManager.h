@@ -32,6 +32,9 @@ public:
 
     static inline Json battleData;
     static inline int32_t battleType = 0;
+    // The battle is a development replay of a saved reply: nothing of it is booked, and the
+    // result shows the reply's own cards rather than the player's.
+    static inline bool battleReplayed = false;
     // Seconds left of the batch-battle cool-down.
     static inline double CDTime = std::numeric_limits<double>::quiet_NaN();
     // Per area in ascending key order, its meal-energy value (1 once taken); null until the
@@ -64,7 +67,7 @@ public:
     platform::Ref<DuplicateVO> getDuplicateVO(int32_t areaKey, int32_t missionId);
     const std::map<int32_t, AreaList>& areaLists() const { return _dupData; }
 
-    // Builds the area lists from the stage data's "duplicateList".
+    // Builds the area lists from the stage data's "duplicateList", in place of any held.
     void setDuplicateData(const Json& duplicateList);
     // A won stage battle: position counts from 1 in the mission's area list.
     void updataDupData(int32_t areaKey, int32_t missionId, int32_t stars, int32_t position,

@@ -29,6 +29,8 @@ public:
     static constexpr int32_t LOCK_OPNER = 4;
     static constexpr int32_t EQUIPCHAP = 9;
     static constexpr int32_t GIFTBAG = 12;
+    // The most items one purchase or use may count: the game server refuses more.
+    static constexpr int32_t MAX_COUNT = 999;
     static constexpr int32_t EQUIPMAP = 100;
     // Whether the last `removeItem` used an item up.
     static inline bool refreshList = false;

@@ -70,7 +70,8 @@ private:
             if (mTapping && move) move(e);
         } else if (phase == TouchPhase::ENDED) {
             mTapping = false;
-            if (mCanClick) {
+            // A cancelled touch (the player did not end it) is no tap.
+            if (mCanClick && !t->cancelled()) {
                 if (click) click(e);
             } else if (move && moveOver) {
                 moveOver(e);

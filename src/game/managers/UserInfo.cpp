@@ -142,6 +142,8 @@ void UserInfo::setBaseInfo() {
     auto* header = IMainHeader::gi();
     if (!header) return;
     header->setGold(coin);
+    // The level before the experience, whose bar it measures.
+    header->setLevel(level);
     header->setExp(exp);
     header->setPhysical(energy);
     header->setUserPower(power);

@@ -1,9 +1,11 @@
 #include "game/net/ApiLoader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/Global.h"
 #include "game/managers/UserInfo.h"
+#include "game/tools/FingerTouches.h"
 #include "game/tools/IAlertManager.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
@@ -162,6 +164,7 @@ void ApiLoader::load(const std::string& address, const ApiParams& params,
                      const platform::Function& onComplete, const platform::Function& onFailed,
                      bool immUpdata) {
     _immUpdata = immUpdata;
+    _answersTap = tools::FingerTouches::dispatching();
     if (hasLoading) {
         ui::SystemPan::gi().showLoading();
         _showedSpinner = true;
@@ -279,11 +282,13 @@ void ApiLoader::applyCommonPart(const Json& data) {
     if (const Json* block = Reply::objectMember(data, "user_info")) {
         if (const auto v = Reply::intMember(*block, "coin")) user.setGold(*v, _immUpdata);
         if (const auto v = Reply::intMember(*block, "money")) user.setSilver(*v);
+        // The level before the experience: the header's bar measures it against the level's
+        // need.
+        if (const auto v = Reply::intMember(*block, "level")) user.setLevel(*v, _immUpdata);
         const auto exp = Reply::intMember(*block, "exp");
         if (exp) user.setExp(*exp, _immUpdata);
         if (const auto v = Reply::intMember(*block, "energy")) user.setEnergy(*v, _immUpdata);
         if (const auto v = Reply::intMember(*block, "power")) user.setPower(*v, _immUpdata);
-        if (const auto v = Reply::intMember(*block, "level")) user.setLevel(*v, _immUpdata);
         if (const auto v = Reply::intMember(*block, "vipLevel")) user.setVipLevel(*v, _immUpdata);
         if (!Record::hasOwn(*block, "levelup")) {
             // A block without experience checks 0; one whose experience is of another type
@@ -333,6 +338,7 @@ void ApiLoader::transportFailure(const std::string& text) {
 
 void ApiLoader::loadOver() {
     platform::Ref<ApiLoader> keep(this);
+    if (std::exchange(_answersTap, false)) tools::FingerTouches::changed();
     if (_loader) {
         _loader->removeEventListener(platform::events::Event::COMPLETE,
                                      platform::Function::weak(this, &ApiLoader::onLoaderComplete));

@@ -231,6 +231,8 @@ private:
     platform::Ref<platform::net::URLLoader> _loader;
     bool _immUpdata = false;
     bool _showedSpinner = false;
+    // Sent by a tap: its reply changes what lies under the player's finger.
+    bool _answersTap = false;
 };
 
 }  // namespace game::net

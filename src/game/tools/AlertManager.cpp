@@ -57,7 +57,11 @@ void AlertManager::alertFlySentence(const std::string& lang) {
     }
     // The line shows for two seconds; the trace keeps it for whoever reads the output later.
     platform::testTrace("alertFlySentence: " + lang);
-    if (!_langSpr) _langSpr = platform::make<engine::display::Sprite>();
+    if (!_langSpr) {
+        _langSpr = platform::make<engine::display::Sprite>();
+        // A notice flying over the screen: taps go through to what lies below it.
+        _langSpr->setTouchable(false);
+    }
     const double plateX = (Global::stageWidth - 420) / 2;
     if (!_langBg) {
         _langBg = platform::make<DrawRectangle>(420, 40, 0x000000, 0.6, DrawRectangle::RDLINERECT,

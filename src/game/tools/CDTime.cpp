@@ -26,10 +26,13 @@ void CDTime::setCostTime(double lastTm, bool isStart) {
     _lastTm = lastTm;
     _saveTime = Global::serverTime + lastTm;
     _endCalled = false;
-    if (isStart) goonCDTime();
+    // A countdown that runs (or was shown running, and stopped at its end) shows the new end at
+    // once and counts toward it.
+    if (isStart || _running) goonCDTime();
 }
 
 void CDTime::goonCDTime() {
+    _running = true;
     _cutTime = _saveTime - Global::serverTime;
     setTimeTf();
     if (_saveTime > Global::serverTime) {
@@ -59,6 +62,7 @@ void CDTime::setTimeTf() {
 }
 
 void CDTime::stopCDTime() {
+    _running = false;
     TimerUtil::removeCallback(tick());
     if (_cutTime > 0) _saveTime = _cutTime + Global::serverTime;
 }

@@ -15,8 +15,9 @@ public:
     ~CDTime() override;
     PLATFORM_CLASS_NAME("game.tools::CDTime")
 
-    // A positive duration sets the end moment (server time + lastTm) and, with isStart, starts
-    // counting; 0, negative or NaN is ignored.
+    // A positive duration sets the end moment (server time + lastTm) and, with isStart or while
+    // the countdown runs (started and not stopped, also when it stood at its end), counts
+    // toward it; 0, negative or NaN is ignored.
     void setCostTime(double lastTm, bool isStart = true);
     // Starts or resumes: shows the time left, then counts on the shared timer while the end
     // moment is ahead, else stops counting and calls the end callback at once, unless it has
@@ -43,6 +44,8 @@ private:
     double _saveTime = 0;
     double _cutTime = 0;
     bool _endCalled = false;
+    // Between goonCDTime and stopCDTime.
+    bool _running = false;
 };
 
 }  // namespace game::tools

@@ -22,16 +22,21 @@ class ListCollection;
 
 namespace game::ui {
 
+// Where a refilled list stands: back at its top (new contents), or where it stood (the same
+// rows asked again: the player keeps the place he scrolled to, as far as the new rows reach).
+enum class Refill { FromTop, KeepScroll };
+
 // Fills the list with `rows` (a falsy value: a new empty array) through the collection `held`,
 // made and handed to the list when there is none. Every row is drawn again, also when `rows` is
 // the container the collection already holds with other contents, or holds the same records
-// changed in place: the collection is reset (the list scrolls back to its top and drops its
-// selection) and each row's renderer is handed its record anew.
+// changed in place: the collection is reset (the list drops its selection and, unless told to
+// keep its scroll position, scrolls back to its top) and each row's renderer is handed its
+// record anew.
 void fillList(toolkit::controls::List& list, platform::Ref<toolkit::data::ListCollection>& held,
-              platform::Value rows = nullptr);
+              platform::Value rows = nullptr, Refill refill = Refill::FromTop);
 // The same over a new array of the records.
 void fillList(toolkit::controls::List& list, platform::Ref<toolkit::data::ListCollection>& held,
-              const std::vector<platform::Value>& rows);
+              const std::vector<platform::Value>& rows, Refill refill = Refill::FromTop);
 
 // How a list stacks its rows: the space between two rows, above the first, below the last and to
 // their left.

@@ -40,7 +40,7 @@ NativeWindow::NativeWindow(const Options& options)
         } catch (const Error& e) {
             mSurface.reset();
             if (options.mode == Mode::Windowed) throw;
-            trace(e.message() + "; running without a window.");
+            reportLine(e.message() + "; running without a window.");
         }
     }
 }

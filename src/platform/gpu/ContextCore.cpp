@@ -100,8 +100,6 @@ void ContextCore::chooseBlockStorage() {
                        renderer.find("swrast") != std::string::npos;
     blockCompression = driverBlockCompression && !softwareRenderer;
     decodedBlocks = DecodedBlocks::Packed16;
-    if (const char* run = std::getenv("GAME_DRAW_RUN"); run && *run)
-        drawRun = int32_t(std::strtol(run, nullptr, 10));
     // GAME_BLOCK_STORAGE overrides the choice (compressed, rgba8, packed16), for measuring.
     if (const char* wanted = std::getenv("GAME_BLOCK_STORAGE"); wanted && *wanted) {
         const std::string_view name = wanted;

@@ -48,8 +48,6 @@ public:
     DecodedBlocks decodedBlocks = DecodedBlocks::Rgba8;
     // A software rasteriser (it decodes a block-compressed texture on every fetch).
     bool softwareRenderer = false;
-    // Triangles a draw call hands the driver at most (0: all at once).
-    int32_t drawRun = 0;
     // How block-compressed pictures are stored, as traced at start: "compressed", "rgba8" or
     // "packed16".
     const char* blockStorageName() const;

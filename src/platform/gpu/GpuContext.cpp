@@ -657,12 +657,8 @@ void GpuContext::drawElements(uint32_t mode, GpuIndexBuffer* indexBuffer, int32_
     bindTextures();
     mCore->useProgram(*mProgram->linked());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->glName());
-    // For measuring: a draw of triangles handed over in runs of GAME_DRAW_RUN triangles.
-    const int32_t run = mode == GL_TRIANGLES && mCore->drawRun > 0 ? mCore->drawRun * 3 : count;
-    for (int32_t at = 0; at < count; at += run) {
-        glDrawElements(GLenum(mode), std::min(run, count - at), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(uintptr_t(firstIndex + at) * 2));
-    }
+    glDrawElements(GLenum(mode), count, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(uintptr_t(firstIndex) * 2));
     mCore->check("drawTriangles");
 }
 

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <memory>
 #include <vector>
 
 #include "platform/MainLoop.h"
+#include "platform/Trace.h"
 #include "platform/media/SoundChannel.h"
 
 namespace platform::media {
@@ -27,6 +29,10 @@ State& audioDeviceState() {
     static State* s = new State;
     return *s;
 }
+
+// ALSA reports every device it probes and fails to open on stderr, eight lines on a machine
+// without a sound card; whether sound opened is said once, below.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 bool tryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -59,11 +65,14 @@ bool AudioDevice::open() {
     State& s = audioDeviceState();
     if (s.tried) return s.open;
     s.tried = true;
+    snd_lib_error_set_handler(&quietAlsa);
     s.open = tryOpen();
     if (!s.open) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         s.open = tryOpen();
         s.null = s.open;
+        reportLine(s.open ? "sound is off: no sound device opened"
+                          : "sound is off: no sound device opened, and no silent one either");
     }
     if (s.open) {
         Mix_AllocateChannels(kChannels);

@@ -413,15 +413,29 @@ void ImageLoader::layout() {
     }
 }
 
+namespace {
+
+// How far snapping moves a picture placed by `matrix` (its space to the stage's): to whole
+// pixels by rounding half up.
+platform::geom::Point snapOffset(const Matrix& matrix) {
+    return {std::floor(matrix.tx + 0.5) - matrix.tx, std::floor(matrix.ty + 0.5) - matrix.ty};
+}
+
+}  // namespace
+
+bool ImageLoader::drawsChildrenAsPlaced() const {
+    if (!mSnapToPixels || !stage()) return true;
+    const platform::geom::Point offset = snapOffset(getTransformationMatrix(stage()));
+    return offset.x == 0.0 && offset.y == 0.0;
+}
+
 void ImageLoader::render(engine::core::RenderSupport& support, double parentAlpha) {
     if (!mSnapToPixels || !stage()) {
         Sprite::render(support, parentAlpha);
         return;
     }
-    const Matrix matrix = getTransformationMatrix(stage());
-    // Whole pixels by rounding half up.
-    const double dx = std::floor(matrix.tx + 0.5) - matrix.tx;
-    const double dy = std::floor(matrix.ty + 0.5) - matrix.ty;
+    const platform::geom::Point offset = snapOffset(getTransformationMatrix(stage()));
+    const double dx = offset.x, dy = offset.y;
     support.translateMatrix(dx, dy);
     Sprite::render(support, parentAlpha);
     support.translateMatrix(-dx, -dy);

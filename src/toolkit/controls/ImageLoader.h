@@ -81,6 +81,8 @@ public:
     // Stops a load under way and releases what the control made.
     void dispose() override;
     void render(engine::core::RenderSupport& support, double parentAlpha) override;
+    // Not while snapping moves the picture to whole pixels.
+    bool drawsChildrenAsPlaced() const override;
 
     engine::display::Image* imageForTesting() const { return image.get(); }
     bool isLoadingForTesting() const { return static_cast<bool>(loader); }

@@ -46,6 +46,9 @@ public:
     engine::display::DisplayObject* hitTest(const platform::geom::Point& localPoint,
                                             bool forTouch = false) override;
     void render(engine::core::RenderSupport& support, double parentAlpha) override;
+    bool drawsChildrenAsPlaced() const override {
+        return !mPropertiesChanged && !mLayoutChanged && !mRenderingChanged;
+    }
     // Lays out, then flattens as a sprite does.
     void flatten();
 

@@ -104,7 +104,8 @@ void Button::onTouch(engine::events::TouchEvent* event) {
         }
     } else if (phase == engine::events::TouchPhase::ENDED && _isDown) {
         resetContents();
-        dispatchEventWith(engine::events::Event::TRIGGERED, true);
+        // A cancelled touch (the player did not end it) is no release.
+        if (!touch->cancelled()) dispatchEventWith(engine::events::Event::TRIGGERED, true);
     }
 }
 

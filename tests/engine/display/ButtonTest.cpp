@@ -122,6 +122,38 @@ TEST_F(ButtonTest, FollowsTheHoveringPointer) {
     EXPECT_EQ(triggered, 0);
 }
 
+// A switch turned off by its tap shows its off face under the resting pointer, while pressed
+// and while disabled, where it has no texture of its own for the state.
+TEST_F(ButtonTest, StatesWithoutATextureFollowTheUpTexture) {
+    auto off = Texture::fromColor(100, 50, 0xFF993366);
+    auto own = Texture::fromColor(100, 50, 0xFF669933);
+    const auto shown = [this] {
+        return dynamic_cast<engine::display::Image*>(button->mContents->getChildAt(0))->texture();
+    };
+    button->addEventListener(engine::events::Event::TRIGGERED,
+                             [&] { button->setUpState(off.get()); });
+    press(50, 40);
+    release(50, 40);
+    ASSERT_EQ(button->state(), ButtonState::OVER);
+    EXPECT_EQ(shown(), off.get());
+    press(50, 40);
+    EXPECT_EQ(shown(), off.get()) << "pressed";
+    release(50, 40);
+    button->setEnabled(false);
+    EXPECT_EQ(shown(), off.get()) << "disabled";
+    button->setEnabled(true);
+    EXPECT_EQ(button->overState(), off.get());
+    // A texture of its own stays; set to null, the state follows the up texture again.
+    button->setOverState(own.get());
+    button->setUpState(upTexture.get());
+    EXPECT_EQ(button->overState(), own.get());
+    EXPECT_EQ(button->downState(), upTexture.get());
+    button->setOverState(nullptr);
+    EXPECT_EQ(button->overState(), upTexture.get());
+    button->setUpState(off.get());
+    EXPECT_EQ(button->overState(), off.get());
+}
+
 TEST_F(ButtonTest, LeavingTheApplicationDuringAPressDoesNotTrigger) {
     press(50, 40);
     platform::desktop::NativeApplication::nativeApplication()->setActive(false);

@@ -44,11 +44,11 @@ protected:
 
 }  // namespace
 
-// A region is opaque when every texel it samples is, a texel around it included (smoothing
-// reads one beyond the region); the picture's own edge clamps.
+// An image of a region draws opaque when every texel it samples is, a texel around it included
+// (smoothing reads one beyond the region); the picture's own edge clamps.
 TEST_F(OpaqueDrawTest, ARegionIsOpaqueWhenEveryTexelItSamplesIs) {
     auto whole = atlas();
-    EXPECT_FALSE(whole->opaque());
+    EXPECT_FALSE(make<Image>(whole)->drawsOpaque());
     const struct {
         Rectangle region;
         bool opaque;
@@ -61,10 +61,10 @@ TEST_F(OpaqueDrawTest, ARegionIsOpaqueWhenEveryTexelItSamplesIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.region.x) + " " + std::to_string(c.region.width));
-        EXPECT_EQ(Texture::fromTexture(whole, c.region)->opaque(), c.opaque);
+        EXPECT_EQ(make<Image>(Texture::fromTexture(whole, c.region))->drawsOpaque(), c.opaque);
     }
     auto opaquePicture = Texture::fromBitmapData(make<BitmapData>(4, 4, false, 0xFF102030), false);
-    EXPECT_TRUE(opaquePicture->opaque()) << "a picture without alpha";
+    EXPECT_TRUE(make<Image>(opaquePicture)->drawsOpaque()) << "a picture without alpha";
 }
 
 // Opaque quads are drawn without blending and show exactly what blending showed; anything

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineFixture.h"
+#include "engine/core/FrameStats.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/QuadBatch.h"
@@ -306,15 +308,19 @@ TEST_F(QuadBatchTest, EveryQuadIsDrawnAcrossCapacityChanges) {
         quad.setY((i / 8) * 4);
         return quad;
     };
+    // Every pixel: the quads' and nothing else (a joining triangle of any area fills some
+    // pixel between them).
     auto expectDrawn = [&](QuadBatch& batch, int drawn, const char* what) {
         renderFrame(batch);
-        for (int i = 0; i < 32; ++i) {
-            const int x = (i % 8) * 4, y = (i / 8) * 4;
-            EXPECT_EQ(pixel(x + 1, y + 1), i < drawn ? 0xFF00FF00u : 0xFF000000u)
-                << what << ", quad " << i;
-            // Between quads: nothing a joining triangle could fill.
-            EXPECT_EQ(pixel(x + 2, y + 2), 0xFF000000u) << what << ", after quad " << i;
+        std::string expected;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const bool inQuad = x % 4 < 2 && y % 4 < 2 && (y / 4) * 8 + x / 4 < drawn;
+                expected += inQuad ? '#' : '.';
+            }
+            expected += '\n';
         }
+        EXPECT_EQ(picture(0x00FF00), expected) << what;
     };
     auto batch = make<QuadBatch>();
     for (int i = 0; i < 17; ++i) batch->addQuad(quadAt(i));  // through the first doubling
@@ -372,4 +378,44 @@ TEST_F(QuadBatchTest, TexelsOnPixelsComeOutAsSmoothingDrawsThem) {
     EXPECT_EQ(pixel(2, 2), colors[1]);
     EXPECT_EQ(pixel(3, 2), colors[2]);
     EXPECT_EQ(pixel(4, 2), 0xFF000000u);
+}
+
+// A batch that mixes quads on whole pixels with others draws each run with its own sampling:
+// every quad comes out as it does drawn alone.
+TEST_F(QuadBatchTest, ABatchOfMixedQuadsSamplesEachRunAsItsQuadsNeed) {
+    auto bitmap = make<platform::display::BitmapData>(4, 2, false, 0xFF000000);
+    for (int x = 0; x < 4; ++x) {
+        bitmap->setPixel32(x, 0, 0xFF000000u | uint32_t(x * 80) << 16);
+        bitmap->setPixel32(x, 1, 0xFF00FF00u | uint32_t(x * 60));
+    }
+    auto atlas = Texture::fromBitmapData(bitmap, false);
+    const double places[][2] = {{1, 1}, {8.5, 1}, {15, 9}, {22.25, 9.5}};
+    std::vector<std::vector<uint32_t>> alone;
+    for (const auto& place : places) {
+        auto image = make<Image>(atlas);
+        image->setX(place[0]);
+        image->setY(place[1]);
+        renderFrame(*image);
+        alone.push_back(colours());
+    }
+    auto group = make<engine_test::Group>();
+    for (const auto& place : places) {
+        auto image = make<Image>(atlas);
+        image->setX(place[0]);
+        image->setY(place[1]);
+        group->addChild(image);
+    }
+    engine::core::FrameStats::reset();
+    engine::core::FrameStats::setEnabled(true);
+    renderFrame(*group);
+    engine::core::FrameStats::setEnabled(false);
+    EXPECT_EQ(engine::core::FrameStats::current().drawCalls, 4) << "four runs";
+    const std::vector<uint32_t> together = colours();
+    for (size_t i = 0; i < std::size(places); ++i) {
+        const int x0 = int(places[i][0]), y0 = int(places[i][1]);
+        for (int y = y0; y < y0 + 4 && y < H; ++y)
+            for (int x = x0; x < x0 + 6 && x < W; ++x)
+                EXPECT_EQ(together[size_t(y * W + x)], alone[i][size_t(y * W + x)])
+                    << "image " << i << " at " << x << ", " << y;
+    }
 }

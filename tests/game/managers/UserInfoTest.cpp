@@ -38,8 +38,9 @@ TEST_F(UserInfoTest, SettersPushToTheHeaderOnlyWhenAskedButSilverAndNameAlways) 
     user.setExp(9, false);
     user.setEnergy(8, false);
     user.setBaseInfo();
-    EXPECT_EQ(header.calls,
-              (std::vector<std::string>{"gold 500", "exp 9", "physical 8", "userPower 4"}));
+    // The level goes before the experience, whose bar measures the level's need.
+    EXPECT_EQ(header.calls, (std::vector<std::string>{"gold 500", "level 3", "exp 9", "physical 8",
+                                                      "userPower 4"}));
 }
 
 TEST_F(UserInfoTest, LoginDataFillsKnownFieldsOnly) {

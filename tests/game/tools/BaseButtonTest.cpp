@@ -93,7 +93,8 @@ TEST_F(BaseButtonTest, SelectedEnabledAndGreyLooks) {
     EXPECT_TRUE(button->selected());
     button->setEnabled(false);
     EXPECT_EQ(button->state(), engine::display::ButtonState::DISABLED);
-    EXPECT_EQ(button->disabledState(), up.get());  // no grey texture: the engine's own
+    // No grey texture: the engine's own, its up texture of the moment (the selected look).
+    EXPECT_EQ(button->disabledState(), down.get());
     button->grayedBtn = grey;
     button->setEnabled(false);
     button->setEnabled(true);

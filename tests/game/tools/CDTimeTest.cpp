@@ -116,6 +116,27 @@ TEST_F(CDTimeTest, GoonAfterTheEndMomentEndsAtOnce) {
     EXPECT_FALSE(registered());
 }
 
+// The owner shows a countdown whose end has passed (a point fell due while it was away), learns
+// the next end from the reply its end asked for and sets it without a start: the countdown runs
+// toward it. Once stopped, a new end waits for the next start.
+TEST_F(CDTimeTest, ANewEndRestartsACountdownThatRuns) {
+    countdown->setCostTime(3, false);
+    ticks(5);
+    countdown->goonCDTime();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(field->text(), "00:00:00");
+    countdown->setCostTime(360, false);
+    EXPECT_EQ(field->text(), "00:06:00");
+    EXPECT_TRUE(registered());
+    ticks(2);
+    EXPECT_EQ(field->text(), "00:05:58");
+
+    countdown->stopCDTime();
+    countdown->setCostTime(100, false);
+    EXPECT_FALSE(registered());
+    EXPECT_EQ(field->text(), "00:05:58");
+}
+
 TEST_F(CDTimeTest, StopEndsTheTicksButNotTheCount) {
     countdown->setCostTime(10);
     ticks(4);

@@ -94,18 +94,45 @@ TEST_F(FillListTest, TheSameContainerChangedInPlaceIsDrawnAnew) {
     }
 }
 
-// A filled list scrolled down goes back to its top on a refill, as on a new collection.
-TEST_F(FillListTest, ARefillScrollsBackToTheTop) {
-    std::vector<Value> records;
-    for (int i = 0; i < 10; ++i) records.push_back(row());
-    game::ui::fillList(*list, held, records);
-    loop().runFrames(1);
-    list->setVerticalScrollPosition(150);
-    loop().runFrames(1);
-    game::ui::fillList(*list, held, records);
-    loop().runFrames(1);
-    EXPECT_EQ(list->verticalScrollPosition(), 0);
-    expectRowsFollowData(list.get(), "content", "refilled");
+// A filled list scrolled down goes back to its top on a refill, as on a new collection, unless
+// the refill keeps its place: then it stands where it stood, as far as the new rows reach.
+TEST_F(FillListTest, ARefillScrollsBackToTheTopOrKeepsItsPlace) {
+    using game::ui::Refill;
+    const struct {
+        Refill refill;
+        int rowsAfter;
+        double expected;
+    } cases[] = {
+        {Refill::FromTop, 10, 0},
+        {Refill::KeepScroll, 10, 150},
+        // Six 50-high rows in a 200-high list reach 100 down at most.
+        {Refill::KeepScroll, 6, 100},
+        {Refill::KeepScroll, 2, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<Value> records;
+        for (int i = 0; i < 10; ++i) records.push_back(row());
+        game::ui::fillList(*list, held, records);
+        loop().runFrames(1);
+        list->validate();
+        list->setVerticalScrollPosition(150);
+        loop().runFrames(1);
+        records.resize(size_t(c.rowsAfter));
+        game::ui::fillList(*list, held, records, c.refill);
+        loop().runFrames(1);
+        EXPECT_EQ(list->verticalScrollPosition(), c.expected) << c.rowsAfter;
+        if (c.expected == 0) {
+            expectRowsFollowData(list.get(), "content", "refilled");
+        } else {
+            // The rows drawn are those where the list stands, each the collection's own.
+            const auto rows = drawnRows(list.get(), "content");
+            ASSERT_FALSE(rows.empty());
+            EXPECT_GT(rows.front().index, 0) << c.rowsAfter;
+            EXPECT_LE(rows.front().index, int32_t(c.expected / 50)) << c.rowsAfter;
+            for (const auto& drawn : rows)
+                EXPECT_EQ(drawn.record, held->getItemAt(drawn.index)) << drawn.index;
+        }
+    }
 }
 
 }  // namespace

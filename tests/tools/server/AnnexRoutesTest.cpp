@@ -123,11 +123,15 @@ TEST_F(AnnexRoutesTest, FeedingAddsTheTablesExperienceClimbsLevelsAndTakesWhatWa
     EXPECT_EQ(record["exp"], exp);
     EXPECT_EQ(record["val"], level * annex["type"]["hp"]["grow_attr"].get<int64_t>());
 
-    // Kept across a restart; the cards are gone, their armour free, the fragments lower.
+    // Kept across a restart; the cards are gone, their armour free, the fragments lower. The
+    // cards left come back with the record, their hit points raised.
     stopServer();
     startServer();
-    EXPECT_EQ(call("getData")["data"]["list"]["hp"], record);
+    Json attribute = record;
+    attribute.erase("user_cards");
+    EXPECT_EQ(call("getData")["data"]["list"]["hp"], attribute);
     const Json data = login();
+    EXPECT_EQ(record["user_cards"], data["user_cards"]);
     EXPECT_EQ(data["user_cards"].size(), 3u);
     EXPECT_EQ(cardOf(data, 4), nullptr);
     EXPECT_EQ(cardOf(data, 5), nullptr);

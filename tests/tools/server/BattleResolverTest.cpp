@@ -239,11 +239,18 @@ TEST(BattleFighters, TheLineUpTakesWornEquipmentAndSkillsAndLeavesBadValuesOut) 
     EXPECT_EQ(after.skills.size(), before.skills.size());
     for (const auto& skill : after.skills) EXPECT_TRUE(skill.type == 1 || skill.type == 2);
 
-    leader["hp"] = 0;
-    leader["atk"] = 1e30;
-    const auto held = BattleFighters::ofLineUp(config, state)[0];
-    EXPECT_EQ(held.hp, 1);
-    EXPECT_EQ(held.atk, BattleFighters::maxValue);
+    // Base values out of range are held; a card stored before its base values were kept apart
+    // fights with its current ones.
+    for (const char* key : {"", "base"}) {
+        Json& card = state["user_cards"][0];
+        card.erase("baseHp");
+        card.erase("baseAtk");
+        card[*key ? "baseHp" : "hp"] = 0;
+        card[*key ? "baseAtk" : "atk"] = 1e30;
+        const auto held = BattleFighters::ofLineUp(config, state)[0];
+        EXPECT_EQ(held.hp, 1) << key;
+        EXPECT_EQ(held.atk, BattleFighters::maxValue) << key;
+    }
     EXPECT_EQ(BattleFighters::atLevel(100, 11), 200);
     EXPECT_EQ(BattleFighters::atLevel(BattleFighters::maxValue, 10000), BattleFighters::maxValue);
 }

@@ -89,6 +89,32 @@ protected:
         return record["unit_init"]["attack"][index]["hp"];
     }
     static int64_t vigor(const Json& record) { return record["vigor"]["attack"]; }
+    // Every stored card holds the values the battle gives its fighter, base values apart, and
+    // the line-up's fighters in the route's own battle record are those values.
+    void expectStoredAsFought(const std::string& where) {
+        const Json state = stored();
+        const auto practice = BattleFighters::practiceBonus(config(), state);
+        for (const Json& card : state["user_cards"]) {
+            const auto fighter = BattleFighters::ofCard(config(), state, card, practice);
+            ASSERT_TRUE(fighter) << where;
+            EXPECT_EQ(card["hp"], fighter->hp) << where << " " << card["cid"];
+            EXPECT_EQ(card["atk"], fighter->atk) << where << " " << card["cid"];
+            EXPECT_EQ(card["def"], fighter->def) << where << " " << card["cid"];
+            EXPECT_EQ(card["wis"], fighter->wis) << where << " " << card["cid"];
+        }
+        const Json units = record(3)["unit_init"]["attack"];
+        const auto self = BattleFighters::ofLineUp(config(), state);
+        ASSERT_EQ(units.size(), self.size()) << where;
+        for (size_t i = 0; i < self.size(); ++i)
+            for (const Json& card : state["user_cards"])
+                if (card["cardId"] == units[i]["cardId"]) {
+                    EXPECT_EQ(units[i]["hp"], card["hp"]) << where;
+                    EXPECT_EQ(units[i]["will"], card["wis"]) << where;
+                }
+        // The login shows what is stored.
+        EXPECT_EQ(post("user", "login", body("", id))["data"]["user_cards"], state["user_cards"])
+            << where;
+    }
     // Gives the player many skills of the template to feed a strengthening with.
     void giveFodder(int64_t skillId) {
         edit([skillId](Json& s) {
@@ -132,6 +158,7 @@ TEST_F(BattleUpgradesTest, AStrengthenedWeaponStrikesHarder) {
     // And the route's own battle carries it: the line-up's vigor in "/duplicate/start".
     const Json fight = call("duplicate", "start", "&id=1&copyId=1");
     EXPECT_EQ(fight["battle"]["record"]["vigor"]["attack"], vigor(after));
+    expectStoredAsFought("strengthened weapon");
 }
 
 TEST_F(BattleUpgradesTest, ArmourAndAdornmentRaiseDefenceAndHitPoints) {
@@ -141,6 +168,11 @@ TEST_F(BattleUpgradesTest, ArmourAndAdornmentRaiseDefenceAndHitPoints) {
     const Json after = record(3);
     EXPECT_EQ(vigor(after), vigor(before) + pieces["2"]["improve"].get<int64_t>());
     EXPECT_EQ(hpOf(after, 0), hpOf(before, 0) + pieces["4"]["improve"].get<int64_t>());
+    expectStoredAsFought("armour and adornment worn");
+    // Taken off again, the values fall back.
+    call("card", "save", "&cid=" + leaderCid() + "&weapon=0&armor=0&adorn=0&bskill1=0&bskill2=0");
+    expectStoredAsFought("pieces taken off");
+    EXPECT_EQ(hpOf(record(3), 0), hpOf(before, 0));
 }
 
 TEST_F(BattleUpgradesTest, AStrengthenedWornSkillHitsHarder) {
@@ -171,6 +203,7 @@ TEST_F(BattleUpgradesTest, AStrengthenedWornSkillHitsHarder) {
     const Json& b = before[0].is_array() ? before[0] : before;
     const Json& a = after[0].is_array() ? after[0] : after;
     EXPECT_GT(a[1].get<int64_t>(), b[1].get<int64_t>()) << before.dump() << after.dump();
+    expectStoredAsFought("strengthened worn skill");
 }
 
 TEST_F(BattleUpgradesTest, AStrengthenedTalentHitsHarder) {
@@ -217,6 +250,63 @@ TEST_F(BattleUpgradesTest, AWornStrengtheningSkillRaisesItsAttributeInPercent) {
     if (attr == 4) {
         EXPECT_EQ(after["unit_init"]["attack"][0]["will"], value + raised);
     }
+    expectStoredAsFought("worn strengthening skill");
+    // Strengthened, the skill raises the attribute further, and the wearer shows it.
+    giveFodder(percent["skillId"].get<int64_t>());
+    const Json strengthened =
+        strengthenUntilSuccess("&id=" + std::to_string(percent["id"].get<int64_t>()));
+    EXPECT_EQ(strengthened["property"]["rate"], rate + 1);
+    expectStoredAsFought("strengthened strengthening skill");
+}
+
+TEST_F(BattleUpgradesTest, ATalentThatRaisesAnAttributeShowsInTheCardsValues) {
+    const Json percent = [this] {
+        for (const auto& [key, row] : config().table("skill").items())
+            if (row.is_object() && row["type"] == 3 && row["attr"] == 2) return row;
+        return Json();
+    }();
+    ASSERT_FALSE(percent.is_null());
+    edit([&percent](Json& s) {
+        s["user_cards"][0]["skillId"] = percent["id"];
+        s["user_cards"][0]["property"] = percent["baseProperty"];
+    });
+    const Json card = post("user", "login", body("", id))["data"]["user_cards"][0];
+    // The percent raises the attack with the worn weapon's (the tutorial's).
+    ASSERT_EQ(card["weapon"], 1);
+    const int64_t armed =
+        card["baseAtk"].get<int64_t>() + stored()["equipments_list"]["1"]["improve"].get<int64_t>();
+    EXPECT_EQ(card["atk"], armed + armed * percent["baseProperty"].get<int64_t>() / 100);
+    expectStoredAsFought("attribute talent");
+}
+
+TEST_F(BattleUpgradesTest, LevelsWonInBattleRaiseTheValuesWithTheirUpgrades) {
+    call("card", "save", "&cid=" + leaderCid() + "&weapon=1&armor=2&adorn=4&bskill1=0&bskill2=0");
+    const int64_t level = leader()["level"];
+    for (int i = 0; i < 5; ++i) call("duplicate", "start", "&id=1&copyId=1");
+    ASSERT_GT(leader()["level"].get<int64_t>(), level);
+    expectStoredAsFought("levels won");
+}
+
+TEST_F(BattleUpgradesTest, AStoredPlayerOfOldReadsItsUpgradesAtOnce) {
+    call("card", "save", "&cid=" + leaderCid() + "&weapon=1&armor=0&adorn=0&bskill1=0&bskill2=0");
+    const Json card = leader();
+    const int64_t improve = stored()["equipments_list"]["1"]["improve"];
+    // Stored before the base values were kept apart: no base keys, the upgrades not in the
+    // current values.
+    edit([](Json& s) {
+        for (Json& c : s["user_cards"]) {
+            for (const char* key : {"hp", "atk", "def", "wis"}) {
+                const std::string base = std::string("base") + char(key[0] - 32) + (key + 1);
+                c[key] = c[base];
+                c.erase(base);
+            }
+        }
+    });
+    const Json shown = post("user", "login", body("", id))["data"]["user_cards"][0];
+    EXPECT_EQ(shown["baseAtk"], card["baseAtk"]);
+    EXPECT_EQ(shown["atk"], card["baseAtk"].get<int64_t>() + improve);
+    EXPECT_EQ(shown["atk"], card["atk"]);
+    expectStoredAsFought("stored of old");
 }
 
 TEST_F(BattleUpgradesTest, PracticeRaisesEveryFighter) {
@@ -237,6 +327,9 @@ TEST_F(BattleUpgradesTest, PracticeRaisesEveryFighter) {
     for (size_t i = 0; i < before["unit_init"]["attack"].size(); ++i)
         EXPECT_EQ(hpOf(after, i), hpOf(before, i) + val) << i;
     EXPECT_EQ(vigor(after), vigor(before));
+    expectStoredAsFought("practice");
+    // The route's reply carries every card so raised.
+    EXPECT_EQ(practice["user_cards"], stored()["user_cards"]);
 }
 
 TEST_F(BattleUpgradesTest, TrainingKeptReachesTheBattle) {
@@ -249,7 +342,8 @@ TEST_F(BattleUpgradesTest, TrainingKeptReachesTheBattle) {
     EXPECT_EQ(hpOf(after, 0), hpOf(before, 0) + change["hp"].get<int64_t>());
     EXPECT_EQ(vigor(after), vigor(before) + change["atk"].get<int64_t>() +
                                 change["def"].get<int64_t>() + change["wis"].get<int64_t>());
-    EXPECT_EQ(leader()["hp"], card["hp"].get<int64_t>() + change["hp"].get<int64_t>());
+    EXPECT_EQ(leader()["baseHp"], card["baseHp"].get<int64_t>() + change["hp"].get<int64_t>());
+    expectStoredAsFought("training");
 }
 
 }  // namespace

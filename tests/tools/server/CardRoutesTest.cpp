@@ -169,8 +169,8 @@ TEST_F(CardRoutesTest, InheritanceSpendsTheMedicineFreesTheSlavesPiecesAndLevels
     EXPECT_EQ(master["cid"], 6);
     EXPECT_EQ(master["level"], 4);
     EXPECT_EQ(master["exp"], 539 - 475);
-    // Three levels add three tenths of the template's values to what the card had, its base
-    // and current values alike: the training stays.
+    // Three levels add three tenths of the template's values to the card's base values: the
+    // training stays (the current values follow, CardValuesTest).
     const tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
                                             "config");
     const Json& base =
@@ -181,7 +181,6 @@ TEST_F(CardRoutesTest, InheritanceSpendsTheMedicineFreesTheSlavesPiecesAndLevels
         const int64_t gain = tools::server::BattleFighters::atLevel(base[current], 4) -
                              tools::server::BattleFighters::atLevel(base[current], 1);
         EXPECT_GT(gain, 0) << current;
-        EXPECT_EQ(master[current], before[current].get<int64_t>() + gain) << current;
         EXPECT_EQ(master[own], before[own].get<int64_t>() + gain) << own;
     }
 

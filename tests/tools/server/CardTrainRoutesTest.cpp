@@ -61,8 +61,7 @@ TEST_F(CardTrainRoutesTest, NewCardsStartWithTheirTalentsValueAndAStartingPotent
     for (const Json& card : data["user_cards"]) {
         const Json& row = config.table("cards")[std::to_string(card["cardId"].get<int64_t>())];
         const Json& skill = config.table("skill")[std::to_string(card["skillId"].get<int64_t>())];
-        const int64_t value = skill["type"] == 3 ? skill["rate"].get<int64_t>()
-                                                 : skill["baseProperty"].get<int64_t>();
+        const int64_t value = skill["baseProperty"].get<int64_t>();
         EXPECT_EQ(card["property"], value) << card.dump();
         EXPECT_GT(value, 0);
         const int64_t rarity = row["rarity"];

@@ -115,7 +115,7 @@ TEST_F(ChapterRoutesTest, AnAttackCostsPowerFightsAnOfferedHolderAndMayBringTheF
     auto strengthen = [this] {
         Json strong = stored();
         for (Json& card : strong["user_cards"])
-            for (const char* key : {"hp", "atk", "def", "wis"}) card[key] = 100000;
+            for (const char* key : {"baseHp", "baseAtk", "baseDef", "baseWis"}) card[key] = 100000;
         store(strong);
     };
     const Json holders = call("skill", "getOtherHasBlock", look(skill, 2))["data"]["user_list"];

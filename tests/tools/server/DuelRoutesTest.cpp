@@ -51,7 +51,8 @@ protected:
     void lineUpOf(int64_t value) {
         edit(std::stoll(id), [value](Json& state) {
             for (auto& card : state["user_cards"])
-                for (const char* stat : {"hp", "atk", "def", "wis"}) card[stat] = value;
+                for (const char* stat : {"baseHp", "baseAtk", "baseDef", "baseWis"})
+                    card[stat] = value;
         });
     }
     static std::vector<std::string> idsOf(const Json& list) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "ServerFixture.h"
+#include "tools/gamedata/ConfigBuilder.h"
 #include "tools/server/ItemRoutes.h"
 #include "tools/server/PlayerStore.h"
 
@@ -259,6 +261,52 @@ TEST_F(ItemRoutesTest, ARenameTakesTheCardOnlyForAFreeValidName) {
                    body("&openId=" + signIn("items-third") + "&name=bagger",
                         signIn("items-third")))["errno"],
               0);
+}
+
+// Prices and payouts hold each other: buying every shop item (20 of each, every pack once),
+// using all that gives silver or gold (the boxes with their openers, the books, with every
+// level-up the experience reaches, and selling the pieces of equipment won) never returns more
+// than it cost, gold counted at ConfigBuilder::silverPerGold, at any level.
+TEST_F(ItemRoutesTest, BuyingAndUsingEveryShopItemNeverPaysMoreThanItCost) {
+    static constexpr int64_t rich = 100000000;
+    for (const int64_t level : {1, 2, 30, 99}) {
+        const Json before = stored([level](Json& s) {
+            s["user_info"]["level"] = level;
+            s["user_info"]["exp"] = 0;
+            s["user_info"]["money"] = rich;
+            s["user_info"]["coin"] = 0;
+            s["user_info"]["vipLevel"] = 5;  // opens 20 boxes at once
+            s["user_items"] = Json::object();
+            s["bought_packs"] = Json::array();
+        });
+        const Json shop = ok("item", "getShopItems");
+        for (const auto& [key, row] : shop["shopItems"].items())
+            if (row["id"] != tools::server::ItemRoutes::notSold)
+                ok("item", "buyItem", "&itemId=" + key + "&num=20");
+        for (const auto& [key, row] : shop["packItems"].items())
+            ok("item", "buyItem", "&itemId=" + key + "&num=1");
+        const Json bought = stored();
+        for (int64_t box = 1001; box <= 1004; ++box)
+            if (const int64_t n = std::min(held(bought, box), held(bought, box + 4)); n > 0)
+                ok("item", "useItem",
+                   "&itemId=" + std::to_string(box) + "&num=" + std::to_string(n));
+        if (const int64_t books = held(stored(), 1009); books > 0)
+            ok("item", "useItem", "&itemId=1009&num=" + std::to_string(books));
+        int levels = 0;
+        while (call("user", "levelup")["errno"] == 0) ++levels;
+        std::string pieces;
+        const Json opened = stored();
+        for (const auto& [key, piece] : opened["equipments_list"].items())
+            if (!before["equipments_list"].contains(key))
+                pieces += (pieces.empty() ? "" : ",") + key;
+        if (!pieces.empty()) ok("equipment", "sale", "&id=" + pieces);
+        const Json after = stored()["user_info"];
+        const int64_t silver = after["money"].get<int64_t>() - rich;
+        const int64_t gold = after["coin"].get<int64_t>();
+        if (level == 1) EXPECT_GT(levels, 0) << "the books reach level-ups";
+        EXPECT_LE(silver + tools::gamedata::ConfigBuilder::silverPerGold * gold, 0)
+            << "level " << level << ": silver " << silver << ", gold " << gold;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ServerFixture.h"
+#include "tools/server/PlayerStore.h"
 
 namespace tools_testing {
 namespace {
@@ -23,6 +26,17 @@ protected:
         return post(controller, "save", body(pairs, id));
     }
     std::string card(size_t i) const { return std::to_string(cardIds[i]); }
+    void edit(const std::function<void(Json&)>& change) {
+        stopServer();
+        {
+            tools::server::PlayerStore players(_folder.path() / "data" / "players.sqlite");
+            auto state = *players.player(std::stoll(id));
+            change(state);
+            players.savePlayer(std::stoll(id), state);
+        }
+        startServer();
+        signIn("lineup");
+    }
     void wearLeaderWeapon() {
         ASSERT_EQ(save("card", "&cid=1&bskill1=0&bskill2=0&weapon=1&armor=0&adorn=0")["errno"], 0);
     }
@@ -47,6 +61,33 @@ TEST_F(LineUpRoutesTest, SavingTheLineUp) {
     // A place left out closes up.
     ASSERT_EQ(save("deck", "&card1=" + card(1) + "&card3=" + card(0))["errno"], 0);
     EXPECT_EQ(login()["deck_info"]["cardId2"], cardIds[0]);
+}
+
+// The places open with the level (baseConfig "addCardLv"): 3 at level 1, 4 from level 5.
+TEST_F(LineUpRoutesTest, TheLineUpHoldsNoMoreCardsThanTheLevelOpens) {
+    const std::string four =
+        "&card1=" + card(0) + "&card2=" + card(1) + "&card3=" + card(2) + "&card4=" + card(3);
+    const Json before = login()["deck_info"];
+    const Json refused = save("deck", four);
+    EXPECT_EQ(refused["errno"], -1);
+    EXPECT_EQ(refused["error"], "阵容最多3人");
+    EXPECT_EQ(login()["deck_info"], before);
+    ASSERT_EQ(
+        save("deck", "&card1=" + card(0) + "&card2=" + card(3) + "&card3=" + card(4))["errno"], 0);
+    edit([](Json& state) { state["user_info"]["level"] = 5; });
+    const Json saved = save("deck", four);
+    ASSERT_EQ(saved["errno"], 0) << saved.dump();
+    EXPECT_EQ(saved["data"]["cards"].size(), 4u);
+    EXPECT_EQ(save("deck", four + "&card5=" + card(4))["error"], "阵容最多4人");
+    // A line-up stored longer than the level opens keeps its length, as the screens keep it,
+    // and does not grow.
+    edit([](Json& state) { state["user_info"]["level"] = 1; });
+    EXPECT_EQ(save("deck", four)["errno"], 0);
+    EXPECT_EQ(save("deck", four + "&card5=" + card(4))["error"], "阵容最多4人");
+    ASSERT_EQ(save("deck", "&card1=" + card(0))["errno"], 0);
+    EXPECT_EQ(save("deck", "&card1=" + card(0) + "&card2=" + card(1) + "&card3=" + card(2) +
+                               "&card4=" + card(3))["error"],
+              "阵容最多3人");
 }
 
 TEST_F(LineUpRoutesTest, RefusedLineUpsChangeNothing) {

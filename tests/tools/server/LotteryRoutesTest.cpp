@@ -180,6 +180,28 @@ TEST_F(LotteryRoutesTest, ShortSilverAndBadParametersAreRefusedWithNothingChange
     EXPECT_EQ(silver(), 199);
 }
 
+// Every prize does something: its item is one a route takes (a box, an opener, a forge
+// material or map, a consumable of the bag), never the picture every forge map shows.
+TEST_F(LotteryRoutesTest, EveryRingOfAMonthHoldsOnlyItemsWithAUse) {
+    const tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
+                                            "config");
+    size_t items = 0;
+    for (int day = 0; day < 30; ++day, clock += kLotteryTestDay) {
+        const Json data = info()["data"];
+        for (const char* list : {"luckyRewardList", "luxuryRewardList"})
+            for (const Json& cell : data[list]) {
+                if (cell["type"] != "item") continue;
+                ++items;
+                const int64_t id = cell["id"];
+                const int64_t type = config.table("items")[std::to_string(id)]["type"];
+                EXPECT_TRUE(type == 3 || type == 4 || type == 9 || type == 10 || type == 11)
+                    << id << " of type " << type;
+                EXPECT_NE(id, LotteryRoutes::mapPictureId);
+            }
+    }
+    EXPECT_GT(items, 300u);
+}
+
 TEST_F(LotteryRoutesTest, RefreshesMakeNewRingsAFreeOneFirstThenForSilver) {
     const Json first = info()["data"];
     setSilver(150);

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "ServerFixture.h"
+#include "tools/server/ConfigFiles.h"
 #include "tools/server/PlayerStore.h"
 #include "tools/server/RecoverRoutes.h"
 
@@ -118,9 +119,11 @@ TEST_F(RecoverRoutesTest, RefusalsChangeNothing) {
 }
 
 TEST_F(RecoverRoutesTest, TheAllowanceIsOfTheNearestLowerLevelAndEndsForTheDay) {
-    EXPECT_EQ(RecoverRoutes::allowance(0), 0);
-    EXPECT_EQ(RecoverRoutes::allowance(6), 6) << "level 6 has no entry: level 5's";
-    EXPECT_EQ(RecoverRoutes::allowance(99), 25);
+    const tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
+                                            "config");
+    EXPECT_EQ(RecoverRoutes::allowance(config, 0), 0);
+    EXPECT_EQ(RecoverRoutes::allowance(config, 6), 6) << "level 6 has no entry: level 5's";
+    EXPECT_EQ(RecoverRoutes::allowance(config, 99), 25);
 
     store(2, 0, 0, 1000);
     EXPECT_EQ(buy("energy")["errno"], 0);

@@ -135,6 +135,42 @@ TEST_F(RecruitRoutesTest, PaidDrawsOfTheUpperTiersBringAGiftAndEndTheBanner) {
     EXPECT_TRUE(found) << shadows.dump();
 }
 
+// The request names the button: a free tap is free or refused, never charged.
+TEST_F(RecruitRoutesTest, AFreeTapIsFreeOrRefusedAndNeverCharged) {
+    setMoney(1000);
+    const Json free = post("card", "recruit", body("&type=2&free=1", id));
+    ASSERT_EQ(free["errno"], 0) << free.dump();
+    EXPECT_EQ(free["data"]["cost_money"], 0);
+    EXPECT_EQ(money(), 1000);
+    // The countdown runs now: the same free tap is refused with its reason, nothing taken.
+    const Json d = data();
+    for (const char* type : {"1", "2"}) {
+        if (std::string(type) == "1") {
+            ASSERT_EQ(post("card", "recruit", body("&type=1&free=1", id))["errno"], 0);
+        }
+        const Json again =
+            post("card", "recruit", body(std::string("&type=") + type + "&free=1", id));
+        EXPECT_EQ(again["errno"], -1) << type;
+        EXPECT_EQ(again["error"], "免费次数还没到") << type;
+    }
+    EXPECT_EQ(money(), 1000);
+    EXPECT_EQ(data()["2"], d["2"]);
+    // The paid button pays; a "free" that is neither 0 nor 1 is refused.
+    const Json paid = post("card", "recruit", body("&type=2&free=0", id));
+    ASSERT_EQ(paid["errno"], 0) << paid.dump();
+    EXPECT_EQ(money(), 1000 - paid["data"]["cost_money"].get<int64_t>());
+    EXPECT_GT(paid["data"]["cost_money"].get<int64_t>(), 0);
+    for (const char* value : {"2", "", "yes"})
+        EXPECT_EQ(post("card", "recruit", body(std::string("&type=2&free=") + value, id))["errno"],
+                  -1)
+            << value;
+    // A paid tap whose tier came free meanwhile takes the free draw.
+    clock += 2 * kRecruitDay;
+    const Json due = post("card", "recruit", body("&type=2&free=0", id));
+    ASSERT_EQ(due["errno"], 0) << due.dump();
+    EXPECT_EQ(due["data"]["cost_money"], 0);
+}
+
 TEST_F(RecruitRoutesTest, RefusalsChangeNothing) {
     drawOk("2");
     setMoney(99);

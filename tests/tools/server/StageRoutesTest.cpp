@@ -144,17 +144,16 @@ TEST_F(StageRoutesTest, CardsLevelByTheLevelTableAndGrowWithTheirLevel) {
         if (!placed) continue;
         const int64_t level = card["level"].get<int64_t>();
         EXPECT_GT(level, 1) << card.dump();
-        // The levels add to the values the card had, current and base alike.
+        // The levels add to the base values the card had (the current ones follow them,
+        // CardValuesTest).
         const Json& base = cards[std::to_string(card["cardId"].get<int64_t>())]["attr"]["base"];
         const bool trained = card["cid"] == login["user_cards"][0]["cid"];
         const auto grown = [&](const char* stat, int64_t extra) {
             const int64_t b = base[stat];
             return b + b * (level - 1) / 10 + (trained ? extra : 0);
         };
-        EXPECT_EQ(card["hp"], grown("hp", 37)) << card.dump();
-        EXPECT_EQ(card["baseHp"], card["hp"]);
-        EXPECT_EQ(card["atk"], grown("atk", 3)) << card.dump();
-        EXPECT_EQ(card["baseAtk"], card["atk"]);
+        EXPECT_EQ(card["baseHp"], grown("hp", 37)) << card.dump();
+        EXPECT_EQ(card["baseAtk"], grown("atk", 3)) << card.dump();
     }
 }
 
@@ -225,7 +224,7 @@ TEST_F(StageRoutesTest, ALossCostsOnlyEnergyAndTheCount) {
     {
         tools::server::PlayerStore store(_folder.path() / "data" / "players.sqlite");
         Json state = *store.player(std::stoll(id));
-        for (Json& card : state["user_cards"]) card["hp"] = card["atk"] = 1;
+        for (Json& card : state["user_cards"]) card["baseHp"] = card["baseAtk"] = 1;
         store.replacePlayerTextForTesting(std::stoll(id), state.dump());
     }
     startServer();

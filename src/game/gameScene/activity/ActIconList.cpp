@@ -86,8 +86,8 @@ public:
             _nameTf = platform::make<engine::text::TextField>(100, 36, text, Global::BASEFONT, 24,
                                                               0xFFFFFF, true);
             _nameTf->setHAlign("right");
-            // A chapter's skill name ("技能" and four digits) needs 104 at size 24: it shrinks
-            // to fit the icon's width instead of losing its end.
+            // A chapter is named by its skill (three or four characters, 96 wide at size 24):
+            // a longer name shrinks to fit the icon's width instead of losing its end.
             _nameTf->setAutoScale(true);
             _nameTf->setY((_nameBg ? _nameBg->y() : 75) - 5);
             addChild(_nameTf.get());

@@ -19,6 +19,24 @@ Activity::Activity(const std::string&, bool bg) {
     addChild(line.get());
 }
 
+void Activity::setShown(bool shown) {
+    if (shown == _shown) return;
+    _shown = shown;
+    if (!shown) {
+        if (_watch) _watch->stop();
+        return;
+    }
+    if (!_watch)
+        _watch = platform::make<tools::ServerDayWatch>(
+            _dataDay, platform::Function::weak(this, &Activity::askAgain));
+    _watch->start();
+}
+
+void Activity::dispose() {
+    setShown(false);
+    Sprite::dispose();
+}
+
 double Activity::stageWidth() {
     return Global::stageWidth;
 }

@@ -62,16 +62,25 @@ void ActivityScene::initialize() {
 }
 
 void ActivityScene::switchIn() {
+    _onScreen = true;
     if (!_scenes) return;
     for (size_t p = 0; p < _scenes->size(); ++p)
         if (auto* panel = panelAt(p)) panel->hubSwitchIn(int32_t(p) == _index);
+    markShown();
 }
 
 void ActivityScene::switchOut() {
+    _onScreen = false;
     if (_scenes)
         for (size_t p = 0; p < _scenes->size(); ++p)
             if (auto* panel = panelAt(p)) panel->hubSwitchOut();
+    markShown();
     managers::SoundManager::playSceneSound(managers::SoundManager::MAINNSCENE);
+}
+
+void ActivityScene::markShown() {
+    for (size_t p = 0; p < pageCount(); ++p)
+        if (auto* panel = panelAt(p)) panel->setShown(_onScreen && int32_t(p) == _index);
 }
 
 void ActivityScene::setIconIndex(int32_t value) {
@@ -130,6 +139,7 @@ void ActivityScene::scrollList() {
     panel->sendURL();
     if (_index >= ActivityManager::defaultIconNum)
         panel->setChapeterIdx(_index - ActivityManager::defaultIconNum);
+    markShown();
 }
 
 void ActivityScene::statusCallBack(int32_t status) {
@@ -152,6 +162,7 @@ void ActivityScene::mergeCallBack(int32_t chapIndex) {
     if (_index >= ActivityManager::defaultIconNum)
         if (auto* panel = panelAt(size_t(_index)))
             panel->setChapeterIdx(_index - ActivityManager::defaultIconNum);
+    markShown();
 }
 
 namespace {

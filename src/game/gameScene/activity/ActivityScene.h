@@ -46,8 +46,12 @@ public:
 
 private:
     void clampIndex();
+    // Tells every page whether it shows: the current one while the hub is on screen.
+    void markShown();
 
     bool _isFirst = true;
+    // Between switchIn and switchOut.
+    bool _onScreen = false;
     int32_t _index = 0;
     platform::WeakRef<Activity> _currentPan;
     platform::Ref<ActIconList> _iconList;

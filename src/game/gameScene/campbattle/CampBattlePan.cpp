@@ -384,6 +384,7 @@ void CampBattlePan::onBattleClick() {
 void CampBattlePan::onBattleFailed() {
     _battleOut = false;
     updateButtons();
+    if (auto refused = onRefused) refused();
 }
 
 void CampBattlePan::onBattleResult(const Json& reply) {
@@ -418,9 +419,10 @@ void CampBattlePan::onAwardClick() {
 }
 
 void CampBattlePan::onAllClick() {
+    // The number chosen is the silver given: a unit costs 1 silver, shown as the total price.
     tools::AlertManager::gi()->alertSelectNumWindow(
         Lang::gi().getUI("allinsp"), platform::Function::weak(this, &CampBattlePan::allSure),
-        Lang::gi().getBtn("offer"), 0, 2, managers::UserInfo::gi().money,
+        Lang::gi().getBtn("offer"), 1, 2, managers::UserInfo::gi().money,
         Lang::gi().getSentence("campaddall"));
     if (auto* chooser = ui::windows::SelectNumWindow::current())
         traceCampTarget("donate.sure", chooser->sureBtn());

@@ -61,6 +61,8 @@ public:
     void setScoreBar(int32_t a, int32_t b);
     // Called when the battle period's countdown has run out (once per end moment).
     platform::Function onPeriodOver;
+    // Called after a refused battle (the period not begun or over on the server, say).
+    platform::Function onRefused;
 
     void onBattleClick();
     void onBattleResult(const platform::Json& reply);

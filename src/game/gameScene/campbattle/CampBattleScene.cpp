@@ -1,5 +1,8 @@
 #include "game/gameScene/campbattle/CampBattleScene.h"
 
+#include <cmath>
+
+#include "game/Global.h"
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/campbattle/CampAwardPan.h"
@@ -73,15 +76,35 @@ void CampBattleScene::showFrame() {
 }
 
 void CampBattleScene::sendURL() {
-    make<net::ApiLoader>(true)->load(net::ApiLoader::CAMPDATA, {},
-                                     platform::Function::weak(this, &CampBattleScene::onDataResult),
-                                     {}, true);
+    _dataRequest.send(net::ApiLoader::CAMPDATA, {},
+                      platform::Function::weak(this, &CampBattleScene::onDataResult));
+}
+
+void CampBattleScene::askAgain() {
+    _dataDay.forget();
+    sendURL();
 }
 
 void CampBattleScene::onDataResult(const Json& reply) {
+    noteRemain(reply);
     _type = Record::intField(reply, "in_progress") != 0 ? 2 : 1;
     platform::testTrace(_type == 2 ? "tourney battle period" : "tourney sign-up period");
     setCampUI(reply);
+}
+
+void CampBattleScene::noteRemain(const Json& reply) {
+    using tools::ServerDay;
+    // The state holds until the period the server answered ends: by its time left, else by the
+    // periods of the server's day.
+    const Json* remain = Record::member(reply, "time_remain");
+    double left = Global::NaN;
+    for (const char* key : {"battle_finish", "sign_finish"})
+        if (remain && Record::hasOwn(*remain, key)) left = Record::numberField(*remain, key);
+    if (std::isfinite(left))
+        _dataDay.noteUntil(Global::serverTime + left);
+    else
+        _dataDay.noteUntil(
+            ServerDay::nextChange({ServerDay::TOURNEY_SIGN_UP, ServerDay::TOURNEY_BATTLE}));
 }
 
 void CampBattleScene::setCampUI(const Json& reply) {
@@ -95,6 +118,7 @@ void CampBattleScene::setCampUI(const Json& reply) {
         if (!_battlePan) {
             _battlePan = make<CampBattlePan>(_textureAtlas.get(), rankAward, campAward);
             _battlePan->onPeriodOver = platform::Function::weak(this, &CampBattleScene::sendURL);
+            _battlePan->onRefused = platform::Function::weak(this, &CampBattleScene::askAgain);
             addChild(_battlePan.get());
         }
         _battlePan->setVisible(true);
@@ -105,6 +129,7 @@ void CampBattleScene::setCampUI(const Json& reply) {
     } else {
         if (!_signPan) {
             _signPan = make<CampSignPan>(rankAward, campAward);
+            _signPan->askAgain = platform::Function::weak(this, &CampBattleScene::askAgain);
             addChild(_signPan.get());
         }
         if (_battlePan) _battlePan->setVisible(false);
@@ -115,6 +140,7 @@ void CampBattleScene::setCampUI(const Json& reply) {
 }
 
 void CampBattleScene::switchOut() {
+    if (_watch) _watch->stop();
     if (_battlePan) _battlePan->stopCDTime();
     if (_signPan) {
         _signPan->removeFromParent(false);
@@ -124,6 +150,10 @@ void CampBattleScene::switchOut() {
 }
 
 void CampBattleScene::switchIn() {
+    if (!_watch)
+        _watch = make<tools::ServerDayWatch>(
+            _dataDay, platform::Function::weak(this, &CampBattleScene::sendURL));
+    _watch->start();
     if (!_battlePan) return;
     platform::testTrace("tourney back");
     _battlePan->goonCDTime();

@@ -120,12 +120,18 @@ void CampSignPan::onReceiveClick() {
     if (_type == 0) {
         platform::testTrace("tourney sign");
         _request.send(net::ApiLoader::CAMPSIGN, {},
-                      platform::Function::weak(this, &CampSignPan::onSignResult));
+                      platform::Function::weak(this, &CampSignPan::onSignResult),
+                      platform::Function::weak(this, &CampSignPan::onRefused));
     } else if (_type == 2) {
         platform::testTrace("tourney award");
         _request.send(net::ApiLoader::CAMPAWARD, {},
-                      platform::Function::weak(this, &CampSignPan::onAwardResult));
+                      platform::Function::weak(this, &CampSignPan::onAwardResult),
+                      platform::Function::weak(this, &CampSignPan::onRefused));
     }
+}
+
+void CampSignPan::onRefused() {
+    if (auto ask = askAgain) ask();
 }
 
 void CampSignPan::onSignResult(const Json&) {
@@ -153,6 +159,8 @@ void CampSignPan::onAwardResult(const Json& result) {
     }
     tools::AlertManager::gi()->alertReceiveWindow(shown, Lang::gi().getBtn("receiveaward"), "");
     setButton(3);
+    // Yesterday's reward is in: today's sign-up follows.
+    if (auto ask = askAgain) ask();
 }
 
 void CampSignPan::dispose() {

@@ -15,7 +15,9 @@ namespace game::gameScene::campbattle {
 // The tourney outside its battle period: the rules, the icons of every rewarded item (in the
 // order of first appearance, four to a row) and one button that follows the sign-up state:
 // 0 sign up, 1 signed, 2 collect the reward, 3 collected. The panel itself moves only from 0
-// to 1 and from 2 to 3, on the server's answer.
+// to 1 and from 2 to 3, on the server's answer; after a collected reward or a refusal (the
+// sign-up's period over, say) its owner asks the tourney's state again (`askAgain`), which shows
+// today's sign-up.
 class CampSignPan : public engine::display::Sprite {
 public:
     CampSignPan(const platform::Json& rankAward, const platform::Json& campAward);
@@ -27,6 +29,8 @@ public:
     void onAwardResult(const platform::Json& result);
     void onSignClosed();
     void dispose() override;
+    // Asks the tourney's state again.
+    platform::Function askAgain;
 
     const std::vector<int32_t>& awardType() const { return _awardType; }
     const std::vector<platform::Ref<items::OtherItem>>& icons() const { return _icons; }
@@ -38,6 +42,7 @@ public:
 
 private:
     void initUI();
+    void onRefused();
     void gather(const platform::Json& rewards);
 
     std::vector<int32_t> _awardType;

@@ -71,6 +71,7 @@ DupList::tileListItemRendererFactory() {
 }
 
 void DupList::setListData(const managers::DuplicateManager::AreaList& list, int32_t idx) {
+    _rowsArea = idx;
     _itemLen = static_cast<int32_t>(list.size());
     while (static_cast<int32_t>(_itemArr.size()) < _itemLen) {
         auto head = platform::make<items::CardHeadIcon>(false, true, false);
@@ -113,7 +114,10 @@ void DupList::loadOver() {}
 
 void DupList::addListData() {
     _beforeIdx = -1;
-    ui::fillList(*_cardList, iconListConllection, platform::Value(_rolls));
+    const bool sameArea = _rowsArea == _shownArea;
+    _shownArea = _rowsArea;
+    ui::fillList(*_cardList, iconListConllection, platform::Value(_rolls),
+                 sameArea ? ui::Refill::KeepScroll : ui::Refill::FromTop);
 }
 
 void DupList::battleURL(model::DuplicateVO*, int32_t, int32_t) {}

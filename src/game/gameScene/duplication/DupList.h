@@ -57,6 +57,10 @@ protected:
     bool _hasEat = false;
     bool _hasOver = false;
     int32_t _beforeIdx = -1;
+    // The area whose rows the list shows, and the one the rows being made belong to: a refill
+    // of the same area keeps the list's scroll position.
+    int32_t _shownArea = -1;
+    int32_t _rowsArea = -1;
     DuplicateItem* _currItem = nullptr;
     platform::Ref<platform::Array> _rolls;
     platform::Ref<toolkit::controls::List> _cardList;

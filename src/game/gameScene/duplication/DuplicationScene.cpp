@@ -57,10 +57,14 @@ void DuplicationScene::registerScene() {
 
 void DuplicationScene::initialize() {
     if (_isInit) {
-        if (_dataLoaded)
+        if (_dataLoaded) {
             addScene();
-        else
+            // The missions' daily counts are the server's day's: kept ones of an earlier day
+            // are asked again, and the lists follow the reply in place.
+            if (_dataDay.turned()) sendURL();
+        } else {
             sendURL();  // the first load failed: ask again
+        }
     }
     DupMainUI::initialize();
 }
@@ -90,12 +94,20 @@ void DuplicationScene::sendURL() {
 
 void DuplicationScene::onDupData(const Json& data) {
     _dataOut = false;
+    _dataDay.note();
     if (const auto cooldown = duplicationCount(data, "batch_cooldown"))
         MissionInfo::setCoolDown(*cooldown);
     // Without the list, or with one that is no object, the stages held stay.
     if (const Json* list =
             tools::Reply::objectMember(data, "duplicateList", tools::Reply::REQUIRED))
         DuplicateManager::gi().setDuplicateData(*list);
+    if (_dataLoaded) {
+        // Asked again (a new day, a refusal): the area shown stays, its rows show the reply.
+        if (!_hasScroll) return;  // a battle is out: its reply redraws the rows
+        setRollData();
+        Global::refreshCards = true;
+        return;
+    }
     _dataLoaded = true;
     _areaList->addAreaBtn();
     // With every area passed the open count names one more area than there are buttons.
@@ -213,6 +225,13 @@ void DuplicationScene::onBattleData(const Json& reply) {
 void DuplicationScene::onFailed() {
     _hasScroll = true;
     if (_battleItem) _battleItem->setBattleEnable(true);
+    askAgain();
+}
+
+void DuplicationScene::askAgain() {
+    // A refusal may tell that the server has moved on (a new day's counts): the rows follow it.
+    _dataDay.forget();
+    if (_dataLoaded) sendURL();
 }
 
 void DuplicationScene::onBattleInitOver() {
@@ -230,7 +249,8 @@ void DuplicationScene::onBattleInitOver() {
 void DuplicationScene::sureResetBattle() {
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::BATTLERESET, net::ApiParams{{"id", std::to_string(_selectId)}},
-        platform::Function::weak(this, &DuplicationScene::onResetResult), {}, true);
+        platform::Function::weak(this, &DuplicationScene::onResetResult),
+        platform::Function::weak(this, &DuplicationScene::askAgain), true);
 }
 
 void DuplicationScene::onResetResult(const Json& data) {
@@ -332,21 +352,29 @@ engine::display::Sprite* DuplicationScene::getBattleCost() {
                            : Json(0);
     const std::string text = Lang::gi().getSentence("battlelimit") +
                              Lang::gi().getSentence("battlecost1", {Record::intValue(cost)});
-    if (!_msgSpr) {
-        _msgSpr = platform::make<engine::display::Sprite>();
-        _msgTf = platform::make<engine::text::TextField>(450, 80, "", Global::BASEFONT, 30,
-                                                         0xFFFFFF, false);
-        _msgTf->setHAlign("left");
-        _msgTf->setVAlign("top");
-        _msgSpr->addChild(_msgTf.get());
-    }
+    // A new message for every question: the dialogue disposes what it shows when it closes.
+    _msgSpr = platform::make<engine::display::Sprite>();
+    _msgTf =
+        platform::make<engine::text::TextField>(450, 80, "", Global::BASEFONT, 30, 0xFFFFFF, false);
+    _msgTf->setHAlign("left");
+    _msgTf->setVAlign("top");
+    _msgSpr->addChild(_msgTf.get());
     _msgTf->setText(text);
     return _msgSpr.get();
 }
 
 void DuplicationScene::dispose() {}
-void DuplicationScene::switchOut() {}
-void DuplicationScene::switchIn() {}
+
+void DuplicationScene::switchOut() {
+    if (_watch) _watch->stop();
+}
+
+void DuplicationScene::switchIn() {
+    if (!_watch)
+        _watch = platform::make<tools::ServerDayWatch>(
+            _dataDay, platform::Function::weak(this, &DuplicationScene::sendURL));
+    _watch->start();
+}
 void DuplicationScene::disposeScene() {}
 
 void DuplicationScene::handOver(std::string_view name, const std::vector<platform::Value>& args,

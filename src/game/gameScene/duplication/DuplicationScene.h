@@ -7,13 +7,18 @@
 #include "engine/text/TextField.h"
 #include "game/gameScene/ISceneHandOver.h"
 #include "game/gameScene/duplication/DupMainUI.h"
+#include "game/tools/ServerDay.h"
+#include "game/tools/ServerDayWatch.h"
 #include "platform/Value.h"
 
 namespace game::gameScene::duplication {
 
 // The story stages: the rules and every request of the mode. The stage data is asked for on
 // the first visit and counts as loaded only once its reply came (a visit after a failed load
-// asks again); later visits show the kept data and are ready at once. A mission's battle is
+// asks again); later visits show the kept data and are ready at once. The missions' daily
+// counts are the server's day's: the data is asked again on a visit once the server's day
+// turned since it came, while the scene shows when the day turns, and after a refused battle or
+// reset; its reply redraws the area shown, which keeps its place. A mission's battle is
 // fought by the server and handed to the replay; a win updates the lists before the replay
 // begins. A mission at its daily limit offers the paid reset (VIP 3 and up); passed missions
 // offer batch battles with their cool-down and its paid clear; a completed area offers its
@@ -38,6 +43,8 @@ public:
     void battleURL(model::DuplicateVO* vo, int32_t index, int32_t state) override;
     void onBattleData(const platform::Json& data);
     void onFailed();
+    // Forgets the day of the data and asks for it again.
+    void askAgain();
     void onBattleInitOver();
     void sureResetBattle();
     void onResetResult(const platform::Json& data);
@@ -75,6 +82,8 @@ private:
     platform::Ref<engine::text::TextField> _msgTf;
     bool _dataLoaded = false;
     bool _dataOut = false;
+    tools::ServerDay _dataDay;
+    platform::Ref<tools::ServerDayWatch> _watch;
 };
 
 }  // namespace game::gameScene::duplication

@@ -8,6 +8,7 @@
 #include "game/managers/EquipmentManager.h"
 #include "game/managers/SoundManager.h"
 #include "game/managers/UserInfo.h"
+#include "game/managers/VipManager.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/Lang.h"
@@ -68,9 +69,15 @@ void EquipmentStrengthScene::clickStren() {
 
 void EquipmentStrengthScene::clickStrenFast() {
     if (!_equipVO) return;
+    auto& lang = tools::Lang::gi();
+    // Below the VIP level the server asks, no spend is offered that it would refuse.
+    if (managers::UserInfo::gi().vipLevel < managers::VipManager::quickStrenVip) {
+        tools::AlertManager::gi()->alertFlySentence(
+            lang.getSentence("vipneeded", {platform::Value(managers::VipManager::quickStrenVip)}));
+        return;
+    }
     // A quick strengthening goes on step after step while gold and the level cap allow, each
     // step dearer than the last, where the cost line shows one step: the player agrees first.
-    auto& lang = tools::Lang::gi();
     tools::AlertManager::gi()->dialogue(
         lang.getBtn("strengthfast"),
         lang.getSentence("quickstrenask", {platform::Value(_equipVO->upgradePrice)}),

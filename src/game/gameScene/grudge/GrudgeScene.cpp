@@ -9,6 +9,7 @@
 #include "game/gameScene/grudge/ControlPopUp.h"
 #include "game/gameScene/grudge/LeaveMsgPan.h"
 #include "game/net/ApiLoader.h"
+#include "game/tools/IAlertManager.h"
 #include "game/tools/ImageCache.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
@@ -324,6 +325,7 @@ void GrudgeScene::inviteFriend(const Json& record, int32_t index) {
 
 void GrudgeScene::onInviteSucc() {
     platform::testTrace("grudge request sent");
+    tools::IAlertManager::gi().alertFlySentence(Lang::gi().getSentence("invitesent"));
     if (auto* r = row(static_cast<size_t>(_selectIdx))) r->setBtnVisible(false);
     // A rival accepts at once and writes: the friends and messages are asked again when shown.
     _hasFri = false;
@@ -388,6 +390,8 @@ void GrudgeScene::onDeleteEneSucc() {
 
 void GrudgeScene::searchResult(const Json& data) {
     const Json list = listOf(data, "user_list");
+    if (list.empty())
+        tools::IAlertManager::gi().alertFlySentence(Lang::gi().getSentence("searchnone"));
     if (_index == 1)
         setItem(list, GrudgeItem::SEARENE,
                 platform::Function::weak(this, &GrudgeScene::addEnemies));

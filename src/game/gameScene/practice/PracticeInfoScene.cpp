@@ -7,6 +7,8 @@
 #include "game/gameScene/SceneController.h"
 #include "game/gameScene/practice/PracticeData.h"
 #include "game/items/ItemArt.h"
+#include "game/managers/CardManager.h"
+#include "game/managers/UserInfo.h"
 #include "game/net/ApiLoader.h"
 #include "game/tools/Config.h"
 #include "game/tools/IAlertManager.h"
@@ -66,8 +68,10 @@ void PracticeInfoScene::initialize() {
         addChild(_infoTf.get());
         _isInit = true;
     }
-    // Until a reply has come (the first request failed), every entry asks again.
-    if (_listData.is_null() && !_asking) sendURL();
+    // Until a reply has come (the first request failed), every entry asks again; so does one
+    // after a level-up since the reply (the rows the new level opens).
+    if ((_listData.is_null() || _listLevel != managers::UserInfo::gi().level) && !_asking)
+        sendURL();
     _winBg->setLaberPos(_labSpr.get(), static_cast<int32_t>(_winBg->y()), 1);
     _infoTf->setY(_labSpr->y() + 62);
     onCancelClick();
@@ -94,6 +98,7 @@ void PracticeInfoScene::onResultFailed() {
 
 void PracticeInfoScene::onResult(const Json& data) {
     _asking = false;
+    _listLevel = managers::UserInfo::gi().level;
     const Json* list = Record::member(data, "list");
     _listData = list && list->is_object() ? *list : Json::object();
     _itemArr.clear();
@@ -114,7 +119,7 @@ void PracticeInfoScene::onResult(const Json& data) {
     if (!_cardList)
         setListRoll();
     else
-        ui::fillList(*_cardList, _iconListConllection, _itemArr);
+        ui::fillList(*_cardList, _iconListConllection, _itemArr, ui::Refill::KeepScroll);
 }
 
 void PracticeInfoScene::setListRoll() {
@@ -185,6 +190,9 @@ void PracticeInfoScene::onPraResult(const Json& result) {
         const Json record = PracticeData::readAttribute(result);
         if (_listData.is_object()) _listData[_seltyp] = record;
         if (PracticeInfoItem* row = rowOf(_seltyp)) row->updataItem(record);
+        // The attribute raised every card's values, which come back with it.
+        if (const Json* cards = Record::member(result, "user_cards"); cards && cards->is_array())
+            for (const Json& card : *cards) managers::CardManager::gi().changAUserCardvo(card);
         platform::testTrace("practice fed " + _seltyp + " level " +
                             std::to_string(Record::intField(record, "level")));
     } else {

@@ -19,10 +19,10 @@
 
 namespace game::gameScene::practice {
 
-// Practice: the account's four trainable attributes as rows, asked of the server once; an
-// open row's upgrade button opens the feeding panel, whose confirmation is sent to the server
-// and whose reply refreshes the row of its attribute. A failed first request is asked again at
-// the next entry.
+// Practice: the account's four trainable attributes as rows, asked of the server once, and again
+// on an entry after the player's level changed (a level opens rows); an open row's upgrade
+// button opens the feeding panel, whose confirmation is sent to the server and whose reply
+// refreshes the row of its attribute. A failed first request is asked again at the next entry.
 class PracticeInfoScene : public Scene {
 public:
     PracticeInfoScene();
@@ -79,6 +79,8 @@ private:
     std::map<std::string, platform::Ref<PracticeInfoItem>> _rows;
     // A "/annex/getData" or "/annex/absorb" request is out.
     bool _asking = false;
+    // The player's level when the rows came: a level-up since asks them again.
+    int32_t _listLevel = -1;
     bool _feeding = false;
 };
 

@@ -94,6 +94,8 @@ void StorePropsPanel::onBuyClick(const platform::Ref<model::ItemVo>& vo, int32_t
     if (vo->money > 0)
         maxNum = static_cast<int32_t>(
             std::floor(static_cast<double>(managers::UserInfo::gi().money) / vo->money));
+    // The chooser offers no more than one purchase may count.
+    maxNum = std::min(maxNum, managers::ItemManager::MAX_COUNT);
     if (_type == managers::ItemManager::GIFTBAG) maxNum = 1;
     tools::AlertManager::gi()->alertSelectNumWindow(
         Lang::gi().getUI("buyprops"), platform::Function::weak(this, &StorePropsPanel::onSureFun),

@@ -55,8 +55,10 @@ void StoreScene::initialize() {
         addChild(vip.get());
         _isInit = true;
         recruitURL();
-    } else if (!_hasProps) {
-        updataStoreProps();
+    } else {
+        // The free draws are the server's day's: kept ones of an earlier day are asked again.
+        if (_recruitDay.turned()) recruitURL();
+        if (!_hasProps) updataStoreProps();
     }
     if (auto* frame = IMainFrame::current()) {
         frame->setSideButtonsVisible(false);
@@ -69,6 +71,7 @@ void StoreScene::initStoreUI() {
     const double top = _winBg ? _winBg->y() + 200 : 220;
     if (!_recruit) {
         _recruit = platform::make<recruit::RecruitCard>();
+        _recruit->askAgain = platform::Function::weak(this, &StoreScene::askRecruitAgain);
         addChild(_recruit.get());
         _recruit->setVisible(false);
         _recruit->setY(top);
@@ -98,12 +101,17 @@ void StoreScene::initStoreUI() {
 }
 
 void StoreScene::recruitURL() {
-    platform::make<net::ApiLoader>(true)->load(
-        net::ApiLoader::RECRUITINFO, {}, platform::Function::weak(this, &StoreScene::onRcruitData),
-        {}, true);
+    _recruitRequest.send(net::ApiLoader::RECRUITINFO, {},
+                         platform::Function::weak(this, &StoreScene::onRcruitData));
+}
+
+void StoreScene::askRecruitAgain() {
+    _recruitDay.forget();
+    recruitURL();
 }
 
 void StoreScene::onRcruitData(const Json& data) {
+    _recruitDay.note();
     if (_recruit) _recruit->setRcruitData(data);
 }
 
@@ -163,11 +171,16 @@ void StoreScene::updataStoreProps() {
 }
 
 void StoreScene::switchOut() {
+    if (_recruitWatch) _recruitWatch->stop();
     if (_recruit) _recruit->closePan();
     if (_propsPanel) _propsPanel->removeList();
 }
 
 void StoreScene::switchIn() {
+    if (!_recruitWatch)
+        _recruitWatch = platform::make<tools::ServerDayWatch>(
+            _recruitDay, platform::Function::weak(this, &StoreScene::recruitURL));
+    _recruitWatch->start();
     if (_goon && _recruit) _recruit->goonCd();
     _goon = true;
     if (_propsPanel) _propsPanel->addList();

@@ -9,16 +9,20 @@
 #include "game/gameScene/Scene.h"
 #include "game/gameScene/store/IStorePropsPanel.h"
 #include "game/gameScene/store/recruit/RecruitCard.h"
+#include "game/net/OneRequest.h"
 #include "game/tools/ButtonGroup.h"
+#include "game/tools/ServerDay.h"
+#include "game/tools/ServerDayWatch.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Value.h"
 
 namespace game::gameScene::store {
 
 // The store: the recruit tab (the recruitment tiers) and the props and gifts tabs (the shop
-// panel). The recruitment state is asked for once, at the first entry; the shop's lists once, at
-// the first visit of the props or gifts tab. Later entries send nothing and resume the tiers'
-// countdowns; the selected tab stays selected.
+// panel). The recruitment state is asked for at the first entry, on a later entry once the
+// server's day turned since it came, while the store shows when the day turns, and after a
+// refused draw; the shop's lists once, at the first visit of the props or gifts tab. Later
+// entries resume the tiers' countdowns; the selected tab stays selected.
 class StoreScene : public Scene, public ISceneHandOver {
 public:
     StoreScene();
@@ -32,6 +36,8 @@ public:
     void initStoreUI();
     void recruitURL();
     void onRcruitData(const platform::Json& data);
+    // Forgets the day of the tiers shown and asks for them again.
+    void askRecruitAgain();
     void propsURL();
     void onPropsData(const platform::Json& data);
     void onPropsFailed();
@@ -61,6 +67,10 @@ private:
     bool _hasProps = true;
     int32_t _labIdx = 0;
     bool _goon = false;
+    // The recruitment state's request out (one at a time).
+    net::OneRequest _recruitRequest;
+    tools::ServerDay _recruitDay;
+    platform::Ref<tools::ServerDayWatch> _recruitWatch;
 };
 
 }  // namespace game::gameScene::store

@@ -150,11 +150,11 @@ void ViewVIPRightPan::openWindow() {
 void ViewVIPRightPan::setData(const Json& data) {
     _infos.clear();
     // Level n is read under the key n, for as many levels as the object has keys; a level
-    // without a list of lines shows no block.
+    // without a list of lines, or with none in it (no privilege yet), shows no block.
     const size_t count = data.is_object() ? data.size() : 0;
     for (size_t n = 1; n <= count; ++n) {
         auto it = data.find(std::to_string(n));
-        if (it == data.end() || !it->is_array()) continue;
+        if (it == data.end() || !it->is_array() || it->empty()) continue;
         auto record = platform::make<platform::DynamicObject>();
         record->set("icon", Value(platform::make<RightItem>(static_cast<int32_t>(n), *it)));
         _infos.emplace_back(record);

@@ -214,6 +214,8 @@ void MainHeader::setUIPos(int32_t type) {
 void MainHeader::setLevel(int32_t v) {
     levelNum->setText(std::to_string(v));
     _lvItem->setText(std::to_string(v));
+    // The bar's total is the new level's need, whatever comes with the level.
+    exSlot->setTotalValue(levelNeed());
 }
 
 void MainHeader::setUserVip(int32_t v) {

@@ -111,28 +111,32 @@ void SelectNumWindow::openSelectBuy(const std::string& titleStr, platform::Funct
     }
     // An earlier opening's name never shows for a purchase without one.
     if (_nameTf) _nameTf->setVisible(!_nameStr.empty());
-    if (!_info) {
+    showTotalPrice();
+}
+
+void SelectNumWindow::showTotalPrice() {
+    if (!_priceSpr) {
+        _priceSpr = platform::make<engine::display::Sprite>();
+        _popUp->addChild(_priceSpr.get());
         _info = label(100, 35, tools::Lang::gi().getSentence("totalprice"), 25, 0x492100, true);
         _info->setHAlign("left");
         _info->setX(220);
         _info->setY(_numItem->y() + 80);
-        _buySpr->addChild(_info.get());
-    }
-    if (!_infoTf) {
+        _priceSpr->addChild(_info.get());
         _infoTf = label(100, 35, "", 25, WordColours::PAPER_HIGHLIGHT, false);
         _infoTf->setHAlign("left");
         _infoTf->setX(_info->x() + 100);
         _infoTf->setY(_info->y());
-        _buySpr->addChild(_infoTf.get());
-    }
-    _infoTf->setText(std::to_string(_unitPrice));
-    if (!iconImg) {
+        _priceSpr->addChild(_infoTf.get());
         iconImg =
             platform::make<engine::display::Image>(WidgetAssets::getIconUI("u_banner01").get());
         iconImg->setX(_info->x() + 55);
         iconImg->setY(_info->y());
-        _buySpr->addChild(iconImg.get());
+        _priceSpr->addChild(iconImg.get());
     }
+    // A choice that costs nothing shows no price.
+    _priceSpr->setVisible(_unitPrice > 0);
+    _infoTf->setText(std::to_string(_unitPrice));
 }
 
 void SelectNumWindow::openSelectCost(const std::string& titleStr, const std::string& btnName,
@@ -158,6 +162,7 @@ void SelectNumWindow::openSelectCost(const std::string& titleStr, const std::str
         _msgTf->setText(info);
     }
     _sureBtn->setText(_btnName);
+    showTotalPrice();
 }
 
 void SelectNumWindow::addPopUp() {
@@ -193,7 +198,7 @@ void SelectNumWindow::onSureClick() {
 }
 
 void SelectNumWindow::destory(bool) {
-    for (auto* holder : {_sellSpr.get(), _buySpr.get()})
+    for (auto* holder : {_sellSpr.get(), _buySpr.get(), _priceSpr.get()})
         if (holder)
             while (holder->numChildren() > 0) holder->removeChildAt(0, true);
     BasePopUp::destory(true);

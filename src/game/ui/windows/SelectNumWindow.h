@@ -17,12 +17,12 @@
 namespace game::ui::windows {
 
 // The quantity chooser: a number plate between -10/-1 and +1/+10 buttons and a confirm button.
-// In buy mode it names what is bought and shows the total price in silver; in spend mode it
-// shows a message and the caller's caption on the confirm button. The number starts at 1 and
-// stays between 1 and the maximum; the minus buttons step only while it is above the minimum.
-// Confirming calls the caller's function with the number and closes the window; closing it
-// otherwise calls nothing. Closing disposes the window and forgets it, so each opening gets a
-// new one; a function that opens the chooser again while it runs gets a new window too.
+// In buy mode it names what is bought; in spend mode it shows a message and the caller's caption
+// on the confirm button. Both show the total price in silver, unless the unit price is 0. The
+// number starts at 1 and stays between 1 and the maximum; the minus buttons step only while it is
+// above the minimum. Confirming calls the caller's function with the number and closes the window;
+// closing it otherwise calls nothing. Closing disposes the window and forgets it, so each opening
+// gets a new one; a function that opens the chooser again while it runs gets a new window too.
 class SelectNumWindow : public BasePopUp, public tools::ISelectNumWindow {
 public:
     SelectNumWindow();
@@ -46,6 +46,7 @@ public:
     void destory(bool dispose = false) override;
 
     int32_t number() const { return _defNum; }
+    int32_t maxNumber() const { return _maxNum; }
     items::TextBgItem* numItem() const { return _numItem.get(); }
     tools::BaseButton* addBtn() const { return _addBtn.get(); }
     tools::BaseButton* cutBtn() const { return _cutBtn.get(); }
@@ -54,6 +55,7 @@ public:
     button::GreenBigButton* sureBtn() const { return _sureBtn.get(); }
     engine::display::Sprite* buySpr() const { return _buySpr.get(); }
     engine::display::Sprite* sellSpr() const { return _sellSpr.get(); }
+    engine::display::Sprite* priceSpr() const { return _priceSpr.get(); }
     engine::text::TextField* nameTf() const { return _nameTf.get(); }
     engine::text::TextField* infoTf() const { return _infoTf.get(); }
     engine::text::TextField* msgTf() const { return _msgTf.get(); }
@@ -70,6 +72,7 @@ private:
     void stepUp(int32_t anum);
     void stepDown(int32_t cnum);
     void setNumText();
+    void showTotalPrice();
     void onSureClick();
     // What every opening shares: the number back at 1, the limits and the confirm state.
     void startNumber(platform::Function sureFun, int32_t unitPrice, int32_t maxNum, int32_t minNum);
@@ -92,6 +95,8 @@ private:
     platform::Ref<engine::text::TextField> _info;
     platform::Ref<engine::text::TextField> _infoTf;
     platform::Ref<engine::display::Sprite> _buySpr;
+    // The total price's line: its label, the price and the silver icon.
+    platform::Ref<engine::display::Sprite> _priceSpr;
     platform::Ref<engine::display::Image> iconImg;
     platform::Ref<engine::display::Sprite> _sellSpr;
     platform::Ref<engine::text::TextField> _msgTf;

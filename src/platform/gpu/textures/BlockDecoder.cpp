@@ -114,36 +114,60 @@ void BlockDecoder::decodeBc3(std::span<const uint8_t> blocks, int32_t width, int
 
 namespace {
 
-// v (0..255) to the nearest of `bits` bits.
-constexpr uint16_t toBits(uint8_t v, int bits) {
+// The ordered dither's thresholds, sixteenths a step: each 4 x 4 tile takes every one once.
+constexpr int BAYER[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+// v (0..255) to `bits` bits: the step below, or the one above where the value's fraction
+// between them passes the pixel's threshold (a value on a step stays there).
+constexpr uint16_t toBits(uint8_t v, int bits, int threshold) {
     const int top = (1 << bits) - 1;
-    return uint16_t((v * top + 127) / 255);
+    // v * top / 255 in 255 x 16ths of a step, the threshold moved to the middle of its sixteenth.
+    return uint16_t((v * top * 16 + 255 * threshold + 127) / (255 * 16));
 }
 
 template <typename Pack>
-void packPixels(std::span<uint8_t> pixels, size_t count, Pack pack) {
+void packPixels(std::span<uint8_t> pixels, int32_t width, int32_t height, Pack pack) {
+    const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
     if (pixels.size() < count * 4) throw ArgumentError("The picture is shorter than its pixels.");
     // Each 16-bit value lands at or before the pixel it is made from: in place is safe.
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* p = &pixels[i * 4];
-        const uint16_t v = pack(p[2], p[1], p[0], p[3]);
-        std::memcpy(&pixels[i * 2], &v, 2);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            const uint8_t* p = &pixels[i * 4];
+            const uint16_t v = pack(p[2], p[1], p[0], p[3], BAYER[y % 4][x % 4]);
+            std::memcpy(&pixels[i * 2], &v, 2);
+        }
     }
 }
 
 }  // namespace
 
-void BlockDecoder::packRgb5A1(std::span<uint8_t> pixels, size_t count) {
-    packPixels(pixels, count, [](uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-        return uint16_t(toBits(r, 5) << 11 | toBits(g, 5) << 6 | toBits(b, 5) << 1 |
+void BlockDecoder::packRgb5A1(std::span<uint8_t> pixels, int32_t width, int32_t height) {
+    packPixels(pixels, width, height, [](uint8_t r, uint8_t g, uint8_t b, uint8_t a, int t) {
+        return uint16_t(toBits(r, 5, t) << 11 | toBits(g, 5, t) << 6 | toBits(b, 5, t) << 1 |
                         (a >= 128 ? 1 : 0));
     });
 }
 
-void BlockDecoder::packRgba4(std::span<uint8_t> pixels, size_t count) {
-    packPixels(pixels, count, [](uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-        return uint16_t(toBits(r, 4) << 12 | toBits(g, 4) << 8 | toBits(b, 4) << 4 | toBits(a, 4));
+void BlockDecoder::packRgba4(std::span<uint8_t> pixels, int32_t width, int32_t height) {
+    packPixels(pixels, width, height, [](uint8_t r, uint8_t g, uint8_t b, uint8_t a, int t) {
+        return uint16_t(toBits(r, 4, t) << 12 | toBits(g, 4, t) << 8 | toBits(b, 4, t) << 4 |
+                        toBits(a, 4, t));
     });
+}
+
+bool BlockDecoder::visibleWhite(std::span<const uint8_t> pixels, size_t count) {
+    if (pixels.size() < count * 4) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = &pixels[i * 4];
+        if (p[3] != 0 && (p[0] != 255 || p[1] != 255 || p[2] != 255)) return false;
+    }
+    return true;
+}
+
+void BlockDecoder::packAlpha8(std::span<uint8_t> pixels, size_t count) {
+    if (pixels.size() < count * 4) throw ArgumentError("The picture is shorter than its pixels.");
+    for (size_t i = 0; i < count; ++i) pixels[i] = pixels[i * 4 + 3];
 }
 
 }  // namespace platform::gpu::textures

@@ -23,11 +23,18 @@ public:
                           std::span<uint8_t> out);
     static void decodeBc3(std::span<const uint8_t> blocks, int32_t width, int32_t height,
                           std::span<uint8_t> out);
-    // Packs `count` decoded BGRA pixels in place into the first 2 x count bytes, as 16-bit
-    // values in the machine's order (red in the highest bits): 5:5:5:1 for BC1 (whose alpha is
-    // 0 or 255) and 4:4:4:4 for BC3, each channel rounded to the nearest step.
-    static void packRgb5A1(std::span<uint8_t> pixels, size_t count);
-    static void packRgba4(std::span<uint8_t> pixels, size_t count);
+    // Packs the decoded BGRA pixels of a width x height picture in place into its first
+    // 2 x width x height bytes, as 16-bit values in the machine's order (red in the highest
+    // bits): 5:5:5:1 for BC1 (whose alpha is 0 or 255) and 4:4:4:4 for BC3. A value between
+    // two steps takes the lower or the upper one by an ordered 4 x 4 dither, so that a
+    // gradient keeps its mean instead of falling into bands; a value on a step stays on it.
+    static void packRgb5A1(std::span<uint8_t> pixels, int32_t width, int32_t height);
+    static void packRgba4(std::span<uint8_t> pixels, int32_t width, int32_t height);
+    // Whether every decoded BGRA pixel that is not wholly transparent is white (a font's
+    // glyphs, tinted when drawn), so that its alpha alone says what it shows.
+    static bool visibleWhite(std::span<const uint8_t> pixels, size_t count);
+    // Keeps only the alpha of `count` BGRA pixels, in place in the first `count` bytes.
+    static void packAlpha8(std::span<uint8_t> pixels, size_t count);
 };
 
 }  // namespace platform::gpu::textures

@@ -78,10 +78,10 @@ void OpacityMask::fromBc3(std::span<const uint8_t> blocks, int32_t width, int32_
         const uint8_t* b = &blocks[i * 16];
         const int a0 = b[0], a1 = b[1];
         // Which of the eight indices give 255: the ends when they are 255, and index 7 of the
-        // six-step form. The steps between two ends below 255 never reach it.
-        bool full[8] = {a0 == 255, a1 == 255, false, false, false, false, false, a0 <= a1};
-        if (a0 == 255 && a1 == 255)
-            for (bool& f : full) f = true;
+        // six-step form (a0 <= a1), whose index 6 is always 0. The steps between two ends
+        // reach 255 only when both ends are 255, which is the six-step form.
+        const bool both = a0 == 255 && a1 == 255;
+        bool full[8] = {a0 == 255, a1 == 255, both, both, both, both, false, a0 <= a1};
         uint64_t indices = 0;
         for (int k = 0; k < 6; ++k) indices |= uint64_t(b[2 + k]) << (8 * k);
         bool opaque = true;

@@ -113,10 +113,21 @@ void TextureBase::ensureStorage(int32_t levels, uint32_t internal, bool keepCont
     glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, mName);
     for (int32_t l = 0; l < kept; ++l) {
-        content[size_t(l)].resize(size_t(levelWidth(uint32_t(l))) *
-                                  size_t(levelHeight(uint32_t(l))) * pixelBytes);
+        std::vector<uint8_t>& level = content[size_t(l)];
+        const size_t pixels = size_t(levelWidth(uint32_t(l))) * size_t(levelHeight(uint32_t(l)));
+        level.resize(pixels * pixelBytes);
+        if (mStorageFormat == GL_R8) {
+            // Read unswizzled: the alpha of white texels.
+            glGetTexImage(GL_TEXTURE_2D, l, GL_RED, GL_UNSIGNED_BYTE, level.data());
+            for (size_t i = pixels; i-- > 0;) {
+                const uint8_t a = level[i];
+                level[i * 4] = level[i * 4 + 1] = level[i * 4 + 2] = 255;
+                level[i * 4 + 3] = a;
+            }
+            continue;
+        }
         glGetTexImage(GL_TEXTURE_2D, l, GL_RGBA, halfFloat ? GL_FLOAT : GL_UNSIGNED_BYTE,
-                      content[size_t(l)].data());
+                      level.data());
     }
     const GLuint old = mName;
     glGenTextures(1, &mName);
@@ -249,10 +260,20 @@ void TextureBase::uploadCtf(const CtfFile& file) {
     const bool packed = file.encoding() != CtfFile::Encoding::Bgra && !direct &&
                         mCore->decodedBlocks == ContextCore::DecodedBlocks::Packed16;
     const bool bc1 = file.encoding() == CtfFile::Encoding::Bc1;
+    std::vector<uint8_t>& bgra = mCore->scratch;
+    // Decoded into 16 bits, a picture whose visible texels are all white (a font's glyphs) keeps
+    // its alpha alone, at 8 bits in one byte a pixel: 4 bits would leave 16 steps of its edges.
+    bool alphaOnly = false;
+    if (packed && !bc1 && !levels.empty()) {
+        bgra.resize(size_t(mWidth) * size_t(mHeight) * 4);
+        BlockDecoder::decodeBc3(levels[0], mWidth, mHeight, bgra);
+        alphaOnly = BlockDecoder::visibleWhite(bgra, size_t(mWidth) * size_t(mHeight));
+    }
     const GLenum internal =
-        direct   ? (bc1 ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT)
-        : packed ? (bc1 ? GL_RGB5_A1 : GL_RGBA4)
-                 : GL_RGBA8;
+        direct      ? (bc1 ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT)
+        : alphaOnly ? GL_R8
+        : packed    ? (bc1 ? GL_RGB5_A1 : GL_RGBA4)
+                    : GL_RGBA8;
     const int32_t count = int32_t(levels.size());
     mCore->makeCurrent();
     // Every level is replaced: the storage is made for exactly the file's levels.
@@ -267,6 +288,10 @@ void TextureBase::uploadCtf(const CtfFile& file) {
     }
     glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, mName);
+    // The one channel is the alpha of white texels.
+    const GLint swizzle[4] = {alphaOnly ? GL_ONE : GL_RED, alphaOnly ? GL_ONE : GL_GREEN,
+                              alphaOnly ? GL_ONE : GL_BLUE, alphaOnly ? GL_RED : GL_ALPHA};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     for (uint32_t level = 0; level < levels.size(); ++level) {
         const int32_t w = levelWidth(level), h = levelHeight(level);
         const std::span<const uint8_t> data = levels[level];
@@ -277,17 +302,21 @@ void TextureBase::uploadCtf(const CtfFile& file) {
             glCompressedTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, internal,
                                       GLsizei(data.size()), data.data());
         } else {
-            std::vector<uint8_t>& bgra = mCore->scratch;
             bgra.resize(size_t(w) * size_t(h) * 4);
+            // Level 0 of a BC3 picture to be packed was decoded above already.
             if (bc1) {
                 BlockDecoder::decodeBc1(data, w, h, bgra);
-            } else {
+            } else if (level > 0 || !packed) {
                 BlockDecoder::decodeBc3(data, w, h, bgra);
             }
-            if (packed) {
+            if (alphaOnly) {
+                BlockDecoder::packAlpha8(bgra, size_t(w) * size_t(h));
+                glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE,
+                                bgra.data());
+            } else if (packed) {
                 // Packed in place: the 16-bit pixels take the first half of the buffer.
                 const auto pack = bc1 ? BlockDecoder::packRgb5A1 : BlockDecoder::packRgba4;
-                pack(bgra, size_t(w) * size_t(h));
+                pack(bgra, w, h);
                 glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_RGBA,
                                 bc1 ? GL_UNSIGNED_SHORT_5_5_5_1 : GL_UNSIGNED_SHORT_4_4_4_4,
                                 bgra.data());
@@ -309,6 +338,13 @@ std::vector<uint32_t> TextureBase::readLevel(uint32_t level) const {
     const uint32_t name = const_cast<TextureBase*>(this)->storageName();
     glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, name);
+    if (mStorageFormat == GL_R8) {
+        // Reading does not swizzle: the alpha of white texels is read and widened.
+        std::vector<uint8_t> alpha(pixels.size());
+        glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(alpha[i]) << 24 | 0xFFFFFF;
+        return pixels;
+    }
     glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
     return pixels;
 }

@@ -107,10 +107,14 @@ protected:
                 login && login->cardList())
                 login->cardList()->validate();
     }
-    // Moves the server's clock a day on; a request brings the client's clock along (as any
-    // reply's "servertime" does).
+    // Moves the server's clock a day on; a request brings the client's clock along.
     void nextServerDay() {
         clock += kDay;
+        syncClient();
+    }
+    // A reply brings the server's time to the client, as any reply's "servertime" does: the
+    // player's recovery values, which the header asks for on its own.
+    void syncClient() {
         bool answered = false;
         platform::make<game::net::ApiLoader>(false)->load(
             game::net::ApiLoader::USEREP, {}, platform::Function([&] { answered = true; }),

@@ -35,7 +35,7 @@ Json battleOf(uint64_t seed, int32_t leader, int64_t extraExp, int mission, int6
     Json state = server::NewPlayer::create(config(), seed, 1, "p", leader, 0, error);
     EXPECT_TRUE(error.empty()) << error;
     for (Json& card : state["user_cards"])
-        server::BattleRewards::addCardExp(config(), card, extraExp);
+        server::BattleRewards::addCardExp(config(), state, card, extraExp);
     const auto self = server::BattleFighters::ofLineUp(config(), state);
     const Json& row = config().table("duplicate")["mission"][std::to_string(mission)];
     const auto rival = server::BattleFighters::ofMission(config(), row);

@@ -332,10 +332,13 @@ TEST_F(BattleSceneTest, ADevelopmentReplayShowsTheBattleAndBooksNothing) {
     EXPECT_EQ(itemNum(), before);
     EXPECT_EQ(game::tools::Record::intField(*cards.getUserCardObj(7), "level"), 1);
     EXPECT_EQ(game::managers::SkillManager::gi().getSkillInfo(40), nullptr);
+    EXPECT_TRUE(game::managers::DuplicateManager::battleReplayed)
+        << "the result panel shows the reply's cards";
     results.close();
 
     play(data);
     EXPECT_EQ(itemNum(), before + 2) << "a battle of the game books its reply";
+    EXPECT_FALSE(game::managers::DuplicateManager::battleReplayed);
     EXPECT_EQ(game::tools::Record::intField(*cards.getUserCardObj(7), "level"), 5);
 }
 

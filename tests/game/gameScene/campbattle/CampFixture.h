@@ -44,13 +44,15 @@ public:
     void openSelectBuy(const std::string&, platform::Function, const std::string&, int32_t, int32_t,
                        int32_t, const std::string&) override {}
     void openSelectCost(const std::string& t, const std::string&, platform::Function onSure,
-                        int32_t, int32_t max, int32_t, const std::string&) override {
+                        int32_t price, int32_t max, int32_t, const std::string&) override {
         title = t;
+        unitPrice = price;
         maxNum = max;
         sure = std::move(onSure);
     }
     void addPopUp() override {}
     std::string title;
+    int32_t unitPrice = -1;
     int32_t maxNum = -1;
     platform::Function sure;
 };

@@ -17,9 +17,11 @@
 #include "game/gameScene/campbattle/CampBattleScene.h"
 #include "game/gameScene/main/HomeScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
+#include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/windows/DialoguePopUp.h"
+#include "game/ui/windows/SelectNumWindow.h"
 #include "toolkit/controls/text/BitmapFontTextRenderer.h"
 #include "tools/server/GameServer.h"
 
@@ -191,6 +193,25 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     }
     tapOn(CampAwardPan::current()->closeBtn());
     EXPECT_EQ(CampAwardPan::current(), nullptr);
+
+    // The donation names what it costs: the total in silver follows the number chosen.
+    using game::ui::windows::SelectNumWindow;
+    tapOn(pan->totalBtn());
+    auto* chooser = SelectNumWindow::current();
+    ASSERT_NE(chooser, nullptr);
+    loop().advance(1000);
+    ASSERT_NE(chooser->priceSpr(), nullptr);
+    EXPECT_TRUE(chooser->priceSpr()->visible());
+    EXPECT_EQ(chooser->infoTf()->text(), "1");
+    tapOn(chooser->addaddBtn());
+    EXPECT_EQ(chooser->infoTf()->text(), "11");
+    expectLayoutOk(chooser, "the donation chooser", kStrictLayout);
+    saveShot(engineObject.get(), "camp-donation");
+    const int32_t silver = game::managers::UserInfo::gi().money;
+    tapOn(chooser->sureBtn());
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(1000);
+    EXPECT_EQ(game::managers::UserInfo::gi().money, silver - 11);
 
     tapOn(pan->battleBtn());
     auto* controller = game::gameScene::SceneController::gi();

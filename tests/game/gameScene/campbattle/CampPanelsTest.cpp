@@ -187,6 +187,7 @@ TEST_F(CampPanelsTest, ADonationAddsToTheShownTotalUntilTheNextRefresh) {
     game::managers::UserInfo::gi().money = 777;
     tap(p->totalBtn());
     EXPECT_EQ(chooser.title, "Donate");
+    EXPECT_EQ(chooser.unitPrice, 1) << "a silver a unit: the chooser shows the total to give";
     EXPECT_EQ(chooser.maxNum, 777);
     server.reply(ok(Json::object()));
     chooser.sure(platform::Value(300.0));

@@ -4,6 +4,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "game/LayoutCheck.h"
+#include "game/ScreenShot.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
@@ -106,6 +107,7 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     EXPECT_EQ(scene->totalPrice()->totalPriceTf()->text(),
               std::to_string(scene->getTotalMoney(*scene->cardVo())));
     checkLayout(scene, "the card detail of the leader");
+    saveShot(engineObject.get(), "card-detail");
 
     // The leader's face opens the card window with its three buttons, each pressed where drawn.
     tapShown(scene->face(0)->cardItem(), "the leader's face");
@@ -123,6 +125,7 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     auto* skill = SkillInfoWindow::current();
     ASSERT_NE(skill, nullptr);
     expectLayoutOk(Global::windowLayer.get(), "the skill window", kCardInfoDrawn);
+    saveShot(engineObject.get(), "skill-window");
     expectDrawnApart(skill->attInfo(), skill->levelBg(), "the skill's kind and the level plate");
     expectDrawnApart(skill->attInfo(), skill->levelTf(), "the skill's kind and its level");
     expectDrawnApart(skill->msgInfo(), skill->discription(), "the description and its heading");

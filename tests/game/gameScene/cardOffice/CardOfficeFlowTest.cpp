@@ -127,7 +127,7 @@ TEST_F(CardOfficeFlowTest, ASpareCardJoinsTheLineUpAndAnotherIsFedIntoIt) {
     const int32_t summoned =
         dynamic_cast<game::model::CardVo*>(CardList::gi()->rowAt(summonRow)->vo())->cardId;
     // Two quick taps summon once.
-    tapTwiceOn(CardList::gi()->rowAt(summonRow)->rightBtn());
+    doubleTapOn(CardList::gi()->rowAt(summonRow)->rightBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     EXPECT_EQ(count(serverLog(), "/card/shadow_recruit"), 1u);
     loop().advance(1000);

@@ -19,6 +19,7 @@
 #include "game/items/Card.h"
 #include "game/managers/CardManager.h"
 #include "game/tools/AlertManager.h"
+#include "game/tools/Lang.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/MainSetting.h"
 #include "game/ui/windows/BasePopUp.h"
@@ -151,9 +152,13 @@ TEST_F(CardTrainFlowTest, TheLeadersBreakthroughThenItsTrainingKeptThenTheHandbo
         EXPECT_LE(drawnBounds(text).bottom(), panel.bottom()) << "an option below its frame";
     const auto left = drawnBounds(train->leftBtn()), right = drawnBounds(train->rightBtn());
     EXPECT_EQ(left.x, 640 - right.right()) << "the buttons stand mirrored";
-    tapOn(train->rightBtn());
+    // A double tap runs the training once: its second touch does not keep the result that the
+    // reply put under the finger ("培养" turned into "领取").
+    doubleTapOn(train->rightBtn());
     settle();
     ASSERT_EQ(train->type(), 2);
+    EXPECT_EQ(count(serverLog(), "/card/train_confirm"), 0u);
+    EXPECT_EQ(train->rightBtn()->text(), game::tools::Lang::gi().getBtn("receive"));
     EXPECT_EQ(train->medTf()->text(), "9");
     expectLayoutOk(Global::gameLayer.get(), "the training's result", kCardTrainDrawn);
     const std::string newHp = train->cinfo2()->plate(0)->textTf()->text();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "game/LayoutCheck.h"
@@ -22,6 +23,8 @@
 #include "game/tools/ImageCache.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/windows/BasePopUp.h"
+#include "tools/server/CardValues.h"
+#include "tools/server/ConfigFiles.h"
 #include "tools/server/PlayerStore.h"
 
 namespace game_test {
@@ -56,10 +59,15 @@ protected:
         tools::server::PlayerStore players(storage.path() + "/server-data/players.sqlite");
         const int64_t id = std::stoll(*ApiLoader::openId);
         platform::Json state = *players.player(id);
-        for (auto& card : state["user_cards"]) {
-            for (const char* stat : {"hp", "atk", "def", "wis"}) card[stat] = 200000;
+        for (auto& card : state["user_cards"])
+            for (const char* stat : {"baseHp", "baseAtk", "baseDef", "baseWis"})
+                card[stat] = 200000;
+        // The values the cards fight with follow, as the server keeps them.
+        const tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
+                                                "config");
+        tools::server::CardValues::refresh(config, state);
+        for (const auto& card : state["user_cards"])
             game::managers::CardManager::gi().changAUserCardvo(card);
-        }
         players.savePlayer(id, state);
     }
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/windows/PopUpFixture.h"
 #include "support/MutatedTexts.h"
+#include "tools/server/ConfigFiles.h"
 #include "tools/server/RecoverRoutes.h"
 
 namespace game_test {
@@ -224,13 +226,16 @@ TEST_F(CostRecoverPanTest, ReopeningAfterTheLastPurchaseBuildsAWindowWithItsOwnB
 TEST(CostRecoverTablesTest, TheServerSellsByTheWindowsTables) {
     using game::managers::VipManager;
     using tools::server::RecoverRoutes;
-    EXPECT_EQ(VipManager::recoveEnergy, RecoverRoutes::allowanceTable());
-    EXPECT_EQ(VipManager::recovePower, RecoverRoutes::allowanceTable());
+    const tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
+                                            "config");
+    const auto& gates = config.table("baseConfig")["vip_gates"]["recover_buys"];
+    EXPECT_EQ(VipManager::recoveEnergy, gates);
+    EXPECT_EQ(VipManager::recovePower, gates);
     EXPECT_EQ(VipManager::recoveEnergyCost, RecoverRoutes::costTable());
     EXPECT_EQ(VipManager::recovePowerCost, RecoverRoutes::costTable());
     for (int32_t vip = 0; vip <= 16; ++vip)
         EXPECT_EQ(VipManager::purchasesPerDay(VipManager::recoveEnergy, vip),
-                  RecoverRoutes::allowance(vip))
+                  RecoverRoutes::allowance(config, vip))
             << vip;
 }
 

@@ -27,6 +27,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/baseUI/UserUpgradePan.h"
+#include "game/ui/windows/DialoguePopUp.h"
 #include "tools/server/ConfigFiles.h"
 #include "tools/server/FormParams.h"
 #include "tools/server/PlayerStore.h"
@@ -73,7 +74,7 @@ protected:
         auto state = *players.player(id);
         state["user_info"]["vipLevel"] = 3;
         for (auto& card : state["user_cards"])
-            for (const char* key : {"hp", "atk", "def", "wis"}) card[key] = 90000;
+            for (const char* key : {"baseHp", "baseAtk", "baseDef", "baseWis"}) card[key] = 90000;
         Json missions = Json::object();
         for (const auto& [key, row] : config.table("duplicate")["mission"].items())
             if (row["area"] == 1) {
@@ -87,6 +88,15 @@ protected:
         }
         if (noMissionPassed) missions = Json::object();
         state["duplicate"] = Json{{"missions", missions}, {"energy", Json::object()}};
+        if (missionsUsedUp) {
+            const Json& table = config.table("duplicate");
+            for (auto& [key, mission] : state["duplicate"]["missions"].items()) {
+                const Json& row = table["mission"][key];
+                mission["times"] =
+                    table["type"][std::to_string(row["type"].get<int64_t>())]["limit_times"];
+            }
+            state["duplicate"]["day"] = now / 86400;
+        }
         players.savePlayer(id, state);
         transaction.commit();
     }
@@ -127,6 +137,8 @@ protected:
     bool noMissionPassed = false;
     // The stored player has passed the whole first area, with two stars each.
     bool areaPassedWithTwoStars = false;
+    // The stored player has fought each passed mission as often as it may today.
+    bool missionsUsedUp = false;
 };
 
 // A player reads what the stages say: the mission info's suggested level once, after its label,
@@ -265,11 +277,58 @@ TEST_F(StagesFlowTest, AVip3BatchShowsItsResultsAndCountsDown) {
     ASSERT_NE(popup, nullptr);
     expectLayoutOk(popup, "the cool-down popup", kStrictLayout);
     const int32_t silver = game::managers::UserInfo::gi().money;
-    tapOn(popup->rightBtn());
+    // A double tap clears once: its second touch reaches nothing that the closing popup
+    // uncovered (below "恢复" lies a mission row here, "下一关" with the list at its end).
+    const int32_t area = scene->areaIdx();
+    const int32_t open = scene->beforeIdx();
+    doubleTapOn(popup->rightBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
+    EXPECT_EQ(scene->areaIdx(), area) << "the next area was chosen";
+    EXPECT_EQ(scene->beforeIdx(), open) << "a mission's info was opened or closed";
     EXPECT_FALSE(info->cdTf()->visible());
     EXPECT_EQ(game::managers::UserInfo::gi().money, silver - 30);
     expectLayoutOk(Global::gameLayer.get(), "the stages cooled down", kStrictLayout);
+    expectClientMatchesServer("the end");
+}
+
+// The question that resets a spent mission's day names its price in gold at every opening.
+TEST_F(StagesFlowTest, TheDailyLimitsResetNamesItsPriceEveryTimeItIsAsked) {
+    missionsUsedUp = true;
+    homePage("stages-reset");
+    openStages();
+    auto* scene = stages();
+    ASSERT_NE(scene, nullptr);
+    toTop(scene);
+    auto* spent = scene->missionRow(0);
+    ASSERT_NE(spent, nullptr);
+    ASSERT_TRUE(spent->usedUp());
+    // The strict check finds a message that shows none of its glyphs (once disposed with the
+    // first question's window).
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        tapOn(spent->batBtn());
+        auto* dialogue = game::ui::windows::DialoguePopUp::current();
+        ASSERT_NE(dialogue, nullptr);
+        loop().advance(500);
+        ASSERT_NE(scene->msgTf(), nullptr);
+        EXPECT_EQ(scene->msgTf()->text(),
+                  game::tools::Lang::gi().getSentence("battlelimit") +
+                      game::tools::Lang::gi().getSentence("battlecost1", {platform::Value(1)}));
+        EXPECT_TRUE(dialogue->contains(scene->msgTf()));
+        expectLayoutOk(dialogue, "the reset's question", kStrictLayout);
+        if (opening < 3) {
+            tapOn(dialogue->rightBtn());  // "取消"
+            lookAgain();
+        }
+    }
+    // Agreed to, the reset takes the gold it named and frees the mission.
+    saveShot(engineObject.get(), "stages-reset-question");
+    const int32_t gold = game::managers::UserInfo::gi().coin;
+    tapOn(game::ui::windows::DialoguePopUp::current()->leftBtn());  // "确定"
+    waitFor([] { return ApiLoader::pendingCount() == 0; });
+    loop().advance(1000);
+    EXPECT_EQ(game::managers::UserInfo::gi().coin, gold - 1);
+    EXPECT_FALSE(scene->missionRow(0)->usedUp());
     expectClientMatchesServer("the end");
 }
 
@@ -290,7 +349,7 @@ TEST_F(StagesFlowTest, AWinWithAMissionsInfoOpenDrawsTheNextMissions) {
     ASSERT_EQ(scene->beforeIdx(), 2) << "the first mission's info is open";
     scene->cardList()->validate();
     // Two quick taps fight once.
-    tapTwiceOn(first->batBtn());
+    doubleTapOn(first->batBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     EXPECT_EQ(count(serverLog(), "/duplicate/start"), 1u);
 

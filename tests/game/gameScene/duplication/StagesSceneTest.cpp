@@ -194,7 +194,7 @@ TEST_F(StagesSceneTest, ABattleTapIsGatedByEnergyThenByTheDailyLimitAndVip) {
     EXPECT_EQ(row(1)->dupVO()->times, 0);
 }
 
-TEST_F(StagesSceneTest, AFailedStartGivesTheRowItsButtonBack) {
+TEST_F(StagesSceneTest, AFailedStartGivesTheRowItsButtonBackAndAsksTheStagesAgain) {
     open();
     auto* current = row(2);  // mission 7, current
     server.reply(Json{{"errno", -1}, {"error", "refused"}}.dump());
@@ -205,9 +205,14 @@ TEST_F(StagesSceneTest, AFailedStartGivesTheRowItsButtonBack) {
     EXPECT_TRUE(current->batBtn()->enabled());
     EXPECT_TRUE(scene->hasScroll());
     EXPECT_EQ(requestsTo("/duplicate/start"), 1u);
-    const std::string body = server.requests().back().body;
+    const auto requests = server.requests();
+    ASSERT_GE(requests.size(), 2u);
+    const std::string body = requests[requests.size() - 2].body;
     EXPECT_NE(body.find("id=7"), std::string::npos);
     EXPECT_NE(body.find("copyId=3"), std::string::npos);
+    // A refusal may tell that the server has moved on (a new day's counts): the stages are
+    // asked again.
+    EXPECT_EQ(requestsTo("/duplicate/getData"), 2u);
 }
 
 Json batchReply() {

@@ -170,7 +170,7 @@ TEST_F(EquipmentFlowTest, TheLeaderTakesTheSpareWeaponThenStrengthensIt) {
     expectDrawnApart(strength->iconItem(), strength->attTxt(), "the value and its icon");
     const int32_t level = strength->equipVO()->level;
     // Two quick taps strengthen once.
-    tapTwiceOn(strength->strenBtn());
+    doubleTapOn(strength->strenBtn());
     waitFor([] { return ApiLoader::pendingCount() == 0; });
     EXPECT_EQ(count(serverLog(), "/equipment/upLevel"), 1u);
     loop().advance(1000);

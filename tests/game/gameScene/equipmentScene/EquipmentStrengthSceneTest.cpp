@@ -48,8 +48,11 @@ protected:
         auto& c = game::tools::Config::gi();
         c.langConfig["button"].update(Json::parse(R"({"sure": "OK", "cancel": "Cancel"})"));
         c.langConfig["sentence"].update(Json::parse(
-            R"({"quickstrenask": "Quick from {0}?", "quickstrendone": "{0} steps for {1}"})"));
+            R"({"quickstrenask": "Quick from {0}?", "quickstrendone": "{0} steps for {1}",
+                "vipneeded": "VIP{0} and up"})"));
         game::tools::Lang::resetInstance();
+        // The quick strengthening is open from VIP 3.
+        game::managers::UserInfo::gi().vipLevel = 3;
     }
     // Agrees to the quick strengthening the dialogue asks about.
     static void agree() {
@@ -118,6 +121,19 @@ TEST_F(EquipmentStrengthSceneTest, QuickAsksFirstThenTellsTheStepsAndTheGoldSpen
     EXPECT_EQ(scene->lvTf()->text(), "Lv9");
     EXPECT_EQ(flown(), "4 steps for 18000");
     game::ui::baseUI::IMainHeader::loadHeader = false;
+}
+
+// Below the VIP level the server asks, the quick button says so and offers no spend.
+TEST_F(EquipmentStrengthSceneTest, QuickBelowItsVipLevelAsksNothingAndSendsNothing) {
+    auto* scene = strength(strengthWeapon());
+    game::managers::UserInfo::gi().coin = 20000;
+    game::managers::UserInfo::gi().vipLevel = 2;
+    scene->clickStrenFast();
+    EXPECT_EQ(game::ui::windows::DialoguePopUp::current(), nullptr);
+    EXPECT_EQ(flown(), "VIP3 and up");
+    settle();
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(scene->lvTf()->text(), "Lv5");
 }
 
 TEST_F(EquipmentStrengthSceneTest, TheReplyShowsBeforeAndAfterAndTheNextStep) {

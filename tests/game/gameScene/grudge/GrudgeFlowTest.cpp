@@ -158,6 +158,14 @@ TEST_F(GrudgeFlowTest, OnePlayerFindsAsksAndWritesToAnother) {
     settle();
     EXPECT_EQ(scene->shownRows(), 8u);
     checkLayout(scene, "recommended players");
+    // A name nobody has: the list empties and a line says so.
+    scene->searchPan()->nameInput()->setText("Nobody");
+    tapShown(scene->searchPan()->sureBtn(), __LINE__);
+    settle();
+    EXPECT_EQ(scene->shownRows(), 0u);
+    EXPECT_TRUE(traceLog.contains("alertFlySentence: " +
+                                  game::tools::Lang::gi().getSentence("searchnone")));
+    checkLayout(scene, "search without a result");
     scene->searchPan()->nameInput()->setText("Bing");
     tapShown(scene->searchPan()->sureBtn(), __LINE__);
     settle();
@@ -168,6 +176,8 @@ TEST_F(GrudgeFlowTest, OnePlayerFindsAsksAndWritesToAnother) {
     settle();
     EXPECT_EQ(count(serverLog(), "/grudge/request_friend"), 1u);
     EXPECT_FALSE(scene->row(0)->greenBtn()->visible());
+    EXPECT_TRUE(traceLog.contains("alertFlySentence: " +
+                                  game::tools::Lang::gi().getSentence("invitesent")));
     tapShown(scene->addBtn(), __LINE__);
     settle();
 
@@ -306,9 +316,13 @@ TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
     checkLayout(scene, "two requests");
     expectRowsDrawn(scene, "two requests");
 
-    // The newest is accepted, the greeting refused.
-    tapShown(scene->row(0)->agreeBtn(), __LINE__);
+    // The newest is accepted, the greeting refused. A double tap accepts: its second touch
+    // does not write to the new friend ("同意" turned into "留言").
+    doubleTapOn(scene->row(0)->agreeBtn());
     settle();
+    EXPECT_EQ(scene->row(0)->agreeBtn()->text(), game::tools::Lang::gi().getBtn("levelmessage"));
+    EXPECT_TRUE(!LeaveMsgPan::current() || !LeaveMsgPan::current()->stage())
+        << "the message panel opened";
     tapShown(scene->row(1)->refuseBtn(), __LINE__);
     settle();
     EXPECT_FALSE(scene->row(1)->agreeBtn()->visible());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/LayoutCheck.h"
+#include "game/ScreenShot.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/gameScene/SceneController.h"
@@ -103,7 +104,7 @@ TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail)
     EXPECT_EQ(centre(mail->laber()->btns()[2].get()), std::make_pair(442L, 172L));
     const int32_t before = held(1009);
     // Two quick taps claim once.
-    tapTwiceOn(mail->row(0)->batBtn());
+    doubleTapOn(mail->row(0)->batBtn());
     settle();
     EXPECT_EQ(count(serverLog(), "/notice/get_reward"), 1u);
     EXPECT_FALSE(mail->row(0)->collectShown());
@@ -142,7 +143,9 @@ TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail)
     tapShown(detail->vipLink(), __LINE__);
     auto* vip = ViewVIPRightPan::current();
     ASSERT_NE(vip, nullptr);
-    EXPECT_EQ(vip->blockCount(), 12u);
+    // Every level that opens a gate: VIP 1 opens none.
+    EXPECT_EQ(vip->blockCount(), 11u);
+    saveShot(engineObject.get(), "vip-privileges");
     vip->cardList()->validate();
     checkLayout(vip, "the VIP privileges");
     tapShown(vip->closeBtn(), __LINE__);

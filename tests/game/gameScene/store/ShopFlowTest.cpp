@@ -26,6 +26,7 @@
 #include "game/ui/windows/DialoguePopUp.h"
 #include "game/ui/windows/SelectNumWindow.h"
 #include "platform/dialogs/NativeDialog.h"
+#include "tools/server/ItemRoutes.h"
 
 namespace game_test {
 namespace {
@@ -205,6 +206,16 @@ TEST_F(ShopFlowTest, BuyAKeyViewTheBagOpenABoxRenameAndBuyAgainInTheStore) {
     EXPECT_EQ(dynamic_cast<StorePropsPanel*>(store()->props())->selectId(), 1008);
     EXPECT_EQ(count(serverLog(), "/item/getShopItems"), 1u);
     tapClose(SelectNumWindow::current());
+    // However much silver there is, the chooser offers no more than one purchase may count.
+    auto& user = game::managers::UserInfo::gi();
+    const int32_t silverHeld = user.money;
+    user.money = 100000000;
+    tapRow(rowOf(1008));
+    ASSERT_NE(SelectNumWindow::current(), nullptr);
+    EXPECT_EQ(SelectNumWindow::current()->maxNumber(), game::managers::ItemManager::MAX_COUNT);
+    EXPECT_EQ(game::managers::ItemManager::MAX_COUNT, tools::server::ItemRoutes::maxCount);
+    tapClose(SelectNumWindow::current());
+    user.money = silverHeld;
 
     // And back in the bag (the home page's side button), a use tap reaches the bag: the inheritance
     // medicine leads to the card office, unused.
@@ -244,7 +255,7 @@ TEST_F(ShopFlowTest, AFirstPurchaseIsBookedWholeAndABoughtBoxOpensWithItsKey) {
         tapRow(row);
         ASSERT_NE(SelectNumWindow::current(), nullptr);
         // Two quick taps buy once.
-        tapTwiceOn(SelectNumWindow::current()->sureBtn());
+        doubleTapOn(SelectNumWindow::current()->sureBtn());
         settle();
         EXPECT_EQ(held(item), 1) << item;
         ASSERT_NE(DialoguePopUp::current(), nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "game/DrawnBounds.h"
@@ -11,6 +12,7 @@
 #include "game/gameScene/store/recruit/RecruitCard.h"
 #include "game/gameScene/store/recruit/ShadowGiftPan.h"
 #include "game/managers/CardManager.h"
+#include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/ImageCache.h"
 #include "game/tools/TextureCache.h"
@@ -69,13 +71,17 @@ protected:
         return game::tools::TimeCountDown::foramtNumberToTimeString(item->saveTime() -
                                                                     Global::serverTime);
     }
-    void setStoredMoney(int64_t money) {
+    // Changes the player's stored state (the server reads it at the next request).
+    void changeStored(const std::function<void(platform::Json&)>& change) {
         tools::server::PlayerStore players(storage.path() + "/server-data/players.sqlite");
         const int64_t id = std::stoll(*ApiLoader::openId);
         auto state = players.player(id);
         ASSERT_TRUE(state.has_value());
-        (*state)["user_info"]["money"] = money;
+        change(*state);
         players.savePlayer(id, *state);
+    }
+    void setStoredMoney(int64_t money) {
+        changeStored([money](platform::Json& state) { state["user_info"]["money"] = money; });
     }
 };
 
@@ -135,19 +141,22 @@ TEST_F(StoreFlowTest, AFreeDrawShowsItsCardAndTheTierCountsDownAcrossAVisitElsew
 TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOne) {
     playOnTheMainPage("store-hook");
     toStore();
-    // The server's tier 1 is counting down while the screen still offers the free draw, and the
-    // player cannot pay: the draw is refused.
+    // The server's tier 1 is counting down while the screen still offers the free draw: the
+    // free tap is refused, never charged.
     tapOn(tier(1)->freeBtn());
     awaitShow();
     tapOn(recruit()->resultPan()->rightBtn());
-    setStoredMoney(0);
+    const int32_t silver = game::managers::UserInfo::gi().money;
     tier(1)->setTimeData(4, 5, 0, platform::Value(nullptr), -1);
     tapOn(tier(1)->freeBtn());
     settle();
     EXPECT_EQ(tier(1)->freeTime(), 4) << "a refused free draw keeps the count";
     EXPECT_EQ(recruit()->resultPan()->parent(), nullptr);
+    EXPECT_EQ(game::managers::UserInfo::gi().money, silver) << "nothing charged";
 
+    // The tutorial's draw is a free one: the server's countdown is over for it.
     setStoredMoney(100000);
+    changeStored([](platform::Json& state) { state["recruit"]["next"]["1"] = 0; });
     tier(1)->setTimeData(4, 5, 0, platform::Value(nullptr), -1);
     int calls = 0;
     SceneController::gi()->noviceRecuit(1, platform::Function([&] { ++calls; }));
@@ -203,7 +212,7 @@ TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOn
 TEST_F(StoreFlowTest, TapsWhileADrawIsOutSendNothingMore) {
     playOnTheMainPage("store-twice");
     toStore();
-    tapTwiceOn(tier(1)->freeBtn());
+    doubleTapOn(tier(1)->freeBtn());
     awaitShow();
     EXPECT_EQ(count(serverLog(), "/card/recruit"), 1u);
     // A tap where the free button stood, once the show covers the store, draws nothing either.
@@ -214,7 +223,7 @@ TEST_F(StoreFlowTest, TapsWhileADrawIsOutSendNothingMore) {
     const double shownAt = pan->result()->x();
     tapOn(pan->rightBtn());
     // A paid draw, tapped twice quickly.
-    tapTwiceOn(tier(1)->buyBtn());
+    doubleTapOn(tier(1)->buyBtn());
     awaitShow();
     EXPECT_EQ(count(serverLog(), "/card/recruit"), 2u) << "one paid draw";
     EXPECT_EQ(pan->result()->x(), shownAt) << "the show stands where it stood";

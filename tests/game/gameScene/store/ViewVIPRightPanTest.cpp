@@ -63,7 +63,8 @@ protected:
 
 TEST_F(ViewVIPRightPanTest, EachLevelIsABlockWithItsBadgeAndStarredLines) {
     Json vip = Json::object();
-    for (int level = 1; level <= 11; ++level) vip[std::to_string(level)] = lines(level % 6);
+    for (int level = 1; level <= 11; ++level)
+        vip[std::to_string(level)] = lines(level % 6 == 0 ? 6 : level % 6);
     configure(vip);
     ViewVIPRightPan::show();
     auto* view = ViewVIPRightPan::current();
@@ -114,6 +115,8 @@ TEST_F(ViewVIPRightPanTest, OddTablesGiveTheLevelsThatHaveLines) {
                           // Levels are read 1 to the number of keys: "5" is past them.
                           {Json{{"1", lines(1)}, {"5", lines(2)}}, 1},
                           {Json{{"1", "not a list"}, {"2", lines(1)}}, 1},
+                          // A level that opens nothing yet shows no block.
+                          {Json{{"1", Json::array()}, {"2", lines(2)}}, 1},
                           {Json{{"1", Json::array({1, Json::object()})}}, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vip.dump());

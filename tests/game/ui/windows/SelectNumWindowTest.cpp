@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Image.h"
 #include "game/managers/NAssetManager.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/ISelectNumWindow.h"
@@ -152,6 +153,27 @@ TEST_F(SelectNumWindowTest, SpendModeShowsTheMessageAndTheCallersCaption) {
     EXPECT_EQ(w->msgTf()->text(), "Again?");
     tap(w->sureBtn(), 0.9);
     EXPECT_EQ(chosen, std::vector<int32_t>{1});
+}
+
+// A spend (the tourney's donation) names its price and currency like a purchase: the total in
+// silver, updated with the number; a spend that costs nothing shows none.
+TEST_F(SelectNumWindowTest, SpendModeShowsTheTotalPriceInSilverWhenAUnitCostsSomething) {
+    AlertManager::gi()->alertSelectNumWindow("Donate", record(), "Give", 1, 2, 500, "How many?");
+    auto* w = SelectNumWindow::current();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->priceSpr(), nullptr);
+    EXPECT_TRUE(w->priceSpr()->visible());
+    EXPECT_TRUE(w->priceSpr()->contains(w->infoTf()));
+    EXPECT_EQ(w->infoTf()->text(), "1");
+    press(w->addaddBtn(), 2);
+    EXPECT_EQ(w->infoTf()->text(), "21");
+    bool silverShown = false;
+    for (int i = 0; i < w->priceSpr()->numChildren(); ++i)
+        if (auto* icon = dynamic_cast<engine::display::Image*>(w->priceSpr()->getChildAt(i)))
+            silverShown = silverShown || icon->texture() == silver.get();
+    EXPECT_TRUE(silverShown) << "the silver icon beside the total";
+    w->openSelectCost("Donate", "Give", record(), 0, 10, 1, "For nothing?");
+    EXPECT_FALSE(w->priceSpr()->visible());
 }
 
 TEST_F(SelectNumWindowTest, AMaximumBelowOneDisablesConfirm) {

@@ -31,8 +31,10 @@ protected:
     static platform::MainLoop& loop() { return platform::MainLoop::current(); }
 
     // A file of random level data (every block is valid data) with levels down to 1 x 1.
+    // With `white`, every BC3 block's colours are white (a font's glyphs): only alpha varies.
     platform::Ref<ByteArray> randomFile(uint8_t format, int log2W, int log2H,
-                                        std::vector<std::vector<uint8_t>>* levels) {
+                                        std::vector<std::vector<uint8_t>>* levels,
+                                        bool white = false) {
         std::vector<uint8_t> file{'C', 'T', 'F', 0, 0, 0, format, uint8_t(log2W), uint8_t(log2H)};
         const int count = std::max(log2W, log2H) + 1;
         file.push_back(uint8_t(count));
@@ -44,6 +46,9 @@ protected:
                                                          CtfFile::levelSide(1 << log2W, level),
                                                          CtfFile::levelSide(1 << log2H, level)));
             for (uint8_t& b : data) b = uint8_t(random());
+            if (white && encoding == CtfFile::Encoding::Bc3)
+                for (size_t block = 0; block + 16 <= data.size(); block += 16)
+                    std::fill_n(data.begin() + std::ptrdiff_t(block) + 8, 4, uint8_t(0xFF));
             for (int b = 0; b < 4; ++b) file.push_back(uint8_t(data.size() >> (8 * b)));
             file.insert(file.end(), data.begin(), data.end());
             levels->push_back(std::move(data));
@@ -116,22 +121,25 @@ TEST_F(CompressedUploadTest, ReadBackEqualsTheSoftwareDecoder) {
     }
 }
 
-// Packed into two bytes a pixel, a decoded picture reads back as the decoder's pixels rounded
-// to 4 bits a channel (BC3) or to 5 bits and one of alpha (BC1; the driver may widen 5 bits
-// back to 8 by a rounding of its own, so a channel may differ by one); the choice is reported.
-TEST_F(CompressedUploadTest, PackedPicturesReadBackAsTheDecoderRoundedToTheirBits) {
-    auto channel = [](uint32_t v, int bits) {
+// Packed into two bytes a pixel, a decoded picture reads back as the decoder's pixels at 4
+// bits a channel (BC3) or 5 bits and one of alpha (BC1), each channel on one of the two steps
+// around the decoded value (dithered; the driver may widen 5 bits back to 8 by a rounding of
+// its own, so a channel may differ by one); the choice is reported. A BC3 picture whose
+// visible texels are all white keeps its alpha alone, exactly.
+TEST_F(CompressedUploadTest, PackedPicturesReadBackAsTheDecoderAtTheirBits) {
+    // Whether the channel `read` is a step of `bits` bits next to the decoded `v`.
+    auto channelNear = [](uint32_t read, uint32_t v, int bits) {
         const uint32_t top = (1u << bits) - 1;
-        return ((v * top + 127) / 255) * 255 / top;
+        const uint32_t low = v * top / 255, high = (v * top + 254) / 255;
+        for (uint32_t step : {low, high})
+            if (std::abs(int(read) - int(step * 255 / top)) <= 1) return true;
+        return false;
     };
-    auto rounded = [&](uint32_t argb, int colourBits, bool alphaBit) {
-        const uint32_t a = alphaBit ? ((argb >> 24) >= 128 ? 255 : 0) : channel(argb >> 24, 4);
-        return a << 24 | channel(argb >> 16 & 0xFF, colourBits) << 16 |
-               channel(argb >> 8 & 0xFF, colourBits) << 8 | channel(argb & 0xFF, colourBits);
-    };
-    auto near = [](uint32_t a, uint32_t b) {
-        for (int shift = 0; shift < 32; shift += 8)
-            if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 1) return false;
+    auto near = [&](uint32_t read, uint32_t argb, int colourBits, bool alphaBit) {
+        const uint32_t a = read >> 24, sa = argb >> 24;
+        if (alphaBit ? a != (sa >= 128 ? 255u : 0u) : !channelNear(a, sa, 4)) return false;
+        for (int shift = 0; shift < 24; shift += 8)
+            if (!channelNear(read >> shift & 0xFF, argb >> shift & 0xFF, colourBits)) return false;
         return true;
     };
     context->setPackedBlocksForTesting(true);
@@ -146,15 +154,20 @@ TEST_F(CompressedUploadTest, PackedPicturesReadBackAsTheDecoderRoundedToTheirBit
         const std::vector<uint32_t> source = decoded(format, levels[0], 8, 8);
         const std::vector<uint32_t> read = texture->readLevel(0);
         ASSERT_EQ(read.size(), source.size());
-        for (size_t i = 0; i < read.size(); ++i) {
-            if (format == 2) {
-                EXPECT_TRUE(near(read[i], rounded(source[i], 5, true))) << "pixel " << i;
-            } else {
-                EXPECT_EQ(read[i], rounded(source[i], 4, false)) << "pixel " << i;
-            }
-        }
+        for (size_t i = 0; i < read.size(); ++i)
+            EXPECT_TRUE(near(read[i], source[i], format == 2 ? 5 : 4, format == 2))
+                << "pixel " << i << ": " << std::hex << read[i] << " for " << source[i];
         texture->dispose();
     }
+    std::vector<std::vector<uint8_t>> levels;
+    auto glyphs = context->createTexture(8, 8, "compressedAlpha", false);
+    glyphs->uploadCompressedTextureFromByteArray(randomFile(5, 3, 3, &levels, true), 0);
+    for (uint32_t level = 0; level < levels.size(); ++level) {
+        const int side = 8 >> level;
+        EXPECT_EQ(glyphs->readLevel(level), decoded(5, levels[level], side, side))
+            << "level " << level;
+    }
+    glyphs->dispose();
     context->setBlockCompressionForTesting(false);
     EXPECT_EQ(context->blockStorage(), "rgba8");
 }

@@ -46,8 +46,8 @@ public:
     PLATFORM_CLASS_NAME("game.gameScene.activity.c_login::LoginItem")
 
     LoginItem(const platform::Json& arr, int32_t idx, int32_t recType,
-              platform::Function loadOverFun)
-        : _index(idx), _loadOverFun(std::move(loadOverFun)) {
+              platform::Function loadOverFun, platform::Function refusedFun)
+        : _index(idx), _loadOverFun(std::move(loadOverFun)), _refusedFun(std::move(refusedFun)) {
         auto label = platform::make<TextField>(200, 40, Lang::gi().getSentence("actclogin"),
                                                Global::BASEFONT, 25, 0xECCB96, true);
         label->setHAlign("left");
@@ -86,7 +86,11 @@ public:
             platform::Function::weak(this, &LoginItem::onFault), true);
     }
 
-    void onFault() { _claiming = false; }
+    void onFault() {
+        _claiming = false;
+        // A refused claim (taken on another device, say) asks the page's days again.
+        if (auto refused = _refusedFun) refused();
+    }
 
     void onResult(const Value& result) {
         _claiming = false;
@@ -181,6 +185,7 @@ private:
     int32_t _index;
     platform::Ref<ui::button::BlueButton> _receiveBtn;
     platform::Function _loadOverFun;
+    platform::Function _refusedFun;
     bool _claiming = false;
 };
 
@@ -233,6 +238,7 @@ void CLoginActivityPan::onFault() {
 
 void CLoginActivityPan::onResult(const Value& result) {
     refresh = true;
+    _dataDay.note();
     const platform::Json data = platform::toJson(result);
     const platform::Json table = campTable(managers::UserInfo::gi().camp);
     const int32_t days = Record::countField(data, "day");
@@ -254,7 +260,8 @@ void CLoginActivityPan::setItem(const platform::Json& data, const platform::Json
         const int32_t state = Record::intField(result, "day_" + std::to_string(day));
         auto item = platform::make<LoginItem>(
             list ? *list : platform::Json(), day, state,
-            platform::Function::weak(this, &CLoginActivityPan::loadOverFun));
+            platform::Function::weak(this, &CLoginActivityPan::loadOverFun),
+            platform::Function::weak(this, &CLoginActivityPan::onClaimRefused));
         auto record = platform::make<platform::DynamicObject>();
         record->set("icon", Value(item));
         _items.emplace_back(record);
@@ -263,7 +270,12 @@ void CLoginActivityPan::setItem(const platform::Json& data, const platform::Json
     if (!_cardList)
         makeList();
     else
-        ui::fillList(*_cardList, _listConllection, _items);
+        ui::fillList(*_cardList, _listConllection, _items, ui::Refill::KeepScroll);
+}
+
+void CLoginActivityPan::onClaimRefused() {
+    _dataDay.forget();
+    sendURL();
 }
 
 void CLoginActivityPan::loadOverFun() {

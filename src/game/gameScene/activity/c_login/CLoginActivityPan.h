@@ -23,8 +23,10 @@ namespace game::gameScene::activity::c_login {
 
 // The login-day rewards: the player's count of login days and one row a day (1 to 7) with the
 // day's rewards of the "activity_clogin" table and a claim button. The server keeps which days
-// may be claimed; the page asks each time it becomes current and builds its rows from the
-// reply at once (the pictures fill in as they load).
+// may be claimed; the page asks each time it becomes current, on a showing of the hub once the
+// server's day turned since its reply, while it shows when the day turns, and after a refused
+// claim, and builds its rows from the reply at once (the pictures fill in as they load; a
+// refill keeps the list's scroll position).
 class CLoginActivityPan : public Activity {
 public:
     explicit CLoginActivityPan(platform::Function statusFun = nullptr);
@@ -56,8 +58,12 @@ public:
     engine::display::Sprite* row(int32_t day) const;
     int32_t itemIdx() const { return _itemIdx; }
 
+protected:
+    void askAgain() override { sendURL(); }
+
 private:
     void onFault();
+    void onClaimRefused();
 
     int32_t _itemIdx = 0;
     int32_t _len = 7;

@@ -110,6 +110,7 @@ void DashActivityPan::onInfoFault() {
 void DashActivityPan::onResult(const platform::Value& result) {
     _infoOut = false;
     refresh = false;
+    _dataDay.note();
     _result = platform::toJson(result);
     if (!_result.is_object()) _result = platform::Json::object();
     _dashData = _result;
@@ -176,7 +177,8 @@ void DashActivityPan::setDashUI() {
 void DashActivityPan::enterCallBack() {
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::DASHENTER, {},
-        platform::Function::weak(this, &DashActivityPan::onEnterResult), {}, true);
+        platform::Function::weak(this, &DashActivityPan::onEnterResult),
+        platform::Function::weak(this, &DashActivityPan::refreshCallBack), true);
 }
 
 void DashActivityPan::onEnterResult(const platform::Value& result) {
@@ -203,12 +205,14 @@ void DashActivityPan::addBuffURL(const std::string& type) {
     platform::testTrace("climb: buff " + type);
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::DASHBUFF, net::ApiParams{{"buff_field", type}},
-        platform::Function::weak(this, &DashActivityPan::onAddResult), {}, true);
+        platform::Function::weak(this, &DashActivityPan::onAddResult),
+        platform::Function::weak(this, &DashActivityPan::refreshCallBack), true);
 }
 
 void DashActivityPan::onAddResult(const platform::Value& result) {
     _dashData = platform::toJson(result);
     if (!_dashData.is_object()) _dashData = platform::Json::object();
+    _dataDay.note();
     _battlePlan = 2;
     setVisible();
     _rankBtn->setVisible(true);

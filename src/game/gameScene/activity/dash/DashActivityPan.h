@@ -18,7 +18,9 @@ namespace game::gameScene::activity::dash {
 // it reports: 0 the start page, 1 the opening buff choice, 2 climbing (a reward stage, a buff
 // offer or the rival choice, in that order of precedence), and sends the start and buff
 // choices. Phases 0 and 1 are drawn from the last information reply, phase 2 from the last
-// information or buff-choice reply.
+// information or buff-choice reply. The server ends a climb left under way at its midnight: the
+// information is asked again on a showing once the server's day turned since it came, while the
+// page shows when the day turns, and after any refused request of the page.
 class DashActivityPan : public Activity {
 public:
     DashActivityPan();
@@ -53,6 +55,9 @@ public:
     DashBattleAward* battleAward() const { return _battleAward.get(); }
     DashAddtionPan* addtion() const { return _addtion.get(); }
     ui::button::OrangeButton* rankBtn() const { return _rankBtn.get(); }
+
+protected:
+    void askAgain() override { refreshCallBack(); }
 
 private:
     void onInfoFault();

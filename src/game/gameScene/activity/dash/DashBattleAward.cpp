@@ -188,6 +188,8 @@ void DashBattleAward::onReceiveClick() {
 
 void DashBattleAward::onFault() {
     _receiving = false;
+    // The page asks again what the server holds (a climb a new day ended, say).
+    if (auto callback = _receiveCallBack) callback(0);
 }
 
 void DashBattleAward::onResult(const platform::Value&) {

@@ -184,6 +184,8 @@ void DashBattlePan::dashBattle(int32_t type) {
 
 void DashBattlePan::onBattleFault() {
     _battleOut = false;
+    // A refused fight may tell that the server ended the climb (a new day): the page asks.
+    if (auto callback = _refreshCallBack) callback();
 }
 
 platform::Json DashBattlePan::battleReply(const platform::Json& result) {

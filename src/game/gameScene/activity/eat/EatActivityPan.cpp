@@ -10,6 +10,7 @@
 #include "game/tools/IAlertManager.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/tools/ServerDay.h"
 #include "game/ui/WidgetAssets.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "game/ui/windows/WindowsBgB.h"
@@ -129,6 +130,9 @@ void EatActivityPan::onResult(const platform::Value& result) {
         platform::trace("[EatActivityPan] the reply has no meal states");
         return;
     }
+    // The states hold until a meal's window begins or ends.
+    _dataDay.noteUntil(
+        tools::ServerDay::nextChange({tools::ServerDay::LUNCH, tools::ServerDay::DINNER}));
     const int32_t lunch = mealCodeOf(*codes, "lunch");
     const int32_t dinner = mealCodeOf(*codes, "dinner");
     _typeStr = lunch == 1 ? "lunch" : dinner == 1 ? "dinner" : "";
@@ -166,7 +170,14 @@ void EatActivityPan::onEatClick() {
     if (_typeStr.empty()) return;
     // One meal at a time: a second tap while one is out claims nothing more.
     _meal.send(net::ApiLoader::EAT_FAN, net::ApiParams{{"type", platform::Value(_typeStr)}},
-               platform::Function::weak(this, &EatActivityPan::onEatResult));
+               platform::Function::weak(this, &EatActivityPan::onEatResult),
+               platform::Function::weak(this, &EatActivityPan::onEatRefused));
+}
+
+void EatActivityPan::onEatRefused() {
+    // The meal's window or another device moved the server on: its states are asked again.
+    _dataDay.forget();
+    sendURL();
 }
 
 void EatActivityPan::onEatResult(const platform::Value& result) {

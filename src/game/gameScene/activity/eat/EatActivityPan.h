@@ -20,7 +20,9 @@ namespace game::gameScene::activity::eat {
 
 // The meal energy page: lunch and dinner with their times and states as the server reports
 // them, and an eat button while a meal can be eaten. The states are asked for each time the
-// page becomes current (they follow the server's clock).
+// page becomes current, on a showing of the hub once a meal's window began or ended since they
+// came, and while the page shows when that happens (they follow the server's clock); a refused
+// meal asks again.
 class EatActivityPan : public Activity {
 public:
     EatActivityPan();
@@ -41,8 +43,12 @@ public:
     }
     const std::string& typeStr() const { return _typeStr; }
 
+protected:
+    void askAgain() override { sendURL(); }
+
 private:
     void onFault();
+    void onEatRefused();
 
     platform::Ref<ui::button::GreenBigButton> _eatBtn;
     std::vector<engine::text::TextField*> _statusArr;

@@ -72,7 +72,7 @@ void GodOfWealthActivityPan::sendURL() {
     // Asked at the first showing and again after a failed reply; once answered, on a showing
     // after the server's day turned (a new day's rolls and deadline), never while a roll is out.
     if (_infoOut || _rolling) return;
-    if (!refresh && !_infoDay.turned()) return;
+    if (!refresh && !_dataDay.turned()) return;
     _infoOut = true;
     platform::make<net::ApiLoader>(true)->load(
         net::ApiLoader::GODOFWEALTH, {},
@@ -88,13 +88,18 @@ void GodOfWealthActivityPan::onInfoFault() {
 void GodOfWealthActivityPan::onResult(const platform::Value& result) {
     _infoOut = false;
     refresh = false;
-    _infoDay.note();
     const platform::Json data = platform::toJson(result);
     _needM = amountField(data, "money");
     // A roll left (a new day's first) makes the roller usable again.
     _isLoader = _needM != 0;
     // Worked out in doubles: a deadline far from the server's time must not wrap.
-    const double left = double(Record::countField(data, "deadLine")) - Global::serverTime;
+    const double deadline = double(Record::countField(data, "deadLine"));
+    const double left = deadline - Global::serverTime;
+    // The data holds until the roller closes; once closed, until the next day's.
+    if (left > 0)
+        _dataDay.noteUntil(deadline);
+    else
+        _dataDay.note();
     _actTime = std::isnan(left) ? 0 : Record::clampedInt(left);
     _timeOver = _actTime <= 0;
     updataNeedMoney();
@@ -160,9 +165,12 @@ void GodOfWealthActivityPan::onWComeClick() {
 }
 
 void GodOfWealthActivityPan::onCostFault() {
-    // The roll did not happen: the roller is usable again.
+    // The roll did not happen: the roller is usable again, and asks what the server holds (its
+    // day or its close may have come).
     _isLoader = true;
     _rolling = false;
+    _dataDay.forget();
+    sendURL();
 }
 
 void GodOfWealthActivityPan::onCostResult(const platform::Value& result) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "game/gameScene/activity/gow/GodOfWealthUI.h"
-#include "game/tools/ServerDay.h"
 #include "platform/Value.h"
 
 namespace game::tools {
@@ -33,7 +32,9 @@ public:
     static void install();
     static void uninstall();
 
-    // Asks for the cost and the deadline until a reply has come; a request at a time.
+    // Asks for the cost and the deadline until a reply has come, and again once the day turned
+    // or the deadline came since (also while the page shows), never while a roll is out; a
+    // request at a time.
     void sendURL() override;
     void onResult(const platform::Value& data);
     void updataMoney();
@@ -60,6 +61,9 @@ public:
     int32_t actTime() const { return _actTime; }
     tools::CDTime* cdTime() const { return _cdTime.get(); }
 
+protected:
+    void askAgain() override { sendURL(); }
+
 private:
     void onInfoFault();
     void onCostFault();
@@ -75,8 +79,6 @@ private:
     bool _infoOut = false;
     // From a roll's tap until its dialogue (or its failure).
     bool _rolling = false;
-    // The server day of the roller's data.
-    tools::ServerDay _infoDay;
     // The countdown was started by an info reply (else the time text stays empty).
     bool _cdStarted = false;
     // The deadline passed: the countdown ended, or the info reply left no time.

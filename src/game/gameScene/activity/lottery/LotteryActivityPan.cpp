@@ -67,8 +67,10 @@ void LotteryActivityPan::dispose() {
 void LotteryActivityPan::sendURL() {
     // Asked at the first showing and again after a failed request; once answered, on a showing
     // after the server's day turned (a new day's rings and free draws), while the page is idle.
+    // Silver spent or won on other pages since the last showing.
+    updataMoney(managers::UserInfo::gi().money);
     if (_infoOut) return;
-    if (!refresh && (!_infoDay.turned() || !_isLottery || _refreshOut)) return;
+    if (!refresh && (!_dataDay.turned() || !_isLottery || _refreshOut)) return;
     setURL();
 }
 
@@ -91,7 +93,7 @@ void LotteryActivityPan::onInfoFault() {
 void LotteryActivityPan::onResult(const platform::Value& result) {
     _infoOut = false;
     refresh = false;
-    _infoDay.note();
+    _dataDay.note();
     const Json data = platform::toJson(result);
     _refreshTime = lotteryCount(data, "user_can_refresh", _refreshTime);
     _lotteryTime = lotteryCount(data, "user_can_free", _lotteryTime);
@@ -186,6 +188,9 @@ void LotteryActivityPan::lotteryURL(const platform::Value& num) {
 
 void LotteryActivityPan::onFailed(const platform::Value&) {
     _isLottery = true;
+    // A refused draw may tell that the rings or free draws shown are not the server's any more.
+    _dataDay.forget();
+    sendURL();
 }
 
 void LotteryActivityPan::onLotteryResult(const platform::Value& result) {
@@ -288,6 +293,8 @@ void LotteryActivityPan::onRefreshClick() {
 
 void LotteryActivityPan::onRefreshFault() {
     _refreshOut = false;
+    _dataDay.forget();
+    sendURL();
 }
 
 void LotteryActivityPan::onRefreshResult(const platform::Value& result) {

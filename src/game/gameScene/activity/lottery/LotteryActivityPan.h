@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "game/gameScene/activity/lottery/LotteryUI.h"
-#include "game/tools/ServerDay.h"
 #include "platform/Value.h"
 
 namespace game::gameScene::activity::lottery {
@@ -30,7 +29,9 @@ public:
     static void install();
     static void uninstall();
 
-    // Asks for the rings until an info reply has come; one request at a time.
+    // Asks for the rings until an info reply has come, and once the server's day turned since
+    // the rings came (also while the page shows), while idle; one request at a time. Every
+    // showing shows the player's silver.
     void sendURL() override;
     // The hub shown again on this page (the footer keeps the page shown last) is a showing too.
     void hubSwitchIn(bool current) override;
@@ -70,6 +71,9 @@ public:
     // The cell the highlight shows now, or null.
     LotteryGiftItem* highlighted() const { return _cardHead.get(); }
 
+protected:
+    void askAgain() override { sendURL(); }
+
 private:
     void onInfoFault();
     void onRefreshFault();
@@ -99,8 +103,6 @@ private:
     // The rings have come in an info reply.
     bool _listsIn = false;
     bool _infoOut = false;
-    // The server day of the rings shown.
-    tools::ServerDay _infoDay;
     bool _refreshOut = false;
 };
 

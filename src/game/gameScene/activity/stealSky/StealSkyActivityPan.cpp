@@ -91,6 +91,7 @@ void StealSkyActivityPan::onInfoFault() {
 
 void StealSkyActivityPan::onResult(const platform::Value& data) {
     refresh = true;
+    _dataDay.note();
     const platform::Json reply = platform::toJson(data);
     const int32_t left = Record::intField(reply, "today_can_kiss");
     // A steal still out keeps the button waiting for its reply.
@@ -121,6 +122,8 @@ void StealSkyActivityPan::onClick() {
 void StealSkyActivityPan::onKissFault() {
     _stealing = false;
     _stealBtn->setEnabled(true);
+    // A refusal may tell that the server has moved on (the day's steals taken elsewhere).
+    sendURL();
 }
 
 void StealSkyActivityPan::onKissResult(const platform::Value& data) {

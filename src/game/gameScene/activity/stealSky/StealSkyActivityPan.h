@@ -17,7 +17,8 @@ namespace game::gameScene::activity::stealSky {
 // The daily steal draw: one button steals a piece of equipment or a skill (the server decides
 // whether one is left today and what it is); the piece is booked and its detail window offers
 // the way to strengthen or upgrade it. The counts are asked for each time the page becomes
-// current; the button waits for its reply.
+// current, on a showing of the hub once the server's day turned since they came, while the
+// page shows when the day turns, and after a refused steal; the button waits for its reply.
 class StealSkyActivityPan : public Activity {
 public:
     StealSkyActivityPan();
@@ -35,6 +36,9 @@ public:
     engine::text::TextField* infoTf() const { return _infoTf.get(); }
     tools::BaseButton* stealBtn() const { return _stealBtn.get(); }
     const platform::Value& itemVO() const { return _itemVO; }
+
+protected:
+    void askAgain() override { sendURL(); }
 
 private:
     void onInfoFault();

@@ -5,6 +5,7 @@
 
 #include "game/Global.h"
 #include "game/gameScene/battle/BattleMainUI.h"
+#include "game/gameScene/battle/BattleReply.h"
 #include "game/items/ItemArt.h"
 #include "game/managers/CardManager.h"
 #include "game/managers/DuplicateManager.h"
@@ -152,19 +153,43 @@ void DupBattleResult::setData(int32_t, int32_t, int32_t, int32_t, bool win, bool
             if (const auto* d = Record::member(*record, "dead"); d && !d->is_null()) dead = d;
     if (firstThr) exp = Record::clampedInt(3.0 * exp);
 
-    const auto& team = managers::FightingTeamManager::gi();
-    for (int32_t i = 0; i < team.cardNum && i < int32_t(_cards.size()); ++i) {
-        const int32_t id = team.cardIdAt(i + 1);
-        if (id == 0) continue;
-        auto card = managers::CardManager::gi().getCardVoByCardId(id);
-        // A card the player does not own (a stale line-up) has nothing to show.
-        if (!card) {
-            _cards[i]->setVisible(false);
-            continue;
-        }
-        _cards[i]->setData(card, exp, win, dead);
-        _cards[i]->setVisible(true);
+    const auto shown =
+        managers::DuplicateManager::battleReplayed ? replayedCards(reply) : lineUpCards();
+    for (size_t i = 0; i < _cards.size(); ++i) {
+        const auto& card = i < shown.size() ? shown[i] : nullptr;
+        if (card) _cards[i]->setData(card, exp, win, dead);
+        _cards[i]->setVisible(card != nullptr);
     }
+}
+
+std::vector<platform::Ref<model::CardVo>> DupBattleResult::lineUpCards() {
+    const auto& team = managers::FightingTeamManager::gi();
+    std::vector<platform::Ref<model::CardVo>> cards;
+    // A card the player does not own (a stale line-up) has nothing to show.
+    for (int32_t place = 1; place <= team.cardNum; ++place) {
+        const int32_t id = team.cardIdAt(place);
+        cards.push_back(id == 0 ? nullptr : managers::CardManager::gi().getCardVoByCardId(id));
+    }
+    return cards;
+}
+
+std::vector<platform::Ref<model::CardVo>> DupBattleResult::replayedCards(
+    const platform::Json& reply) {
+    std::vector<platform::Ref<model::CardVo>> cards;
+    const platform::Json* deck = Record::member(reply, "deck_info");
+    const BattleReply battle(reply);
+    for (const platform::Json& unit : battle.selfUnits()) {
+        const int32_t id = Record::intField(unit, "cardId");
+        if (id <= 0) continue;
+        // After the battle as the reply keeps it; else the card as the fighter names it.
+        const platform::Json* after = nullptr;
+        if (deck && (deck->is_object() || deck->is_array()))
+            for (const platform::Json& card : *deck)
+                if (card.is_object() && Record::intField(card, "cardId") == id) after = &card;
+        cards.push_back(
+            platform::make<model::CardVo>(after ? *after : platform::Json{{"cardId", id}}));
+    }
+    return cards;
 }
 
 void DupBattleResult::dispose() {

@@ -58,7 +58,9 @@ public:
 
     void setMainUI();
     // Uses win and firstThr (the bonus: three times the experience); the reply's "cardExp" (or
-    // "cardAddExp"), its record's "dead" and the line-up come from the managers.
+    // "cardAddExp"), its record's "dead" and the line-up come from the managers. A replay of a
+    // saved battle (`DuplicateManager::battleReplayed`) shows the reply's own fighters instead
+    // of the player's line-up, each as the reply's "deck_info" holds it.
     void setData(int32_t rounds, int32_t exp, int32_t coin, int32_t star, bool win, bool firstThr);
     void dispose() override;
 
@@ -66,6 +68,10 @@ public:
     const std::vector<platform::Ref<CardAward>>& cards() const { return _cards; }
 
 private:
+    // The cards of the entries in order; a null one leaves its entry empty.
+    static std::vector<platform::Ref<model::CardVo>> lineUpCards();
+    static std::vector<platform::Ref<model::CardVo>> replayedCards(const platform::Json& reply);
+
     platform::Ref<engine::display::Sprite> _cardSpr;
     std::vector<platform::Ref<CardAward>> _cards;
 };

@@ -107,19 +107,23 @@ void RecruitCard::setRcruitData(const Json& data) {
     }
 }
 
-void RecruitCard::clickFun(int32_t, int32_t tier) {
+void RecruitCard::clickFun(int32_t kind, int32_t tier) {
     // One draw at a time: a tap while one is out (until its show is closed) sends nothing.
     if (_drawOut) return;
     _drawOut = true;
     _stype = tier;
     platform::make<net::ApiLoader>(true)->load(
-        net::ApiLoader::RECUIRTCARD, net::ApiParams{{"type", tier}},
+        net::ApiLoader::RECUIRTCARD,
+        // The server learns which button it was: a free tap is free or refused, never paid
+        // (taken on another device, say: then the tiers are asked again).
+        net::ApiParams{{"type", tier}, {"free", kind == RecruitItem::FREE ? 1 : 0}},
         platform::Function::weak(this, &RecruitCard::onRecruitSucc),
         platform::Function::weak(this, &RecruitCard::onRecruitFault), true);
 }
 
 void RecruitCard::onRecruitFault() {
     _drawOut = false;
+    if (auto ask = askAgain) ask();
 }
 
 void RecruitCard::onRecruitSucc(const Json& data) {

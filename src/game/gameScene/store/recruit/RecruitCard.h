@@ -34,8 +34,11 @@ public:
     PLATFORM_CLASS_NAME("game.gameScene.store.recruit::RecruitCard")
 
     void initRecruitUI();
-    // A tier's button: sends the draw of the tier (kind is FREE or COST; only the tier is sent).
+    // A tier's button: sends the draw of the tier (kind is FREE or COST; a free one is sent as
+    // such, and the server charges nothing for it).
     void clickFun(int32_t kind, int32_t tier);
+    // Asks the tiers' state again (a refused draw: the server may have moved on).
+    platform::Function askAgain;
     void onRecruitSucc(const platform::Json& data);
     void onRecruitFault();
     void loadOverFun();

@@ -223,7 +223,10 @@ void EquipmentInfoWindow::setProperty() {
 void EquipmentInfoWindow::setRightInfo() {
     auto& lang = tools::Lang::gi();
     if (!_prTf) {
-        _prTf = text(100, 35, lang.getSentence("slefprice"), 25, 0xFFFFFF, true);
+        // No route sells a skill: its line names the skill's worth, a piece's what a sale pays.
+        const std::string caption = _vo.as<model::EquipmentVo>() ? lang.getSentence("slefprice")
+                                                                 : lang.getSentence("skillworth");
+        _prTf = text(100, 35, caption, 25, 0xFFFFFF, true);
         _prTf->setX(_rightBg->x() + 15);
         _prTf->setY(_rightBg->y() + _rightBg->height() - 50);
         content->addChild(_prTf.get());

@@ -16,6 +16,7 @@
 #include "support/MutatedTexts.h"
 #include "tools/server/BattleRewards.h"
 #include "tools/server/ConfigFiles.h"
+#include "tools/server/LotteryRoutes.h"
 
 namespace game_test {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(ForgeTest, AMapChosenInTheChooserShowsItsRecipeAndForgesTheEquipment) {
     EXPECT_FALSE(pan->equip()->visible());
 
     // Two quick taps forge once.
-    tapTwiceOn(pan->forgeBtn());
+    doubleTapOn(pan->forgeBtn());
     settle();
     EXPECT_EQ(asked("/equipment/mergeEquipment"), 1u);
     EXPECT_EQ(flown(), "锻造成功");
@@ -154,6 +155,12 @@ TEST_F(ForgeTest, AMapChosenInTheChooserShowsItsRecipeAndForgesTheEquipment) {
     ok(scene);
     EXPECT_EQ(ForgeActivityPan::equipId, -1);
     EXPECT_EQ(ForgeActivityPan::itemId, -1);
+}
+
+// The turntable never gives the item whose picture the forge shows for every map.
+TEST(ForgeMapPictureTest, TheTurntableKnowsThePictureTheForgeShowsForMaps) {
+    EXPECT_EQ(game::gameScene::activity::forge::ForgeActivityPan::MAP_PICTURE,
+              tools::server::LotteryRoutes::mapPictureId);
 }
 
 TEST_F(ForgeTest, RecipesReadDamagedTablesAsNothingNeeded) {

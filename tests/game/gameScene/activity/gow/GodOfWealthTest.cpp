@@ -131,6 +131,7 @@ TEST_F(GodOfWealthTest, ARollTakesItsCostSpinsTheStripsAndADialogueConfirmsTheWi
         ASSERT_NE(DialoguePopUp::current(), nullptr) << n;
         EXPECT_EQ(DialoguePopUp::current()->msgTf()->text(), wonText(pan->money()));
         game::tools::AlertManager::gi()->closeDialogue();
+        lookAgain();
     }
     EXPECT_EQ(pan->needM(), 0);
     EXPECT_FALSE(pan->isLoader());
@@ -189,6 +190,7 @@ TEST_F(GodOfWealthTest, TheCountdownPausesWhileTheHubIsLeftAndAFailedRollFreesTh
     EXPECT_EQ(asked("/richGod/runRichGod"), 1u);
     EXPECT_TRUE(pan->isLoader()) << "a failed roll frees the roller";
     EXPECT_FALSE(pan->rollSpr()->visible());
+    lookAgain();
     EXPECT_EQ(tapRoll(pan), "") << "and a tap asks again";
     settle();
     EXPECT_EQ(asked("/richGod/runRichGod"), 2u);

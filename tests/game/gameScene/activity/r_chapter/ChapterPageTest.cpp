@@ -249,7 +249,7 @@ TEST_F(ChapterPageTest, AMergeShowsTheSkillThenRedrawsOrDropsThePageAndARefusalS
     ASSERT_EQ(hub()->pageCount(), size_t(ActivityManager::defaultIconNum + 3));
     auto* pan = page(0);
     // Two quick taps merge once.
-    tapTwiceOn(pan->pieceBtn());
+    doubleTapOn(pan->pieceBtn());
     settle();
     EXPECT_EQ(asked("/block/mergeSkill"), 1u);
     // Held: the window disposes itself as it closes.

@@ -140,5 +140,41 @@ TEST_F(DupBattleResultTest, ADefeatShowsTheRoundEachCardFellInAndNothingOfItsLev
     }
 }
 
+// A replay of a saved battle shows the cards that fought in it, as the reply keeps them after
+// the battle, not the player's line-up: here the player's place 1 holds card 11 at level 5.
+TEST_F(DupBattleResultTest, AReplayShowsTheRepliesOwnFightersNotThePlayersLineUp) {
+    battle(Json::parse(R"({"cardExp": 4,
+        "battle": {"result": true, "record": {"unit_init": {
+            "attack": [{"cardId": 13, "index": 0}, {"cardId": 12, "index": 1},
+                       {"cardId": 0, "index": 2}, {"cardId": 99, "index": 3}],
+            "defense": [{"cardId": 11, "index": 0}]}}},
+        "deck_info": {"13": {"cardId": 13, "level": 30, "exp": 8, "nextExp": 90},
+                      "11": {"cardId": 11, "level": 44}}})"),
+           1);
+    game::managers::DuplicateManager::battleReplayed = true;
+    panel->setData(1, 1, 1, 1, true, false);
+    game::managers::DuplicateManager::battleReplayed = false;
+    EXPECT_EQ(shownEntries(), 3) << "no entry for a fighter without a card id";
+    const struct {
+        int32_t cardId;
+        const char *name, *level;
+    } shown[] = {{13, "Qi", "30"}, {12, "Mo", "0"}, {99, "", "0"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entry(i)->cardHead()->vo()->cardId, shown[i].cardId);
+        EXPECT_EQ(entry(i)->nameTf()->text(), shown[i].name);
+        EXPECT_EQ(entry(i)->levelTf()->text(), shown[i].level)
+            << "the reply's card after the battle, else nothing of the player's";
+        EXPECT_EQ(entry(i)->expTf()->text(), "+4");
+    }
+    EXPECT_EQ(entry(0)->exSlot()->value(), 8);
+    EXPECT_EQ(entry(0)->exSlot()->totalValue(), 90);
+
+    // The next battle that books is the player's own again.
+    panel->setData(1, 1, 1, 1, true, false);
+    EXPECT_EQ(entry(0)->cardHead()->vo()->cardId, 11);
+    EXPECT_EQ(entry(0)->levelTf()->text(), "5");
+}
+
 }  // namespace
 }  // namespace game_test

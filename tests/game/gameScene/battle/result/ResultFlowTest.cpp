@@ -141,6 +141,7 @@ TEST_F(ResultFlowTest, TheResultScreensAndPopupsPassTheLayoutCheckOnTheProgramsA
         popup->addPopUp();
         EXPECT_FALSE(popup->nameTf()->text().empty()) << a.where;
         expectLayoutOk(popup, a.where, kStrictLayout);
+        lookAgain();
         tapOn(popup->closeBtnb());
         EXPECT_EQ(BattleAward::current(), nullptr) << a.where;
     }
@@ -159,6 +160,7 @@ TEST_F(ResultFlowTest, TheResultScreensAndPopupsPassTheLayoutCheckOnTheProgramsA
         popup->setGiftData(g.block);
         EXPECT_FALSE(popup->nameTf()->text().empty()) << g.where;
         expectLayoutOk(popup, g.where, kStrictLayout);
+        lookAgain();
         tapOn(popup->closeBtnb());
         EXPECT_EQ(BattleGifts::current(), nullptr) << g.where;
     }
