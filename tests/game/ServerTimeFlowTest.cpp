@@ -247,8 +247,10 @@ TEST_F(ServerTimeFlowTest, TheTourneyTurnsFromSignUpToBattleAtNoonAndBackAtMidni
         auto* window = game::ui::windows::ReceiveAwardPopUp::current();
         ASSERT_TRUE(window && window->parent());
         EXPECT_GT(window->shownRows(), 0) << "a reward offered holds something";
+        lookAgain();
         tapClose(window);
         settle();
+        lookAgain();
     }
     ASSERT_EQ(scene->signPan()->type(), 0) << "today's sign-up";
     tapOn(scene->signPan()->bottomBtn());
