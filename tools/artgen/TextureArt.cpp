@@ -17,6 +17,8 @@ constexpr double kUnderWhiteLarge = 0.29;
 // The most luminance behind the screens' light words for 4.5:1: the creams and yellows
 // (luminance 0.6 and up) need 0.09, the bright greens and cyans of the values (0.45) 0.05.
 constexpr double kUnderLight = 0.05;
+// The least height of a dark sheet that draws a lit line inside its rim.
+constexpr int kLitLineHeight = 48;
 // The one luminance at which black and white words both read at 4.5:1 (4.58:1 each).
 constexpr double kBetweenBlackAndWhite = 0.179;
 // The least luminance behind dark words for 4.5:1, with a margin: the reddest of the screens'
@@ -192,7 +194,9 @@ void TextureArt::panel(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRe
         c.gradientRect(0, 0, w, h, base.shade(0.1).darkenedTo(kUnderLight),
                        base.shade(-0.3).darkenedTo(kUnderLight));
         c.frameRect(0, 0, w, h, b, base.shade(-0.55));
-        if (w > 4 * b && h > 4 * b) c.frameRect(b, b, w - 2 * b, h - 2 * b, 1, base.shade(0.3));
+        // A strip's words fill its height: a lit line inside its rim would run through them.
+        if (w > 4 * b && h >= kLitLineHeight)
+            c.frameRect(b, b, w - 2 * b, h - 2 * b, 1, base.shade(0.3));
     }
     label(c, glyphs, t.caption, 2 * b, 2 * b, w - 4 * b, h - 4 * b, captionSize(t), kInk);
 }
