@@ -13,9 +13,12 @@ namespace game_test {
 // The program's layout check (game::tools::LayoutCheck), for the tests.
 using LayoutCheck = game::tools::LayoutCheck;
 
-// The check as the flows run it on every screen they reach: with the reports that look at the
-// screen as it is drawn (the check's default).
-inline const LayoutCheck kStrictLayout{};
+// The check as the flows run it on every screen they reach and after every tap: with the
+// reports that look at the screen as it is drawn (the check's default), and those of the reports
+// behind a field of their own that today's screens pass. GAME_LAYOUT_REPORTS in the environment
+// adds reports: "all", or names of fields joined by commas ("contrast,outside").
+LayoutCheck flowLayoutCheck();
+inline const LayoutCheck kStrictLayout = flowLayoutCheck();
 
 // The check without those reports. Made field by field: a designated initializer that leaves the
 // other fields to their defaults draws GCC's -Wmissing-field-initializers.
@@ -25,7 +28,9 @@ inline LayoutCheck looseLayoutCheck() {
     return check;
 }
 
-// Fails the current test with every report of `LayoutCheck` on the screen, naming where.
+// Fails the current test with every report of `LayoutCheck` on the screen, naming where. With
+// GAME_LAYOUT_FAULTS=FILE in the environment, each report is also added to FILE as a line
+// "TEST<tab>WHERE<tab>REPORT".
 void expectLayoutOk(engine::display::DisplayObject* screen, const std::string& where,
                     const LayoutCheck& check = {});
 

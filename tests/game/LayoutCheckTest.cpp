@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,9 +12,12 @@
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/events/TouchEvent.h"
+#include "engine/text/BitmapFont.h"
 #include "engine/text/TextField.h"
 #include "game/Global.h"
 #include "game/WidgetFixture.h"
+#include "game/tools/Config.h"
+#include "game/tools/Lang.h"
 #include "platform/display/BitmapData.h"
 #include "toolkit/controls/ScrollerFixture.h"
 
@@ -426,6 +431,276 @@ TEST_F(StrictLayoutCheckTest, AListsRowMayBeCutAlongTheWayItScrollsNotAcross) {
     below->setX(250);
     EXPECT_NE(strictReports().find("Button: cut by its clip (100, 100, 300 x 300)"),
               std::string::npos);
+}
+
+// The reports behind a field of their own, each on a small made-up screen with every report on:
+// a part of the expected line, or "" for a screen that is fine. None of them draws a frame.
+TEST_F(StrictLayoutCheckTest, FaintTextsTextsPastTheirBackgroundsAndCutGlyphsAreReported) {
+    using Build = std::function<void()>;
+    DisplayObjectContainer* on = nullptr;
+    LayoutCheck check;
+    check.everyReport().contrast = false;
+    auto skin = [&](DisplayObjectContainer* parent, double x, double y, double w, double h) {
+        auto image =
+            platform::make<engine::display::Image>(Texture::fromColor(w, h, 0xFF3366AA).get());
+        image->setX(x);
+        image->setY(y);
+        parent->addChild(image.get());
+        return image;
+    };
+    struct Case {
+        const char* name;
+        Build build;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {"a text at 8% opacity", [&] { words(on, "1282", 100, 100)->setAlpha(0.08); },
+         "text \"1282\" is drawn at 8% opacity"},
+        {"a text whose parents' alpha takes it below half",
+         [&] {
+             auto faded = sprite(on);
+             faded->setAlpha(0.6);
+             words(faded.get(), "1282", 100, 100)->setAlpha(0.8);
+         },
+         "text \"1282\" is drawn at 48% opacity"},
+        {"a text at 54% opacity, a hidden one and one at none",
+         [&] {
+             auto faded = sprite(on);
+             faded->setAlpha(0.6);
+             words(faded.get(), "1282", 100, 100)->setAlpha(0.9);
+             words(on, "HP", 100, 200)->setVisible(false);
+             words(on, "ATK", 100, 300)->setAlpha(0);
+         },
+         ""},
+        {"a dialogue's message past the bottom of its window",
+         [&] {
+             auto window = sprite(on, 100, 100);
+             skin(window.get(), 0, 0, 300, 110);
+             auto message = platform::make<TextField>(260, 100, "LINE ONE\nLINE TWO\nLINE THREE",
+                                                      "mini", 16, 0xFFFFFF);
+             message->setHAlign("left");
+             message->setVAlign("top");
+             message->setX(20);
+             message->setY(76);
+             window->addChild(message.get());
+         },
+         "text \"LINE ONE\nLINE TWO\nLINE THREE\" runs past its background Sprite > Sprite > "
+         "Sprite > Image (100, 100, 300 x 110) (bottom by"},
+        {"a caption past its button's face",
+         [&] {
+             auto button = sprite(on, 100, 300);
+             skin(button.get(), 0, 0, 100, 40);
+             words(button.get(), "OPEN 100 BOXES", 8, 12);
+         },
+         "runs past its background Sprite > Sprite > Sprite > Image (100, 300, 100 x 40) (right "
+         "by"},
+        {"a story's last line below the stage", [&] { words(on, "THE END", 100, 950); },
+         "text \"THE END\" runs past the stage (bottom by"},
+        {"texts on their plates, beside an icon, on a frame open in its middle and in a button "
+         "of a window",
+         [&] {
+             auto panel = sprite(on, 100, 100);
+             skin(panel.get(), 0, 0, 200, 40);
+             skin(panel.get(), 4, 4, 32, 32);
+             words(panel.get(), "1282", 44, 12);
+             auto frame = platform::make<platform::display::BitmapData>(200, 80, true, 0xFF2E8B57);
+             frame->fillRect(platform::geom::Rectangle(8, 8, 184, 64), 0x00000000);
+             plate(on, Texture::fromBitmapData(frame.get(), false), 100, 200);
+             words(on, "FRAMED", 120, 230);
+             auto window = sprite(on, 300, 400);
+             skin(window.get(), 0, 0, 300, 300);
+             auto button = sprite(window.get(), 20, 200);
+             skin(button.get(), 0, 0, 120, 40);
+             words(button.get(), "OK", 40, 12);
+         },
+         ""},
+        {"a sentence filled short",
+         [&] { words(on, game::tools::Lang::gi().getSentence("left"), 100, 100); },
+         "text \"LEFT  TIMES\" is the texts table's sentence left with a placeholder dropped "
+         "unfilled"},
+        {"a sentence filled whole",
+         [&] { words(on, game::tools::Lang::gi().getSentence("left", {3}), 100, 100); }, ""},
+        // The mini font's ink lies 16 to 26 below its field's top.
+        {"a tab's underline drawn through its caption",
+         [&] {
+             skin(on, 100, 100, 120, 40);
+             skin(on, 0, 120, 640, 4);
+             words(on, "EQUIP", 120, 100);
+         },
+         "text \"EQUIP\" is crossed by Sprite > Sprite > Image (0, 120, 640 x 4) drawn before "
+         "it"},
+        {"a cost half off its plate",
+         [&] {
+             skin(on, 100, 100, 40, 30);
+             words(on, "1282", 110, 86);
+         },
+         "text \"1282\" runs past its background Sprite > Sprite > Image (100, 100, 40 x 30) "
+         "(right by"},
+        {"a caption over the underline painted in its tab's skin",
+         [&] {
+             auto art = platform::make<platform::display::BitmapData>(120, 40, true, 0xFF3366AA);
+             art->fillRect(platform::geom::Rectangle(0, 21, 120, 3), 0xFFFFFFFF);
+             plate(on, Texture::fromBitmapData(art.get(), false), 100, 100);
+             words(on, "EQUIP", 120, 100);
+         },
+         "text \"EQUIP\" is crossed by Sprite > Sprite > Image (100, 100, 120 x 40) drawn before "
+         "it, which has a line of its art through its glyph"},
+        {"a count on its plate over the line of an icon's frame",
+         [&] {
+             auto art = platform::make<platform::display::BitmapData>(120, 40, true, 0xFF3366AA);
+             art->fillRect(platform::geom::Rectangle(0, 21, 120, 3), 0xFFFFFFFF);
+             plate(on, Texture::fromBitmapData(art.get(), false), 100, 100);
+             skin(on, 110, 112, 80, 20);
+             words(on, "12", 120, 100);
+         },
+         ""},
+        {"a caption above its tab's underline, and one whose underline its face covers",
+         [&] {
+             skin(on, 100, 100, 120, 40);
+             skin(on, 0, 130, 640, 4);
+             words(on, "EQUIP", 120, 100);
+             skin(on, 0, 320, 640, 4);
+             skin(on, 100, 300, 120, 40);
+             words(on, "SKILL", 120, 300);
+         },
+         ""},
+    };
+    game::tools::Config::gi().langConfig =
+        platform::Json::parse(R"({"sentence": {"left": "LEFT {0} TIMES"}})");
+    game::tools::Lang::resetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto part = sprite(screen.get());
+        on = part.get();
+        c.build();
+        const std::string found = reports(check);
+        if (*c.expected == 0)
+            EXPECT_EQ(found, "");
+        else
+            EXPECT_NE(found.find(c.expected), std::string::npos) << found;
+        EXPECT_EQ(strictReports(), "") << "each is off by default";
+        part->removeFromParent(true);
+    }
+}
+
+// The contrast of texts in the frame as drawn: runs where the driver draws (tests/CMakeLists.txt).
+class LayoutCheckDrawnTest : public StrictLayoutCheckTest {
+protected:
+    platform::Ref<TextField> onPlate(uint32_t plate, uint32_t ink, double size = 16,
+                                     const std::string& line = "1282 HP") {
+        auto part = sprite(screen.get());
+        auto back = engine_test::quadAt(90, 90, 400, 80, plate);
+        part->addChild(back.get());
+        auto field = platform::make<TextField>(380, 60, line, "mini", size, ink);
+        field->setHAlign("left");
+        field->setX(100);
+        field->setY(100);
+        part->addChild(field.get());
+        return field;
+    }
+    std::string contrastReports() {
+        LayoutCheck check;
+        check.contrast = true;
+        return reports(check);
+    }
+    void clear() {
+        while (screen->numChildren() > 0) screen->getChildAt(0)->removeFromParent(true);
+    }
+};
+
+TEST_F(LayoutCheckDrawnTest, ATextThatDoesNotStandOutFromWhatIsDrawnBehindItIsReported) {
+    loop().runFrames(1);
+    struct Case {
+        const char* name;
+        uint32_t plate, ink;
+        double size;
+        const char* expected;
+    };
+    // The ratios of the colours themselves: 1.59, 3.95, 2.58.
+    const std::vector<Case> cases{
+        {"dark brown on dark purple", 0x3A1F5C, 0x6B4226, 16,
+         "text \"1282 HP\" stands out 1.58:1, below 4.5:1 from what lies behind it (#6B4226 on "
+         "#3A1F5C, 16 high)"},
+        {"white on dark blue", 0x1A2A5A, 0xFFFFFF, 16, ""},
+        {"mid grey on white, small", 0xFFFFFF, 0x808080, 16, "stands out 3.94:1, below 4.5:1"},
+        {"mid grey on white, large", 0xFFFFFF, 0x808080, 32, ""},
+        {"green on green", 0x2E7D32, 0x4ED230, 16, "stands out 2.58:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onPlate(c.plate, c.ink, c.size);
+        const std::string found = contrastReports();
+        if (*c.expected == 0)
+            EXPECT_EQ(found, "");
+        else
+            EXPECT_NE(found.find(c.expected), std::string::npos) << found;
+        clear();
+    }
+}
+
+TEST_F(LayoutCheckDrawnTest,
+       AnOutlineMakesALightTextOnALightSheetReadableAndAVeiledSceneIsNotJudged) {
+    loop().runFrames(1);
+    // Fonts of block glyphs 12 x 16, white, one with a dark rim two texels wide around each.
+    auto blockFont = [](const std::string& name, bool rimmed) {
+        auto page = platform::make<platform::display::BitmapData>(64, 32, true, 0x00000000);
+        page->fillRect(platform::geom::Rectangle(0, 0, 12, 16), rimmed ? 0xFF302010 : 0x00000000);
+        page->fillRect(platform::geom::Rectangle(2, 2, 8, 12), 0xFFFFFFFF);
+        pugi::xml_document document;
+        EXPECT_TRUE(document.load_string(
+            "<font><info face=\"block\" size=\"16\"/><common lineHeight=\"18\" base=\"16\"/>"
+            "<chars><char id=\"65\" x=\"0\" y=\"0\" width=\"12\" height=\"16\" xoffset=\"0\" "
+            "yoffset=\"0\" xadvance=\"14\"/></chars></font>"));
+        auto font = platform::make<engine::text::BitmapFont>(
+            Texture::fromBitmapData(page.get(), false).get(), &document);
+        TextField::registerBitmapFont(font.get(), name);
+    };
+    blockFont("plainblocks", false);
+    blockFont("rimmedblocks", true);
+    // White on a pale sheet cannot be read; with a dark rim around its glyphs it can.
+    for (const char* font : {"plainblocks", "rimmedblocks"}) {
+        SCOPED_TRACE(font);
+        auto part = sprite(screen.get());
+        part->addChild(engine_test::quadAt(90, 90, 400, 80, 0xF0E6C8).get());
+        auto field = platform::make<TextField>(380, 60, "AAAA", font, 16, 0xFFFFFF);
+        field->setHAlign("left");
+        field->setX(100);
+        field->setY(100);
+        part->addChild(field.get());
+        const std::string found = contrastReports();
+        if (std::string(font) == "plainblocks")
+            EXPECT_NE(found.find("text \"AAAA\" stands out 1.24:1, below 4.5:1 from what lies "
+                                 "behind it (#FFFFFF on #F0E6C8"),
+                      std::string::npos)
+                << found;
+        else
+            EXPECT_EQ(found, "");
+        clear();
+    }
+    TextField::unregisterBitmapFont("plainblocks");
+    TextField::unregisterBitmapFont("rimmedblocks");
+
+    // The scene's faint text below a popup's veil is not the player's to read while it is up.
+    auto sceneLayer = sprite(screen.get());
+    auto windowLayer = sprite(screen.get());
+    game::Global::sceneLayer = sceneLayer;
+    game::Global::windowLayer = windowLayer;
+    auto scene = sprite(sceneLayer.get());
+    scene->addChild(engine_test::quadAt(90, 90, 400, 80, 0x3A1F5C).get());
+    words(scene.get(), "1282", 100, 100);
+    auto popup = sprite(windowLayer.get());
+    popup->addChild(engine_test::quadAt(0, 0, 640, 960, 0x000000).get());
+    popup->getChildAt(0)->setAlpha(0.6);
+    popup->addChild(engine_test::quadAt(100, 400, 400, 80, 0xF0E6C8).get());
+    auto sure = platform::make<TextField>(380, 60, "SURE", "mini", 16, 0x202020);
+    sure->setX(110);
+    sure->setY(410);
+    popup->addChild(sure.get());
+    EXPECT_EQ(contrastReports(), "");
+    sure->setColor(0xE0D6B8);
+    EXPECT_NE(contrastReports().find("text \"SURE\" stands out"), std::string::npos);
+    game::Global::sceneLayer = nullptr;
+    game::Global::windowLayer = nullptr;
 }
 
 }  // namespace

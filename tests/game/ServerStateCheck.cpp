@@ -1,8 +1,11 @@
 #include "game/ServerStateCheck.h"
 
+#include "game/ServerStateCheckParts.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -21,28 +24,7 @@
 namespace game_test {
 namespace {
 
-using game::tools::Record;
-using platform::Json;
-using Differences = std::vector<std::string>;
-
-const Json& member(const Json& record, const char* key) {
-    static const Json none;
-    const Json* value = Record::member(record, key);
-    return value ? *value : none;
-}
-
-std::string shown(const Json& value) {
-    return value.is_null() ? "none" : value.dump();
-}
-
-void differ(Differences& out, const std::string& what, const std::string& client,
-            const std::string& server) {
-    out.push_back(what + ": client " + client + ", server " + server);
-}
-
-void compareInt(Differences& out, const std::string& what, int64_t client, int64_t server) {
-    if (client != server) differ(out, what, std::to_string(client), std::to_string(server));
-}
+using namespace state_check;
 
 void compareFields(Differences& out, const std::string& record, const Json& client,
                    const Json& server, std::initializer_list<const char*> fields) {
@@ -70,28 +52,6 @@ void compareValue(Differences& out, const std::string& what, const Json& client,
     if (!sameValue(client, server)) differ(out, what, shown(client), shown(server));
 }
 
-// The records of a list or of an object of records, keyed by one of their fields.
-std::map<int64_t, Json> byKey(const Json& records, const char* key) {
-    std::map<int64_t, Json> keyed;
-    if (!records.is_array() && !records.is_object()) return keyed;
-    for (const auto& record : records)
-        if (record.is_object()) keyed.emplace(Record::intField(record, key), record);
-    return keyed;
-}
-
-// Walks the keys of both sides: fn(key, client record or null, server record or null).
-template <typename Fn>
-void eachKey(const std::map<int64_t, Json>& client, const std::map<int64_t, Json>& server, Fn fn) {
-    std::set<int64_t> keys;
-    for (const auto& [key, value] : client) keys.insert(key);
-    for (const auto& [key, value] : server) keys.insert(key);
-    static const Json none;
-    for (int64_t key : keys) {
-        const auto c = client.find(key), s = server.find(key);
-        fn(key, c == client.end() ? none : c->second, s == server.end() ? none : s->second);
-    }
-}
-
 void comparePlayer(Differences& out, const Json& server) {
     const auto& user = game::managers::UserInfo::gi();
     const Json& info = member(server, "user_info");
@@ -102,6 +62,10 @@ void comparePlayer(Differences& out, const Json& server) {
     compareInt(out, "player energy", user.energy, Record::intField(info, "energy"));
     compareInt(out, "player power", user.power, Record::intField(info, "power"));
     compareInt(out, "player vipLevel", user.vipLevel, Record::intField(info, "vipLevel"));
+    compareInt(out, "player energy buy-backs left", user.recover_energy_time,
+               Record::intField(server, "user_can_buy_energy_times"));
+    compareInt(out, "player power buy-backs left", user.recover_power_time,
+               Record::intField(server, "user_can_buy_power_times"));
 }
 
 void compareLineUp(Differences& out, const Json& server) {
@@ -183,9 +147,11 @@ void compareItems(Differences& out, const Json& server) {
         compareInt(out, name + " num", Record::intField(client, "num"), count);
         if (count <= 0) return;
         compareInt(out, name + " type", Record::intField(client, "type"), kind);
+        // A map an earlier server stored without its equipment forges the one its id names.
         if (kind == 10)
-            compareInt(out, name + " equipId", Record::intField(client, "equipId"),
-                       Record::intField(server, "equipId"));
+            compareInt(
+                out, name + " equipId", Record::intField(client, "equipId"),
+                Record::hasOwn(server, "equipId") ? Record::intField(server, "equipId") : id / 100);
         if (!listed(items.itemList(0), id)) differ(out, name + " in the bag", "no", "yes");
         if (!listed(items.itemList(kindList(kind)), id))
             differ(out, name + " in the bag's tab " + std::to_string(kindList(kind)), "no", "yes");
@@ -253,7 +219,8 @@ void compareChapters(Differences& out, const Json& server) {
 
 }  // namespace
 
-std::vector<std::string> clientServerDifferences(const platform::Json& server) {
+std::vector<std::string> clientServerDifferences(const platform::Json& server, double now) {
+    if (std::isnan(now)) now = game::Global::serverTime;
     Differences out;
     comparePlayer(out, server);
     compareLineUp(out, server);
@@ -262,10 +229,11 @@ std::vector<std::string> clientServerDifferences(const platform::Json& server) {
     compareEquipment(out, server);
     compareSkills(out, server);
     compareChapters(out, server);
+    comparePages(out, server, now);
     return out;
 }
 
-platform::Json serverPlayerState() {
+platform::Json serverPlayerState(double* now) {
     using game::net::ApiLoader;
     // The development route is no tutorial step: it goes out under its own name.
     const bool novice = game::Global::isNoviceURL;
@@ -285,17 +253,21 @@ platform::Json serverPlayerState() {
     while (!answered && std::chrono::steady_clock::now() < end)
         platform::MainLoop::current().advance(1);
     if (!answered || !Record::looseEquals(member(reply, "errno"), Json(0))) return nullptr;
+    if (now) *now = Record::numberField(reply, "servertime");
     return member(reply, "data");
 }
 
 void expectClientMatchesServer(const std::string& where) {
-    const Json server = serverPlayerState();
+    double now = 0;
+    const Json server = serverPlayerState(&now);
     if (!server.is_object()) {
         ADD_FAILURE() << where << ": the server's player state cannot be read";
         return;
     }
     std::string report;
-    for (const std::string& line : clientServerDifferences(server)) report += "\n  " + line;
+    for (const std::string& line : clientServerDifferences(server, now)) report += "\n  " + line;
+    if (auto* ledger = ClientLedger::current())
+        for (const std::string& line : ledger->settle(server, now)) report += "\n  " + line;
     EXPECT_TRUE(report.empty()) << where << ": the client and the server differ:" << report;
 }
 

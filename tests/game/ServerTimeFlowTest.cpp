@@ -327,7 +327,8 @@ TEST_F(ServerTimeFlowTest, ALevelUpReachesTheHeaderAndPracticeAndTheDetailCountd
     const int64_t login = 10 * kHour;
     storedPlayerAt("level-clock", login, [&](Json& state) {
         strongWithTheFirstArea(state);
-        state["duplicate"]["missions"].erase("1");
+        // The area's last mission still to win, as a player reaches it: the ones before it won.
+        state["duplicate"]["missions"].erase("6");
         state["user_info"]["level"] = 4;
         state["user_info"]["exp"] = needAt4 - 5;
         state["user_info"]["energy"] = 20;

@@ -9,10 +9,12 @@
 #include "game/ScreenShot.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
-#include "game/gameScene/battle/BattleReply.h"
+#include "game/gameScene/letter/LetterItem.h"
+#include "game/gameScene/letter/TransferLetterScene.h"
 #include "game/gameScene/setting/ActivityPan.h"
 #include "game/gameScene/setting/InfoScene.h"
 #include "game/gameScene/setting/SettingScene.h"
+#include "game/gameScene/store/StoreRow.h"
 #include "game/gameScene/store/StoreScene.h"
 #include "game/tools/AlertManager.h"
 #include "game/tools/TextureCache.h"
@@ -21,6 +23,8 @@
 #include "game/ui/baseUI/UserUpgradePan.h"
 #include "game/ui/windows/DialoguePopUp.h"
 #include "game/ui/windows/PopUpBg.h"
+#include "game/ui/windows/ReceiveAwardPopUp.h"
+#include "game/ui/windows/SelectNumWindow.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/events/MouseEvent.h"
 #include "tools/server/PlayerStore.h"
@@ -54,37 +58,10 @@ protected:
         players.savePlayer(id, *state);
     }
 
-    // Fights the current story stage through the client's request path.
-    void fightAStage() {
-        platform::Json missions;
-        platform::make<ApiLoader>(false)->load(
-            ApiLoader::DUPLICATE, {}, platform::Function([&](const platform::Value& data) {
-                missions = platform::toJson(data)["duplicateList"];
-            }));
-        waitFor([&] { return !missions.is_null(); });
-        int64_t mission = 0, area = 0;
-        for (const auto& [key, entry] : missions.items())
-            for (const auto& m : entry["missions"])
-                if (!mission && m["star"] == 0) {
-                    mission = m["id"].get<int64_t>();
-                    area = std::stoll(key);
-                }
-        ASSERT_GT(mission, 0);
-        bool fought = false;
-        platform::make<ApiLoader>(false)->load(
-            ApiLoader::BATTLE,
-            game::net::ApiParams{{"id", std::to_string(mission)}, {"copyId", std::to_string(area)}},
-            platform::Function([&](const platform::Value& data) {
-                // The cards' experience is booked as the battle scene books it.
-                game::gameScene::battle::BattleReply(platform::toJson(data)).book();
-                fought = true;
-            }),
-            platform::Function([&] { fought = true; }), false);
-        waitFor([&] { return fought; });
+    void settle() {
         waitFor([] { return ApiLoader::pendingCount() == 0; });
-        loop().runFrames(2);
+        loop().advance(1000);
     }
-
     static bool shown(engine::display::DisplayObject* popup) {
         return popup && popup->parent() == Global::windowLayer.get();
     }
@@ -113,7 +90,34 @@ protected:
 TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceOrAfterTheBattle) {
     playOnTheMainPage("levels");
     setStoredExp(90);
-    fightAStage();
+    // The welcome notice's reward holds two experience books.
+    tapSide(&game::ui::baseUI::MainSetting::onSendMsgClick);
+    settle();
+    auto* mail = dynamic_cast<game::gameScene::letter::TransferLetterScene*>(
+        game::gameScene::SceneController::gi()->scene("sendMsg"));
+    ASSERT_NE(mail, nullptr);
+    ASSERT_NE(listRow(mail->cardList(), 0), nullptr);
+    ASSERT_TRUE(mail->row(0)->collectShown());
+    tapOn(mail->row(0)->batBtn());
+    settle();
+    ASSERT_NE(game::ui::windows::ReceiveAwardPopUp::current(), nullptr);
+    tapClose(game::ui::windows::ReceiveAwardPopUp::current());
+
+    // A book read in the bag brings the level at once.
+    tapHome();
+    settle();
+    tapSide(&game::ui::baseUI::MainSetting::onPackageClick);
+    settle();
+    waitFor([] { return game::gameScene::store::StoreList::gi()->cardList()->visible(); });
+    auto* book = shownStoreRow(engineObject.get(), 1009);
+    ASSERT_NE(book, nullptr) << "the bag lists the books";
+    tapOn(book->buyBtn());
+    settle();
+    if (auto* chooser = game::ui::windows::SelectNumWindow::current()) {
+        tapOn(chooser->sureBtn());
+        settle();
+    }
+    EXPECT_EQ(count(serverLog(), "/item/useItem"), 1u);
     EXPECT_EQ(count(serverLog(), "/user/levelup"), 1u);
     auto* popup = UserUpgradePan::current();
     ASSERT_TRUE(shown(popup));
@@ -124,28 +128,28 @@ TEST_F(SettingsFlowTest, AStageWonJustShortOfALevelShowsTheServersRewardsAtOnceO
     expectLayoutOk(popup, "the level-up popup", kStrictLayout);
     tapClose(popup);
     ASSERT_EQ(UserUpgradePan::current(), nullptr);
+    if (auto* dialogue = game::ui::windows::DialoguePopUp::current()) tapClose(dialogue);
+    expectClientMatchesServer("the level reached at once");
 
-    // A battle flow defers the popup to the battle result's step.
-    Global::showLevelUp = false;
+    // A battle defers the popup to the battle result's step.
     setStoredExp(150);
-    fightAStage();
+    tapHome();
+    settle();
+    tapCurrentMission(openStages());
+    settle();
     EXPECT_EQ(count(serverLog(), "/user/levelup"), 2u);
     ASSERT_NE(UserUpgradePan::current(), nullptr) << "filled";
-    EXPECT_FALSE(shown(UserUpgradePan::current())) << "not shown yet";
-    EXPECT_TRUE(Global::showLevelUp);
-    ASSERT_TRUE(Global::hasLevelUp);
-    Global::hasLevelUp = false;
-    auto& header = game::ui::baseUI::IUserUpgradePan::gi();
-    header.setUpgradePan();
-    header.addPopUp();
+    EXPECT_FALSE(shown(UserUpgradePan::current())) << "not shown during the battle";
+    EXPECT_EQ(watchBattle("the stage").back(), "on the result screen");
     popup = UserUpgradePan::current();
-    ASSERT_TRUE(shown(popup));
+    ASSERT_TRUE(shown(popup)) << "shown with the result";
     EXPECT_EQ(popup->levelTf()->text(), "3");
     EXPECT_EQ(text(popup->moneyItem()), "155");
     expectLayoutOk(popup, "the level-up popup after a battle", kStrictLayout);
     lookAgain();
     tapClose(popup);
     EXPECT_EQ(UserUpgradePan::current(), nullptr);
+    closeBattle("the stage");
     expectClientMatchesServer("the end");
 }
 

@@ -21,6 +21,7 @@
 #include "game/QZ_SDK.h"
 #include "game/RunState.h"
 #include "game/SceneLine.h"
+#include "game/ServerStateCheck.h"
 #include "game/Tap.h"
 #include "game/Wiring.h"
 #include "game/gameScene/IMainFrame.h"
@@ -77,6 +78,7 @@
 #include "tools/server/FormParams.h"
 #include "tools/server/PlayerStore.h"
 #include "tools/server/Routes.h"
+#include "tools/server/ServerOptions.h"
 #include "vex/VexConstant.h"
 
 namespace game_test {
@@ -97,6 +99,7 @@ protected:
         platform::store::QZ_NativeSDK::install(store);
     }
     void TearDown() override {
+        if (!HasFatalFailure()) checkLeftScreen();
         stopGame();
         store = nullptr;
         NetFixture::TearDown();
@@ -122,6 +125,8 @@ protected:
     // Ends the run: the engine and the root go, then the whole game's per-run state (a new run
     // starts signed out, so that a test waiting for the sign-in waits for that run's).
     void stopGame() {
+        // A run stopped in the middle (a restart) leaves nothing to check.
+        leftBy.clear();
         // The game's state goes while its engine still runs (its screens leave the stage they
         // are on), then the engine, then whatever its disposal left.
         game::resetGame();
@@ -133,18 +138,39 @@ protected:
         game::resetGame();
     }
 
+    // The layout check (kStrictLayout) of the whole stage as a tap or a scroll left it, once the
+    // flow has let it settle as a player would (waited for the replies, let the animations play):
+    // at the flow's next tap or scroll, or at its end. Nothing when nothing is left to check.
+    void checkLeftScreen() {
+        if (leftBy.empty() || !engineObject || !engineObject->stage()) return;
+        const std::string by = std::move(leftBy);
+        leftBy.clear();
+        if (!checkEveryTap) return;
+        // What the next frame would show: lists make their rows (nothing is drawn between the
+        // tests' steps, and no time passes here).
+        engineObject->advanceTime(0);
+        expectLayoutOk(engineObject->stage(), "the stage after " + by, kStrictLayout);
+    }
+
     // A finger down and up where the object is drawn (see tapPoint), through the engine's touch
     // processor, a frame each. A covered, hidden or off-stage object fails the test and is not
     // touched. No frame is drawn between the tests' steps: a list lays its rows out when asked.
     void tapOn(engine::display::DisplayObject* object, double fx = 0.5) {
+        checkLeftScreen();
         platform::geom::Point at;
         ASSERT_TRUE(tapPoint(object, at, fx));
+        // Named before the tap, which may take it away (a popup's close button).
+        std::string tapped = "the tap on " + LayoutCheck::describe(object);
         tapAt(at);
+        leftBy = std::move(tapped);
     }
 
     // A finger down and up at a point of the stage, whatever lies there (a control covered by
     // what a tap before it opened), a frame each.
     void tapAt(const platform::geom::Point& at) {
+        checkLeftScreen();
+        leftBy =
+            "the tap at (" + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + ")";
         engineObject->start();
         for (const char* phase :
              {engine::events::TouchPhase::BEGAN, engine::events::TouchPhase::ENDED}) {
@@ -158,14 +184,19 @@ protected:
     // game clock and after whatever the first sent has been answered and handled (the local
     // server answers within that time; a slower reply delays the second touch until it is in).
     void doubleTapOn(engine::display::DisplayObject* object) {
+        checkLeftScreen();
         platform::geom::Point at;
         ASSERT_TRUE(tapPoint(object, at));
+        std::string tapped = "the double tap on " + LayoutCheck::describe(object);
         const double first = loop().now();
         tapAt(at);
+        // The screen between the two touches is not one a player looks at.
+        leftBy.clear();
         waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
         const double rest = kDoubleTapGapMs - (loop().now() - first);
         if (rest > 0) loop().advance(rest);
         tapAt(at);
+        leftBy = std::move(tapped);
     }
     static constexpr double kDoubleTapGapMs = 120;
     // The pause of a player who looks at what a tap changed before tapping there again: a
@@ -192,6 +223,9 @@ protected:
                 .contains(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
         };
         if (!inView(row)) {
+            checkLeftScreen();
+            leftBy = "scrolling row " + std::to_string(index) + " into view in " +
+                     LayoutCheck::describe(list);
             // The scroll runs as a tween of no duration: it lands at the next frame.
             list->scrollToDisplayIndex(index);
             list->validate();
@@ -398,21 +432,30 @@ protected:
         waitLong([this] { return game()->handedOver(); });
         loop().advance(2000);  // the spinner fades out, the home scene is shown
         ASSERT_NE(game::ui::MainPage::current(), nullptr);
+        ledger.begin();
     }
     // Stores the player that the account `token` signs in to, before the server starts: made by
-    // the server's own routes (named `name`, leader card 2040) and then changed by `change`.
+    // the server's own routes (named `name`, leader card 2040) and then changed by `change`; at
+    // the server time `at` (0: the system clock's), made a long-standing one when `veteran`
+    // (the server's "--new-player-veteran", among the rival players the server makes).
     void storePlayer(const std::string& token, const std::string& name,
-                     const std::function<void(platform::Json&)>& change = nullptr) {
+                     const std::function<void(platform::Json&)>& change = nullptr, int64_t at = 0,
+                     bool veteran = false) {
         const std::filesystem::path data = storage.path() + "/server-data";
         std::filesystem::create_directories(data);
         tools::server::ConfigFiles config(std::filesystem::path(GAMEDATA_DIR) / "server" /
                                           "config");
         tools::server::PlayerStore players(data / "players.sqlite");
         tools::server::Routes routes(players, config, 7);
-        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+        const int64_t now = at ? at
+                               : std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
         tools::server::PlayerStore::Transaction transaction(players);
+        if (veteran) {
+            routes.makeRivals(tools::server::ServerOptions().rivals, now);
+            routes.makeNewPlayersVeterans(true);
+        }
         std::string player;
         tools::server::FormParams signIn;
         ASSERT_TRUE(signIn.addEncoded("tokenkey=" + token));
@@ -434,6 +477,10 @@ protected:
     // start screen, as a player does: back once the main page shows.
     void enterStored(const std::string& token) {
         withGameServer();
+        logInStored(token);
+    }
+    // Starts the program on the server that runs and logs the stored player of `token` in.
+    void logInStored(const std::string& token) {
         startGame(640, 960);
         waitLong([this] { return controlsUp(); });
         store->signInForTesting(token);
@@ -442,6 +489,7 @@ protected:
         waitLong([this] { return game()->handedOver(); });
         loop().advance(2000);  // the spinner fades out, the home scene is shown
         ASSERT_NE(game::ui::MainPage::current(), nullptr);
+        ledger.begin();
     }
 
     std::string serverLog() const {
@@ -457,8 +505,15 @@ protected:
 
     platform::Ref<platform::store::DevelopmentStore> store;
     platform::Ref<game::MainClass> mainClass;
+    // What left the stage to check (checkLeftScreen); empty once it is checked.
+    std::string leftBy;
+    // Whether the stage is checked after every tap and scroll (a test that shows a broken screen
+    // on purpose turns it off).
+    bool checkEveryTap = true;
     // Whether the wiring's tutorial stays installed (tests of the tutorial and of the wiring).
     bool withTutorial = false;
+    // What the client shows between two comparisons with the server (see ServerStateCheck.h).
+    ClientLedger ledger;
 };
 
 }  // namespace game_test

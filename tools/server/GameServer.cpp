@@ -145,6 +145,7 @@ struct GameServer::Impl {
         routes->shapeNewPlayers(options.newPlayerLevel, options.newPlayerVip);
         if (!options.tourneyPhase.empty()) routes->pinTourneyPhase(options.tourneyPhase);
         routes->startNewPlayersAtGuide(options.newPlayerGuide);
+        routes->makeNewPlayersVeterans(options.newPlayerVeteran);
         // Content without cards or leader cards makes no rivals: noted like its other problems.
         try {
             PlayerStore::Transaction transaction(*store);
@@ -309,7 +310,7 @@ struct GameServer::Impl {
                                                      std::string(sessionCookie) + "=" + session +
                                                          "; Path=/; HttpOnly; SameSite=Strict");
                         }
-                        if (reply.errnoValue == 0) transaction.commit();
+                        if (reply.errnoValue == 0 && !reply.keepNothing) transaction.commit();
                         errnoValue = reply.errnoValue;
                         error = std::move(reply.error);
                         data = std::move(reply.data);

@@ -392,6 +392,11 @@ Routes::Reply Routes::createUser(const FormParams& params, int64_t now, Session&
         if (*_newPlayerGuide == 1) NewPlayer::grantAfterTutorial(_config, state, now);
     }
     _store.insertPlayer(session.userId, name, state);
+    if (_newPlayerVeteran) {
+        Session veteran{session.userId, std::move(state)};
+        makeVeteran(veteran, now);
+        state = std::move(veteran.state);
+    }
     Reply reply;
     PlayerState::addCommonPart(reply.data, state, now);
     return reply;
@@ -414,7 +419,66 @@ Routes::Reply Routes::devPlayerState(const FormParams&, int64_t now, Session& se
     Reply reply;
     reply.data = PlayerState::loginReply(session.state, now);
     RecoverRoutes::addCounts(_config, reply.data, session.state, now);
+    // What each page's own request would answer now (a day turned since the last request is
+    // turned here too), each worked on a copy: the reply keeps nothing of them.
+    reply.keepNothing = true;
+    Json groups = Json::object();
+    groups["missions"] = answerOf("/duplicate/getData", "", now, session);
+    groups["duel"] = answerOf("/duel/getList", "", now, session);
+    groups["tourney"] = answerOf("/tourney/getList", "", now, session);
+    groups["meal"] = answerOf("/activity_energy/getData", "", now, session);
+    groups["steal"] = answerOf("/ActivityKiss/get_user_kiss_info", "", now, session);
+    groups["login_days"] = answerOf("/ActivityClogin/get_user_clogin_info", "", now, session);
+    groups["climb"] = answerOf("/bloodwar/get_bloodwar_info", "", now, session);
+    groups["turntable"] = answerOf("/ActivityTurntable/getUserTurntableInfo", "", now, session);
+    groups["roller"] = answerOf("/richGod/getUserRichGodInfo", "", now, session);
+    Json mail = Json::object();
+    for (const char* type : {"0", "1", "2"})
+        mail[type] = answerOf("/notice/get_notice_list", std::string("type=") + type, now, session);
+    groups["mail"] = std::move(mail);
+    groups["friends"] = Json{{"friends", answerOf("/grudge/get_user_friends", "", now, session)},
+                             {"enemies", answerOf("/grudge/get_user_enemies", "", now, session)},
+                             {"messages", answerOf("/grudge/get_messages_list", "", now, session)}};
+    groups["practice"] = answerOf("/annex/getData", "", now, session);
+    groups["recruitment"] = answerOf("/card/getRecruitData", "", now, session);
+    groups["packs"] = answerOf("/item/getShopItems", "", now, session);
+    reply.data["groups"] = std::move(groups);
+    // The records as stored, before any day turned them.
+    Json stored = Json::object();
+    for (const char* key :
+         {"duplicate", "duel", "daily_activity", "turntable", "rich_god", "notices",
+          "battle_notices", "grudge", "annex", "recruit", "bought_packs", "recover", "climb"})
+        stored[key] = JsonFields::member(session.state, key);
+    stored["tourney"] = _tourney->ownRecords(session.userId, now);
+    reply.data["stored"] = std::move(stored);
     return reply;
+}
+
+Json Routes::answerOf(const std::string& route, const std::string& params, int64_t now,
+                      const Session& session) {
+    Session copy = session;
+    Reply reply = act(route, params, now, copy);
+    if (reply.errnoValue != 0) return nullptr;
+    for (const char* common : {"user_info", "energy_recover_time", "power_recover_time"})
+        reply.data.erase(common);
+    return reply.data;
+}
+
+Routes::Reply Routes::act(const std::string& route, const std::string& params, int64_t now,
+                          Session& session) {
+    auto it = _handlers.find(route);
+    if (it == _handlers.end() || !it->second.second) return fail(Refusal::routeNotServed);
+    FormParams form;
+    if (!params.empty() && !form.addEncoded(params)) return fail(Refusal::badParameters);
+    const int64_t opening = openingLevel(route);
+    if (integer(JsonFields::member(session.state, "user_info"), "level") < opening)
+        return fail(Refusal::opensAtLevel, std::to_string(opening));
+    CardTrainRoutes::noteHoldings(session.state);
+    if (session.state.is_object() && !session.state.contains("card_seq"))
+        session.state["card_seq"] = 0;
+    NewPlayer::notePieceCounters(session.state);
+    return it->second.first ? (this->*(it->second.first))(form, now, session)
+                            : dailyActivity(route, form, now, session);
 }
 
 Routes::Reply Routes::countdown(const FormParams&, int64_t now, Session& session) {

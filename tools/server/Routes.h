@@ -29,6 +29,9 @@ public:
         int errnoValue = 0;
         std::string error;
         nlohmann::ordered_json data = nlohmann::ordered_json::object();
+        // A development reading that ran routes on the player to see their answers: the
+        // caller rolls the request's transaction back whatever it answers.
+        bool keepNothing = false;
     };
 
     // A level-up ("/user/levelup") pays the level's experience in silver and this much gold.
@@ -38,7 +41,8 @@ public:
     ~Routes();
 
     // Handles one request; the caller runs it inside one transaction and commits when the
-    // reply's errno is 0. player receives the player's id for the log (empty when unknown).
+    // reply's errno is 0 and it keeps something (see Reply::keepNothing). player receives the
+    // player's id for the log (empty when unknown).
     Reply handle(const std::string& route, const FormParams& params, int64_t now,
                  std::string& player);
 
@@ -56,6 +60,8 @@ public:
     const RivalPlayers& rivals() const { return _rivals; }
     // Development and tests: new players start at this tutorial value (unset: 0).
     void startNewPlayersAtGuide(std::optional<int64_t> guide) { _newPlayerGuide = guide; }
+    // Development: new players are made long-standing ones ("--new-player-veteran").
+    void makeNewPlayersVeterans(bool veteran) { _newPlayerVeteran = veteran; }
     // The route is one of the player routes handled here.
     bool serves(const std::string& route) const { return _handlers.count(route) != 0; }
     // Development: pins the camp tourney's phase ("signup" or "battle"; another text unpins).
@@ -77,6 +83,16 @@ private:
     Reply guide(const FormParams& params, int64_t now, Session& session);
     Reply getDeckInfo(const FormParams& params, int64_t now, Session& session);
     Reply devPlayerState(const FormParams& params, int64_t now, Session& session);
+    // The data a route answers the player now, worked on a copy of the session (nothing of it
+    // is kept: the caller's reply keeps nothing), without the common part; null when the route
+    // refuses or does not open at the player's level.
+    nlohmann::ordered_json answerOf(const std::string& route, const std::string& params,
+                                    int64_t now, const Session& session);
+    // Runs a route for the session's player as its request would (params in a form's
+    // encoding): the steps every player route takes first, the opening level, the handler.
+    Reply act(const std::string& route, const std::string& params, int64_t now, Session& session);
+    // Development: the player created just now made a long-standing one (VeteranPlayer.cpp).
+    void makeVeteran(Session& session, int64_t now);
     Reply duplicateGetData(const FormParams& params, int64_t now, Session& session);
     Reply duplicateStart(const FormParams& params, int64_t now, Session& session);
     Reply deckSave(const FormParams& params, int64_t now, Session& session);
@@ -184,6 +200,7 @@ private:
     std::optional<int64_t> _newPlayerLevel;
     std::optional<int64_t> _newPlayerVip;
     std::optional<int64_t> _newPlayerGuide;
+    bool _newPlayerVeteran = false;
     std::map<std::string, std::pair<Handler, bool>>
         _handlers;  // route -> (handler, needs a player)
     // The rival players (made at start by makeRivals).

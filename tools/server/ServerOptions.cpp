@@ -41,7 +41,10 @@ std::string ServerOptions::usage() {
            "  --rivals N  the rival players made once with the data (0 to 500, default 40)\n"
            "  --tourney-phase signup|battle  (development) pins the camp tourney's phase\n"
            "  --new-player-guide N  (development) new players start at tutorial value N (0 to 7;\n"
-           "             1: the tutorial is over)\n";
+           "             1: the tutorial is over)\n"
+           "  --new-player-veteran  (development) new players are made long-standing ones: level\n"
+           "             36, VIP 7, sixty cards, a full line-up, strengthened pieces and skills,\n"
+           "             items of every kind, friends, enemies, mail and yesterday's tourney\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args,
@@ -53,6 +56,10 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
         if (name == "--help" || name == "-h") {
             error = usage();
             return std::nullopt;
+        }
+        if (name == "--new-player-veteran") {
+            options.newPlayerVeteran = true;
+            continue;
         }
         if (i + 1 >= args.size()) {
             error = "missing value of " + name + "\n" + usage();

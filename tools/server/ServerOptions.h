@@ -41,6 +41,9 @@ struct ServerOptions {
     // Development and tests: the tutorial value new players start with ("--new-player-guide",
     // 0 to 7; 1 is a tutorial already over); unset, they start at its beginning.
     std::optional<int64_t> newPlayerGuide;
+    // Development: players created afterwards are made long-standing ones by the server's own
+    // routes ("--new-player-veteran"): level 36, VIP 7, sixty cards, a full line-up, ...
+    bool newPlayerVeteran = false;
 
     // The clock's time now.
     int64_t now() const;

@@ -236,6 +236,18 @@ std::optional<TourneyRoutes::Entry> TourneyRoutes::entry(int64_t day, int64_t us
     return e;
 }
 
+Json TourneyRoutes::ownRecords(int64_t userId, int64_t now) {
+    const auto of = [&](int64_t day) {
+        const auto e = entry(day, userId);
+        if (!e) return Json();
+        Json record{{"name", e->name},       {"camp", e->camp}, {"score", e->score},
+                    {"battles", e->battles}, {"last", e->last}, {"awarded", e->awarded}};
+        for (size_t i = 0; i < std::size(buffKeys); ++i) record[buffKeys[i]] = e->buffs[i];
+        return record;
+    };
+    return Json{{"today", of(dayOf(now))}, {"yesterday", of(dayOf(now) - 1)}};
+}
+
 TourneyRoutes::CampDay TourneyRoutes::campDay(int64_t day, int64_t camp) {
     SqlStatement s(_store.database(),
                    "SELECT members, score, rise, bonus FROM tourney_camps WHERE day = ?1 AND "

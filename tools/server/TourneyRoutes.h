@@ -62,6 +62,10 @@ public:
     Reply buyBuff(const FormParams& params, int64_t userId, Json& state, int64_t now);
     Reply buyCampBuff(const FormParams& params, int64_t userId, Json& state, int64_t now);
 
+    // The player's rows as stored: {"today", "yesterday"}, each null when the player did not
+    // sign up that day; the buffs are the bought ones, without the camp's bonus.
+    Json ownRecords(int64_t userId, int64_t now);
+
     // The battle period is on at that moment (pinned or by the clock).
     bool inBattle(int64_t now) const;
     // A rival's score on a day after that many seconds of the battle period.

@@ -42,6 +42,10 @@ void Lang::resetInstance() {
     instance().reset();
 }
 
+const Lang* Lang::built() {
+    return instance().get();
+}
+
 Lang::Lang(const Json& langObject) {
     if (instance()) throw platform::Error("not single！");
     txt = langObject;
@@ -70,6 +74,12 @@ void Lang::reportOnce(const char* partName, std::string_view key, const char* wh
     _reported.insert(std::move(id));
 }
 
+void Lang::droppedIn(const char* partName, std::string_view key, const std::string& text) const {
+    reportOnce(partName, key, "placeholders left unfilled");
+    if (!text.empty() && _filledShort.size() < kFilledShortKept)
+        _filledShort.emplace(text, std::string(partName) + " " + std::string(key));
+}
+
 std::string Lang::fill(const char* partName, const Json& part, std::string_view key,
                        const Args& args) const {
     const Json* v = Record::member(part, key);
@@ -82,7 +92,7 @@ std::string Lang::fill(const char* partName, const Json& part, std::string_view 
         return {};
     }
     std::string text = getString(*v, args);
-    if (dropPlaceholders(text)) reportOnce(partName, key, "placeholders left unfilled");
+    if (dropPlaceholders(text)) droppedIn(partName, key, text);
     return text;
 }
 
@@ -99,7 +109,7 @@ std::string Lang::stored(const char* partName, const Json& part, std::string_vie
     }
     std::string text = platform::toString(*v);
     // Nothing fills the places of a stored text.
-    if (dropPlaceholders(text)) reportOnce(partName, key, "placeholders left unfilled");
+    if (dropPlaceholders(text)) droppedIn(partName, key, text);
     return text;
 }
 

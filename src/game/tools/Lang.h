@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -45,6 +46,16 @@ public:
 
     // Drops the single table (the program builds it again on the next gi()).
     static void resetInstance();
+    // The single table if it has been built, else null (for readers that must not build it).
+    static const Lang* built();
+
+    // The texts given out with a placeholder dropped, each with the part and key it came from
+    // ("sentence twice"): the layout check reports a text shown as one of them. At most
+    // kFilledShortKept are kept, the first ones.
+    static constexpr size_t kFilledShortKept = 1000;
+    const std::map<std::string, std::string, std::less<>>& filledShort() const {
+        return _filledShort;
+    }
 
     Json txt;
     Json btnLang;
@@ -64,8 +75,10 @@ private:
                      const Args& args) const;
     std::string stored(const char* partName, const Json& part, std::string_view key) const;
     void reportOnce(const char* partName, std::string_view key, const char* what) const;
+    void droppedIn(const char* partName, std::string_view key, const std::string& text) const;
 
     mutable std::set<std::string, std::less<>> _reported;
+    mutable std::map<std::string, std::string, std::less<>> _filledShort;
     static std::unique_ptr<Lang>& instance();
 };
 

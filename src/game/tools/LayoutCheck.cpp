@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <regex>
 
+#include "engine/animation/Juggler.h"
+#include "engine/core/Engine.h"
 #include "engine/display/Button.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
@@ -23,11 +26,16 @@
 #include "engine/utils/VertexData.h"
 #include "game/Global.h"
 #include "game/tools/Config.h"
+#include "game/tools/Lang.h"
+#include "game/tools/LayoutCheckFrame.h"
+#include "motion/MotionTween.h"
 #include "platform/Error.h"
 #include "platform/Text16.h"
 #include "platform/gpu/textures/TextureBase.h"
 #include "toolkit/controls/Scroller.h"
+#include "toolkit/controls/text/BitmapFontTextRenderer.h"
 #include "toolkit/core/ITextRenderer.h"
+#include "toolkit/text/BitmapFontTextFormat.h"
 
 namespace game::tools {
 namespace {
@@ -62,6 +70,32 @@ constexpr double PLATE_AREA = 0.125;
 constexpr double PLATE_ASPECT_LEAST = 1.5;
 constexpr double PLATE_ASPECT_MOST = 3.25;
 constexpr double PLATE_CORNER = 0.1;
+// A text's ink may run this many units past its background or the stage.
+constexpr double OUTSIDE = 2;
+// A picture of this share of the stage's area is a veil or a scene's backdrop, no text's panel.
+constexpr double VEIL_SHARE = 0.9;
+// A picture cuts a glyph when at least this share of the glyph's ink lies on its opaque part
+// and as much off it; the glyph is sampled this many times across and down.
+constexpr double CUT_SHARE = 0.1;
+constexpr int CUT_SAMPLES = 16;
+// A picture's art draws a line through a glyph where, between two neighbouring rows (or
+// columns) of the glyph's ink samples on it, at least this many pairs and this share of them lie
+// on texels that differ by an edge's step.
+constexpr int CUT_EDGES = 3;
+constexpr double CUT_LINE = 0.7;
+// A text's glyph pixels are judged from this much opacity of their texels on (the rest of the
+// ink is its anti-aliased edge); the text may colour pixels this many units around its glyphs.
+constexpr double SOLID = 0.85;
+constexpr double AROUND = 2;
+
+// Whether two texels differ by an edge's step in a channel.
+bool edgeBetween(uint32_t p, uint32_t q) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int c = int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF);
+        if (std::abs(c) >= EDGE_STEP) return true;
+    }
+    return false;
+}
 
 std::string describe(const DisplayObject* object) {
     std::string path;
@@ -175,6 +209,15 @@ public:
     bool region(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) const {
         return mBase && mBase->keptTexels(x, y, w, h, out);
     }
+    // The texel (0xAARRGGBB) at the root texture's coordinates.
+    uint32_t texel(const Point& uv) const {
+        double u = uv.x, v = uv.y;
+        if (mRepeat) {
+            u -= std::floor(u);
+            v -= std::floor(v);
+        }
+        return pixel(int32_t(std::floor(u * mWidth)), int32_t(std::floor(v * mHeight)));
+    }
     // The alpha (0 ... 1) at the root texture's coordinates.
     double alpha(const Point& uv) const {
         if (!mBase) return 1;
@@ -217,18 +260,31 @@ struct Drawn {
     std::vector<DrawnQuad> quads;
     std::vector<Clip> clips;  // the clips it is drawn within, outermost first
 
-    // How much of what lies below it shows no more at a point of the stage (0 ... 1).
-    double opacityAt(const Point& stagePoint) const {
+    // How much of what lies below it shows no more at a point of the stage (0 ... 1); without
+    // `own`, as if it and its parents were fully opaque (its shape).
+    double opacityAt(const Point& stagePoint, bool own = true) const {
         const Point local = fromStage.transformPoint(stagePoint);
         double clear = 1;
         for (const DrawnQuad& quad : quads) {
             double s = 0, t = 0;
             if (!quad.locate(local, s, t)) continue;
-            double a = quad.alpha * alpha;
+            double a = quad.alpha * (own ? alpha : 1.0);
             if (texture) a *= texels.alpha(quad.uvAt(s, t));
             clear *= 1 - std::clamp(a, 0.0, 1.0);
         }
         return 1 - clear;
+    }
+
+    // The colour (0xRRGGBB) of its last quad's texel at a stage point; none off its quads or
+    // without kept texels (a plain quad draws no mark).
+    std::optional<uint32_t> colourAt(const Point& stagePoint) const {
+        if (!texture || !texels.known()) return std::nullopt;
+        const Point local = fromStage.transformPoint(stagePoint);
+        for (size_t i = quads.size(); i-- > 0;) {
+            double s = 0, t = 0;
+            if (quads[i].locate(local, s, t)) return texels.texel(quads[i].uvAt(s, t)) & 0xFFFFFF;
+        }
+        return std::nullopt;
     }
 };
 
@@ -237,6 +293,11 @@ struct Drawn {
 struct Glyph {
     std::vector<Point> ink;
     Rectangle box;
+    // Where it is drawn: a quad of one of its text's parts (bitmap glyphs), or a cell of the
+    // part's one picture (a native text; `quad` -1), on the stage.
+    size_t part = 0;
+    int32_t quad = -1;
+    Rectangle cell;
 };
 
 struct Text {
@@ -246,6 +307,11 @@ struct Text {
     int order = 0;
     Rectangle bounds;  // of the glyph boxes
     std::vector<Glyph> glyphs;
+    std::vector<Drawn> parts;
+    std::vector<Clip> clips;
+    double alpha = 1;     // its own times its parents'
+    double size = 0;      // its font's size on the stage; 0 when unknown
+    bool hidden = false;  // reported under a picture drawn after it
 };
 
 // A button whose face may be blank, decided once everything drawn after it is known.
@@ -267,7 +333,7 @@ struct Plate {
 class Walk {
 public:
     Walk(const LayoutCheck& check, DisplayObject* screen, std::vector<std::string>& out)
-        : mCheck(check), mOut(out) {
+        : mCheck(check), mOut(out), mScreen(screen) {
         mStage = screen->stage();
         if (mCheck.rawTexts) {
             mKeys = check.keys;
@@ -300,12 +366,14 @@ public:
 
         if (auto* field = dynamic_cast<engine::text::TextField*>(object)) {
             checkText(field, inner);
+            checkShown(object, field->text(), inner, alpha);
             if (mCheck.strict) addText(object, field->text(), screen, order, inner, alpha);
             if (touchable && isTarget(object)) checkTarget(object, inner, screen);
             return;
         }
         if (auto* renderer = dynamic_cast<toolkit::core::ITextRenderer*>(object)) {
             checkRaw(object, renderer->text());
+            checkShown(object, renderer->text(), inner, alpha);
             if (mCheck.strict) addText(object, renderer->text(), screen, order, inner, alpha);
             if (touchable && isTarget(object)) checkTarget(object, inner, screen);
             return;
@@ -339,6 +407,9 @@ public:
         checkTextsUnderPictures();
         checkFaces();
         checkPlates();
+        if (mCheck.outside) checkOutside();
+        if (mCheck.crossed) checkCrossed();
+        if (mCheck.contrast) checkContrast();
     }
 
 private:
@@ -514,10 +585,9 @@ private:
     }
 
     // The font's size on the stage: a bitmap font's glyphs give the scale they were placed at
-    // (a box that shrinks its text shrinks them), a native text its font size.
-    void checkSize(engine::text::TextField* field) {
-        if (!mStage) return;
-        double size = 0;
+    // (a box that shrinks its text shrinks them), a native text its font size; 0 when unknown.
+    double fieldSize(engine::text::TextField* field) const {
+        if (!mStage) return 0;
         if (auto* font = engine::text::TextField::getBitmapFont(field->fontName())) {
             engine::text::BitmapChar* first = nullptr;
             for (char16_t unit : platform::toUtf16(field->text())) {
@@ -530,18 +600,31 @@ private:
             engine::display::QuadBatch* batch = nullptr;
             for (int32_t i = 0; i < field->numChildren() && !batch; ++i)
                 batch = dynamic_cast<engine::display::QuadBatch*>(field->getChildAt(i));
-            if (!first || !batch || batch->numQuads() == 0) return;
+            if (!first || !batch || batch->numQuads() == 0) return 0;
             const DrawnQuad quad = quadOf(batch->vertexData(), 0);
             const Matrix toStage = batch->getTransformationMatrix(mStage);
             const double placedHeight = length(toStage.deltaTransformPoint(quad.down));
-            size = font->size() * placedHeight / first->height();
-        } else {
-            const Matrix toStage = field->getTransformationMatrix(mStage);
-            double points = field->fontSize();
-            // A native text shrunk to its box is no higher than what it drew.
-            if (field->autoScale()) points = std::min(points, field->textBounds().height);
-            size = points * length(toStage.deltaTransformPoint(Point(0, 1)));
+            return font->size() * placedHeight / first->height();
         }
+        const Matrix toStage = field->getTransformationMatrix(mStage);
+        double points = field->fontSize();
+        // A native text shrunk to its box is no higher than what it drew.
+        if (field->autoScale()) points = std::min(points, field->textBounds().height);
+        return points * length(toStage.deltaTransformPoint(Point(0, 1)));
+    }
+
+    double sizeOnStage(DisplayObject* object) const {
+        if (auto* field = dynamic_cast<engine::text::TextField*>(object)) return fieldSize(field);
+        auto* renderer = dynamic_cast<toolkit::controls::text::BitmapFontTextRenderer*>(object);
+        toolkit::text::BitmapFontTextFormat* format = renderer ? renderer->textFormat() : nullptr;
+        if (!format || !format->font || !mStage) return 0;
+        const double size = std::isnan(format->size) ? format->font->size() : format->size;
+        return size *
+               length(renderer->getTransformationMatrix(mStage).deltaTransformPoint(Point(0, 1)));
+    }
+
+    void checkSize(engine::text::TextField* field) {
+        const double size = fieldSize(field);
         if (size > 0 && size < mCheck.readableSize - 0.05) {
             char figure[32];
             std::snprintf(figure, sizeof figure, "%.1f", size);
@@ -701,9 +784,13 @@ private:
         text.text = words;
         text.screen = screen;
         text.order = order;
+        text.clips = clips;
+        text.alpha = alpha;
+        text.size = sizeOnStage(object);
         auto* field = dynamic_cast<engine::text::TextField*>(object);
         const bool native = field && !engine::text::TextField::getBitmapFont(field->fontName());
-        for (const Drawn& part : parts) {
+        for (size_t index = 0; index < parts.size(); ++index) {
+            const Drawn& part = parts[index];
             if (native) {
                 // One picture of the whole text: em-sized cells stand for its characters.
                 const Rectangle box =
@@ -714,6 +801,9 @@ private:
                 for (double y = box.y; y < box.bottom(); y += em)
                     for (double x = box.x; x < box.right(); x += em) {
                         Glyph glyph;
+                        glyph.part = index;
+                        glyph.cell = Rectangle(x, y, std::min(em, box.right() - x),
+                                               std::min(em, box.bottom() - y));
                         for (int j = 0; j < GLYPH_SAMPLES; ++j)
                             for (int i = 0; i < GLYPH_SAMPLES; ++i) {
                                 const Point p(x + (i + 0.5) * step, y + (j + 0.5) * step);
@@ -725,8 +815,15 @@ private:
                     }
                 continue;
             }
-            for (const DrawnQuad& quad : part.quads) {
+            for (size_t q = 0; q < part.quads.size(); ++q) {
+                const DrawnQuad& quad = part.quads[q];
                 Glyph glyph;
+                glyph.part = index;
+                glyph.quad = int32_t(q);
+                glyph.cell = boundsOf(part.toStage.transformPoint(quad.at(0, 0)),
+                                      part.toStage.transformPoint(quad.at(1, 0)),
+                                      part.toStage.transformPoint(quad.at(0, 1)),
+                                      part.toStage.transformPoint(quad.at(1, 1)));
                 const double across = length(part.toStage.deltaTransformPoint(quad.across));
                 const double down = length(part.toStage.deltaTransformPoint(quad.down));
                 for (int j = 0; j < GLYPH_SAMPLES; ++j)
@@ -743,6 +840,7 @@ private:
         if (text.glyphs.empty()) return;
         text.bounds = text.glyphs[0].box;
         for (const Glyph& glyph : text.glyphs) text.bounds = text.bounds.unionWith(glyph.box);
+        text.parts = std::move(parts);
         mTexts.push_back(std::move(text));
     }
 
@@ -785,13 +883,7 @@ private:
         const int32_t x1 = int32_t(right - (right - left) * SKIN_BORDER);
         const int32_t y0 = int32_t(top + (bottom - top) * SKIN_BORDER);
         const int32_t y1 = int32_t(bottom - (bottom - top) * SKIN_BORDER);
-        auto differ = [](uint32_t p, uint32_t q) {
-            for (int shift = 0; shift < 32; shift += 8) {
-                const int c = int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF);
-                if (std::abs(c) >= EDGE_STEP) return true;
-            }
-            return false;
-        };
+        const auto differ = edgeBetween;
         // The inner part and one texel more across and down, for the neighbours.
         std::vector<uint32_t> texels;
         if (!picture.region(x0, y0, x1 - x0 + 1, y1 - y0 + 1, texels)) return true;
@@ -919,7 +1011,7 @@ private:
     }
 
     void checkTextsUnderPictures() {
-        for (const Text& text : mTexts)
+        for (Text& text : mTexts)
             for (const Drawn& cover : mDrawn) {
                 if (cover.order <= text.order || cover.screen != text.screen || cover.alpha <= 0)
                     continue;
@@ -938,16 +1030,377 @@ private:
                         break;
                     }
                 }
-                if (hidden)
+                if (hidden) {
+                    text.hidden = true;
                     report(text.object, "text \"" + text.text + "\" lies under " +
                                             describe(cover.object) + " " + rectText(over));
+                }
             }
+    }
+
+    // The reports on a shown text that need nothing drawn: its opacity, a sentence of the texts
+    // table filled short.
+    void checkShown(const DisplayObject* object, const std::string& text,
+                    const std::vector<Clip>& clips, double alpha) {
+        if (text.empty() || !mStage) return;
+        const Rectangle box = object->getBounds(mStage);
+        if (!seen(Point(box.x + box.width / 2, box.y + box.height / 2), clips)) return;
+        if (mCheck.opacity && alpha < mCheck.leastOpacity && !tweened(object)) {
+            char figure[32];
+            std::snprintf(figure, sizeof figure, "%.0f%%", alpha * 100);
+            report(object, "text \"" + text + "\" is drawn at " + figure + " opacity");
+        }
+        if (mCheck.droppedPlaceholders)
+            if (const Lang* lang = Lang::built()) {
+                const auto& shortTexts = lang->filledShort();
+                if (const auto found = shortTexts.find(text); found != shortTexts.end())
+                    report(object, "text \"" + text + "\" is the texts table's " + found->second +
+                                       " with a placeholder dropped unfilled");
+            }
+    }
+
+    // Whether a tween of either engine runs on the object or a parent: a text fading in or out
+    // (a notice that flies up and fades) is on its way, not drawn faint.
+    static bool tweened(const DisplayObject* object) {
+        auto* juggler = engine::core::Engine::currentJuggler();
+        const auto& tweens = motion::MotionTween::masterList();
+        for (const DisplayObject* at = object; at; at = at->parent()) {
+            auto* target = const_cast<DisplayObject*>(at);
+            if (juggler && juggler->containsTweens(target)) return true;
+            for (const auto& entry : tweens)
+                if (entry.target.get() == target)
+                    for (const auto& tween : entry.tweens)
+                        if (tween && !tween->gc) return true;
+        }
+        return false;
+    }
+
+    // The opacity of a glyph's own shape at a stage point (its texels times its vertex alpha,
+    // not its parents'): what makes its ink, whatever it is drawn at.
+    static double shapeAt(const Text& text, const Glyph& glyph, const Point& p) {
+        const Drawn& part = text.parts[glyph.part];
+        if (glyph.quad < 0) return glyph.cell.containsPoint(p) ? part.opacityAt(p, false) : 0;
+        const DrawnQuad& quad = part.quads[size_t(glyph.quad)];
+        double s = 0, t = 0;
+        if (!quad.locate(part.fromStage.transformPoint(p), s, t)) return 0;
+        return quad.alpha * (part.texture ? part.texels.alpha(quad.uvAt(s, t)) : 1.0);
+    }
+
+    // Whether an object draws pictures only (an image, a quad, a batch, or a container of
+    // them such as a nine-part skin), nothing that a player reads or presses.
+    static bool isPicture(const DisplayObject* object, int depth = 0) {
+        if (dynamic_cast<const engine::text::TextField*>(object) ||
+            dynamic_cast<const toolkit::core::ITextRenderer*>(object) ||
+            dynamic_cast<const engine::display::Button*>(object))
+            return false;
+        if (dynamic_cast<const engine::display::Quad*>(object) ||
+            dynamic_cast<const engine::display::QuadBatch*>(object))
+            return true;
+        const auto* container = dynamic_cast<const DisplayObjectContainer*>(object);
+        if (!container || depth > 3 || container->numChildren() == 0) return false;
+        for (int32_t i = 0; i < container->numChildren(); ++i) {
+            const DisplayObject* child = container->getChildAt(i);
+            if (child->visible() && !isPicture(child, depth + 1)) return false;
+        }
+        return true;
+    }
+
+    // The stage points of a text's ink.
+    static std::vector<Point> inkOf(const Text& text) {
+        std::vector<Point> ink;
+        for (const Glyph& glyph : text.glyphs)
+            ink.insert(ink.end(), glyph.ink.begin(), glyph.ink.end());
+        return ink;
+    }
+    static Rectangle boundsOfPoints(const std::vector<Point>& points) {
+        if (points.empty()) return {};
+        double left = points[0].x, top = points[0].y, right = left, bottom = top;
+        for (const Point& p : points) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        return Rectangle(left, top, right - left, bottom - top);
+    }
+
+    // A text's background: in the nearest ancestor that has one, the picture drawn before the
+    // text's branch that holds the most of its ink, at least half of it (the smaller of two that
+    // hold as much): shown, normally blended, and no veil over the whole stage (the stage's own
+    // edges are looked at apart). A popup's skin, a panel's plate, a button's face, a bar's
+    // track rather than its fill; not an icon beside the text or an arrow between its words.
+    DisplayObject* backgroundOf(const Text& text, const std::vector<Point>& ink,
+                                Rectangle& rect) const {
+        auto* stage = dynamic_cast<engine::display::Stage*>(mStage);
+        if (!stage || ink.empty()) return nullptr;
+        const double stageArea = double(stage->stageWidth()) * stage->stageHeight();
+        for (DisplayObject* branch = text.object; branch->parent() && !branch->parent()->isStage();
+             branch = branch->parent()) {
+            DisplayObjectContainer* parent = branch->parent();
+            DisplayObject* best = nullptr;
+            size_t bestHeld = 0;
+            for (int32_t i = parent->getChildIndex(branch) - 1; i >= 0; --i) {
+                DisplayObject* below = parent->getChildAt(i);
+                const std::string& blend = below->blendMode();
+                if (!below->visible() || below->alpha() <= 0.05 ||
+                    !(blend == "auto" || blend == "normal" || blend == "none") || !isPicture(below))
+                    continue;
+                const Rectangle r = below->getBounds(mStage);
+                if (r.width * r.height >= VEIL_SHARE * stageArea) continue;
+                size_t held = 0;
+                for (const Point& p : ink) held += r.containsPoint(p) ? 1 : 0;
+                if (2 * held < ink.size()) continue;
+                if (best && (held < bestHeld ||
+                             (held == bestHeld && r.width * r.height >= rect.width * rect.height)))
+                    continue;
+                best = below;
+                bestHeld = held;
+                rect = r;
+            }
+            if (best) return best;
+        }
+        return nullptr;
+    }
+
+    static std::string pastText(const Rectangle& ink, const Rectangle& within) {
+        std::string sides;
+        auto side = [&](const char* name, double by) {
+            if (by <= OUTSIDE) return;
+            char figure[48];
+            std::snprintf(figure, sizeof figure, "%s%s by %.0f", sides.empty() ? "" : ", ", name,
+                          by);
+            sides += figure;
+        };
+        side("left", within.x - ink.x);
+        side("top", within.y - ink.y);
+        side("right", ink.right() - within.right());
+        side("bottom", ink.bottom() - within.bottom());
+        return sides;
+    }
+
+    void checkOutside() {
+        auto* stage = dynamic_cast<engine::display::Stage*>(mStage);
+        if (!stage) return;
+        const Rectangle whole(0, 0, stage->stageWidth(), stage->stageHeight());
+        for (const Text& text : mTexts) {
+            if (tweened(text.object)) continue;
+            const std::vector<Point> ink = inkOf(text);
+            const Rectangle inkBounds = boundsOfPoints(ink);
+            if (const std::string past = pastText(inkBounds, whole); !past.empty()) {
+                report(text.object, "text \"" + text.text + "\" runs past the stage (" + past +
+                                        ") " + rectText(text.bounds));
+                continue;
+            }
+            Rectangle rect;
+            DisplayObject* background = backgroundOf(text, ink, rect);
+            if (!background) continue;
+            if (const std::string past = pastText(inkBounds, rect); !past.empty())
+                report(text.object, "text \"" + text.text + "\" runs past its background " +
+                                        describe(background) + " " + rectText(rect) + " (" + past +
+                                        ") " + rectText(text.bounds));
+        }
+    }
+
+    // A picture drawn before a text that lies through one of its glyphs as a line or a mark:
+    // either the picture itself, thinner than the glyph's ink across or down (both its edges
+    // inside it) with its opaque part over some of the glyph's ink and not the rest, or a
+    // straight sharp-edged line painted in the picture across the glyph's ink (a tab's underline
+    // in its skin; not the edges of a figure's art, which rarely run straight). A text that
+    // straddles the edge of a larger picture is the outside report's business, and a text on a
+    // plain plate or a gradient drawn before it is what plates are for.
+    void checkCrossed() {
+        std::vector<int8_t> grid(size_t(CUT_SAMPLES) * CUT_SAMPLES);
+        std::vector<uint32_t> colours(grid.size());
+        for (const Text& text : mTexts) {
+            if (tweened(text.object) || underAnotherScreen(text)) continue;
+            // What is drawn before the text where it lies, in drawing order: a picture counts
+            // where the later ones leave it showing.
+            std::vector<const Drawn*> under;
+            for (const Drawn& drawn : mDrawn)
+                if (drawn.order < text.order && drawn.screen == text.screen && drawn.alpha > 0 &&
+                    drawn.shown.intersects(text.bounds))
+                    under.push_back(&drawn);
+            for (size_t k = 0; k < under.size(); ++k) {
+                const Drawn& below = *under[k];
+                auto coveredAt = [&](const Point& p) {
+                    for (size_t c = k + 1; c < under.size(); ++c)
+                        if (under[c]->shown.containsPoint(p) && under[c]->opacityAt(p) >= OPAQUE)
+                            return true;
+                    return false;
+                };
+                const Rectangle& r = below.shown;
+                const Glyph* cut = nullptr;
+                const char* how = "";
+                for (const Glyph& glyph : text.glyphs) {
+                    if (!glyph.box.intersects(r)) continue;
+                    const Rectangle inkBounds = boundsOfPoints(glyph.ink);
+                    const bool thinner = (r.y > inkBounds.y && r.bottom() < inkBounds.bottom() &&
+                                          r.x < inkBounds.right() && r.right() > inkBounds.x) ||
+                                         (r.x > inkBounds.x && r.right() < inkBounds.right() &&
+                                          r.y < inkBounds.bottom() && r.bottom() > inkBounds.y);
+                    // Each sample: -1 no ink, 0 ink off the picture, 1 ink on it (and its
+                    // texel's colour).
+                    int on = 0, off = 0;
+                    for (int j = 0; j < CUT_SAMPLES; ++j)
+                        for (int i = 0; i < CUT_SAMPLES; ++i) {
+                            const size_t at = size_t(j) * CUT_SAMPLES + size_t(i);
+                            grid[at] = -1;
+                            const Point p(glyph.box.x + (i + 0.5) * glyph.box.width / CUT_SAMPLES,
+                                          glyph.box.y + (j + 0.5) * glyph.box.height / CUT_SAMPLES);
+                            if (!seen(p, text.clips) || shapeAt(text, glyph, p) < OPAQUE ||
+                                coveredAt(p))
+                                continue;
+                            if (below.opacityAt(p) < OPAQUE) {
+                                grid[at] = 0;
+                                ++off;
+                                continue;
+                            }
+                            const auto colour = below.colourAt(p);
+                            grid[at] = colour ? 1 : 2;
+                            colours[at] = colour.value_or(0);
+                            ++on;
+                        }
+                    const int ink = on + off;
+                    if (thinner && on >= 2 && off >= 2 && on >= CUT_SHARE * ink &&
+                        off >= CUT_SHARE * ink) {
+                        cut = &glyph;
+                        how = "lies through";
+                        break;
+                    }
+                    // A straight line of the art across the glyph: between two neighbouring
+                    // rows (or columns) of samples, an edge at most of the places where both
+                    // hold ink on the picture.
+                    auto lineAcross = [&](bool rows) {
+                        for (int a = 0; a + 1 < CUT_SAMPLES; ++a) {
+                            int both = 0, edged = 0;
+                            for (int b = 0; b < CUT_SAMPLES; ++b) {
+                                const size_t first = rows ? size_t(a) * CUT_SAMPLES + size_t(b)
+                                                          : size_t(b) * CUT_SAMPLES + size_t(a);
+                                const size_t second = rows ? first + CUT_SAMPLES : first + 1;
+                                if (grid[first] != 1 || grid[second] != 1) continue;
+                                ++both;
+                                if (edgeBetween(colours[first], colours[second])) ++edged;
+                            }
+                            if (edged >= CUT_EDGES && edged >= CUT_LINE * both) return true;
+                        }
+                        return false;
+                    };
+                    const bool edges = lineAcross(true) || lineAcross(false);
+                    if (edges) {
+                        cut = &glyph;
+                        how = "has a line of its art through";
+                        break;
+                    }
+                }
+                if (cut)
+                    report(text.object, "text \"" + text.text + "\" is crossed by " +
+                                            describe(below.object) + " " + rectText(r) +
+                                            " drawn before it, which " + how + " its glyph at " +
+                                            rectText(cut->box));
+            }
+        }
+    }
+
+    static bool insideFlattened(const DisplayObject* object) {
+        for (const DisplayObject* at = object->parent(); at; at = at->parent())
+            if (auto* sprite = dynamic_cast<const engine::display::Sprite*>(at))
+                if (sprite->isFlattened()) return true;
+        return false;
+    }
+
+    // Whether a text lies under something of another screen drawn after it (a popup, its veil):
+    // the player is not meant to read it while that is up.
+    bool underAnotherScreen(const Text& text) const {
+        for (const Drawn& cover : mDrawn)
+            if (cover.order > text.order && cover.screen != text.screen && cover.alpha > 0) {
+                const Rectangle over = cover.shown.intersection(text.bounds);
+                if (over.width > 1 && over.height > 1) return true;
+            }
+        return false;
+    }
+
+    static std::string colourText(uint32_t rgb) {
+        char text[16];
+        std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFF);
+        return text;
+    }
+
+    // The texts against what lies behind them in the frame as drawn.
+    void checkContrast() {
+        std::vector<DisplayObject*> hidden;
+        std::vector<const Text*> judged;
+        for (const Text& text : mTexts) {
+            hidden.push_back(text.object);
+            if (!text.hidden && text.alpha >= mCheck.leastOpacity &&
+                !insideFlattened(text.object) && !underAnotherScreen(text) && !tweened(text.object))
+                judged.push_back(&text);
+        }
+        if (judged.empty()) return;
+        LayoutCheckFrame frame;
+        std::string why;
+        if (!frame.read(dynamic_cast<engine::display::Stage*>(mStage), hidden, why)) {
+            report(mScreen, "the contrast of its texts cannot be judged: " + why);
+            return;
+        }
+        const double sx = frame.scaleX(), sy = frame.scaleY();
+        for (const Text* text : judged) {
+            std::vector<LayoutCheckFrame::Glyph> glyphs;
+            for (const Glyph& glyph : text->glyphs) {
+                Rectangle area = glyph.cell;
+                area.inflate(AROUND, AROUND);
+                LayoutCheckFrame::Glyph solid, edge;
+                const int32_t x0 = int32_t(std::floor(area.x * sx)),
+                              x1 = int32_t(std::ceil(area.right() * sx));
+                const int32_t y0 = int32_t(std::floor(area.y * sy)),
+                              y1 = int32_t(std::ceil(area.bottom() * sy));
+                for (int32_t y = y0; y < y1; ++y)
+                    for (int32_t x = x0; x < x1; ++x) {
+                        const int32_t index = frame.indexOf(x, y);
+                        const Point p((x + 0.5) / sx, (y + 0.5) / sy);
+                        if (index < 0 || !seen(p, text->clips)) continue;
+                        const double shape =
+                            glyph.cell.containsPoint(p) ? shapeAt(*text, glyph, p) : 0;
+                        if (shape >= SOLID)
+                            solid.ink.push_back(index);
+                        else if (shape >= OPAQUE)
+                            edge.ink.push_back(index);
+                        else
+                            solid.around.push_back(index);
+                    }
+                // Thin strokes of a small text may have no solid texel: its ink is then all
+                // that is half opaque or more.
+                if (solid.ink.size() < 4) {
+                    solid.ink.insert(solid.ink.end(), edge.ink.begin(), edge.ink.end());
+                } else {
+                    solid.around.insert(solid.around.end(), edge.ink.begin(), edge.ink.end());
+                }
+                glyphs.push_back(std::move(solid));
+            }
+            const LayoutCheckFrame::Contrast measured = frame.measure(glyphs);
+            if (!measured.judged) continue;
+            const bool large = text->size >= mCheck.largeSize - 0.05;
+            const double least = large ? mCheck.leastLargeContrast : mCheck.leastContrast;
+            if (measured.ratio >= least) continue;
+            char figures[96];
+            // Rounded down: a ratio just short of the least must not read as the least.
+            std::snprintf(figures, sizeof figures, "%.2f:1, below %.1f:1",
+                          std::floor(measured.ratio * 100) / 100, least);
+            report(text->object,
+                   "text \"" + text->text + "\" stands out " + figures +
+                       " from what lies behind it (" + colourText(measured.text) +
+                       (measured.rimmed ? " rimmed " + colourText(measured.rim) : std::string()) +
+                       " on " + colourText(measured.behind) + ", " +
+                       (text->size > 0 ? std::to_string(int(std::lround(text->size))) + " high"
+                                       : std::string("size unknown")) +
+                       ") " + rectText(text->bounds));
+        }
     }
 
     const LayoutCheck& mCheck;
     DisplayObjectContainer* mStage = nullptr;
     std::set<std::string> mKeys;
     std::vector<std::string>& mOut;
+    DisplayObject* mScreen = nullptr;
     std::vector<const DisplayObject*> mLayers;
     int mOrder = 0;
     std::vector<Drawn> mDrawn;
@@ -983,6 +1436,16 @@ std::vector<std::string> LayoutCheck::run(engine::display::DisplayObject* screen
     walk.visit(screen, touchable, {}, alpha, walk.screenOf(screen));
     walk.finish();
     return out;
+}
+
+LayoutCheck& LayoutCheck::everyReport() {
+    strict = true;
+    contrast = true;
+    opacity = true;
+    outside = true;
+    droppedPlaceholders = true;
+    crossed = true;
+    return *this;
 }
 
 std::string LayoutCheck::describe(const engine::display::DisplayObject* object) {

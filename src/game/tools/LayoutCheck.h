@@ -40,6 +40,8 @@ namespace game::tools {
 //   lines are all empty).
 // Parts of the tree outside a clipping ancestor (a scrolled list, a strip of pages) are not
 // seen by the player and are left out; a touch target counts by its part inside its clips.
+// The reports below each have a field of their own, off by default (see docs/design.md, "Layout
+// check", for what each sees and what it does not); all but `droppedPlaceholders` need `strict`.
 struct LayoutCheck {
     bool rawTexts = true;
     // The texts table's keys; empty: those of the loaded configuration's texts table, if any.
@@ -48,6 +50,32 @@ struct LayoutCheck {
     bool strict = true;
     // Stage units (the 640 x 960 design area) of a text's font size below which it is too small.
     double readableSize = 12;
+
+    // A text that does not stand out from what lies behind it in the drawn frame: the stage is
+    // drawn and read back with and without its texts (game::tools::LayoutCheckFrame), and each
+    // text's glyphs are compared with the pixels behind them. Below `largeSize` a text needs
+    // `leastContrast`, from it `leastLargeContrast`. Needs a context that draws.
+    bool contrast = false;
+    double leastContrast = 4.5;
+    double leastLargeContrast = 3;
+    double largeSize = 24;
+    // A text drawn at less than `leastOpacity` (its own alpha times its parents').
+    bool opacity = false;
+    double leastOpacity = 0.5;
+    // A text whose ink runs past its background (the picture drawn before it, in the nearest
+    // ancestor that has one, that lies behind the text's middle and is about as large as the
+    // text or larger: a popup's or panel's skin, a button's face) or past the stage.
+    bool outside = false;
+    // A text shown as the texts table's sentence with a placeholder dropped unfilled
+    // (game::tools::Lang::filledShort).
+    bool droppedPlaceholders = false;
+    // A text with a line or a mark through its glyphs, drawn before it and showing there: a
+    // picture thinner than a glyph, or a straight line in a picture's art (a tab's underline in
+    // its skin, a plate's frame through a number too tall for it).
+    bool crossed = false;
+
+    // Every report on (the check's own tests, and the list of what today's screens fail).
+    LayoutCheck& everyReport();
 
     std::vector<std::string> run(engine::display::DisplayObject* screen) const;
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "game/tools/AppFiles.h"
 #include "game/tools/Config.h"
 #include "platform/Error.h"
@@ -48,6 +51,10 @@ TEST(LangTest, NothingRawReachesThePlayerAndEachFaultIsTracedOnce) {
               "[Lang] button missing: no such text\n"
               "[Lang] UI missing: no such text\n"
               "[Lang] remote 1: no such text\n");
+    // The texts filled short are kept for the layout check to find on the screen.
+    const std::map<std::string, std::string, std::less<>> shortTexts{{"5--", "sentence twice"},
+                                                                     {"OK ", "button ok"}};
+    EXPECT_EQ(lang.filledShort(), shortTexts);
 }
 
 TEST(LangTest, NoPlaceShowsWhateverTheTableHolds) {

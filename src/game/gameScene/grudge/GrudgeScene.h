@@ -89,6 +89,10 @@ public:
     bool hasFri() const { return _hasFri; }
     bool hasEne() const { return _hasEne; }
     bool hasMsg() const { return _hasMsg; }
+    // The lists as last answered (and kept in step with the answers to the rows' actions).
+    const platform::Json& friendsData() const { return _friendsData; }
+    const platform::Json& enemiesData() const { return _enemiesData; }
+    const platform::Json& msgData() const { return _msgData; }
     const std::string& userId() const { return _userId; }
     // The rows shown now, in order, and the pool's size.
     size_t shownRows() const { return _friends.size(); }

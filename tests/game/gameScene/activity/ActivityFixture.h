@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,13 +58,15 @@ protected:
         StartUpFixture::TearDown();
     }
 
-    void serverOnClock() {
+    // The local server on the test's clock; `adjust` sets its development options.
+    void serverOnClock(const std::function<void(tools::server::ServerOptions&)>& adjust = {}) {
         tools::server::ServerOptions options;
         options.dataDir = storage.path() + "/server-data";
         options.contentDir = std::string(GAMEDATA_DIR) + "/server";
         options.logFile = storage.path() + "/server.log";
         options.seed = 7;
         options.clock = [this] { return clock.load(); };
+        if (adjust) adjust(options);
         gameServer = std::make_unique<tools::server::GameServer>(options);
         const int port = gameServer->start();
         game::net::ApiLoader::setServerUrl("http://127.0.0.1:" + std::to_string(port));

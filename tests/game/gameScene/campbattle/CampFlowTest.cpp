@@ -150,6 +150,7 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
     loop().advance(1000);
     EXPECT_EQ(game::ui::windows::DialoguePopUp::current(), nullptr);
     checkLayout("the camp tourney after the sign-up");
+    expectClientMatchesServer("the sign-up");
     tapHome();
     loop().advance(1000);
 
@@ -165,6 +166,7 @@ TEST_F(CampFlowTest, SignUpThenBattleReplayResultAndBackWithTheCoolDown) {
         EXPECT_LE(glyphBounds(row->scoInf(), row).right(), row->scoItem()->getBounds(row).x);
     }
     EXPECT_TRUE(pan->battleBtn()->enabled());
+    expectClientMatchesServer("the battle period");
 
     // The awards window over the panel.
     tapOn(pan->awardBtn());

@@ -10,20 +10,23 @@
 #include "game/LayoutCheck.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
+#include "game/gameScene/duel/DuelInfoScene.h"
+#include "game/gameScene/duel/DuelRankItem.h"
+#include "game/gameScene/duel/DuelRankPanel.h"
 #include "game/gameScene/duplication/CostRecoverPan.h"
-#include "game/items/CardHeadIcon.h"
-#include "game/managers/CardManager.h"
+#include "game/gameScene/letter/LetterItem.h"
+#include "game/gameScene/letter/TransferLetterScene.h"
+#include "game/gameScene/main/HomeScene.h"
+#include "game/gameScene/store/StoreList.h"
+#include "game/gameScene/store/StoreRow.h"
+#include "game/gameScene/store/StoreScene.h"
 #include "game/managers/DuplicateManager.h"
-#include "game/managers/FightingTeamManager.h"
-#include "game/model/EquipmentVo.h"
-#include "game/model/SkillVo.h"
+#include "game/managers/ItemManager.h"
 #include "game/tools/AlertManager.h"
+#include "game/ui/baseUI/MainSetting.h"
+#include "game/ui/windows/DialoguePopUp.h"
 #include "game/ui/windows/ReceiveAwardPopUp.h"
 #include "game/ui/windows/SelectNumWindow.h"
-#include "game/ui/windows/cardInfo/CardInfoWindow.h"
-#include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
-#include "game/ui/windows/lineup/LayLineUpWindow.h"
-#include "game/ui/windows/skillInfo/SkillInfoWindow.h"
 #include "tools/server/ConfigFiles.h"
 #include "tools/server/FormParams.h"
 #include "tools/server/PlayerStore.h"
@@ -43,7 +46,8 @@ using game::net::ApiLoader;
 class BuyBackFlowTest : public StartUpFixture {
 protected:
     // Stores a player of the account `token` signs in to, made by the server's own routes, at
-    // VIP level 2 with no energy left, before the server starts.
+    // VIP level 2 and level 5 (the duel opens) with no energy and no power left, before the
+    // server starts.
     void storePlayer(const std::string& token) {
         const std::filesystem::path data = storage.path() + "/server-data";
         std::filesystem::create_directories(data);
@@ -66,17 +70,27 @@ protected:
         ASSERT_EQ(routes.handle("/user/createuser", create, now, player).errnoValue, 0);
         auto state = *players.player(id);
         state["user_info"]["vipLevel"] = 2;
+        state["user_info"]["level"] = 5;
         state["user_info"]["energy"] = 0;
         state["energy_since"] = now;
+        state["user_info"]["power"] = 0;
+        state["power_since"] = now;
         players.savePlayer(id, state);
         transaction.commit();
     }
     static std::string energyShown() {
         return game::ui::baseUI::MainHeader::current()->physicalNum->textTf()->text();
     }
+    void settle() {
+        waitFor([] { return ApiLoader::pendingCount() == 0; });
+        loop().advance(1000);
+    }
+    game::gameScene::main::HomeScene* home() const {
+        return dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
+    }
 };
 
-TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses) {
+TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyOrPowerBuysEnergyBackAndMedicine) {
     storePlayer("buy-back-flow");
     withGameServer();
     startGame(640, 960);
@@ -118,76 +132,88 @@ TEST_F(BuyBackFlowTest, AVip2PlayerWithoutEnergyBuysItBackAndTheStageCheckPasses
     EXPECT_EQ(count(serverLog(), "/duplicate/start"), 0u) << "the buy-back fights nothing";
     expectLayoutOk(Global::gameLayer.get(), "the stages after the buy-back", kStrictLayout);
 
-    // The power window of the same player, and the quantity chooser, on the program's art.
-    const int32_t power = std::exchange(UserInfo::gi().power, 0);
-    EXPECT_FALSE(DuplicateManager::checkHasPower());
+    expectClientMatchesServer("the energy bought back");
+
+    // A duel without power offers the power's buy-back.
+    tapHome();
+    settle();
+    tapOn(buttonWith(
+        home(), platform::Function::weak(home(), &game::gameScene::main::HomeScene::clickDuelBtn)));
+    settle();
+    auto* duel = dynamic_cast<game::gameScene::duel::DuelInfoScene*>(
+        game::gameScene::SceneController::gi()->scene("duelInfo"));
+    ASSERT_NE(duel, nullptr);
+    auto* rank = duel->duelRank();
+    waitFor([rank] { return rank->cardList()->visible(); });
+    const size_t own = rank->rows().size() - 1;
+    ASSERT_GE(own, 1u);
+    ASSERT_NE(listRow(rank->cardList(), int32_t(own - 1)), nullptr);
+    tapOn(rank->rows()[own - 1]->duelBtn());
+    settle();
+    EXPECT_EQ(count(serverLog(), "/duel/attack"), 0u) << "no power, no duel";
     ASSERT_NE(CostRecoverPan::current(), nullptr);
+    EXPECT_EQ(CostRecoverPan::current()->parent(), Global::windowLayer.get());
     expectLayoutOk(CostRecoverPan::current(), "the power buy-back window", kStrictLayout);
     tapOn(CostRecoverPan::current()->closeBtnb());
     EXPECT_EQ(CostRecoverPan::current(), nullptr);
-    UserInfo::gi().power = power;  // the power was emptied on the client alone
+    expectClientMatchesServer("the power left as it was");
 
-    std::vector<int32_t> chosen;
-    auto& lang = game::tools::Lang::gi();
-    game::tools::AlertManager::gi()->alertSelectNumWindow(
-        lang.getBtn("sure"), platform::Function([&](int32_t n) { chosen.push_back(n); }),
-        lang.getSentence("energymed"), 30, 1, 99);
+    // Energy medicine bought in the store through the quantity chooser.
+    tapFooter(3);
+    settle();
+    auto* storeScene = dynamic_cast<game::gameScene::store::StoreScene*>(
+        game::gameScene::SceneController::gi()->scene("store"));
+    ASSERT_NE(storeScene, nullptr);
+    tapOn(storeScene->recLab()->btns()[1].get());
+    settle();
+    auto* list = game::gameScene::store::StoreList::gi();
+    waitFor([list] { return list->cardList()->visible(); });
+    auto* medicine = shownStoreRow(engineObject.get(), 1025);
+    ASSERT_NE(medicine, nullptr) << "the shop sells energy medicine";
+    const int32_t price = medicine->itemVO()->money;
+    tapOn(medicine->buyBtn());
     auto* chooser = game::ui::windows::SelectNumWindow::current();
     ASSERT_NE(chooser, nullptr);
     expectLayoutOk(chooser, "the quantity chooser", kStrictLayout);
     tapOn(chooser->addBtn());
     tapOn(chooser->addaddBtn());
-    EXPECT_EQ(chooser->infoTf()->text(), "360");
+    EXPECT_EQ(chooser->infoTf()->text(), std::to_string(12 * price));
+    const auto medicines = [] {
+        auto vo = game::managers::ItemManager::gi().getAItemVo(1025);
+        return vo ? vo->num : 0;
+    };
+    const int32_t had = medicines();
+    const int32_t silverBefore = UserInfo::gi().money;
     tapOn(chooser->sureBtn());
-    EXPECT_EQ(chosen, std::vector<int32_t>{12});
+    settle();
     EXPECT_EQ(game::ui::windows::SelectNumWindow::current(), nullptr);
+    EXPECT_EQ(medicines(), had + 12);
+    EXPECT_EQ(UserInfo::gi().money, silverBefore - 12 * price);
+    if (auto* dialogue = game::ui::windows::DialoguePopUp::current()) tapClose(dialogue);
+    expectClientMatchesServer("the medicine bought");
 
-    // The reward list and the info and line-up windows of the same player, on the program's art.
+    // The welcome notice's reward in the mail, in the reward list.
+    tapHome();
+    settle();
+    tapSide(&game::ui::baseUI::MainSetting::onSendMsgClick);
+    settle();
+    auto* mail = dynamic_cast<game::gameScene::letter::TransferLetterScene*>(
+        game::gameScene::SceneController::gi()->scene("sendMsg"));
+    ASSERT_NE(mail, nullptr);
+    ASSERT_GE(mail->shownRows(), 1u);
+    ASSERT_NE(listRow(mail->cardList(), 0), nullptr);
+    ASSERT_TRUE(mail->row(0)->collectShown());
+    tapOn(mail->row(0)->batBtn());
+    settle();
     using game::ui::windows::ReceiveAwardPopUp;
-    const int32_t leaderId = game::managers::FightingTeamManager::gi().cardIdAt(1);
-    auto leader = game::managers::CardManager::gi().getCardVoByCardId(leaderId);
-    ASSERT_NE(leader, nullptr);
-    game::tools::AlertManager::gi()->alertReceiveWindow(
-        {platform::Value(leader),
-         platform::Value::fromJson(platform::Json{{"id", 1}, {"name", "x"}, {"num", 3}})},
-        "", "");
     auto* rewards = ReceiveAwardPopUp::current();
     ASSERT_NE(rewards, nullptr);
     waitFor([rewards] { return rewards->cardList()->visible(); });
     expectLayoutOk(rewards, "the reward list", kStrictLayout);
     tapOn(rewards->closeBtnb());
     EXPECT_EQ(rewards->parent(), nullptr);
-
-    game::items::CardHeadIcon::openCardInfo(leader);
-    ASSERT_NE(game::ui::windows::cardInfo::CardInfoWindow::current(), nullptr);
-    expectLayoutOk(game::ui::windows::cardInfo::CardInfoWindow::current(), "the card info window",
-                   kStrictLayout);
-    tapClose(game::ui::windows::cardInfo::CardInfoWindow::current());
-    EXPECT_EQ(game::ui::windows::cardInfo::CardInfoWindow::current(), nullptr);
-
-    auto gear = platform::make<game::model::EquipmentVo>(platform::Json{
-        {"id", 1}, {"eqTypeId", 1}, {"name", "x"}, {"type", 1}, {"level", 1}, {"rarity", "B"}});
-    auto* equip = game::ui::windows::equipmentInfo::EquipmentInfoWindow::gi();
-    equip->makeAWindow(platform::Value(gear), 1, "equipupgrade", platform::Function([] {}),
-                       "onclose", platform::Function([] {}));
-    equip->addPopUp();
-    expectLayoutOk(equip, "the equipment info window", kStrictLayout);
-    tapClose(equip);
-    auto skill = platform::make<game::model::SkillVo>(platform::Json{
-        {"id", 1}, {"skillId", 1}, {"name", "x"}, {"type", 3}, {"level", 1}, {"property", 5}});
-    auto* skillWindow = game::ui::windows::skillInfo::SkillInfoWindow::gi();
-    skillWindow->makeAWindow(platform::Value(skill), 1, "ponderskill", platform::Function([] {}),
-                             "cancel", platform::Function([] {}));
-    skillWindow->addPopUp();
-    expectLayoutOk(skillWindow, "the skill info window", kStrictLayout);
-    tapClose(skillWindow);
-
-    auto* lineup = game::ui::windows::lineup::LayLineUpWindow::gi();
-    lineup->openLayLineUpWindow(platform::Function([](int32_t) {}), 0);
-    lineup->addPopUp();
-    expectLayoutOk(lineup, "the line-up window", kStrictLayout);
-    tapOn(lineup->cancelBtn());
-    EXPECT_EQ(game::ui::windows::lineup::LayLineUpWindow::current(), nullptr);
+    // The card, equipment, skill and line-up windows are the card detail's flow's, on the
+    // server's records.
     expectClientMatchesServer("the end");
 }
 

@@ -166,15 +166,17 @@ TEST_F(StageItemsTest, TheCoolDownCountsToItsEndMomentAndIsGoneOncePassedOrClear
 TEST_F(StageItemsTest, TheCoolDownPopupClosesBeforeItsHandlerAndEachOpeningIsNew) {
     int cleared = 0;
     bool openAtCall = true;
-    auto* first = ClearCDPopUp::gi();
+    // Held here, the first popup outlives its closing: a new one cannot take its address.
+    const platform::Ref<ClearCDPopUp> first(ClearCDPopUp::gi());
     first->openWindow(platform::Function([&] { ++cleared; }));
     first->addPopUp();
     first->leftBtn()->callBackFunc()();
     EXPECT_EQ(cleared, 0) << "the way back clears nothing";
     EXPECT_EQ(ClearCDPopUp::current(), nullptr);
 
+    EXPECT_EQ(first->stage(), nullptr) << "the first one is closed";
     auto* second = ClearCDPopUp::gi();
-    EXPECT_NE(second, first);
+    EXPECT_NE(second, first.get());
     second->openWindow(platform::Function([&] {
         ++cleared;
         openAtCall = ClearCDPopUp::current() != nullptr;

@@ -326,6 +326,7 @@ TEST_F(GrudgeFlowTest, AnsweredRequestsStayAnsweredAndTheListsFollowTheServer) {
     tapShown(scene->row(1)->refuseBtn(), __LINE__);
     settle();
     EXPECT_FALSE(scene->row(1)->agreeBtn()->visible());
+    expectClientMatchesServer("the requests answered");
     tapShown(scene->laber()->btns()[0].get(), __LINE__);
     settle();
     ASSERT_EQ(scene->shownRows(), 1u) << "the accepted asker is a friend";

@@ -116,6 +116,7 @@ TEST_F(MailFlowTest, TheWelcomeRewardIsCollectedAndTheVipViewOpensFromTheDetail)
     checkLayout(Global::windowLayer.get(), "the collected rewards");
     EXPECT_EQ(centre(rewards->closeBtnb()), std::make_pair(320L, 832L));
     tapClose(rewards);
+    expectClientMatchesServer("the welcome reward collected");
 
     // The other tabs; the server keeps the notice collected.
     tab(1);

@@ -30,6 +30,7 @@ TEST_F(DashFlowTest, AClimbIsStartedBuffedFoughtReplayedAndThePageIsReloadedBehi
     EXPECT_EQ(pan->firstPan()->addItem()->textTf()->text(),
               game::tools::Lang::gi().getActivity("dashaddtion") + "5%");
     expectLayoutOk(game::Global::gameLayer.get(), "the climb's opening buff", kStrictLayout);
+    expectClientMatchesServer("the climb started");
 
     tapOn(pan->firstPan()->defBtn());
     settle();
@@ -39,6 +40,7 @@ TEST_F(DashFlowTest, AClimbIsStartedBuffedFoughtReplayedAndThePageIsReloadedBehi
     EXPECT_EQ(pan->dashData()["current_buff"]["def_rate"], 5);
     EXPECT_EQ(pan->bottom()->defItem()->textTf()->text(), "5%");
     expectLayoutOk(game::Global::gameLayer.get(), "the climb's rival choice", kStrictLayout);
+    expectClientMatchesServer("the opening buff chosen");
 
     auto* wired =
         dynamic_cast<BattleResultScreen*>(game::gameScene::battle::IBattleResultScreen::current());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/text/TextField.h"
+#include "game/ServerStateCheck.h"
 #include "game/gameScene/activity/ChapterForgeFixture.h"
 #include "game/gameScene/activity/forge/ForgeActivityPan.h"
 #include "game/gameScene/activity/forge/ForgeEMapScene.h"
@@ -139,6 +140,7 @@ TEST_F(ForgeTest, AMapChosenInTheChooserShowsItsRecipeAndForgesTheEquipment) {
     EXPECT_EQ(stored()["user_items"]["1027"]["num"], 1);
     play(3000);
     expectLayoutOk(game::Global::gameLayer.get(), "the forged equipment");
+    expectClientMatchesServer("the forged equipment");
 
     // The used map's row is gone: nothing is selected, OK clears the choice.
     scene = openChooser(pan);
@@ -155,6 +157,7 @@ TEST_F(ForgeTest, AMapChosenInTheChooserShowsItsRecipeAndForgesTheEquipment) {
     ok(scene);
     EXPECT_EQ(ForgeActivityPan::equipId, -1);
     EXPECT_EQ(ForgeActivityPan::itemId, -1);
+    expectClientMatchesServer("the end");
 }
 
 // The turntable never gives the item whose picture the forge shows for every map.
@@ -210,6 +213,7 @@ TEST_F(ForgeTest, MapsHeldBeforeASignInAreListedAfterIt) {
     EXPECT_EQ(listed, (std::set<int32_t>{first, second}));
     expectLayoutOk(game::Global::gameLayer.get(), "the forge map chooser after a sign-in");
     ok(scene);
+    expectClientMatchesServer("the end");
 }
 
 }  // namespace
