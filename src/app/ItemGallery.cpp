@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/placed.h"
+#include "engine/display/Image.h"
 #include "engine/events/Event.h"
 #include "game/items/Card.h"
 #include "game/items/CardHeadIcon.h"
@@ -19,6 +20,7 @@
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "game/tools/TextureLoader.h"
+#include "game/ui/WidgetAssets.h"
 #include "platform/Trace.h"
 
 namespace app {
@@ -79,6 +81,13 @@ platform::Json ItemGallery::firstRow(const platform::Json& table) {
 
 ItemGallery::ItemGallery() {
     mCardId = idOf(firstRow(game::tools::Config::gi().cards));
+    // The face and the heads stand on a light sheet, as on their lists in the game: their names
+    // are dark.
+    if (auto paper = game::ui::WidgetAssets::getBgUI("u_contentbgb")) {
+        auto sheet = placed(this, make<engine::display::Image>(paper.get()), 10, 30);
+        sheet->setWidth(620);
+        sheet->setHeight(170);
+    }
     addFace();
     addHeads();
     addIcons();

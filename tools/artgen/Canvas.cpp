@@ -24,6 +24,42 @@ Rgba Rgba::grey() const {
     return {l, l, l, a};
 }
 
+double Rgba::luminance() const {
+    const auto linear = [](uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Rgba::contrast(Rgba a, Rgba b) {
+    const double la = a.luminance(), lb = b.luminance();
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgba Rgba::darkenedTo(double most) const {
+    Rgba c = *this;
+    for (int step = 1; c.luminance() > most && step <= 100; ++step) c = shade(-step / 100.0);
+    return c;
+}
+
+Rgba Rgba::lightenedTo(double least) const {
+    Rgba c = *this;
+    for (int step = 1; c.luminance() < least && step <= 100; ++step) c = shade(step / 100.0);
+    return c;
+}
+
+Rgba Rgba::atLuminance(double target) const {
+    // The luminance grows with the amount along the line from black through the colour to
+    // white: halve the interval around the amount that reaches the target.
+    double low = -1, high = 1;
+    for (int step = 0; step < 24; ++step) {
+        const double middle = (low + high) / 2;
+        (shade(middle).luminance() < target ? low : high) = middle;
+    }
+    return shade((low + high) / 2);
+}
+
 Canvas::Canvas(int width, int height)
     : mWidth(std::max(width, 0)),
       mHeight(std::max(height, 0)),

@@ -15,6 +15,16 @@ struct Rgba {
     // The colour moved toward white (amount > 0) or black (amount < 0), amount in [-1, 1].
     Rgba shade(double amount) const;
     Rgba grey() const;
+    // Relative luminance (the channels linearised from sRGB), 0 for black to 1 for white.
+    double luminance() const;
+    // The contrast ratio of two opaque colours, (L1 + 0.05) / (L2 + 0.05): 1 to 21.
+    static double contrast(Rgba a, Rgba b);
+    // Moved toward black just far enough that its luminance is at most `most` (unchanged when
+    // it is already), or toward white until it is at least `least`.
+    Rgba darkenedTo(double most) const;
+    Rgba lightenedTo(double least) const;
+    // Moved toward black or white until its luminance is `target`, as near as 8 bits allow.
+    Rgba atLuminance(double target) const;
     bool operator==(const Rgba&) const = default;
 };
 

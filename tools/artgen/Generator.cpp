@@ -137,6 +137,39 @@ std::vector<Generator::PictureRequest> Generator::configPictures(const Manifest&
     return out;
 }
 
+std::map<std::string, nlohmann::ordered_json> Generator::leaderRecords(
+    const std::string& configDir) {
+    std::map<std::string, nlohmann::ordered_json> out;
+    const fs::path base = fs::path(configDir) / "baseConfig.txt";
+    const fs::path cards = fs::path(configDir) / "cards.txt";
+    if (configDir.empty() || !fs::exists(base) || !fs::exists(cards)) return out;
+    const auto parse = [](const fs::path& path) {
+        try {
+            return nlohmann::ordered_json::parse(readFile(path.string()));
+        } catch (const nlohmann::json::exception& e) {
+            throw std::runtime_error(path.string() + ": " + e.what());
+        }
+    };
+    const nlohmann::ordered_json config = parse(base), table = parse(cards);
+    if (!config.is_object() || !config.contains("create_user")) return out;
+    const auto& user = config["create_user"];
+    if (!user.is_object() || !user.contains("choose_camp") || !user["choose_camp"].is_object())
+        return out;
+    for (const auto& [camp, entries] : user["choose_camp"].items()) {
+        if (!entries.is_array()) continue;
+        for (const auto& entry : entries) {
+            if (!entry.is_string()) continue;
+            const std::string text = entry.get<std::string>();
+            const size_t mark = text.find("##");
+            if (mark == std::string::npos) continue;
+            const std::string id = text.substr(mark + 2);
+            if (table.is_object() && table.contains(id) && table[id].is_object())
+                out[text.substr(0, mark)] = table[id];
+        }
+    }
+    return out;
+}
+
 void Generator::resolveCaptions(Manifest& manifest, const std::string& langText) {
     nlohmann::ordered_json table;
     try {
@@ -211,17 +244,28 @@ Generator::Counts Generator::run(const Options& o) {
         n.glyphs += int(chars.size());
     }
     // Atlas textures are drawn one a job; each atlas is laid out once all are drawn.
+    // A leader's figure is drawn from its card's row; without one (no configuration), from a
+    // row of its camp's colour alone.
+    const std::map<std::string, nlohmann::ordered_json> leaders = leaderRecords(o.configDir);
+    const auto leaderRow = [&leaders](const Manifest::Texture& t, Rgba colour) {
+        const auto it = leaders.find(t.name);
+        if (it != leaders.end()) return it->second;
+        return nlohmann::ordered_json{{"id", t.name}, {"camp", colour.r > colour.b ? 1 : 2}};
+    };
     std::vector<AtlasBuilder::Pictures> drawn(m.atlases.size());
     for (size_t a = 0; a < m.atlases.size(); ++a) {
         const Manifest::Atlas& atlas = m.atlases[a];
         drawn[a].resize(atlas.textures.size());
         for (size_t t = 0; t < atlas.textures.size(); ++t)
-            jobs.push_back(
-                [&atlas, &slot = drawn[a][t], &texture = atlas.textures[t]](GlyphRenderer& glyphs) {
-                    const Rgba colour = texture.hasColour ? Rgba::hex(texture.colour)
-                                                          : TextureArt::familyColour(atlas.name);
-                    slot = {texture.name, TextureArt::draw(texture, colour, glyphs)};
-                });
+            jobs.push_back([&atlas, &slot = drawn[a][t], &texture = atlas.textures[t],
+                            &leaderRow](GlyphRenderer& glyphs) {
+                const Rgba colour = texture.hasColour ? Rgba::hex(texture.colour)
+                                                      : TextureArt::familyColour(atlas.name);
+                slot = {texture.name, texture.look == "leader"
+                                          ? Portraits::leader(leaderRow(texture, colour),
+                                                              texture.width, texture.height, glyphs)
+                                          : TextureArt::draw(texture, colour, glyphs)};
+            });
         ++n.atlases;
         n.textures += int(atlas.textures.size());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ public:
     // for a table that is missing or not JSON rows.
     static std::vector<PictureRequest> configPictures(const Manifest& manifest,
                                                       const std::string& configDir);
+    // The card rows of the camp leaders by the picture that shows each: the base
+    // configuration's "create_user" "choose_camp" entries "<picture>##<card id>", looked up in
+    // the cards table. Empty when the configuration has neither.
+    static std::map<std::string, nlohmann::ordered_json> leaderRecords(
+        const std::string& configDir);
 };
 
 }  // namespace tools::artgen

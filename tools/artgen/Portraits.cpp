@@ -402,6 +402,7 @@ Canvas Portraits::draw(const std::string& look, const Json& row, int width, int 
     if (look == "head") return cardHead(row, width, height, glyphs);
     if (look == "skill") return skillIcon(row, width, height, glyphs);
     if (look == "equipment") return equipmentIcon(row, width, height, glyphs);
+    if (look == "leader") return leader(row, width, height, glyphs);
     return itemIcon(row, width, height, glyphs);
 }
 
@@ -415,10 +416,11 @@ Canvas Portraits::cardFace(const Json& row, int w, int h, GlyphRenderer& glyphs)
     const double cx = w * 0.46, hy = h * 0.37;
     halo(c, f, dice, cx, h * 0.41, std::min(w * 0.4, h * 0.29));
     drawFigure(c, f, cx, hy, r, h * 0.985);
-    // The seal with the name's first character at the top right (the home page's line-up shows
-    // the picture's right three quarters), the rarity's letter at the top left, the pips below
-    // the seal.
-    const double s = std::min(w, h) * 0.37, sx = w * 0.97 - s, top = h * 0.02;
+    // The seal with the name's first character right of the middle (the home page's line-up
+    // shows the picture's right three quarters), clear of the right fifth, where the line-up
+    // window hangs the rarity banner; the rarity's letter at the top left, the pips below the
+    // seal.
+    const double s = std::min(w, h) * 0.32, sx = w * 0.79 - s, top = h * 0.02;
     seal(c, glyphs, firstCharacter(text(row, "name")), sx, top, s, rare);
     const int bw = int(w * 0.15), bh = int(h * 0.1), bx = int(w * 0.03);
     c.roundRect(bx, int(top), bw, bh, bw / 4, rare.shade(-0.5), rare.shade(-0.65));
@@ -429,6 +431,22 @@ Canvas Portraits::cardFace(const Json& row, int w, int h, GlyphRenderer& glyphs)
     for (int k = 0; k < grade(rarity); ++k)
         pip(c, sx + s / 2 + (k - (grade(rarity) - 1) / 2.0) * pr * 2.3, top + s + pr * 1.6, pr,
             rare);
+    return c;
+}
+
+Canvas Portraits::leader(const Json& row, int w, int h, GlyphRenderer& glyphs) {
+    Canvas c(w, h);
+    const Figure f = figureOf(row);
+    const double r = std::min(w * 0.12, h * 0.072);
+    const double cx = w * 0.5, hy = r * 3.4, bottom = h - r * 0.6;
+    // The shadow it stands on, then the figure from the spear's tip to the hem.
+    c.polygon(ellipsePoints(cx, bottom, r * 3.2, r * 0.6), withAlpha(kInkDark, 110));
+    drawFigure(c, f, cx, hy, r, bottom);
+    const std::string name = text(row, "name");
+    if (!name.empty()) {
+        const double s = w * 0.3;
+        seal(c, glyphs, firstCharacter(name), w - s - 2, 2, s, rarityColour(rarityOf(row)));
+    }
     return c;
 }
 

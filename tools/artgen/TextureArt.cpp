@@ -10,6 +10,20 @@ namespace tools::artgen {
 namespace {
 const Rgba kInk{255, 255, 255, 255};
 const Rgba kShadow{0, 0, 0, 160};
+// The most luminance behind white words for 4.5:1, with a margin: 1.05 / 4.7 - 0.05.
+constexpr double kUnderWhite = 0.173;
+// The same for white words at 3:1 (a mark that fills its picture): 1.05 / 3.1 - 0.05.
+constexpr double kUnderWhiteLarge = 0.29;
+// The most luminance behind the screens' light words for 4.5:1: the creams and yellows
+// (luminance 0.6 and up) need 0.09, the bright greens and cyans of the values (0.45) 0.05.
+constexpr double kUnderLight = 0.05;
+// The least height of a dark sheet that draws a lit line inside its rim.
+constexpr int kLitLineHeight = 48;
+// The one luminance at which black and white words both read at 4.5:1 (4.58:1 each).
+constexpr double kBetweenBlackAndWhite = 0.179;
+// The least luminance behind dark words for 4.5:1, with a margin: the reddest of the screens'
+// browns (0x71401F, luminance 0.073) needs 0.5.
+constexpr double kOverDark = 0.53;
 
 Rgba hue(double h) {  // h in [0, 1): a saturated, mid-bright colour
     auto channel = [&](double offset) {
@@ -37,6 +51,19 @@ int luma(Rgba c) {
 
 bool contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
+}
+
+// A shape over a copy of itself grown about (cx, cy) in the edge's colour: a sign that keeps its
+// outline on any ground.
+void edgedShape(Canvas& c, const std::vector<double>& shape, double cx, double cy, double grow,
+                Rgba edge, Rgba fill) {
+    std::vector<double> outline;
+    for (size_t k = 0; k + 1 < shape.size(); k += 2) {
+        outline.push_back(cx + (shape[k] - cx) * grow);
+        outline.push_back(cy + (shape[k + 1] - cy) * grow);
+    }
+    c.polygon(outline, edge);
+    c.polygon(shape, fill);
 }
 
 void label(Canvas& c, GlyphRenderer& glyphs, const std::string& text, int x, int y, int w, int h,
@@ -77,6 +104,14 @@ Canvas TextureArt::draw(const Manifest::Texture& t, Rgba family, GlyphRenderer& 
         meal(c, t, family);
     else if (t.look == "lock")
         lock(c, t, family);
+    else if (t.look == "tick")
+        tick(c, t, family);
+    else if (t.look == "spinner")
+        spinner(c, t, family);
+    else if (t.look == "tag")
+        tag(c, t, family, glyphs);
+    else if (t.look == "gauge")
+        gauge(c, t, family);
     else if (t.look == "activity")
         activity(c, t, family);
     else
@@ -95,33 +130,32 @@ void TextureArt::button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphR
         const std::vector<double> shape{
             cx - s, cy - s * 0.4, cx + s * 0.1, cy - s * 0.4, cx + s * 0.1, cy - s, cx + s,
             cy,     cx + s * 0.1, cy + s,       cx + s * 0.1, cy + s * 0.4, cx - s, cy + s * 0.4};
-        std::vector<double> edge;
-        for (size_t k = 0; k < shape.size(); k += 2) {
-            edge.push_back(cx + (shape[k] - cx) * 1.15);
-            edge.push_back(cy + (shape[k + 1] - cy) * 1.15);
-        }
-        c.polygon(edge, base.shade(-0.6));
-        c.polygon(shape, kInk);
+        edgedShape(c, shape, cx, cy, 1.15, base.shade(-0.6), kInk);
     };
+    // The screens write white words over every face (a tab's caption, a button's label), so the
+    // part of a face inside its rim stays dark enough for them: a face's colour sets its hue,
+    // the limit its lightness.
+    const auto under = [](Rgba c) { return c.darkenedTo(kUnderWhite); };
     if (t.look == "up") {
         c.roundRect(0, 0, w, h, r, base.shade(-0.45), base.shade(-0.6));
-        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, base.shade(0.35), base.shade(-0.2));
-        c.roundRect(b * 2, b, w - 4 * b, std::max(1, h / 3), r - b, Rgba{255, 255, 255, 70},
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, under(base.shade(0.1)),
+                    under(base.shade(-0.3)));
+        c.roundRect(b * 2, b, w - 4 * b, std::max(1, h / 8), r - b, Rgba{255, 255, 255, 60},
                     Rgba{255, 255, 255, 0});
         label(c, glyphs, t.caption, 2 * b, b, w - 4 * b, h - 2 * b, captionSize(t), kInk);
         arrow(0);
     } else if (t.look == "selected") {
-        // Chosen: lit gold, a bright rim and a bar along the bottom edge, dark words.
-        c.roundRect(0, 0, w, h, r, base.shade(-0.35), base.shade(-0.55));
-        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, base.shade(0.55), base.shade(0.05));
-        c.frameRect(b, b, w - 2 * b, h - 2 * b, std::max(1, b / 2), Rgba::hex(0xFFF6D0));
-        c.fillRect(3 * b, h - 3 * b, w - 6 * b, std::max(2, b), Rgba::hex(0xFFFFFF, 220));
-        label(c, glyphs, t.caption, 2 * b, b, w - 4 * b, h - 2 * b, captionSize(t),
-              Rgba::hex(0x4A2A08));
+        // Chosen: deep gold inside a lit rim, a bright bar along the bottom edge.
+        c.roundRect(0, 0, w, h, r, base.shade(-0.5), base.shade(-0.65));
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, under(base), under(base.shade(-0.25)));
+        c.frameRect(b, b, w - 2 * b, h - 2 * b, std::max(2, b), base.shade(0.45));
+        c.fillRect(3 * b, h - 3 * b, w - 6 * b, std::max(2, b), Rgba::hex(0xFFF6D0, 230));
+        label(c, glyphs, t.caption, 2 * b, b, w - 4 * b, h - 2 * b, captionSize(t), kInk);
     } else if (t.look == "down") {
         // Pressed: darker, lit from below, the label sunk by a few pixels.
-        c.roundRect(0, 0, w, h, r, base.shade(-0.65), base.shade(-0.5));
-        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, base.shade(-0.45), base.shade(0.05));
+        c.roundRect(0, 0, w, h, r, base.shade(-0.7), base.shade(-0.55));
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, under(base.shade(-0.6)),
+                    under(base.shade(-0.35)));
         c.frameRect(b, b, w - 2 * b, std::max(1, b), 1, Rgba{0, 0, 0, 90});
         label(c, glyphs, t.caption, 2 * b, 2 * b + 2, w - 4 * b, h - 3 * b, captionSize(t),
               Rgba::hex(0xFFF2A8));
@@ -129,20 +163,41 @@ void TextureArt::button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphR
     } else {
         Rgba g = base.grey();
         c.roundRect(0, 0, w, h, r, g.shade(-0.4), g.shade(-0.5));
-        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, g.shade(0.1), g.shade(-0.15));
+        c.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, under(g.shade(0.1)), under(g.shade(-0.15)));
         for (int x = -h; x < w; x += 8)  // faint hatching
             for (int k = 0; k < h; ++k) c.blend(x + k, k, Rgba{0, 0, 0, 30});
         label(c, glyphs, t.caption, 2 * b, b, w - 4 * b, h - 2 * b, captionSize(t),
-              Rgba::hex(0xC8C8C8));
+              Rgba::hex(0xD8D8D8));
     }
 }
 
 void TextureArt::panel(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
     int w = t.width, h = t.height;
     int b = std::clamp(std::min(w, h) / 12, 1, 4);
-    c.gradientRect(0, 0, w, h, base.shade(0.15), base.shade(-0.25));
-    c.frameRect(0, 0, w, h, b, base.shade(-0.55));
-    if (w > 4 * b && h > 4 * b) c.frameRect(b, b, w - 2 * b, h - 2 * b, 1, base.shade(0.5));
+    if (t.look == "mid") {
+        // A plate for words that are black or white by their state (a partner line met or
+        // not): flat at the one lightness where both read at 4.5:1.
+        const Rgba flat = base.atLuminance(kBetweenBlackAndWhite);
+        c.fillRect(0, 0, w, h, flat);
+        c.frameRect(0, 0, w, h, std::max(1, b / 2), base.shade(-0.55));
+        // A lit edge along the top, above the words.
+        c.fillRect(std::max(1, b / 2), std::max(1, b / 2), w - 2 * std::max(1, b / 2), 1,
+                   flat.shade(0.3));
+    } else if (t.look == "paper") {
+        // A light sheet for dark words: pale inside a dark rim.
+        c.gradientRect(0, 0, w, h, base.shade(0.1).lightenedTo(kOverDark),
+                       base.shade(-0.08).lightenedTo(kOverDark));
+        c.frameRect(0, 0, w, h, b, base.shade(-0.6));
+        if (w > 4 * b && h > 4 * b) c.frameRect(b, b, w - 2 * b, h - 2 * b, 1, base.shade(-0.3));
+    } else {
+        // A dark sheet for light words: the colour's hue, dark enough inside its rim.
+        c.gradientRect(0, 0, w, h, base.shade(0.1).darkenedTo(kUnderLight),
+                       base.shade(-0.3).darkenedTo(kUnderLight));
+        c.frameRect(0, 0, w, h, b, base.shade(-0.55));
+        // A strip's words fill its height: a lit line inside its rim would run through them.
+        if (w > 4 * b && h >= kLitLineHeight)
+            c.frameRect(b, b, w - 2 * b, h - 2 * b, 1, base.shade(0.3));
+    }
     label(c, glyphs, t.caption, 2 * b, 2 * b, w - 4 * b, h - 4 * b, captionSize(t), kInk);
 }
 
@@ -186,11 +241,17 @@ void TextureArt::icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRen
             {cx - r, cy - r * 0.35, cx + r * 0.1, cy - r * 0.35, cx + r * 0.1, cy - r * 0.8, cx + r,
              cy, cx + r * 0.1, cy + r * 0.8, cx + r * 0.1, cy + r * 0.35, cx - r, cy + r * 0.35},
             base.shade(-0.2));
-    } else if (2 * w > 3 * h || 2 * h > 3 * w) {  // badges, banners and bars: a shaded capsule
-        c.roundRect(1, 1, w - 2, h - 2, std::min(w, h) / 2, base.shade(0.4), base.shade(-0.3));
+    } else if (2 * w > 3 * h || 2 * h > 3 * w) {
+        // Badges, banners and bars: a shaded capsule, dark enough for the white words written
+        // across it (its caption, or a bar's value).
+        c.roundRect(1, 1, w - 2, h - 2, std::min(w, h) / 2, base.shade(0.2).darkenedTo(kUnderWhite),
+                    base.shade(-0.3).darkenedTo(kUnderWhite));
     } else {
+        // A disc; one with a sign keeps its middle dark enough for the sign's white at 3:1.
+        const double most = t.caption.empty() ? 1.0 : kUnderWhiteLarge;
         c.disc(cx, cy, r, base.shade(-0.6), base.shade(-0.6));
-        c.disc(cx - r * 0.1, cy - r * 0.1, r * 0.85, base.shade(0.55), base.shade(-0.2));
+        c.disc(cx - r * 0.1, cy - r * 0.1, r * 0.85, base.shade(0.55).darkenedTo(most),
+               base.shade(-0.2).darkenedTo(most));
     }
     // A captioned icon (a title picture, a button drawn as a shape) has its words across it.
     label(c, glyphs, t.caption, 1, 1, w - 2, h - 2, captionSize(t), kInk);
@@ -201,7 +262,8 @@ void TextureArt::nine(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRen
     // a border band along every edge and a flat centre. The corners carry the ornaments.
     int w = t.width, h = t.height, g = std::max(t.grid, 4);
     int band = std::max(2, g / 3);
-    c.fillRect(0, 0, w, h, base.shade(-0.1));
+    // Dark inside, for the light words laid over it.
+    c.fillRect(0, 0, w, h, base.shade(-0.1).darkenedTo(kUnderLight));
     c.frameRect(0, 0, w, h, band, base.shade(-0.55));
     c.frameRect(band, band, w - 2 * band, h - 2 * band, 1, base.shade(0.5));
     int cs = g - 2;  // corner ornament size, inside the fixed corner cells
@@ -326,6 +388,62 @@ void TextureArt::lock(Canvas& c, const Manifest::Texture& t, Rgba base) {
     (void)base;
 }
 
+void TextureArt::tick(Canvas& c, const Manifest::Texture& t, Rgba base) {
+    const double w = t.width, h = t.height, cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1;
+    c.disc(cx, cy, r, base.shade(-0.55), base.shade(-0.55));
+    c.disc(cx, cy, r * 0.86, base.shade(0.25), base.shade(-0.2));
+    // A thick tick, dark-edged so that it reads on any card or row.
+    const std::vector<double> mark{cx - r * 0.55, cy - r * 0.02, cx - r * 0.32, cy - r * 0.25,
+                                   cx - r * 0.1,  cy + r * 0.05, cx + r * 0.4,  cy - r * 0.5,
+                                   cx + r * 0.62, cy - r * 0.28, cx - r * 0.1,  cy + r * 0.5};
+    edgedShape(c, mark, cx, cy, 1.18, base.shade(-0.7), kInk);
+}
+
+void TextureArt::spinner(Canvas& c, const Manifest::Texture& t, Rgba base) {
+    const double cx = t.width / 2.0, cy = t.height / 2.0, r = std::min(cx, cy);
+    // Twelve dots round the centre, the lead one bright and the trail fading to almost clear:
+    // turned about its centre, the bright end leads the way round.
+    constexpr int kDots = 12;
+    for (int k = 0; k < kDots; ++k) {
+        const double a = -std::numbers::pi / 2 + 2 * std::numbers::pi * k / kDots;
+        const double fade = double(k) / (kDots - 1);
+        const auto alpha = uint8_t(255 - 200 * fade);
+        const double x = cx + r * 0.7 * std::cos(a), y = cy + r * 0.7 * std::sin(a);
+        const double dot = r * (0.19 - 0.08 * fade);
+        // A dark rim keeps the dots apart from a light screen behind them as well.
+        c.disc(x, y, dot + 1.5, Rgba{30, 36, 48, alpha}, Rgba{30, 36, 48, alpha});
+        const Rgba lit = base.shade(0.6 - 0.6 * fade), dim = base.shade(-0.1 - 0.3 * fade);
+        c.disc(x, y, dot, Rgba{lit.r, lit.g, lit.b, alpha}, Rgba{dim.r, dim.g, dim.b, alpha});
+    }
+}
+
+void TextureArt::tag(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
+    // A pennant hung from its top edge, a notch cut into its foot: no disc, no plate.
+    const double w = t.width, h = t.height, x0 = w * 0.14, x1 = w * 0.86;
+    const std::vector<double> outer{x0, 0, x1, 0, x1, h, w / 2, h * 0.78, x0, h};
+    c.polygon(outer, base.shade(-0.55));
+    const double b = std::max(2.0, w / 16);
+    c.polygon(
+        {x0 + b, b, x1 - b, b, x1 - b, h - b * 2.2, w / 2, h * 0.78 - b * 1.2, x0 + b, h - b * 2.2},
+        base);
+    c.fillRect(int(x0 + b), int(b), int(x1 - x0 - 2 * b), int(h * 0.12), base.shade(0.35));
+    const int size = std::clamp(int(std::min((x1 - x0) * 0.8, h * 0.55)), 8, 56);
+    label(c, glyphs, t.caption, int(x0), int(h * 0.08), int(x1 - x0), int(h * 0.62), size, kInk);
+}
+
+void TextureArt::gauge(Canvas& c, const Manifest::Texture& t, Rgba base) {
+    const int w = t.width, h = t.height;
+    // The head is the left half of a capsule: drawn twice as wide, the picture keeps its half.
+    const bool head = w <= h;
+    const int span = head ? 2 * w + 2 : w, radius = head ? h / 2 : 0;
+    c.roundRect(0, 0, span, h, radius, base.shade(-0.6), base.shade(-0.6));
+    c.roundRect(head ? 1 : 0, 1, span, h - 2, std::max(0, radius - 1), base.shade(0.35),
+                base.shade(-0.3));
+    // The gloss along the top third.
+    c.roundRect(head ? 2 : 0, 2, span, std::max(1, h / 3), std::max(0, radius - 2),
+                Rgba{255, 255, 255, 110}, Rgba{255, 255, 255, 20});
+}
+
 void TextureArt::activity(Canvas& c, const Manifest::Texture& t, Rgba base) {
     const double w = t.width, h = t.height, cx = w / 2, cy = h / 2, s = std::min(w, h);
     const auto tile = [&](Rgba colour) {
@@ -448,9 +566,18 @@ Canvas TextureArt::picture(const std::string& text, int width, int height, Rgba 
                            GlyphRenderer& glyphs) {
     Canvas c(width, height);
     int b = std::clamp(std::min(width, height) / 25, 2, 8);
-    c.gradientRect(0, 0, width, height, family.shade(0.3), family.shade(-0.45));
-    c.disc(width / 2.0, height * 0.42, std::min(width, height) * 0.3, family.shade(0.6),
-           family.shade(-0.1));
+    if (text.empty()) {
+        // A scene's or a page's ground: the screens lay their light words straight on it.
+        c.gradientRect(0, 0, width, height, family.shade(-0.2).darkenedTo(kUnderLight),
+                       family.shade(-0.6).darkenedTo(kUnderLight));
+        c.disc(width / 2.0, height * 0.42, std::min(width, height) * 0.3,
+               family.shade(0.1).darkenedTo(kUnderLight),
+               family.shade(-0.4).darkenedTo(kUnderLight));
+    } else {
+        c.gradientRect(0, 0, width, height, family.shade(0.3), family.shade(-0.45));
+        c.disc(width / 2.0, height * 0.42, std::min(width, height) * 0.3, family.shade(0.6),
+               family.shade(-0.1));
+    }
     c.frameRect(0, 0, width, height, b, family.shade(-0.6));
     c.frameRect(b, b, width - 2 * b, height - 2 * b, 1, Rgba::hex(0xFFE9A0));
     int size = std::clamp(std::min(width, height) / 6, 10, 40);

@@ -49,6 +49,15 @@ private:
     // with a gap, so that its spin shows).
     static void figure(Canvas& c, const Manifest::Texture& t, Rgba base);
     static void ring(Canvas& c, const Manifest::Texture& t, Rgba base);
+    // Marks a player reads at a glance on a card or a row: a tick on a disc (chosen), a ring of
+    // dots fading round the circle (a spinner: its turning shows), a pennant with its caption
+    // (in the line-up).
+    static void tick(Canvas& c, const Manifest::Texture& t, Rgba base);
+    static void spinner(Canvas& c, const Manifest::Texture& t, Rgba base);
+    static void tag(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs);
+    // A gauge's fill: a glossy strip, even along its length so that it stretches; a piece no
+    // wider than high is the gauge's rounded head.
+    static void gauge(Canvas& c, const Manifest::Texture& t, Rgba base);
     // A padlock: a shackle over a body with a keyhole.
     static void lock(Canvas& c, const Manifest::Texture& t, Rgba base);
     // An activity's icon: a round tile in the activity's colour with its own sign drawn on it

@@ -11,6 +11,7 @@
 #include "game/managers/NAssetManager.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/MainPage.h"
+#include "game/ui/WordColours.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
 
@@ -139,8 +140,9 @@ void Card::setCardInfo() {
     }
     placeLevel();
     if (!_starsTxt) {
+        // On the light level box: the breakthroughs in its burnt orange, not white.
         _starsTxt = make<engine::text::TextField>(100, 30, "+" + std::to_string(_vo->breach), "",
-                                                  22, 0xFFFFFF, false);
+                                                  22, ui::WordColours::PAPER_HIGHLIGHT, false);
         _starsTxt->setHAlign("left");
         _starsTxt->setX(_lvImg->x() + 50);
         _starsTxt->setY(_lvImg->y());

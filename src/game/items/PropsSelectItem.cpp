@@ -11,6 +11,7 @@
 #include "game/model/EquipmentVo.h"
 #include "game/model/SkillVo.h"
 #include "game/tools/Lang.h"
+#include "game/ui/WordColours.h"
 #include "platform/Convert.h"
 
 namespace game::items {
@@ -38,7 +39,9 @@ void PropsSelectItem::initUI() {
     _priItem->setX(_levelItem->x() + 100);
     _priItem->setY(_levelItem->y());
     addChild(_priItem.get());
-    _attTxt = make<engine::text::TextField>(200, 35, "", Global::BASEFONT, 25, 0x482300, true);
+    // On the row's dark skin: the attribute line in cream.
+    _attTxt = make<engine::text::TextField>(200, 35, "", Global::BASEFONT, 25,
+                                            ui::WordColours::DARK_WORDS, true);
     _attTxt->setHAlign("left");
     _attTxt->setX(_priItem->x());
     _attTxt->setY(_stenItem->y());

@@ -5,6 +5,7 @@
 #include "game/managers/TouchManager.h"
 #include "game/managers/TouchObject.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "platform/Convert.h"
 
 namespace game::tools {
@@ -111,8 +112,9 @@ void RadioButton::selectBtn(int32_t idx) {
 }
 
 Ref<engine::text::TextField> RadioButton::getTextF(const std::string& str, int32_t btnH) {
+    // The options stand on the training's dark frame: their words in its light cream.
     auto text = platform::make<engine::text::TextField>(300, btnH, str, Global::BASEFONT, 25,
-                                                        0x492100, true);
+                                                        ui::WordColours::DARK_WORDS, true);
     text->setHAlign("left");
     return text;
 }

@@ -9,6 +9,7 @@
 #include "game/WidgetFixture.h"
 #include "game/tools/RadioButton.h"
 #include "game/ui/ButtonLayout.h"
+#include "game/ui/WordColours.h"
 #include "platform/events/MouseEvent.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST_F(RadioButtonTest, RowsAndChoices) {
             labels.emplace_back(label->x(), label->y());
             EXPECT_EQ(label->width(), 300);
             EXPECT_EQ(label->height(), 40);
-            EXPECT_EQ(label->color(), 0x492100u);
+            EXPECT_EQ(label->color(), game::ui::WordColours::DARK_WORDS);
         }
     }
     EXPECT_EQ(labels, (std::vector<std::pair<double, double>>{{50, 0}, {50, 50}, {50, 100}}));

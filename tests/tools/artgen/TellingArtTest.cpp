@@ -1,18 +1,24 @@
 // The generated art a player tells things apart by: every card's face and head differs from
-// every other's, the battle's two sides have frames of their own colours, and the pictures of
-// the controls whose states or kinds a player must read (stars, the settings' switch, tabs,
-// areas, attributes, badges, the quantity chooser's steps, the close cross) differ in pairs.
+// every other's, the battle's two sides have frames of their own colours, the pictures of the
+// controls whose states or kinds a player must read (stars, the settings' switch, tabs, areas,
+// attributes, badges, the quantity chooser's steps, the close cross) differ in pairs, each
+// meaning a mark stands for has a mark of its own, and the camp leaders are their cards' figures.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "ArtgenPaths.h"
+#include "SharedGlyphs.h"
+#include "artgen/Generator.h"
 #include "artgen/ImageFile.h"
+#include "artgen/Portraits.h"
 #include "json/Json.h"
 
 namespace {
@@ -20,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using tools::artgen::Canvas;
 using tools::artgen::ImageFile;
+using tools::artgen::Portraits;
 using tools::artgen::Rgba;
 
 // A picture reduced to cells of its mean colour and cover: what the eye compares at a glance.
@@ -225,6 +232,81 @@ TEST(TellingArtTest, ActivityIconsDifferAndTheLoginBackdropHoldsNoShape) {
                 EXPECT_LT(std::abs(cell[k] - first[k]), 24) << "cell " << column << ", " << row;
         }
     }
+}
+
+// The marks laid over cards, items and rows, one for each meaning: in the line-up, worn, chosen,
+// a skill's fragment and a card's, the player's team, experience, an empty place to add to and
+// the spinner. Each differs from every other and from a plain disc of the icons' colour (what
+// every one of them was once), so that a player reads the meaning, not the place.
+TEST(TellingArtTest, EachMeaningHasAMarkOfItsOwn) {
+    AtlasTextures atlas;
+    const std::vector<const char*> marks{"u_yishangzhen", "u_yizhuangbei", "u_select",
+                                         "u_scsui",       "u_scying",      "u_pzhen",
+                                         "u_pwei",        "u_sadd",        "u_loading"};
+    std::vector<Cells> cells;
+    for (const char* name : marks) cells.push_back(cellsOf(atlas.get("iconUI", name), 2));
+    const Cells plain = cellsOf(atlas.get("iconUI", "lv_XS"), 2);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_GT(differing(cells[i], plain), 0.1) << marks[i] << " is a plain disc";
+        for (size_t j = i + 1; j < marks.size(); ++j)
+            EXPECT_GT(differing(cells[i], cells[j]), 0.1) << marks[i] << " and " << marks[j];
+    }
+    // The spinner's dots fade round the circle: turned, its bright end leads.
+    const Canvas spinner = atlas.get("iconUI", "u_loading");
+    const double r = spinner.width() * 0.35, c = spinner.width() / 2.0;
+    const auto dot = [&](double turn) {
+        const double a = -std::numbers::pi / 2 + 2 * std::numbers::pi * turn;
+        return spinner.at(int(c + r * std::cos(a)), int(c + r * std::sin(a)));
+    };
+    EXPECT_GT(dot(0).a, dot(0.5).a + 30);
+    EXPECT_GT(dot(0.5).a, dot(11.0 / 12).a + 60);
+}
+
+// A camp leader's figure is drawn from the card its leader entry names, as the card's portrait
+// is: the picture in the atlas is that row's figure, each leader's differs from the others', and
+// a leader with another card would look otherwise.
+TEST(TellingArtTest, TheCampLeadersAreTheirCardsFigures) {
+    const auto leaders =
+        tools::artgen::Generator::leaderRecords(artgen_test::appDir() + "/config_file");
+    ASSERT_EQ(leaders.size(), 4u);
+    AtlasTextures atlas;
+    std::vector<Cells> cells;
+    for (const auto& [name, row] : leaders) {
+        const Canvas shown = atlas.get("chooseCampUI", name);
+        const Canvas drawn =
+            Portraits::leader(row, shown.width(), shown.height(), artgen_test::glyphs());
+        EXPECT_EQ(shown.pixels(), drawn.pixels()) << name << " is not its card's figure";
+        cells.push_back(cellsOf(shown, 4));
+    }
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t j = i + 1; j < cells.size(); ++j)
+            EXPECT_GT(differing(cells[i], cells[j]), 0.1) << "leaders " << i << " and " << j;
+    nlohmann::ordered_json other = leaders.begin()->second;
+    other["id"] = 999999;
+    EXPECT_NE(Portraits::leader(other, 160, 260, artgen_test::glyphs()).pixels(),
+              Portraits::leader(leaders.begin()->second, 160, 260, artgen_test::glyphs()).pixels());
+}
+
+// The line-up window hangs the rarity banner over its slot's top right corner (x 70 to 84 and
+// y 0 to 24 of the 85 x 113 slot, the face at 0.3 centred on it): the name's character on the
+// face's seal lies clear of it.
+TEST(TellingArtTest, TheLineUpsRarityBannerLeavesTheNameSealClear) {
+    nlohmann::ordered_json row{
+        {"id", 7}, {"name", "甲乙丙"}, {"rarity", 3}, {"camp", 1}, {"cardType", 1}};
+    const Canvas one = Portraits::cardFace(row, 300, 420, artgen_test::glyphs());
+    row["name"] = "丁乙丙";
+    const Canvas other = Portraits::cardFace(row, 300, 420, artgen_test::glyphs());
+    // Slot to face: x = (slot x + 2.5) / 0.3, y = (slot y + 6.5) / 0.3.
+    const int left = int((70 + 2.5) / 0.3), bottom = int((24 + 6.5) / 0.3);
+    int ink = 0, underBanner = 0;
+    for (int y = 0; y < 420; ++y)
+        for (int x = 0; x < 300; ++x) {
+            if (one.at(x, y) == other.at(x, y)) continue;
+            ++ink;
+            underBanner += x >= left && y <= bottom;
+        }
+    EXPECT_GT(ink, 500) << "the seal shows no character";
+    EXPECT_EQ(underBanner, 0);
 }
 
 }  // namespace

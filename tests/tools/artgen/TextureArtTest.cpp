@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "SharedGlyphs.h"
@@ -74,6 +75,46 @@ TEST(TextureArtTest, ButtonFacesLookRaisedPressedAndGrey) {
     Rgba downTop = down.at(137, 8), downBottom = down.at(137, 75);
     EXPECT_GT(upTop.g, upBottom.g);
     EXPECT_LT(downTop.g, downBottom.g);
+}
+
+// The least contrast of a colour against the picture's opaque pixels in its middle (inset by a
+// fifth of each side: where the screens' words lie, past the rim).
+double leastContrast(const Canvas& c, Rgba words) {
+    double least = 21;
+    for (int y = c.height() / 5; y < c.height() * 4 / 5; ++y)
+        for (int x = c.width() / 5; x < c.width() * 4 / 5; ++x)
+            if (c.at(x, y).a == 255) least = std::min(least, Rgba::contrast(c.at(x, y), words));
+    return least;
+}
+
+// Whatever a face's or a sheet's colour, its inside keeps the lightness its words need: white
+// on every button face, the screens' pale creams (0xEBD5A3) and bright greens (0x2FD627) on a
+// frame, their darkest reddish brown (0x71401F) on a paper sheet; a marked disc keeps its
+// white sign at 3:1.
+TEST(TextureArtTest, FacesAndSheetsKeepTheLightnessOfTheirWords) {
+    const Rgba white = Rgba::hex(0xFFFFFF);
+    for (uint32_t colour : {0x3FA34Du, 0xF2B33Du, 0x3A6FC4u, 0xFFF2A8u, 0x202020u}) {
+        for (const char* look : {"up", "down", "selected", "disabled"}) {
+            const Canvas face =
+                TextureArt::draw(plainTexture("b", 160, 60, 0, look), Rgba::hex(colour), glyphs());
+            EXPECT_GE(leastContrast(face, white), 4.5) << look << " of " << std::hex << colour;
+        }
+        const Canvas frame =
+            TextureArt::draw(plainTexture("f", 300, 100, 0, "frame"), Rgba::hex(colour), glyphs());
+        for (uint32_t words : {0xEBD5A3u, 0x2FD627u, 0xFFFFFFu})
+            EXPECT_GE(leastContrast(frame, Rgba::hex(words)), 4.5)
+                << std::hex << words << " on a frame of " << colour;
+        const Canvas paper =
+            TextureArt::draw(plainTexture("p", 300, 100, 0, "paper"), Rgba::hex(colour), glyphs());
+        for (uint32_t words : {0x71401Fu, 0x482300u, 0x000000u})
+            EXPECT_GE(leastContrast(paper, Rgba::hex(words)), 4.5)
+                << std::hex << words << " on a paper of " << colour;
+        Manifest::Texture marked = plainTexture("m", 48, 48, 0, "icon");
+        marked.caption = "+";
+        const Canvas disc = TextureArt::draw(marked, Rgba::hex(colour), glyphs());
+        EXPECT_GE(Rgba::contrast(disc.at(16, 30), white), 3.0) << std::hex << colour;
+    }
+    EXPECT_DOUBLE_EQ(Rgba::contrast(Rgba::hex(0xFFFFFF), Rgba::hex(0x000000)), 21);
 }
 
 TEST(TextureArtTest, NineSliceTexturesStretchOnlyWhatIsEven) {

@@ -7,6 +7,7 @@
 #include "game/tools/Record.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 
 namespace game::gameScene::campbattle {
 
@@ -52,9 +53,10 @@ void CBattleItem::setUI() {
         addChild(_nameItem.get());
     }
     if (!_scoInf) {
-        _scoInf = make<engine::text::TextField>(100, static_cast<int32_t>(_nameItem->height()),
-                                                tools::Lang::gi().getSentence("score"),
-                                                Global::BASEFONT, 25, 0x492100, true);
+        // The rank rows are dark: the score's label reads in the screens' cream.
+        _scoInf = make<engine::text::TextField>(
+            100, static_cast<int32_t>(_nameItem->height()), tools::Lang::gi().getSentence("score"),
+            Global::BASEFONT, 25, ui::WordColours::DARK_WORDS, true);
         _scoInf->setHAlign("left");
         _scoInf->setX(_nameItem->x() + 170);
         _scoInf->setY(_nameItem->y());

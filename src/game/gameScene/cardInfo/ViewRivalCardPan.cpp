@@ -9,6 +9,7 @@
 #include "game/managers/StandIns.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/PopUpBg.h"
 #include "platform/Trace.h"
@@ -111,9 +112,9 @@ void ViewRivalCardPan::initPopUpUI() {
             managers::NAssetManager::makeTextureAtlasFromCTF("popUpUI_ctf", "popUpUI_xml");
     }
     auto* bg = PopUpBg::gi();
-    _titleTf = platform::make<engine::text::TextField>(bg->bgWidth(), 50,
-                                                       tools::Lang::gi().getUI("lineupshow"),
-                                                       Global::BASEFONT, 30, 0xebd5a3, true);
+    _titleTf = platform::make<engine::text::TextField>(
+        bg->bgWidth(), 50, tools::Lang::gi().getUI("lineupshow"), Global::BASEFONT, 30,
+        game::ui::WordColours::PAPER_WORDS, true);
     _titleTf->setHAlign("center");
     _titleTf->setX(bg->bgX());
     addChild(_titleTf.get());
@@ -275,8 +276,12 @@ void ViewRivalCardPan::setInfoVis(bool cardbool) {
 void ViewRivalCardPan::selectCard() {
     _skillPan->setEquipments(*_selectVO);
     _equipPan->setEquipments(*_selectVO);
-    _baseInfo->setBaseDate(platform::Value(_selectVO), CardBaseInfo::ONEROW, true, 0xffffff, 80,
-                           false);
+    // On the popups' light sheet: the names and values in its dark colours.
+    _baseInfo->setBaseDate(platform::Value(_selectVO), CardBaseInfo::ONEROW, true,
+                           game::ui::WordColours::PAPER_WORDS, 80, false);
+    for (int i = 0; i < 4; ++i)
+        if (auto* number = _baseInfo->number(i))
+            number->setColor(game::ui::WordColours::PAPER_HIGHLIGHT);
     _combInfo->setCombInfo(*_selectVO, true);
     _totalPrice->setTotalPrice(getTotalMoney(*_selectVO));
     updataCardItem(_index, _selectVO);

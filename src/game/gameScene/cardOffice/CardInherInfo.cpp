@@ -5,6 +5,7 @@
 #include "game/Global.h"
 #include "game/items/ItemArt.h"
 #include "game/tools/Lang.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/windows/BasePopUp.h"
 
 namespace game::gameScene::cardOffice {
@@ -13,10 +14,11 @@ namespace {
 
 using engine::text::TextField;
 
+// The panel is the popups' light sheet: its words take the sheet's dark colour.
 platform::Ref<TextField> cardInherInfoText(int32_t width, int32_t height, const std::string& text,
                                            int32_t size, bool bold, const char* align) {
-    auto tf =
-        platform::make<TextField>(width, height, text, Global::BASEFONT, size, 0xFFFFFF, bold);
+    auto tf = platform::make<TextField>(width, height, text, Global::BASEFONT, size,
+                                        ui::WordColours::PAPER_WORDS, bold);
     tf->setHAlign(align);
     return tf;
 }
@@ -68,7 +70,7 @@ void CardInherInfo::setData(const platform::Ref<model::CardVo>& cardVO) {
     _expTf->setText(std::to_string(cardVO->exp) + "/" + std::to_string(cardVO->nextExp));
     _potTf->setText(std::to_string(cardVO->potence));
     _baseInfo->setBaseDate(platform::Value(cardVO), cardInfo::CardBaseInfo::STWOROW, false,
-                           0xFFFFFF, 80, false);
+                           ui::WordColours::PAPER_WORDS, 80, false);
 }
 
 }  // namespace game::gameScene::cardOffice

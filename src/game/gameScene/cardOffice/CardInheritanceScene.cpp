@@ -19,6 +19,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
 
@@ -202,19 +203,21 @@ void CardInheritanceScene::setInherShowUI() {
     _pan->addEventListener(items::PropsItem::CLICK_ITEM,
                            platform::Function::weak(this, &CardInheritanceScene::onChangeClick));
     cardInherPlace(_pan.get(), 40, 60);
-    _propsTf = cardInherText(200, 50, "", 25, 0x482300, "center");
+    // The preview's frame is dark: its brown words read in cream, the experience in a light
+    // green.
+    _propsTf = cardInherText(200, 50, "", 25, ui::WordColours::DARK_WORDS, "center");
     cardInherPlace(_propsTf.get(), 0, 170);
-    _selNmTf = cardInherText(200, 150, "", 25, 0x482300, "left");
+    _selNmTf = cardInherText(200, 150, "", 25, ui::WordColours::DARK_WORDS, "left");
     _selNmTf->setVAlign("top");
     cardInherPlace(_selNmTf.get(), 150, 65);
     _shInfoTf = cardInherText(
         200, 150, lang.getSentence("contribution") + "\n\n" + lang.getSentence("level_zh"), 25,
-        0x482300, "left");
+        ui::WordColours::DARK_WORDS, "left");
     _shInfoTf->setVAlign("top");
     cardInherPlace(_shInfoTf.get(), 300, 65);
     auto expIcon = items::ItemArt::image(WidgetAssets::getIconUI("icon_exp"), "icon_exp");
     cardInherPlace(expIcon.get(), 400, 65);
-    _expTf = cardInherText(200, 50, "", 25, 0x008000, "left");
+    _expTf = cardInherText(200, 50, "", 25, ui::WordColours::DARK_GAIN, "left");
     cardInherPlace(_expTf.get(), 480, 57);
     _currLvTf = cardInherText(120, 40, "", 25, 0xFFFFFF, "center");
     cardInherPlace(_currLvTf.get(), 360, 110);

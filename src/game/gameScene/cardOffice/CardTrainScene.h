@@ -16,6 +16,7 @@
 #include "game/net/OneRequest.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/tools/RadioButton.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "platform/Value.h"
 
@@ -31,7 +32,8 @@ public:
     // The potential medicine.
     static constexpr int32_t MEDICINE_ID = 1029;
     static constexpr uint32_t GAIN_COLOR = 0x4ED230;
-    static constexpr uint32_t LOSS_COLOR = 0xDB2A29;
+    // A light red: the frame behind the changes is dark (the red 0xDB2A29 read at 2.3:1 there).
+    static constexpr uint32_t LOSS_COLOR = ui::WordColours::DARK_WARNING;
 
     CardTrainScene();
     ~CardTrainScene() override;

@@ -20,7 +20,9 @@ using tools::Record;
 
 namespace {
 
-constexpr uint32_t BROWN = 0x492100;
+// The row's skin is dark: what the design gives in dark brown (the scores, the player's own
+// name) reads in white, apart from the gold of the other names.
+constexpr uint32_t BROWN = 0xFFFFFF;
 constexpr uint32_t GOLD = 0xECCB96;
 
 platform::Ref<TextField> rankRowText(int32_t w, int32_t h, double size, uint32_t color,

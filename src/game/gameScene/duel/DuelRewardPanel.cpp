@@ -11,6 +11,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
@@ -79,7 +80,7 @@ DuelRewardPanel::RewardItem::RewardItem(const Json& data, platform::Function cli
     const int32_t score = Record::hasOwn(_data, "score") ? Record::intField(_data, "score") : 0;
     _scoreItem =
         make<items::TextBgItem>(Lang::gi().getSentence("exchangeneedscore") + std::to_string(score),
-                                items::TextBgItem::LONG, 24, 0xff0000, true);
+                                items::TextBgItem::LONG, 24, ui::WordColours::DARK_WARNING, true);
     _scoreItem->setX(128);
     _scoreItem->setY(_titleTf->y() + 40);
     addChild(_scoreItem.get());

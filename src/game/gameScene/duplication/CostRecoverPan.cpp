@@ -12,6 +12,7 @@
 #include "game/tools/Record.h"
 #include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/windows/placeTwoButtons.h"
 
 namespace game::gameScene::duplication {
@@ -80,12 +81,13 @@ void CostRecoverPan::initPopUpUI() {
     _contentTf->setY(_item->y());
     _popUp->addChild(_contentTf.get());
 
-    auto label = textField(100, 40, 0xFFFFFF, Lang::gi().getSentence("price"));
+    // On the popup's light sheet: the price's label in its brown, the price in burnt orange.
+    auto label = textField(100, 40, ui::WordColours::PAPER_WORDS, Lang::gi().getSentence("price"));
     label->setX(_contentTf->x());
     label->setY(_contentTf->y() + 100);
     _popUp->addChild(label.get());
 
-    _priceTf = textField(100, 40, 0xF8CE2C);
+    _priceTf = textField(100, 40, ui::WordColours::PAPER_HIGHLIGHT);
     _priceTf->setX(label->x() + 106);
     _priceTf->setY(label->y());
     _popUp->addChild(_priceTf.get());

@@ -21,6 +21,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/tools/Reply.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/baseUI/IUserUpgradePan.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Convert.h"
@@ -354,8 +355,9 @@ engine::display::Sprite* DuplicationScene::getBattleCost() {
                              Lang::gi().getSentence("battlecost1", {Record::intValue(cost)});
     // A new message for every question: the dialogue disposes what it shows when it closes.
     _msgSpr = platform::make<engine::display::Sprite>();
-    _msgTf =
-        platform::make<engine::text::TextField>(450, 80, "", Global::BASEFONT, 30, 0xFFFFFF, false);
+    // The dialogue's light sheet carries its own words' brown.
+    _msgTf = platform::make<engine::text::TextField>(450, 80, "", Global::BASEFONT, 30,
+                                                     ui::WordColours::PAPER_WORDS, false);
     _msgTf->setHAlign("left");
     _msgTf->setVAlign("top");
     _msgSpr->addChild(_msgTf.get());

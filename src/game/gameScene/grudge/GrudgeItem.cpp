@@ -5,6 +5,7 @@
 #include "game/Global.h"
 #include "game/managers/TouchObject.h"
 #include "game/tools/Lang.h"
+#include "game/ui/WordColours.h"
 #include "platform/Convert.h"
 
 namespace game::gameScene::grudge {
@@ -49,8 +50,9 @@ GrudgeItem::GrudgeItem(platform::Function clickFun) : _clickFun(std::move(clickF
     _nameItem->setY(40);
     addChild(_nameItem.get());
 
-    _levelItem =
-        platform::make<items::TextBgItem>("", items::TextBgItem::SMALL, 26, 0xFF0B0B, true);
+    // A light red: the level plate is dark (pure red read at 1.5:1 on it).
+    _levelItem = platform::make<items::TextBgItem>("", items::TextBgItem::SMALL, 26,
+                                                   ui::WordColours::DARK_WARNING, true);
     _levelItem->addIcon(items::TextBgItem::ILEVEL, -40, 0);
     _levelItem->setX(_nameItem->x() + 260);
     _levelItem->setY(_nameItem->y());

@@ -9,6 +9,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "toolkit/display/Scale9Image.h"
 
 namespace game::gameScene::practice {
@@ -20,7 +21,9 @@ using tools::Record;
 
 namespace {
 
-constexpr uint32_t BROWN = 0x482300;
+// The row's skin is dark (its values are white): the labels in cream, the opening level in a
+// light red.
+constexpr uint32_t LABEL = ui::WordColours::DARK_WORDS;
 
 platform::Ref<TextField> rowText(int32_t w, int32_t h, const std::string& content, uint32_t color,
                                  double size, bool bold, const char* align) {
@@ -94,13 +97,13 @@ void PracticeInfoItem::initItemUI() {
     if (!_hasOpen) return;
     auto& lang = tools::Lang::gi();
     if (!_nameTf) {
-        _nameTf = rowText(200, 40, getItemName(_type), BROWN, 25, true, "left");
+        _nameTf = rowText(200, 40, getItemName(_type), LABEL, 25, true, "left");
         _nameTf->setX(157);
         _nameTf->setY(10);
         addChild(_nameTf.get());
     }
     if (!_currInfo) {
-        _currInfo = rowText(100, 40, lang.getSentence("current"), BROWN, 25, true, "left");
+        _currInfo = rowText(100, 40, lang.getSentence("current"), LABEL, 25, true, "left");
         _currInfo->setX(157);
         _currInfo->setY(70);
         addChild(_currInfo.get());
@@ -126,7 +129,7 @@ void PracticeInfoItem::initItemUI() {
         addChild(_levelItem.get());
     }
     if (!_soulInfo) {
-        _soulInfo = rowText(100, 40, lang.getSentence("soulnum"), BROWN, 25, true, "left");
+        _soulInfo = rowText(100, 40, lang.getSentence("soulnum"), LABEL, 25, true, "left");
         _soulInfo->setX(407);
         _soulInfo->setY(130);
         addChild(_soulInfo.get());
@@ -160,7 +163,7 @@ void PracticeInfoItem::setNoOpen() {
     }
     if (!_lvTf) {
         const std::string level = std::to_string(Record::countField(_config, "unlock_level"));
-        _lvTf = rowText(100, 50, level, 0xff0000, 28, true, "right");
+        _lvTf = rowText(100, 50, level, ui::WordColours::DARK_WARNING, 28, true, "right");
         _lvTf->setX(376);
         _lvTf->setY(80);
         addChild(_lvTf.get());

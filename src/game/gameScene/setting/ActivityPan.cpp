@@ -14,6 +14,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "game/ui/fillList.h"
 #include "platform/Array.h"
@@ -60,12 +61,14 @@ public:
         auto title = line(500, 40, data, "name", 24, 0xFFFFFF, "center");
         title->setY(10);
         addChild(title.get());
-        auto desc = line(460, 240, data, "desc", 22, 0x492100, "left");
+        // The item's dark skin carries its words in light colours: the description in cream,
+        // the hours in a light red.
+        auto desc = line(460, 240, data, "desc", 22, ui::WordColours::DARK_WORDS, "left");
         desc->setVAlign("top");
         desc->setX(20);
         desc->setY(title->y() + title->height() + 10);
         addChild(desc.get());
-        auto time = line(485, 40, data, "time", 22, 0xFF0000, "right");
+        auto time = line(485, 40, data, "time", 22, ui::WordColours::DARK_WARNING, "right");
         time->setY(280);
         addChild(time.get());
         const auto code = jumpCode(data);

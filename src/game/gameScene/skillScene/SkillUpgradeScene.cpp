@@ -20,6 +20,7 @@
 #include "game/tools/Record.h"
 #include "game/tools/Reply.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "platform/Convert.h"
 #include "platform/Trace.h"
 
@@ -172,8 +173,11 @@ void SkillUpgradeScene::setUpgradeInfo() {
     const double width = SkillScenes::stageWidth();
     auto title = skillUpgradeText(_selSpr.get(), 200, 50, lang.getSentence("ponderskill"), 30,
                                   0xE5D741, true, "center", (width - 200) / 2, 30);
+    // The strengthening panel is a dark sheet (its title and figures are light): its brown
+    // labels read in cream.
     _upInfoTf = skillUpgradeText(_selSpr.get(), 500, 50, lang.getSentence("clickputskillinfo"), 25,
-                                 0x482300, false, "center", (width - 500) / 2, title->y() + 225);
+                                 ui::WordColours::DARK_WORDS, false, "center", (width - 500) / 2,
+                                 title->y() + 225);
     for (size_t i = 0; i < SLOTS; ++i) {
         auto icon = platform::make<items::EquipmentItemIcon>(false, true, false);
         icon->setX(50 + 110 * static_cast<double>(i));
@@ -191,12 +195,13 @@ void SkillUpgradeScene::setUpgradeInfo() {
     _upView->setVisible(false);
     _selSpr->addChild(_upView.get());
     // The chance stands beside its label, the gold icon and the cost after the cost's label.
-    _strenInfo = skillUpgradeText(_upView.get(), 110, 40, lang.getSentence("ponderperfail"), 26,
-                                  0x482300, true, "left", 90, _upInfoTf->y() + 20);
+    _strenInfo =
+        skillUpgradeText(_upView.get(), 110, 40, lang.getSentence("ponderperfail"), 26,
+                         ui::WordColours::DARK_WORDS, true, "left", 90, _upInfoTf->y() + 20);
     _perTf = skillUpgradeText(_upView.get(), 90, 40, "0%", 26, 0xE5D741, true, "left",
                               _strenInfo->x() + 112, _strenInfo->y());
     _needinfo = skillUpgradeText(_upView.get(), 110, 40, lang.getSentence("strengthneed"), 26,
-                                 0x482300, true, "left", 330, _strenInfo->y());
+                                 ui::WordColours::DARK_WORDS, true, "left", 330, _strenInfo->y());
     _goldIcon = ItemArt::image(ui::WidgetAssets::getIconUI("u_banner02"), "u_banner02");
     _goldIcon->setX(_needinfo->x() + 112);
     _goldIcon->setY(_needinfo->y() + 6);
@@ -212,8 +217,9 @@ void SkillUpgradeScene::setUpgradeInfo() {
     _upResult->setVisible(false);
     addChild(_upResult.get());
     const double height = Global::stageHeight;
-    _resultTf =
-        platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 30, 0xFF0000, true, nullptr);
+    // A light red on the dark value plate (pure red read at 1.5:1 on it).
+    _resultTf = platform::make<items::TextBgItem>("", items::TextBgItem::LONG, 30,
+                                                  ui::WordColours::DARK_WARNING, true, nullptr);
     _resultTf->setBgSize(200, 50);
     _resultTf->setX((width - 200) / 2);
     _resultTf->setY(height / 2 - 300);

@@ -38,7 +38,9 @@ platform::Ref<engine::display::Image> vipIcon(const std::string& name) {
 class RightItem : public engine::display::Sprite {
 public:
     RightItem(int32_t level, const Json& lines) {
-        addChild(platform::make<tools::DrawRectangle>(500, 300, 0xC89F5F, 1,
+        // A dark tan behind the white lines (the first tan, 0xC89F5F, read at 2.5:1 with them),
+        // its rim the design's lighter tan.
+        addChild(platform::make<tools::DrawRectangle>(500, 300, 0x4E3A1E, 1,
                                                       tools::DrawRectangle::RDLINERECT, 0xB98D52)
                      .get());
         if (auto badge = vipIcon(ViewVIPRightPan::badgeName(level))) {
@@ -109,7 +111,8 @@ std::string ViewVIPRightPan::badgeName(int32_t level) {
     return std::string(level < 10 ? "u_vip0" : "u_vip") + std::to_string(level);
 }
 
-platform::Ref<engine::display::Sprite> ViewVIPRightPan::makeOpener(int32_t vipLevel) {
+platform::Ref<engine::display::Sprite> ViewVIPRightPan::makeOpener(int32_t vipLevel,
+                                                                   uint32_t wordsColour) {
     auto opener = platform::make<engine::display::Sprite>();
     opener->setName("vipOpener");
     double x = 0;
@@ -120,7 +123,7 @@ platform::Ref<engine::display::Sprite> ViewVIPRightPan::makeOpener(int32_t vipLe
             x = badge->width() + 6;
         }
     auto caption = platform::make<engine::text::TextField>(
-        120, 40, tools::Lang::gi().getUI("vipright"), Global::BASEFONT, 24, 0xFFE36B, true);
+        120, 40, tools::Lang::gi().getUI("vipright"), Global::BASEFONT, 24, wordsColour, true);
     caption->setHAlign("left");
     caption->setX(x);
     opener->addChild(caption.get());

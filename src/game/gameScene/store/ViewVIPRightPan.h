@@ -32,8 +32,9 @@ public:
     // line).
     static void show();
     // A tappable VIP mark that opens the view: the badge of the level (none below level 1) and
-    // the words "VIP privileges" beside it.
-    static platform::Ref<engine::display::Sprite> makeOpener(int32_t vipLevel);
+    // the words "VIP privileges" beside it, pale gold for a dark sheet unless told otherwise.
+    static platform::Ref<engine::display::Sprite> makeOpener(int32_t vipLevel,
+                                                             uint32_t wordsColour = 0xFFE36B);
     // The badge picture's name of a level: "u_vip" and the level in two digits at least.
     static std::string badgeName(int32_t level);
 

@@ -146,8 +146,10 @@ void MainHeader::init() {
 }
 
 void MainHeader::addCDTxt() {
+    // The countdowns are shown in the player detail, on its light popup sheet: black, as its
+    // other values.
     for (auto* field : {&_enTmTxt, &_enAllTmTxt, &_batTmTxt, &_batAllTmTxt}) {
-        *field = platform::make<TextField>(300, 35, "", Global::BASEFONT, 25, 0xFFFFFF, false);
+        *field = platform::make<TextField>(300, 35, "", Global::BASEFONT, 25, 0x000000, false);
         (*field)->setHAlign("left");
     }
     _energyCD = platform::make<tools::CDTime>(

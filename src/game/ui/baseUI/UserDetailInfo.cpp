@@ -13,6 +13,7 @@
 #include "game/managers/UserInfo.h"
 #include "game/tools/Lang.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/baseUI/IUserDetailInfo.h"
 #include "platform/Trace.h"
 
@@ -36,9 +37,10 @@ platform::Ref<TextField> text(int32_t width, int32_t height, const std::string& 
     return tf;
 }
 
-// A value of the popup: white, not bold.
+// A value of the popup: not bold, in black beside the brown captions (the light sheet cannot
+// carry white).
 platform::Ref<TextField> value(int32_t width, int32_t height) {
-    return text(width, height, "", Global::BASEFONT, 25, 0xFFFFFF, false);
+    return text(width, height, "", Global::BASEFONT, 25, 0x000000, false);
 }
 
 // An icon of the icon atlas; a name it lacks shows an empty picture rather than failing.
@@ -142,13 +144,13 @@ void UserDetailInfo::addPopUpUI() {
         _lvImg->setY(_nmTxt->y() + 70);
     }
     if (!_lvTxt) {
-        _lvTxt = text(100, 40, "", Global::BASEFONT, 30, 0xFFFF00, true);
+        _lvTxt = text(100, 40, "", Global::BASEFONT, 30, WordColours::PAPER_HIGHLIGHT, true);
         _lvTxt->setX(_lvImg->x() + 48);
         _lvTxt->setY(_lvImg->y() - 10);
     }
     // The VIP line's link to the VIP privileges, below the badge.
     if (!_vipLink) {
-        _vipLink = gameScene::store::ViewVIPRightPan::makeOpener(0);
+        _vipLink = gameScene::store::ViewVIPRightPan::makeOpener(0, WordColours::PAPER_HIGHLIGHT);
         _vipLink->setX(_vipImg->x() - 20);
         _vipLink->setY(_lvTxt->y());
     }

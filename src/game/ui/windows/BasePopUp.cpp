@@ -3,6 +3,7 @@
 #include "game/Global.h"
 #include "game/managers/NAssetManager.h"
 #include "game/tools/Lang.h"
+#include "game/ui/WordColours.h"
 #include "platform/Trace.h"
 
 namespace game::ui::windows {
@@ -43,8 +44,10 @@ void BasePopUp::initPopUpUI() {
     if (!_popUp) _popUp = platform::make<engine::display::Sprite>();
     updataPopUp();
     if (!_titleTf) {
+        // The popups' sheets are light: the title takes their dark words' colour.
         _titleTf = platform::make<engine::text::TextField>(int32_t(contentWidth), 50, _titleName,
-                                                           Global::BASEFONT, 30, 0xEBD5A3, true);
+                                                           Global::BASEFONT, 30,
+                                                           WordColours::PAPER_WORDS, true);
         _titleTf->setHAlign("center");
         _titleTf->setY(8);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/Global.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/windows/placeTwoButtons.h"
 
 namespace game::ui::windows {
@@ -16,8 +17,9 @@ DialoguePopUp* DialoguePopUp::gi() {
 
 void DialoguePopUp::initPopUpUI() {
     BasePopUp::initPopUpUI();
+    // On the light popup sheet: the message in its dark words' colour.
     _msgTf = platform::make<engine::text::TextField>(int32_t(MSG_WIDTH), 200, "", Global::BASEFONT,
-                                                     30, 0xFFFFFF, false);
+                                                     30, WordColours::PAPER_WORDS, false);
     _msgTf->setHAlign("left");
     _msgTf->setVAlign("top");
     _msgTf->setX((contentWidth - _msgTf->width()) / 2);

@@ -5,6 +5,7 @@
 #include "game/Global.h"
 #include "game/tools/Lang.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/windows/placeTwoButtons.h"
 
 namespace game::ui::windows {
@@ -98,7 +99,9 @@ void SelectNumWindow::openSelectBuy(const std::string& titleStr, platform::Funct
 
     if (!_nameStr.empty()) {
         if (!_nameTf) {
-            _nameTf = label(int32_t(contentWidth), 35, _nameStr, 25, 0xCC4F19, true);
+            // On the light popup sheet the orange name and the gold price read in burnt orange.
+            _nameTf =
+                label(int32_t(contentWidth), 35, _nameStr, 25, WordColours::PAPER_HIGHLIGHT, true);
             _nameTf->setHAlign("center");
             _nameTf->setY(140);
             _buySpr->addChild(_nameTf.get());
@@ -120,7 +123,7 @@ void SelectNumWindow::showTotalPrice() {
         _info->setX(220);
         _info->setY(_numItem->y() + 80);
         _priceSpr->addChild(_info.get());
-        _infoTf = label(100, 35, "", 25, 0xFFCC33, false);
+        _infoTf = label(100, 35, "", 25, WordColours::PAPER_HIGHLIGHT, false);
         _infoTf->setHAlign("left");
         _infoTf->setX(_info->x() + 100);
         _infoTf->setY(_info->y());
@@ -149,7 +152,7 @@ void SelectNumWindow::openSelectCost(const std::string& titleStr, const std::str
         _popUp->addChild(_sellSpr.get());
     }
     if (!_msgTf) {
-        _msgTf = label(450, 140, info, 26, 0xFFFFFF, false);
+        _msgTf = label(450, 140, info, 26, WordColours::PAPER_WORDS, false);
         _msgTf->setHAlign("left");
         _msgTf->setVAlign("top");
         _msgTf->setX((contentWidth - 450) / 2);

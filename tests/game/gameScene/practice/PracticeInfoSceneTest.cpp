@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PracticeFixture.h"
+#include "game/ui/WordColours.h"
 #include "support/MutatedTexts.h"
 
 namespace game_test {
@@ -72,11 +73,11 @@ TEST_F(PracticeInfoSceneTest, RowsFollowTheFixedOrderWhateverOrderTheKeysArriveI
     EXPECT_EQ(rows[3]->numItem()->textTf()->text(), "20");
     EXPECT_EQ(rows[3]->levelItem()->textTf()->text(), "4");
     EXPECT_NE(rows[3]->upBtn(), nullptr);
-    // The locked row: the opening level in red, the sentence and the lock, no button.
+    // The locked row: the opening level in (light) red, the sentence and the lock, no button.
     PracticeInfoItem* will = rows[1];
     EXPECT_FALSE(will->hasOpen());
     EXPECT_EQ(will->lvTf()->text(), "30");
-    EXPECT_EQ(will->lvTf()->color(), 0xff0000u);
+    EXPECT_EQ(will->lvTf()->color(), game::ui::WordColours::DARK_WARNING);
     EXPECT_EQ(will->lvInfo()->text(), "opens");
     EXPECT_NE(will->stillImg(), nullptr);
     EXPECT_EQ(will->upBtn(), nullptr);

@@ -7,6 +7,7 @@
 #include "game/managers/DuplicateManager.h"
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
+#include "game/ui/WordColours.h"
 
 namespace game::gameScene::activity::dash {
 
@@ -45,8 +46,10 @@ void DashBattleResult::setMainUI() {
         addChild(_info.get());
     }
     if (!_info1) {
-        _info1 = dashResultText(150, 45, lang.getSentence("battleround"), 25, 0x492100, "left", 200,
-                                450);
+        // On the result screen's dark ground: the labels in cream, the outcome in a light red
+        // (a win) or grey.
+        _info1 = dashResultText(150, 45, lang.getSentence("battleround"), 25,
+                                ui::WordColours::DARK_WORDS, "left", 200, 450);
         addChild(_info1.get());
     }
     if (!_infoItem1) {
@@ -56,8 +59,8 @@ void DashBattleResult::setMainUI() {
         addChild(_infoItem1.get());
     }
     if (!_info2) {
-        _info2 = dashResultText(150, 40, lang.getActivity("dashlaststar"), 25, 0x492100, "left",
-                                _info1->x(), _info1->y() + 50);
+        _info2 = dashResultText(150, 40, lang.getActivity("dashlaststar"), 25,
+                                ui::WordColours::DARK_WORDS, "left", _info1->x(), _info1->y() + 50);
         addChild(_info2.get());
     }
     if (!_infoItem2) {
@@ -67,18 +70,18 @@ void DashBattleResult::setMainUI() {
         addChild(_infoItem2.get());
     }
     if (!_info3) {
-        _info3 = dashResultText(w, 35, "", 24, 0x492100, "center", 0, 650);
+        _info3 = dashResultText(w, 35, "", 24, ui::WordColours::DARK_WORDS, "center", 0, 650);
         addChild(_info3.get());
     }
     if (!_info4) {
-        _info4 = dashResultText(w, 35, "", 24, 0x492100, "center", 0, 700);
+        _info4 = dashResultText(w, 35, "", 24, ui::WordColours::DARK_WORDS, "center", 0, 700);
         addChild(_info4.get());
     }
 }
 
 void DashBattleResult::setData(int32_t rounds, int32_t, int32_t, int32_t, bool win) {
     const auto& lang = tools::Lang::gi();
-    _info->setColor(win ? 0xCC241D : 0x999999);
+    _info->setColor(win ? ui::WordColours::DARK_WARNING : 0x999999);
     _info->setText(win ? lang.getActivity("dashwin") : lang.getActivity("dashlose"));
     const platform::Json* result =
         tools::Record::member(managers::DuplicateManager::battleData, "bloodwar_result");

@@ -11,6 +11,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/fillList.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/Array.h"
@@ -117,9 +118,10 @@ void DashRankPan::initPopUpUI() {
     _btnGroup->addEventListener(tools::ButtonGroup::CLICK_BTN_GROUP,
                                 platform::Function::weak(this, &DashRankPan::onButtonGroup));
     _popUp->addChild(_btnGroup.get());
+    // Straight on the popup's light sheet (the rows have skins of their own).
     _info =
         platform::make<TextField>(int32_t(contentWidth - 80), 100, lang.getActivity("dashinrank"),
-                                  Global::BASEFONT, 25, 0xFFFFFF, true);
+                                  Global::BASEFONT, 25, ui::WordColours::PAPER_WORDS, true);
     _info->setHAlign("left");
     _info->setX(30);
     _info->setY(140 + 16);

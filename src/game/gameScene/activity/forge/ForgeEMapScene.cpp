@@ -17,6 +17,7 @@
 #include "game/tools/BaseButton.h"
 #include "game/tools/Lang.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/button/GreenBigButton.h"
 #include "game/ui/fillList.h"
 #include "game/ui/windows/WindowsBgB.h"
@@ -48,10 +49,11 @@ public:
         const std::string name = equipment ? equipment->name.value_or("") : std::string();
         const std::string rarity = equipment ? equipment->rarity.value_or("") : std::string();
         const auto& lang = tools::Lang::gi();
-        addText(200, name + lang.getActivity("forgemap"), 140, 20, 0x000000);
+        // On the row's dark skin: the name in white, the line below in cream.
+        addText(200, name + lang.getActivity("forgemap"), 140, 20, 0xFFFFFF);
         addText(400,
                 lang.getActivity("forgebaginfo1", {platform::Value(rarity), platform::Value(name)}),
-                140, 60, 0x492100);
+                140, 60, ui::WordColours::DARK_WORDS);
         // The check box sits at the row's right end; the count ends before it, whatever its
         // length, and after the name's box.
         constexpr double kBoxX = 560;

@@ -9,6 +9,7 @@
 #include "game/tools/BaseButton.h"
 #include "game/tools/Lang.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/button/GreenButton.h"
 #include "game/ui/windows/WindowsBgB.h"
 
@@ -63,7 +64,9 @@ GodOfWealthUI::GodOfWealthUI() {
     addChild(_wecBtn.get());
 
     auto timeLabel =
-        label(140, 40, Lang::gi().getActivity("lasttime"), Global::BASEFONT, 25, 0xFF0000);
+        // Light red: the page is dark (pure red read at 1:1 to 3:1 on it).
+        label(140, 40, Lang::gi().getActivity("lasttime"), Global::BASEFONT, 25,
+              ui::WordColours::DARK_WARNING);
     timeLabel->setX(280);
     timeLabel->setY(133);
     addChild(timeLabel.get());
@@ -75,8 +78,8 @@ GodOfWealthUI::GodOfWealthUI() {
     _timeTf->setAutoScale(true);
     _timeTf->setY(timeLabel->y());
     addChild(_timeTf.get());
-    auto silverLabel =
-        label(100, 40, Lang::gi().getActivity("currenthas"), Global::BASEFONT, 25, 0xFF0000);
+    auto silverLabel = label(100, 40, Lang::gi().getActivity("currenthas"), Global::BASEFONT, 25,
+                             ui::WordColours::DARK_WARNING);
     silverLabel->setX(15);
     silverLabel->setY(_timeTf->y());
     addChild(silverLabel.get());

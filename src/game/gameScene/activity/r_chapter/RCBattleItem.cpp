@@ -11,6 +11,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/button/BlueButton.h"
 
 namespace game::gameScene::activity::r_chapter {
@@ -19,8 +20,9 @@ RCBattleItem::RCBattleItem(platform::Function clickCallBack, platform::Function 
     : _clickCallBack(std::move(clickCallBack)), _loadOverFun(std::move(loadOverFun)) {
     if (auto skin = ui::WidgetAssets::getBgUI("u_contenA01"))
         addChild(platform::make<engine::display::Image>(skin.get()).get());
-    _nameTf =
-        platform::make<engine::text::TextField>(200, 40, "", Global::NAMEFONT, 22, 0x492100, true);
+    // On the row's dark skin: the name in cream.
+    _nameTf = platform::make<engine::text::TextField>(200, 40, "", Global::NAMEFONT, 22,
+                                                      ui::WordColours::DARK_WORDS, true);
     _nameTf->setHAlign("left");
     _nameTf->setX(25);
     _nameTf->setY(5);

@@ -14,6 +14,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
@@ -44,9 +45,10 @@ StealSkyActivityPan::StealSkyActivityPan() {
         bg->setY(36);
         addChild(bg.get());
     }
-    // Thirteen characters fit the stage's width at 46.
-    auto title = platform::make<TextField>(int32_t(width), 100, "空间破碎，偷天之手扭转乾坤",
-                                           Global::WORDART, 46, 0xFF0000, false);
+    // Thirteen characters fit the stage's width at 46; light red on the dark page.
+    auto title =
+        platform::make<TextField>(int32_t(width), 100, "空间破碎，偷天之手扭转乾坤",
+                                  Global::WORDART, 46, ui::WordColours::DARK_WARNING, false);
     title->setHAlign("center");
     title->setY(16);
     addChild(title.get());

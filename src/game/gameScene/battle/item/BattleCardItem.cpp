@@ -28,6 +28,17 @@ BattleCardItem::BattleCardItem(bool hasSelf) : CardEffect(hasSelf) {
     _battleCard = platform::make<BattleCard>(hasSelf);
     _content->addChild(_battleCard.get());
 
+    // The order number lies on the portrait's bright halo: a dark plate under it keeps the white
+    // digit readable whatever the halo's colour.
+    _numBg = imageOf(ui::WidgetAssets::getIconUI("icon_numbg"), "icon_numbg");
+    if (_numBg) {
+        _numBg->setX(-6);
+        _numBg->setY(4);
+        _numBg->setWidth(28);
+        _numBg->setHeight(28);
+        _numBg->setVisible(false);
+        _content->addChild(_numBg.get());
+    }
     _numTf = platform::make<TextField>(100, 40, "", Global::NUMBER, 30, 0xffffff, true);
     _numTf->setHAlign("left");
     _numTf->setX(-5);
@@ -97,6 +108,7 @@ void BattleCardItem::setIndex(int32_t value) {
     if (!_bcardVO) return;
     _bcardVO->index = value;
     _numTf->setText(std::to_string(value + 1));
+    if (_numBg) _numBg->setVisible(true);
 }
 
 void BattleCardItem::setBlood(int32_t value) {

@@ -44,6 +44,7 @@ private:
     platform::Ref<model::BattleCardVO> _bcardVO;
     platform::Ref<BattleCard> _battleCard;
     platform::Ref<engine::text::TextField> _numTf;
+    platform::Ref<engine::display::Image> _numBg;
     platform::Ref<engine::display::Image> _hpBg;
     platform::Ref<engine::display::Image> _qualityIcon;
 };

@@ -11,6 +11,7 @@
 #include "game/tools/Record.h"
 #include "game/tools/TextureLoader.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 
 namespace game::gameScene::battle::result {
 
@@ -71,19 +72,22 @@ void BattleGifts::initPopUpUI() {
         addStage(_nameTf.get());
     }
     if (!_decInfo) {
-        _decInfo = battleGiftsText(256, 150, 0xECCB96, "top");
+        // The light popup sheet takes the creams of the description lines in its dark brown.
+        _decInfo = battleGiftsText(256, 150, ui::WordColours::PAPER_WORDS, "top");
         _decInfo->setX(_nameTf->x());
         _decInfo->setY(_chItem->y() + 40);
         addStage(_decInfo.get());
     }
     if (!_infoTf1) {
-        _infoTf1 = battleGiftsText(int32_t(contentWidth - 100), 100, 0xFFECC5, "top");
+        _infoTf1 =
+            battleGiftsText(int32_t(contentWidth - 100), 100, ui::WordColours::PAPER_WORDS, "top");
         _infoTf1->setX(50);
         _infoTf1->setY(90);
         addStage(_infoTf1.get());
     }
     if (!_infoTf2) {
-        _infoTf2 = battleGiftsText(int32_t(contentWidth - 200), 120, 0xECCB96, "top");
+        _infoTf2 =
+            battleGiftsText(int32_t(contentWidth - 200), 120, ui::WordColours::PAPER_WORDS, "top");
         _infoTf2->setX(100);
         _infoTf2->setY(350);
         addStage(_infoTf2.get());

@@ -24,9 +24,11 @@ class BattleResult : public BattleResultUI {
 public:
     static constexpr const char* REPEAT = "REPEAT";
     static constexpr const char* BATTLE_CLOSE = "BATTLE_CLOSE";
-    // The stage colours while the screen is shown.
-    static constexpr uint32_t WIN_COLOR = 0xC08740;
-    static constexpr uint32_t LOSE_COLOR = 0x818181;
+    // The stage colours while the screen is shown: a dark amber and a dark grey, behind the
+    // white labels and the light values (the first colours, 0xC08740 and 0x818181, carried
+    // neither the white labels nor the green gains at 4.5:1).
+    static constexpr uint32_t WIN_COLOR = 0x523A1C;
+    static constexpr uint32_t LOSE_COLOR = 0x3A3A3A;
 
     BattleResult();
     ~BattleResult() override;

@@ -14,6 +14,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 
 namespace game::gameScene::battle::result {
 
@@ -57,8 +58,13 @@ DupBattleResult::CardAward::CardAward() {
         _cardHead = platform::make<items::CardHeadIcon>(false, false, true);
         addChild(_cardHead.get());
     }
-    if (!_nameTf) addChild(&placed(*(_nameTf = dupResultText(25, 0x000000, true)), 114, 0));
-    if (!_roundTf) addChild(&placed(*(_roundTf = dupResultText(25, 0x000000, true)), 114, 50));
+    // On the result screen's dark ground: the name and round in cream, the gain in a light green.
+    if (!_nameTf)
+        addChild(
+            &placed(*(_nameTf = dupResultText(25, ui::WordColours::DARK_WORDS, true)), 114, 0));
+    if (!_roundTf)
+        addChild(
+            &placed(*(_roundTf = dupResultText(25, ui::WordColours::DARK_WORDS, true)), 114, 50));
     if (!_lvImg) {
         _lvImg = items::ItemArt::image(ui::WidgetAssets::getIconUI("u_bannerLV"), "u_bannerLV");
         addChild(&placed(*_lvImg, 114, 35));
@@ -72,7 +78,7 @@ DupBattleResult::CardAward::CardAward() {
         addChild(&placed(*_expImg, 114, 60));
     }
     if (!_expTf) {
-        _expTf = dupResultText(23, 0x008000, false);
+        _expTf = dupResultText(23, ui::WordColours::DARK_GAIN, false);
         addChild(&placed(*_expTf, _expImg->x() + 44, _expImg->y() - 5));
     }
     if (!_exSlot) {

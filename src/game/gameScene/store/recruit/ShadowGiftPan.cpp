@@ -5,6 +5,7 @@
 #include "game/Global.h"
 #include "game/managers/CardManager.h"
 #include "game/tools/Lang.h"
+#include "game/ui/WordColours.h"
 
 namespace game::gameScene::store::recruit {
 namespace {
@@ -32,8 +33,9 @@ const RunState::Entry ShadowGiftPan::runState{RunState::Part::Screens, [] {
 void ShadowGiftPan::initPopUpUI() {
     BasePopUp::initPopUpUI();
     const auto w = static_cast<int32_t>(contentWidth);
-    _nameTf =
-        platform::make<engine::text::TextField>(w, 40, "", Global::BASEFONT, 30, 0xFFFFFF, true);
+    // On the popup's light sheet: the name and the card's words in its dark colour.
+    _nameTf = platform::make<engine::text::TextField>(w, 40, "", Global::BASEFONT, 30,
+                                                      ui::WordColours::PAPER_WORDS, true);
     _nameTf->setHAlign("center");
     _nameTf->setY(100);
     _popUp->addChild(_nameTf.get());
@@ -44,7 +46,7 @@ void ShadowGiftPan::initPopUpUI() {
     _popUp->addChild(_head.get());
 
     _infoTf = platform::make<engine::text::TextField>(w - 200, 180, "", Global::BASEFONT, 30,
-                                                      0xFFFFFF, true);
+                                                      ui::WordColours::PAPER_WORDS, true);
     _infoTf->setHAlign("left");
     _infoTf->setVAlign("top");
     _infoTf->setX(100);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gameScene/battle/result/ResultFixture.h"
+#include "game/ui/WordColours.h"
 
 namespace game_test {
 namespace {
@@ -30,7 +31,7 @@ TEST_F(DashBattleResultTest, AVictoryShowsTheStarsTimesTheRateAndBothNotes) {
            3);
     panel->setData(2, 10, 20, 3, true);
     EXPECT_EQ(panel->info()->text(), "Won");
-    EXPECT_EQ(panel->info()->color(), 0xCC241Du);
+    EXPECT_EQ(panel->info()->color(), game::ui::WordColours::DARK_WARNING);
     EXPECT_EQ(panel->infoItem1()->textTf()->text(), "2");
     EXPECT_EQ(panel->infoItem2()->textTf()->text(), "3×2");
     EXPECT_EQ(panel->info3()->text(), "Buff in 5");

@@ -71,7 +71,6 @@ TEST_F(BattleResultTest, OutcomeSetsThePlateAndStageColourAndEitherButtonMakesIt
     screen->addResultPan();
     EXPECT_EQ(screen->parent(), game::Global::windowLayer.get());
     EXPECT_EQ(stageColor(), BattleResult::LOSE_COLOR);
-    EXPECT_EQ(stageColor(), 0x818181u);
     EXPECT_FALSE(screen->top()->winSpr()->visible());
     EXPECT_TRUE(screen->top()->loseSpr()->visible());
     EXPECT_EQ(screen->roundItem()->textTf()->text(), "3");
@@ -81,7 +80,7 @@ TEST_F(BattleResultTest, OutcomeSetsThePlateAndStageColourAndEitherButtonMakesIt
     EXPECT_EQ(events, std::vector<std::string>{"REPEAT"});
 
     screen->setData(3, 40, 70, 2, true, false);
-    EXPECT_EQ(stageColor(), 0xC08740u);
+    EXPECT_EQ(stageColor(), BattleResult::WIN_COLOR);
     EXPECT_TRUE(screen->top()->winSpr()->visible());
     EXPECT_FALSE(screen->top()->loseSpr()->visible());
     tap(screen->closeBtn());
