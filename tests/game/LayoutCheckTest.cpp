@@ -687,7 +687,7 @@ TEST_F(LayoutCheckDrawnTest,
     game::Global::windowLayer = windowLayer;
     auto scene = sprite(sceneLayer.get());
     scene->addChild(engine_test::quadAt(90, 90, 400, 80, 0x3A1F5C).get());
-    words(scene.get(), "1282", 100, 100);
+    auto behind = words(scene.get(), "1282", 100, 100);
     auto popup = sprite(windowLayer.get());
     popup->addChild(engine_test::quadAt(0, 0, 640, 960, 0x000000).get());
     popup->getChildAt(0)->setAlpha(0.6);
@@ -699,6 +699,21 @@ TEST_F(LayoutCheckDrawnTest,
     EXPECT_EQ(contrastReports(), "");
     sure->setColor(0xE0D6B8);
     EXPECT_NE(contrastReports().find("text \"SURE\" stands out"), std::string::npos);
+    // The scene checked alone, its texts under the popup's sheet in the frame: still not judged;
+    // a text the popup leaves clear still is.
+    LayoutCheck contrast;
+    contrast.contrast = true;
+    auto sceneReports = [&] {
+        std::string out;
+        for (const std::string& line : contrast.run(scene.get())) out += line + "\n";
+        return out;
+    };
+    behind->setColor(0x6B4226);
+    popup->getChildAt(0)->removeFromParent(true);
+    popup->getChildAt(0)->setY(90);
+    EXPECT_EQ(sceneReports(), "");
+    popup->getChildAt(0)->setY(400);
+    EXPECT_NE(sceneReports().find("text \"1282\" stands out"), std::string::npos);
     game::Global::sceneLayer = nullptr;
     game::Global::windowLayer = nullptr;
 }

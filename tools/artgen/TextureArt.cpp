@@ -19,8 +19,6 @@ constexpr double kUnderWhiteLarge = 0.29;
 constexpr double kUnderLight = 0.05;
 // The least height of a dark sheet that draws a lit line inside its rim.
 constexpr int kLitLineHeight = 48;
-// The one luminance at which black and white words both read at 4.5:1 (4.58:1 each).
-constexpr double kBetweenBlackAndWhite = 0.179;
 // The least luminance behind dark words for 4.5:1, with a margin: the reddest of the screens'
 // browns (0x71401F, luminance 0.073) needs 0.5.
 constexpr double kOverDark = 0.53;
@@ -174,16 +172,7 @@ void TextureArt::button(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphR
 void TextureArt::panel(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRenderer& glyphs) {
     int w = t.width, h = t.height;
     int b = std::clamp(std::min(w, h) / 12, 1, 4);
-    if (t.look == "mid") {
-        // A plate for words that are black or white by their state (a partner line met or
-        // not): flat at the one lightness where both read at 4.5:1.
-        const Rgba flat = base.atLuminance(kBetweenBlackAndWhite);
-        c.fillRect(0, 0, w, h, flat);
-        c.frameRect(0, 0, w, h, std::max(1, b / 2), base.shade(-0.55));
-        // A lit edge along the top, above the words.
-        c.fillRect(std::max(1, b / 2), std::max(1, b / 2), w - 2 * std::max(1, b / 2), 1,
-                   flat.shade(0.3));
-    } else if (t.look == "paper") {
+    if (t.look == "paper") {
         // A light sheet for dark words: pale inside a dark rim.
         c.gradientRect(0, 0, w, h, base.shade(0.1).lightenedTo(kOverDark),
                        base.shade(-0.08).lightenedTo(kOverDark));

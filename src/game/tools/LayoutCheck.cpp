@@ -1311,14 +1311,40 @@ private:
     // Whether a text lies under something of another screen drawn after it (a popup, its veil):
     // the player is not meant to read it while that is up.
     bool underAnotherScreen(const Text& text) const {
+        auto covers = [&](const Rectangle& shown) {
+            const Rectangle over = shown.intersection(text.bounds);
+            return over.width > 1 && over.height > 1;
+        };
         for (const Drawn& cover : mDrawn)
-            if (cover.order > text.order && cover.screen != text.screen && cover.alpha > 0) {
-                const Rectangle over = cover.shown.intersection(text.bounds);
-                if (over.width > 1 && over.height > 1) return true;
-            }
+            if (cover.order > text.order && cover.screen != text.screen && cover.alpha > 0 &&
+                covers(cover.shown))
+                return true;
+        for (const Rectangle& shown : mDrawnOver)
+            if (covers(shown)) return true;
         return false;
     }
 
+public:
+    // What the stage draws after the screen checked, outside it (a popup opened over a result
+    // screen checked alone): the frame read back holds it over the screen's texts.
+    void noteDrawnOver(const DisplayObject* screen) {
+        if (!mStage) return;
+        for (const DisplayObject* at = screen; at && at->parent(); at = at->parent()) {
+            const DisplayObjectContainer* parent = at->parent();
+            bool after = false;
+            for (int32_t i = 0; i < parent->numChildren(); ++i) {
+                DisplayObject* child = parent->getChildAt(i);
+                if (child == at) {
+                    after = true;
+                    continue;
+                }
+                if (after && child->visible() && child->alpha() > 0)
+                    mDrawnOver.push_back(child->getBounds(mStage));
+            }
+        }
+    }
+
+private:
     static std::string colourText(uint32_t rgb) {
         char text[16];
         std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFF);
@@ -1404,6 +1430,7 @@ private:
     std::vector<const DisplayObject*> mLayers;
     int mOrder = 0;
     std::vector<Drawn> mDrawn;
+    std::vector<Rectangle> mDrawnOver;  // drawn after the screen, outside it
     std::vector<Text> mTexts;
     std::vector<Face> mFaces;
     std::vector<Plate> mPlates;
@@ -1433,6 +1460,7 @@ std::vector<std::string> LayoutCheck::run(engine::display::DisplayObject* screen
         return out;
     }
     Walk walk(*this, screen, out);
+    walk.noteDrawnOver(screen);
     walk.visit(screen, touchable, {}, alpha, walk.screenOf(screen));
     walk.finish();
     return out;

@@ -16,5 +16,7 @@ inline constexpr uint32_t PAPER_HIGHLIGHT = 0x7A2E00;
 inline constexpr uint32_t DARK_WORDS = 0xECCB96;
 inline constexpr uint32_t DARK_WARNING = 0xFF9A90;
 inline constexpr uint32_t DARK_GAIN = 0x7CE07C;
+// A partner line not yet met, dimmed beside the white of one met.
+inline constexpr uint32_t DARK_UNMET = 0xC8C8C8;
 
 }  // namespace game::ui::WordColours

@@ -100,8 +100,8 @@ TEST(SheetContrastTest, EverySheetCarriesTheWordsTheScreensWriteOnIt) {
         {"popUpUI", "pop_numbg", onDark},
         {"bgUI", "u_contentbgb", onPaper},
         {"mainScene", "u_levelbox", onPaper},
-        // The partner lines: black until the partnership is met, then white.
-        {"bgUI", "cardfatebg", {black, white}},
+        // The partner lines: a dim grey until the partnership is met, then white.
+        {"bgUI", "cardfatebg", {0xC8C8C8, white}},
         // Frames, plates, rows and the scenes' grounds.
         {"buttonUI", "u_midframe", onDark},
         {"cardInfo", "stren_mainbg", onDark},

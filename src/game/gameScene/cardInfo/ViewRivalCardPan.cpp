@@ -126,8 +126,10 @@ void ViewRivalCardPan::initPopUpUI() {
     _rolePan->setX(30);
     _rolePan->setY(STRIP_Y);
     addChild(_rolePan.get());
-    _baseInfo = platform::make<CardBaseInfo>(1, 1, 140, false, nullptr);
-    _baseInfo->setX(20);
+    // Four cells 134 apart from x 14: the last value ends inside the popup's rim (at 140 apart
+    // from 20 a three-digit value ran over it).
+    _baseInfo = platform::make<CardBaseInfo>(1, 1, 134, false, nullptr);
+    _baseInfo->setX(14);
     _baseInfo->setY(VALUES_Y);
     addChild(_baseInfo.get());
     _combInfo = platform::make<game::ui::gameUI::CardCombInfo>();

@@ -15,6 +15,7 @@
 #include "game/tools/Lang.h"
 #include "game/tools/Record.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/fillList.h"
 #include "platform/Array.h"
 #include "platform/DynamicObject.h"
@@ -53,8 +54,9 @@ std::string batchValueText(const Json& entry, const char* key) {
 class TextInfo : public engine::display::Sprite {
 public:
     TextInfo() {
+        // On the row's dark green: the heading in the screens' cream, not black.
         _timeTf = platform::make<engine::text::TextField>(498, 32, "", Global::BASEFONT, 26,
-                                                          0x000000, true);
+                                                          ui::WordColours::DARK_WORDS, true);
         _timeTf->setY(6);
         addChild(_timeTf.get());
         _nameTf =

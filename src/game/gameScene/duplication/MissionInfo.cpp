@@ -107,7 +107,9 @@ void MissionInfo::initUI() {
     addChild(_infoTf.get());
 
     _enerinfo = label(tools::Lang::gi().getSentence("physicaluse"), 20, 150);
-    _energyItem = missionInfoPlate(TextBgItem::MAIN_S, 0x2FD627, 20, TextBgItem::IENERGY, "1");
+    // The energy's green, lighter: its small bold digits soften the screens' green to 3.8:1 and
+    // the gains' light green to 4.48:1 on the dark plate.
+    _energyItem = missionInfoPlate(TextBgItem::MAIN_S, 0xA0F0A0, 20, TextBgItem::IENERGY, "1");
     _energyItem->setX(180);
     _energyItem->setY(148);
     addChild(_energyItem.get());

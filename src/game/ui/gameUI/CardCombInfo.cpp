@@ -5,6 +5,7 @@
 #include "game/managers/CardManager.h"
 #include "game/tools/Config.h"
 #include "game/ui/WidgetAssets.h"
+#include "game/ui/WordColours.h"
 #include "platform/Convert.h"
 
 namespace game::ui::gameUI {
@@ -26,7 +27,7 @@ CardCombInfo::CardCombInfo() {
         mPlates.push_back(plate);
         for (double x : {4.0, 104.0}) {
             auto line = platform::make<engine::text::TextField>(96, 30, "", Global::BASEFONT, 20,
-                                                                0x000000, false);
+                                                                WordColours::DARK_UNMET, false);
             line->setHAlign("left");
             line->setX(x);
             line->setY(25.0 * r);
@@ -72,7 +73,7 @@ void CardCombInfo::fill(int32_t cardId, const std::function<bool(const platform:
                                    ? platform::toString(platform::Value::fromJson(*name))
                                    : std::string());
             if (showColor) {
-                mCombs[i]->setColor(fulfilled(record) ? 0xffffff : 0x000000);
+                mCombs[i]->setColor(fulfilled(record) ? 0xffffff : WordColours::DARK_UNMET);
             }
         } else {
             mCombs[i]->setText("");

@@ -20,9 +20,10 @@ RCBattleItem::RCBattleItem(platform::Function clickCallBack, platform::Function 
     : _clickCallBack(std::move(clickCallBack)), _loadOverFun(std::move(loadOverFun)) {
     if (auto skin = ui::WidgetAssets::getBgUI("u_contenA01"))
         addChild(platform::make<engine::display::Image>(skin.get()).get());
-    // On the row's dark skin: the name in cream.
-    _nameTf = platform::make<engine::text::TextField>(200, 40, "", Global::NAMEFONT, 22,
-                                                      ui::WordColours::DARK_WORDS, true);
+    // On the row's dark skin: the name in white, as the native engine's thin strokes soften the
+    // cream to 4.3:1.
+    _nameTf =
+        platform::make<engine::text::TextField>(200, 40, "", Global::NAMEFONT, 22, 0xFFFFFF, true);
     _nameTf->setHAlign("left");
     _nameTf->setX(25);
     _nameTf->setY(5);
