@@ -9,6 +9,7 @@
 #include "game/model/CardInfoVo.h"
 #include "game/model/CardVo.h"
 #include "game/tools/Config.h"
+#include "game/ui/WordColours.h"
 #include "game/ui/gameUI/CardBaseProperty.h"
 #include "game/ui/gameUI/CardCombInfo.h"
 
@@ -114,7 +115,7 @@ TEST_F(CardWidgetsTest, RecordsOfTheCardManager) {
     auto combs = make<CardCombInfo>();
     combs->setCombInfo(*owned);
     EXPECT_EQ(combs->combs()[0]->text(), "pair");
-    EXPECT_EQ(combs->combs()[0]->color(), 0x000000u);
+    EXPECT_EQ(combs->combs()[0]->color(), game::ui::WordColours::DARK_UNMET);
     EXPECT_EQ(combs->combs()[1]->color(), 0xffffffu);
 }
 
@@ -151,7 +152,7 @@ TEST_F(CardWidgetsTest, CombinationLinesAndColours) {
     info->setCombInfo(card);
     EXPECT_EQ(texts(),
               (std::vector<std::string>{"comb0", "comb1", "comb2", "comb3", "comb4", "comb5"}));
-    EXPECT_EQ(lines[0]->color(), 0x000000u);
+    EXPECT_EQ(lines[0]->color(), game::ui::WordColours::DARK_UNMET);
     EXPECT_EQ(lines[1]->color(), 0xffffffu);
     card.cardId = 11;
     info->setCombInfo(card, false);
