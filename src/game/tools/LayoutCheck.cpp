@@ -88,15 +88,6 @@ constexpr double CUT_LINE = 0.7;
 constexpr double SOLID = 0.85;
 constexpr double AROUND = 2;
 
-// Whether two texels differ by an edge's step in a channel.
-bool edgeBetween(uint32_t p, uint32_t q) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int c = int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF);
-        if (std::abs(c) >= EDGE_STEP) return true;
-    }
-    return false;
-}
-
 std::string describe(const DisplayObject* object) {
     std::string path;
     for (const DisplayObject* at = object; at && !at->isStage(); at = at->parent()) {
@@ -883,7 +874,9 @@ private:
         const int32_t x1 = int32_t(right - (right - left) * SKIN_BORDER);
         const int32_t y0 = int32_t(top + (bottom - top) * SKIN_BORDER);
         const int32_t y1 = int32_t(bottom - (bottom - top) * SKIN_BORDER);
-        const auto differ = edgeBetween;
+        const auto differ = [](uint32_t p, uint32_t q) {
+            return LayoutCheckFrame::differ(p, q, EDGE_STEP, 4);
+        };
         // The inner part and one texel more across and down, for the neighbours.
         std::vector<uint32_t> texels;
         if (!picture.region(x0, y0, x1 - x0 + 1, y1 - y0 + 1, texels)) return true;
@@ -1279,7 +1272,9 @@ private:
                                 const size_t second = rows ? first + CUT_SAMPLES : first + 1;
                                 if (grid[first] != 1 || grid[second] != 1) continue;
                                 ++both;
-                                if (edgeBetween(colours[first], colours[second])) ++edged;
+                                if (LayoutCheckFrame::differ(colours[first], colours[second],
+                                                             EDGE_STEP, 4))
+                                    ++edged;
                             }
                             if (edged >= CUT_EDGES && edged >= CUT_LINE * both) return true;
                         }

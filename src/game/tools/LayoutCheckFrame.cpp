@@ -27,14 +27,6 @@ constexpr size_t TONE_LEAST = 3;
 // four glyphs), so that a single odd glyph of a long text does not decide alone.
 constexpr double GLYPH_QUANTILE = 0.2;
 
-bool changed(uint32_t a, uint32_t b) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        if (std::abs(d) >= CHANGED) return true;
-    }
-    return false;
-}
-
 struct Tone {
     double luminance;
     uint32_t colour;
@@ -69,6 +61,14 @@ double LayoutCheckFrame::luminance(uint32_t rgb) {
 
 double LayoutCheckFrame::contrast(double a, double b) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+bool LayoutCheckFrame::differ(uint32_t a, uint32_t b, int step, int channels) {
+    for (int shift = 0; shift < 8 * channels; shift += 8) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (std::abs(d) >= step) return true;
+    }
+    return false;
 }
 
 bool LayoutCheckFrame::read(engine::display::Stage* stage,
@@ -145,7 +145,7 @@ LayoutCheckFrame::Contrast LayoutCheckFrame::measure(const std::vector<Glyph>& g
         }
         for (int32_t i : glyph.around) {
             const uint32_t a = mDrawn[size_t(i)] & 0xFFFFFF, b = mBehind[size_t(i)] & 0xFFFFFF;
-            if (changed(a, b)) tones.push_back({luminance(a), a});
+            if (differ(a, b, CHANGED, 3)) tones.push_back({luminance(a), a});
         }
         const auto byLuminance = [](const Tone& x, const Tone& y) {
             return x.luminance < y.luminance;

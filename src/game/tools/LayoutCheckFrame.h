@@ -58,6 +58,9 @@ public:
     // The relative luminance of 0xRRGGBB (sRGB linearised), and the contrast of two of them.
     static double luminance(uint32_t rgb);
     static double contrast(double luminanceA, double luminanceB);
+    // Whether two packed pixels differ by at least `step` in one of their lowest `channels`
+    // bytes (3: the colour alone, 4: alpha too).
+    static bool differ(uint32_t a, uint32_t b, int step, int channels);
 
 private:
     int32_t mWidth = 0;
