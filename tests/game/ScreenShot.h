@@ -19,6 +19,7 @@ inline void saveShot(engine::core::Engine* engine, const std::string& name) {
     const char* dir = std::getenv("GAME_SHOT_DIR");
     if (!dir || !*dir || !engine) return;
     engine->advanceTime(0);
+    const platform::gpu::GpuContext::BackBufferDrawn drawn(engine->context());
     engine->render();
     auto bitmap = platform::make<platform::display::BitmapData>(engine->backBufferWidth(),
                                                                 engine->backBufferHeight(), false);

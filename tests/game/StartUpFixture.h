@@ -70,6 +70,7 @@
 #include "game/ui/baseUI/SysMsgScroll.h"
 #include "game/ui/windows/BasePopUp.h"
 #include "game/ui/windows/WindowsBgB.h"
+#include "platform/gpu/GpuContext.h"
 #include "platform/store/DevelopmentStore.h"
 #include "toolkit/controls/List.h"
 #include "toolkit/controls/supportClasses/ListDataViewPort.h"
@@ -117,6 +118,9 @@ protected:
         // The tests read the display tree, not pixels: no frame is drawn (the engine's own
         // time stands still too; the loop's frames and timers go on).
         engineObject->stop(true);
+        // The frames the flows step through are set up but not rasterised: the layout check
+        // and a screenshot draw the frames they read.
+        if (engineObject->context()) engineObject->context()->setBackBufferDrawnForTesting(false);
     }
     // Runs the loop until done holds; the start-up reads many files, so it may take a while.
     static void waitLong(const std::function<bool()>& done) {
@@ -178,6 +182,9 @@ protected:
             loop().runFrames(1);
         }
         engineObject->stop(true);
+        // The frames the flows step through are set up but not rasterised: the layout check
+        // and a screenshot draw the frames they read.
+        if (engineObject->context()) engineObject->context()->setBackBufferDrawnForTesting(false);
     }
     // A finger's double tap where the object is drawn (see tapPoint): a tap, then a second one
     // at the same point, whatever lies there by then, begun about 120 ms after the first on the

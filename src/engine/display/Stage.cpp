@@ -44,6 +44,7 @@ platform::Ref<platform::display::BitmapData> Stage::drawToBitmapData(
             engine->backBufferWidth(), engine->backBufferHeight(), transparent);
     }
 
+    const platform::gpu::GpuContext::BackBufferDrawn drawn(context);
     // The support lives only for this call; its batches hold GPU buffers.
     auto support = platform::make<core::RenderSupport>();
     struct DisposeAtEnd {

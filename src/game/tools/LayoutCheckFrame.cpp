@@ -95,6 +95,8 @@ bool LayoutCheckFrame::read(engine::display::Stage* stage,
     mScaleX = double(mWidth) / stage->stageWidth();
     mScaleY = double(mHeight) / stage->stageHeight();
     auto bitmap = platform::make<platform::display::BitmapData>(mWidth, mHeight, false);
+    // Tests that leave most frames undrawn still draw this one.
+    const platform::gpu::GpuContext::BackBufferDrawn drawn(context);
     auto draw = [&](std::vector<uint32_t>& into) {
         // As a frame is drawn (engine::core::Engine::render), the stage over the whole buffer.
         auto support = platform::make<engine::core::RenderSupport>();

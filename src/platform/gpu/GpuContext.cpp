@@ -252,6 +252,7 @@ void GpuContext::clear(double red, double green, double blue, double alpha, doub
     if (mask & GpuContextClearMask::DEPTH) bits |= GL_DEPTH_BUFFER_BIT;
     if (mask & GpuContextClearMask::STENCIL) bits |= GL_STENCIL_BUFFER_BIT;
     glClear(bits);
+    if (!mRenderTarget && (mask & GpuContextClearMask::COLOR)) mBackMissedDraw = false;
     if (mRenderTarget && (mask & GpuContextClearMask::COLOR)) {
         auto channel = [](double v) { return uint32_t(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
         mRenderTarget->keepClearColor(channel(alpha) << 24 | channel(red) << 16 |
@@ -276,6 +277,7 @@ void GpuContext::drawToBitmapData(display::BitmapData* destination) {
     if (!destination) throw TypeError("Parameter destination must be non-null.", 2007);
     requireLive();
     if (mBackWidth == 0) throw Error("The back buffer is not configured.");
+    if (mBackMissedDraw) throw Error("The back buffer was not drawn since its last clear.");
     const int32_t w = std::min(destination->width(), mBackWidth);
     const int32_t h = std::min(destination->height(), mBackHeight);
     std::vector<uint8_t>& rgba = mCore->scratch;
@@ -656,6 +658,10 @@ void GpuContext::drawElements(uint32_t mode, GpuIndexBuffer* indexBuffer, int32_
     if (mRenderTarget) mRenderTarget->forgetKeptPicture();
     bindTextures();
     mCore->useProgram(*mProgram->linked());
+    if (!mRenderTarget && !mBackDrawn) {
+        mBackMissedDraw = true;
+        return;
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->glName());
     glDrawElements(GLenum(mode), count, GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(uintptr_t(firstIndex) * 2));

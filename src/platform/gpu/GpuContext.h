@@ -141,6 +141,30 @@ public:
     std::string_view blockStorage() const;
     // Decoded pictures in two bytes a pixel (true) or four.
     void setPackedBlocksForTesting(bool value);
+    // Off, draws into the back buffer are checked and set up as usual but not rasterised:
+    // tests that step a whole game through thousands of frames look at a few of them, and
+    // turn drawing on for those (`BackBufferDrawn`). Reading back a back buffer that missed a
+    // draw since its last clear throws Error rather than hand out a picture never drawn.
+    // Render textures are always drawn (they keep what was drawn into them).
+    bool backBufferDrawn() const { return mBackDrawn; }
+    void setBackBufferDrawnForTesting(bool value) { mBackDrawn = value; }
+    // Draws into the back buffer while it lives, whatever the setting.
+    class BackBufferDrawn {
+    public:
+        explicit BackBufferDrawn(GpuContext* context)
+            : mContext(context), mWas(context && context->mBackDrawn) {
+            if (mContext) mContext->mBackDrawn = true;
+        }
+        ~BackBufferDrawn() {
+            if (mContext) mContext->mBackDrawn = mWas;
+        }
+        BackBufferDrawn(const BackBufferDrawn&) = delete;
+        BackBufferDrawn& operator=(const BackBufferDrawn&) = delete;
+
+    private:
+        GpuContext* mContext;
+        bool mWas;
+    };
 
     GpuResourceCounts resourceCounts() const;
     // Distinct programs translated so far (uploads of the same bytes share one).
@@ -182,6 +206,9 @@ private:
     int32_t mTextureDepthHeight = 0;
     // The back buffer lies in the window framebuffer, its lower left corner at this place.
     bool mBackInWindow = false;
+    bool mBackDrawn = true;
+    // A draw into the back buffer was left out since its last clear.
+    bool mBackMissedDraw = false;
     int32_t mWindowX = 0;
     int32_t mWindowY = 0;
     // The scissor rectangle in pixels of the target from its top left (none: mScissorWidth < 0).

@@ -305,3 +305,36 @@ TEST_F(GpuDraw, BackBufferCanBeReconfigured) {
     EXPECT_EQ(bmp->getPixel(3, 2), 0u);
     EXPECT_THROW(context->configureBackBuffer(0, 8, 0, false), platform::ArgumentError);
 }
+
+// Off, the back buffer's draws are left out while render textures are still drawn; a read of
+// a back buffer that missed a draw fails, and a scope that draws gives the usual pixels.
+TEST_F(GpuDraw, UndrawnBackBufferFramesKeepTextureDrawsAndRefuseToBeRead) {
+    context->setBackBufferDrawnForTesting(false);
+    auto target = context->createTexture(8, 8, "bgra", true);
+    context->setRenderToTexture(target);
+    context->clear(0, 0, 0, 1);
+    context->setProgram(colourProgram());
+    drawQuad(0, 0, 8, 2, {1, 0, 0, 1});
+    context->setRenderToBackBuffer();
+    context->clear(0, 0, 0, 1);
+    EXPECT_EQ(colours()[0], 0u);  // nothing missed yet
+    context->setProgram(textureProgram());
+    context->setTextureAt(0, target);
+    drawQuad(0, 0, 8, 8);
+    EXPECT_THROW(colours(), platform::Error);
+    {
+        const platform::gpu::GpuContext::BackBufferDrawn drawn(context.get());
+        context->clear(0, 0, 0, 1);
+        drawQuad(0, 0, 8, 8);
+        EXPECT_EQ(picture(colours(), 0xFF0000),
+                  "########\n"
+                  "########\n"
+                  "........\n"
+                  "........\n"
+                  "........\n"
+                  "........\n"
+                  "........\n"
+                  "........\n");
+    }
+    EXPECT_FALSE(context->backBufferDrawn());
+}
