@@ -33,10 +33,12 @@ public:
     PLATFORM_CLASS_NAME("game.gameScene.activity::IconItem")
 
     IconItem() {
+        // The name plate lies inside the selection box's rim (5 wide) and the frame's lit line
+        // (4 in), which would otherwise run through the name's last glyph and its foot.
         if (auto plate = ui::WidgetAssets::getIconUI("icon_actname")) {
             _nameBg = platform::make<engine::display::Image>(plate.get());
-            _nameBg->setX(20);
-            _nameBg->setY(75);
+            _nameBg->setX(NAME_RIGHT - 80);
+            _nameBg->setY(67);
             addChild(_nameBg.get());
         }
         if (auto frame = ui::MainPage::getMainTexture("u_icoframe02")) {
@@ -83,13 +85,14 @@ public:
             const std::string text = type == ActivityManager::RCHAPTER
                                          ? Record::textField(iconData, "name").value_or("")
                                          : Activity::activityName(_iconStr);
-            _nameTf = platform::make<engine::text::TextField>(100, 36, text, Global::BASEFONT, 24,
-                                                              0xFFFFFF, true);
+            _nameTf = platform::make<engine::text::TextField>(int32_t(NAME_RIGHT), 36, text,
+                                                              Global::BASEFONT, 24, 0xFFFFFF, true);
             _nameTf->setHAlign("right");
             // A chapter is named by its skill (three or four characters, 96 wide at size 24):
-            // a longer name shrinks to fit the icon's width instead of losing its end.
+            // a longer name shrinks to fit inside the frame instead of losing its end.
             _nameTf->setAutoScale(true);
-            _nameTf->setY((_nameBg ? _nameBg->y() : 75) - 5);
+            // The glyphs' ink starts about 9 below the box's top: the name sits on its plate.
+            _nameTf->setY((_nameBg ? _nameBg->y() : 67) - 9);
             addChild(_nameTf.get());
         }
     }
@@ -102,6 +105,8 @@ public:
     const std::string& iconStr() const { return _iconStr; }
 
 private:
+    // Where the name and its plate end, inside the selection box's rim on the 104 frame.
+    static constexpr double NAME_RIGHT = 93;
     bool _selected = false;
     platform::Ref<engine::display::Image> _pan, _icon, _nameBg, _selectBox;
     platform::Ref<engine::text::TextField> _nameTf;

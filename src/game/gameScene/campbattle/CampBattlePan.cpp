@@ -211,7 +211,9 @@ void CampBattlePan::initUI() {
     if (!_scTf) {
         _scTf = panText(static_cast<int32_t>(width), 30, Lang::gi().getSentence("currentscore"),
                         0xFFFF00, true, "center");
-        _scTf->setY(_lnumTf->y() + 28);
+        // Between the camps' totals, its foot clear of the band's lit line (4 above its
+        // bottom edge), which ran through it one line lower.
+        _scTf->setY(_lnumTf->y() + 18);
         addChild(_scTf.get());
     }
 }

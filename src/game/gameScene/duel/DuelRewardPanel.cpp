@@ -154,8 +154,9 @@ void DuelRewardPanel::setRewardUI() {
     }
     if (!_scoInfo) {
         _scoInfo = rewardText(200, 40, Lang::gi().getSentence("currentscore"), 24);
+        // Three lines 32 apart inside the plate (30 to 144), clear of its lit lines 4 in.
         _scoInfo->setX(90);
-        _scoInfo->setY(40);
+        _scoInfo->setY(34);
         _sprite->addChild(_scoInfo.get());
     }
     if (!_scoreTf) {
@@ -167,13 +168,13 @@ void DuelRewardPanel::setRewardUI() {
     if (!_timeTf) {
         _timeTf = rewardText(300, 35, "", 24);
         _timeTf->setX(_scoInfo->x());
-        _timeTf->setY(_scoInfo->y() + 40);
+        _timeTf->setY(_scoInfo->y() + 36);
         _sprite->addChild(_timeTf.get());
     }
     if (!_timeInfo) {
         _timeInfo = rewardText(300, 30, Lang::gi().getSentence("duelfirstwin"), 24);
         _timeInfo->setX(_scoInfo->x());
-        _timeInfo->setY(_timeTf->y() + 35);
+        _timeInfo->setY(_timeTf->y() + 32);
         _timeInfo->setVisible(false);
         _sprite->addChild(_timeInfo.get());
     }

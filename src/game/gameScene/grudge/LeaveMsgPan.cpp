@@ -33,13 +33,17 @@ void LeaveMsgPan::initPopUpUI() {
         _msgBg->setY(90);
         _popUp->addChild(_msgBg.get());
     }
-    _message = platform::make<engine::text::TextField>(static_cast<int32_t>(width), 300, "",
+    // Inside the field's fixed corners (its nine-slice grid): their ornaments and the lit line
+    // along the border would run through the first line.
+    constexpr double inset = 20;
+    _message = platform::make<engine::text::TextField>(static_cast<int32_t>(width - 2 * inset),
+                                                       static_cast<int32_t>(300 - 2 * inset), "",
                                                        Global::NAMEFONT, 20, 0xFFFFFF, true);
     _message->setName("message");
     _message->setHAlign("left");
     _message->setVAlign("top");
-    _message->setX(50);
-    _message->setY(90);
+    _message->setX(50 + inset);
+    _message->setY(90 + inset);
     _popUp->addChild(_message.get());
     auto to = platform::make<managers::TouchObject>(_message.get());
     to->click = platform::Function::weak(this, &LeaveMsgPan::onBgClick);

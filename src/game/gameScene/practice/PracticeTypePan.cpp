@@ -180,10 +180,12 @@ void PracticeTypePan::setShowUI() {
     _expBg->setX((w - 92) / 2);
     _expBg->setY(_expBar->y() + 460);
     _showSpr->addChild(_expBg.get());
-    _expTf = text(92, 50, "", 0xffff00, 26);
+    // Inside the plate's rim and lit line (4 in): large numbers shrink to the plate's inside.
+    constexpr double rim = 8;
+    _expTf = text(92 - 2 * int32_t(rim), 50, "", 0xffff00, 26);
     _expTf->setHAlign("center");
-    _expTf->setAutoScale(true);  // large numbers shrink to the plate
-    _expTf->setX(_expBg->x());
+    _expTf->setAutoScale(true);
+    _expTf->setX(_expBg->x() + rim);
     _expTf->setY(_expBg->y() + 5);
     _showSpr->addChild(_expTf.get());
 

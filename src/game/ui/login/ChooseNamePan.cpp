@@ -62,11 +62,16 @@ ChooseNamePan::ChooseNamePan()
         addChild(_nameBg.get());
     }
 
-    _nameTf =
-        platform::make<engine::text::TextField>(200, 40, "", Global::NAMEFONT, 24, 0xFFFFFF, true);
+    // Inside the field's fixed corners (its nine-slice grid, 20), whose ornaments would lie
+    // under the first and last characters; a long name shrinks to the width between them.
+    constexpr double inset = 20;
+    _nameTf = platform::make<engine::text::TextField>(static_cast<int32_t>(200 - 2 * inset), 40, "",
+                                                      Global::NAMEFONT, 24, 0xFFFFFF, true);
     addChild(_nameTf.get());
     _nameTf->setHAlign("left");
-    _nameTf->setX(boxX);
+    _nameTf->setAutoScale(true);
+    _nameTf->setX(boxX + inset);
+    _nameTf->setY(5);
     auto to = platform::make<managers::TouchObject>(_nameTf.get());
     to->click = platform::Function::weak(this, &ChooseNamePan::onNameClick);
     _tm = platform::make<managers::TouchManager>();
@@ -81,8 +86,7 @@ ChooseNamePan::ChooseNamePan()
         _randomBtn->setScaleX(100 / _randomBtn->width());
         _randomBtn->setScaleY(50 / _randomBtn->height());
     }
-    _randomBtn->setX(_nameTf->x() + 206);
-    _randomBtn->setY(_nameTf->y());
+    _randomBtn->setX(boxX + 206);
 }
 
 std::string ChooseNamePan::nickName() const {

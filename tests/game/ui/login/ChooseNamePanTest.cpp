@@ -31,7 +31,7 @@ TEST_F(ChooseNamePanTest, ANewPanelShowsAnEmptyNameOnOneLine) {
     EXPECT_EQ(p->nameBg()->x(), 110);
     EXPECT_EQ(p->nameBg()->width(), 200);
     EXPECT_EQ(p->nameBg()->height(), 50);
-    EXPECT_EQ(p->nameTf()->x(), 110);
+    EXPECT_EQ(p->nameTf()->x(), 130) << "inside the field's corners";
     EXPECT_EQ(p->randomBtn()->x(), 316);
     EXPECT_EQ(p->randomBtn()->y(), 0);
     EXPECT_EQ(p->randomBtn()->width(), 100);

@@ -124,11 +124,12 @@ RChapterActivityPan::RChapterActivityPan(platform::Function mergeCallBack)
     _nameItem->setX(_skillItem->x() - 10);
     _nameItem->setY(_skillItem->y() + 110);
     addChild(_nameItem.get());
-    // Tall enough for the number font's line at size 50; its right edge and middle stay put.
-    _numTf = platform::make<engine::text::TextField>(60, 64, "", "NUMBER", 50, 0xFFFF00, true);
-    _numTf->setHAlign("right");
-    _numTf->setX(_skillItem->x() + 45);
-    _numTf->setY(_skillItem->y() - 22);
+    // Tall enough for the number font's line at size 50. It stands right of the icon, level
+    // with its top: on the icon's corner the frame's lines ran through the digits.
+    _numTf = platform::make<engine::text::TextField>(80, 64, "", "NUMBER", 50, 0xFFFF00, true);
+    _numTf->setHAlign("left");
+    _numTf->setX(_skillItem->x() + 104 + 4);
+    _numTf->setY(_skillItem->y() - 12);
     addChild(_numTf.get());
     for (size_t i = 0; i < SLOTS; ++i) {
         auto item = platform::make<items::OtherItem>(nullptr, 0);
@@ -201,7 +202,9 @@ void RChapterActivityPan::setChapeterIdx(int32_t idx) {
         item->setRarity(rarity);
         item->setImgId(int32_t(i) + 1);
         item->setImgKey("frag" + letter + std::to_string(i + 1));
-        item->setNum(counts ? chapterCount(*counts, k + 1) : 0, false, true);
+        // On the icons' count plate: the fragment picture's frame lines run where a bare
+        // count would stand, at the icon's top right corner.
+        item->setNum(counts ? chapterCount(*counts, k + 1) : 0, true, true);
         item->setVisible(true);
         item->index = k;
         ++k;
@@ -368,7 +371,8 @@ void RChapterActivityPan::refreshItemNum(bool isGet, bool isWin) {
         if (_imgId >= 1 && size_t(_imgId) <= SLOTS) {
             const platform::Json* counts =
                 Record::member(ActivityManager::chapterData, std::to_string(_skillId));
-            _itemArr[size_t(_imgId - 1)]->setNum(counts ? chapterCount(*counts, _index + 1) : 0);
+            _itemArr[size_t(_imgId - 1)]->setNum(counts ? chapterCount(*counts, _index + 1) : 0,
+                                                 true);
         }
         list->onCloseClick();
         setChapeterIdx(_chapIdx);

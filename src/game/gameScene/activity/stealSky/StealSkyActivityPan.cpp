@@ -45,12 +45,18 @@ StealSkyActivityPan::StealSkyActivityPan() {
         bg->setY(36);
         addChild(bg.get());
     }
-    // Thirteen characters fit the stage's width at 46; light red on the dark page.
+    // Light red on the dark page, inside the background's rim and lit line (4 in): thirteen
+    // characters at 46 and their outline are as wide as the stage, so the line shrinks a
+    // little to the width between them, and stands clear of the top one. Too low for two
+    // lines, the box keeps it on one as it shrinks.
+    constexpr double inset = 16;
     auto title =
-        platform::make<TextField>(int32_t(width), 100, "空间破碎，偷天之手扭转乾坤",
+        platform::make<TextField>(int32_t(width - 2 * inset), 64, "空间破碎，偷天之手扭转乾坤",
                                   Global::WORDART, 46, ui::WordColours::DARK_WARNING, false);
     title->setHAlign("center");
-    title->setY(16);
+    title->setAutoScale(true);
+    title->setX(inset);
+    title->setY(40);
     addChild(title.get());
     _infoTf = platform::make<TextField>(int32_t(width), 50, "", Global::BUTTON, 35, 0xFFFFFF, true);
     _infoTf->setHAlign("center");

@@ -199,9 +199,11 @@ void EquipmentInfoWindow::setLeftInfo() {
 
 void EquipmentInfoWindow::setProperty() {
     if (!_iconItem) {
+        // Below the level box, under the picture's left edge: beside the box the value ran
+        // onto the panel's right rim.
         _iconItem = platform::make<items::PropertyIcon>();
-        _iconItem->setX(_contBg->x() + 90);
-        _iconItem->setY(_contBg->y() + _contBg->height() + 20);
+        _iconItem->setX(_contBg->x());
+        _iconItem->setY(_levelBg->y() + _levelBg->height() + 8);
         content->addChild(_iconItem.get());
     }
     _iconItem->setPropertyIcon(
