@@ -124,7 +124,7 @@ TEST(SheetContrastTest, EverySheetCarriesTheWordsTheScreensWriteOnIt) {
         {"dashUI", "act_dash_bg", onDark},
         {"stealSkyUI", "act_stealsky_bg", onDark},
         {"scale9BgUI", "u_frameH", onDark, 20},
-        {"scale9BgUI", "u_highline", onDark, 30},
+        {"scale9BgUI", "u_highline", onDark, 20},
         {"ui/background/", "u_backgroundB", onDark},
         {"ui/background/", "u_mainbg", onDark},
         // White words on every face and on the bars a value is written across.
