@@ -12,6 +12,12 @@ const Rgba kInk{255, 255, 255, 255};
 const Rgba kShadow{0, 0, 0, 160};
 // The most luminance behind white words for 4.5:1, with a margin: 1.05 / 4.7 - 0.05.
 constexpr double kUnderWhite = 0.173;
+// The same for the white of the small fonts (20 units and below) as drawn: their softened
+// strokes come out near 0xE2ECEB (luminance 0.82), so a bar whose value they write across stays
+// at 0.87 / 4.7 - 0.05.
+constexpr double kUnderSmallWhite = 0.135;
+// The most a bar that small words are written across may be high.
+constexpr int kSmallWordsBar = 24;
 // The same for white words at 3:1 (a mark that fills its picture): 1.05 / 3.1 - 0.05.
 constexpr double kUnderWhiteLarge = 0.29;
 // The most luminance behind the screens' light words for 4.5:1: the creams and yellows
@@ -232,9 +238,11 @@ void TextureArt::icon(Canvas& c, const Manifest::Texture& t, Rgba base, GlyphRen
             base.shade(-0.2));
     } else if (2 * w > 3 * h || 2 * h > 3 * w) {
         // Badges, banners and bars: a shaded capsule, dark enough for the white words written
-        // across it (its caption, or a bar's value).
-        c.roundRect(1, 1, w - 2, h - 2, std::min(w, h) / 2, base.shade(0.2).darkenedTo(kUnderWhite),
-                    base.shade(-0.3).darkenedTo(kUnderWhite));
+        // across it (its caption, or a bar's value: in the small fonts on a low bar).
+        const double most =
+            t.caption.empty() && h <= kSmallWordsBar ? kUnderSmallWhite : kUnderWhite;
+        c.roundRect(1, 1, w - 2, h - 2, std::min(w, h) / 2, base.shade(0.2).darkenedTo(most),
+                    base.shade(-0.3).darkenedTo(most));
     } else {
         // A disc; one with a sign keeps its middle dark enough for the sign's white at 3:1.
         const double most = t.caption.empty() ? 1.0 : kUnderWhiteLarge;

@@ -139,7 +139,7 @@ TEST_F(GalleryTest, TheArtLooksAsRecorded) {
     place(*gallery, make<Image>(main->getTexture("u_mbutten01").get()), 410, 110);
     // A nine-slice background stretched far beyond its size keeps its corners.
     auto textures = make<toolkit::textures::Scale9Textures>(
-        nine->getTexture("u_highline").get(), platform::geom::Rectangle(30, 30, 30, 30));
+        nine->getTexture("u_highline").get(), platform::geom::Rectangle(20, 20, 20, 20));
     auto panel = make<toolkit::display::Scale9Image>(textures.get());
     panel->setWidth(300);
     panel->setHeight(150);

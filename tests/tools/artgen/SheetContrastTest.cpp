@@ -81,7 +81,7 @@ double leastContrast(const std::pair<Rgba, Rgba>& sheet, Rgba words) {
 }
 
 TEST(SheetContrastTest, EverySheetCarriesTheWordsTheScreensWriteOnIt) {
-    const uint32_t white = 0xFFFFFF, black = 0x000000;
+    const uint32_t white = 0xFFFFFF, black = 0x000000, smallWhite = 0xE2ECEB;
     // The screens' words: the popups' browns, the creams, yellows and golds of labels and values,
     // the greens of gains and counts, and the colours of docs/design.md ("Readable art") where
     // a first colour could not hold: the popups' dark brown and burnt orange, the light cream,
@@ -124,7 +124,7 @@ TEST(SheetContrastTest, EverySheetCarriesTheWordsTheScreensWriteOnIt) {
         {"dashUI", "act_dash_bg", onDark},
         {"stealSkyUI", "act_stealsky_bg", onDark},
         {"scale9BgUI", "u_frameH", onDark, 20},
-        {"scale9BgUI", "u_highline", onDark, 30},
+        {"scale9BgUI", "u_highline", onDark, 20},
         {"ui/background/", "u_backgroundB", onDark},
         {"ui/background/", "u_mainbg", onDark},
         // White words on every face and on the bars a value is written across.
@@ -138,8 +138,10 @@ TEST(SheetContrastTest, EverySheetCarriesTheWordsTheScreensWriteOnIt) {
         {"buttonUI", "u_buttenJ01", {white}},
         {"buttonUI", "u_buttenJ02", {white}},
         {"buttonUI", "u_lineup", {white}},
-        {"mainScene", "u_bannerEXP", {white}},
-        {"cardInfo", "cardexpbar", {white}},
+        // The experience bars carry their value in a small font, whose white strokes are drawn
+        // softened.
+        {"mainScene", "u_bannerEXP", {white, smallWhite}},
+        {"cardInfo", "cardexpbar", {white, smallWhite}},
     };
     for (const Sheet& sheet : sheets) {
         const Canvas c = textureOf(sheet.atlas, sheet.name);

@@ -23,6 +23,10 @@ platform::Ref<engine::text::TextField> clearCdText(int32_t width, int32_t height
     return field;
 }
 
+// The texts start this far right of their pictures: past the silver item's count plate, which
+// it hides here but which still widens it to 123 (the name at 114 lay inside it).
+constexpr double TEXT_AFTER_ICON = 130;
+
 }  // namespace
 
 ClearCDPopUp::ClearCDPopUp() : BasePopUp("", BIG) {}
@@ -48,7 +52,7 @@ void ClearCDPopUp::initPopUpUI() {
 
     _infoTf = clearCdText(270, 80, Lang::gi().getSentence("costclearcdinfo"), 25, 0x492100);
     _infoTf->setVAlign("top");
-    _infoTf->setX(_cardHead->x() + 114);
+    _infoTf->setX(_cardHead->x() + TEXT_AFTER_ICON);
     _infoTf->setY(_cardHead->y() + 6);
     _popUp->addChild(_infoTf.get());
 
@@ -61,7 +65,7 @@ void ClearCDPopUp::initPopUpUI() {
     _popUp->addChild(_icon.get());
 
     _nameTf = clearCdText(270, 40, Lang::gi().getSentence("usermoney"), 25, 0x492100);
-    _nameTf->setX(_icon->x() + 114);
+    _nameTf->setX(_icon->x() + TEXT_AFTER_ICON);
     _nameTf->setY(_icon->y() + 6);
     _popUp->addChild(_nameTf.get());
 

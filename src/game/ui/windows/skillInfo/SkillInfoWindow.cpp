@@ -91,9 +91,6 @@ void SkillInfoWindow::setProperty() {
     if (attr > 0)
         items::ItemArt::retexture(*_attImg, WidgetAssets::getPropertyTexture(attr),
                                   "attribute " + std::to_string(attr));
-    // The icon stands 90 after the kind, or after its drawn text where that is longer.
-    const auto drawn = _attInfo->textBounds();
-    _attImg->setX(_attInfo->x() + std::max(90.0, drawn.x + drawn.width + 4));
     std::string value = memberText("property");
     if (kind == 3) value = "+" + value + "%";
     if (!_attTf) {
@@ -103,8 +100,24 @@ void SkillInfoWindow::setProperty() {
     } else {
         _attTf->setText(value);
     }
-    // The value follows the icon wherever the kind put it, and ends inside the panel.
-    _attTf->setX(_attImg->x() + _attImg->width() + 4);
+    placeKindLine();
+}
+
+void SkillInfoWindow::placeKindLine() {
+    // The icon stands 90 after the kind, or after its drawn text where that is longer; the value
+    // follows the icon. The line is centred in the left panel (the kind "个人收益" and a value
+    // "+51%" from the panel's old offset ran past its right edge), never starting before its
+    // margin.
+    const auto kind = _attInfo->textBounds();
+    const double iconAt = std::max(90.0, kind.x + kind.width + 4);
+    const double valueAt = iconAt + _attImg->width() + 4;
+    const auto value = _attTf->textBounds();
+    const double line = valueAt + value.x + value.width;
+    const double margin = 10;
+    const double x = _leftBg->x() + std::max(margin, (_leftBg->width() - line) / 2);
+    _attInfo->setX(x);
+    _attImg->setX(x + iconAt);
+    _attTf->setX(x + valueAt);
 }
 
 void SkillInfoWindow::forget() {

@@ -42,6 +42,8 @@ protected:
     void forget() override;
 
 private:
+    // Lays the kind, its icon and its value out as one line across the left panel.
+    void placeKindLine();
     platform::Ref<engine::display::Image> _skillBg;
     platform::Ref<engine::text::TextField> _attInfo;
     platform::Ref<engine::text::TextField> _attTf;

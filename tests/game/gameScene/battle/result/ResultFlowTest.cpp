@@ -7,6 +7,7 @@
 #include "game/LayoutCheck.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
+#include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/activity/dash/DashBattleResult.h"
 #include "game/gameScene/battle/result/BattleAward.h"
 #include "game/gameScene/battle/result/BattleGifts.h"
@@ -15,6 +16,7 @@
 #include "game/managers/DuplicateManager.h"
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
+#include "game/ui/baseUI/SysMsgScroll.h"
 #include "tools/server/ConfigFiles.h"
 #include "tools/server/FormParams.h"
 #include "tools/server/PlayerStore.h"
@@ -68,6 +70,20 @@ protected:
         waitLong([this] { return game()->handedOver(); });
         loop().advance(2000);  // the spinner fades out, the home scene is shown
     }
+    // The stage as a battle leaves it for its result: the battle's scene in the home scene's
+    // place (its field hidden at the result), the home page's frame and tips hidden, nothing
+    // behind the result screens and their popups but the stage's colour.
+    static void asABattleLeavesTheStage() {
+        auto* frame = game::gameScene::IMainFrame::current();
+        ASSERT_NE(frame, nullptr);
+        frame->setMainBg(false, false);
+        frame->setHeaderVisible(false);
+        frame->setSideButtonsVisible(false);
+        frame->setFooterVisible(false);
+        game::ui::baseUI::SysMsgScroll::gi()->setVisible(false);
+        ASSERT_NE(Global::sceneLayer, nullptr);
+        Global::sceneLayer->setVisible(false);
+    }
     // The id of the first row of a configuration table.
     static int32_t firstId(const Json& table) {
         int32_t id = 0;
@@ -81,6 +97,7 @@ protected:
 TEST_F(ResultFlowTest, TheResultScreensAndPopupsPassTheLayoutCheckOnTheProgramsArt) {
     signedIn("result-flow");
     ASSERT_NE(Global::windowLayer, nullptr);
+    asABattleLeavesTheStage();
     const auto& config = game::tools::Config::gi();
     const int32_t skill = firstId(config.skill);
     DuplicateManager::battleData =
