@@ -36,8 +36,7 @@ std::string shotName(const std::string& where) {
 
 LayoutCheck flowLayoutCheck() {
     LayoutCheck check;
-    check.opacity = true;
-    check.droppedPlaceholders = true;
+    check.everyReport();
     const char* wanted = std::getenv("GAME_LAYOUT_REPORTS");
     if (!wanted) return check;
     std::stringstream names(wanted);

@@ -14,9 +14,11 @@ namespace game_test {
 using LayoutCheck = game::tools::LayoutCheck;
 
 // The check as the flows run it on every screen they reach and after every tap: with the
-// reports that look at the screen as it is drawn (the check's default), and those of the reports
-// behind a field of their own that today's screens pass. GAME_LAYOUT_REPORTS in the environment
-// adds reports: "all", or names of fields joined by commas ("contrast,outside").
+// reports that look at the screen as it is drawn (the check's default) and every report behind
+// a field of their own (contrast, opacity, outside, dropped placeholders, crossed), which read
+// the frame as drawn: the flows run on the driver that draws. GAME_LAYOUT_REPORTS in the
+// environment is still read ("all", or names of fields joined by commas) for a report added
+// later.
 LayoutCheck flowLayoutCheck();
 inline const LayoutCheck kStrictLayout = flowLayoutCheck();
 
