@@ -332,8 +332,11 @@ protected:
     // screen shows, and runs the layout check on what the player sees as the battle enters (the
     // field once the first round's banner has passed), at its first skill, as round 2 enters
     // (its field after its banner), in the finale and on the result screen: each of them the
-    // battle reaches. The moments checked, in order.
-    std::vector<std::string> watchBattle(const std::string& battle) {
+    // battle reaches. The moments checked, in order; atMoment, when given, is called with each
+    // moment once it is checked, while the screen still shows it.
+    std::vector<std::string> watchBattle(
+        const std::string& battle,
+        const std::function<void(const std::string& moment)>& atMoment = nullptr) {
         using game::gameScene::battle::BattleScene;
         std::vector<std::string> seen;
         auto* controller = game::gameScene::SceneController::gi();
@@ -350,6 +353,7 @@ protected:
         const auto check = [&](const std::string& moment) {
             seen.push_back(moment);
             expectLayoutOk(game::Global::gameLayer.get(), battle + " " + moment, kStrictLayout);
+            if (atMoment) atMoment(moment);
         };
         for (int t = 0; t < 400000 && !shown(); t += 16) {
             loop().advance(16);

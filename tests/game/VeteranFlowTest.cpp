@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,10 @@
 #include "game/ServerStateCheck.h"
 #include "game/gameScene/activity/ActivityFixture.h"
 #include "game/gameScene/allcard/AllCardShowScene.h"
+#include "game/gameScene/bag/GetAwardPopUp.h"
 #include "game/gameScene/bag/PackageScene.h"
+#include "game/gameScene/battle/BattleScene.h"
+#include "game/gameScene/battle/item/BattleCardItem.h"
 #include "game/gameScene/campbattle/CampBattlePan.h"
 #include "game/gameScene/campbattle/CampBattleScene.h"
 #include "game/gameScene/cardInfo/CardInfoScene.h"
@@ -26,6 +30,7 @@
 #include "game/gameScene/store/StoreList.h"
 #include "game/gameScene/store/StorePropsItem.h"
 #include "game/gameScene/store/StoreScene.h"
+#include "game/managers/ItemManager.h"
 #include "game/tools/ButtonGroup.h"
 #include "game/ui/baseUI/MainSetting.h"
 #include "game/ui/baseUI/UserDetailInfo.h"
@@ -147,6 +152,24 @@ protected:
             lookAtStage(where + ", tab " + std::to_string(i + 1));
         }
     }
+    // The fighters standing on the stage (shown, with every parent) on the player's half and
+    // on the rival's.
+    static void standing(engine::display::DisplayObject* root, size_t& self, size_t& rivals) {
+        if (!root || !root->visible()) return;
+        if (auto* fighter = dynamic_cast<game::gameScene::battle::item::BattleCardItem*>(root)) {
+            if (!fighter->stage()) return;
+            const auto bounds = fighter->getBounds(fighter->stage());
+            ++(bounds.x + bounds.width / 2 < 320 ? self : rivals);
+            return;
+        }
+        if (auto* container = dynamic_cast<engine::display::DisplayObjectContainer*>(root))
+            for (int32_t i = 0; i < container->numChildren(); ++i)
+                standing(container->getChildAt(i), self, rivals);
+    }
+    static int32_t held(int32_t itemId) {
+        auto vo = game::managers::ItemManager::gi().getAItemVo(itemId);
+        return vo ? vo->num : 0;
+    }
     int screens = 0;
 };
 
@@ -176,14 +199,26 @@ TEST_F(VeteranFlowTest, ALongStandingPlayerWalksEveryScreen) {
     settle();
     lookAtStage("the card detail of the eighth card");
 
-    // The stages, and a battle of the line-up of eight.
+    // The stages, and a battle of the line-up of eight: the current stage's eight rivals stand
+    // the line-up long enough for the finale, which all eight reach standing (three rows on
+    // the player's half, above its name plate).
     goHome();
     auto* stages = openStages();
     ASSERT_NE(stages, nullptr);
     lookAtStage("the stages");
     tapCurrentMission(stages);
     settle();
-    watchBattle("the veteran's battle");
+    size_t selfInFinale = 0, rivalsInFinale = 0;
+    const auto moments = watchBattle("the veteran's battle", [&](const std::string& moment) {
+        if (moment == "in the finale")
+            standing(dynamic_cast<game::gameScene::battle::BattleScene*>(
+                         SceneController::gi()->_battleScene),
+                     selfInFinale, rivalsInFinale);
+    });
+    EXPECT_NE(std::find(moments.begin(), moments.end(), "in the finale"), moments.end())
+        << "the veteran's battle reaches the finale";
+    EXPECT_EQ(selfInFinale, 8u) << "the line-up stands whole in the finale";
+    EXPECT_GE(rivalsInFinale, 1u);
     closeBattle("the veteran's battle");
     expectClientMatchesServer("the stages after a battle");
 
@@ -230,6 +265,33 @@ TEST_F(VeteranFlowTest, ALongStandingPlayerWalksEveryScreen) {
     auto* bag = scene<game::gameScene::bag::PackageScene>("package");
     ASSERT_NE(bag, nullptr);
     eachTab(bag->laber(), "the bag");
+    // A hundred boxes opened at once, as VIP 7 may: the box's row of the keys' and boxes' tab
+    // offers "开启100个" (a key for each of them is held).
+    tapOn(bag->laber()->btns()[1].get());
+    settle();
+    auto* bagList = game::gameScene::store::StoreList::gi();
+    int32_t boxRow = -1;
+    for (size_t i = 0; i < bagList->listData().size() && boxRow < 0; ++i)
+        if (auto* row = bagList->row(i);
+            row && row->itemVO() && row->itemVO()->type == game::managers::ItemManager::TREASURE &&
+            row->openNum() == 100)
+            boxRow = int32_t(i);
+    ASSERT_GE(boxRow, 0) << "a box's row offers a hundred at once";
+    const int32_t box = bagList->row(size_t(boxRow))->itemVO()->itemId;
+    const int32_t boxes = held(box);
+    EXPECT_EQ(bagList->row(size_t(boxRow))->openBtn()->text(), "开启100个");
+    lookAtStage("the bag's boxes");
+    ASSERT_NE(listRow(bagList->cardList(), boxRow), nullptr);
+    tapOn(bagList->row(size_t(boxRow))->openBtn());
+    settle();
+    auto* opened = game::gameScene::bag::GetAwardPopUp::current();
+    ASSERT_TRUE(opened && opened->stage()) << "the hundred boxes' awards show";
+    look(opened, "the hundred boxes' awards");
+    tapClose(opened);
+    settle();
+    EXPECT_EQ(held(box), boxes - 100);
+    lookAtStage("the bag after a hundred boxes");
+    expectClientMatchesServer("the bag, a hundred boxes opened");
     tapSideButton(&MainSetting::onAllCardClick);
     auto* handbook = scene<game::gameScene::allcard::AllCardShowScene>("allCardShow");
     ASSERT_NE(handbook, nullptr);

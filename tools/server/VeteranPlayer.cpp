@@ -10,6 +10,7 @@
 #include "StageRoutes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ constexpr int64_t kVeteranLevel = 36;
 constexpr int64_t kVeteranVip = 7;
 constexpr size_t kVeteranCards = 60;
 constexpr size_t kVeteranLineUp = 8;
+// The line-up's cards stand nearest this level, and the stages are passed up to the current
+// one: its eight rivals and the line-up stand each other through both rounds, so that its
+// battle most often ends in the finale with all eight of the line-up standing (the strongest
+// cards would fell the rivals before it).
+constexpr int64_t kVeteranLineUpLevel = 20;
+constexpr int kVeteranStagesPassed = 42;
 // What the player saved of its rewards over its days of play, before the strengthenings.
 constexpr int64_t kVeteranGold = 1200000;
 constexpr int64_t kVeteranSilver = 200000;
@@ -101,20 +108,30 @@ void Routes::makeVeteran(Session& session, int64_t now) {
         user["money"] = JsonFields::addClamped(integer(user, "money"), kVeteranSilver);
     }
 
-    // The stages of two days ago, fought in order as energy came back.
-    for (int fight = 0; fight < 40; ++fight) {
-        const Json missions = StageRoutes::getData(_config, session.state, at(2, 0)).data;
-        int64_t id = 0, area = 0;
-        for (const auto& [areaKey, entry] : JsonFields::member(missions, "duplicateList").items())
-            for (const auto& m : JsonFields::member(entry, "missions"))
-                if (!id && integer(m, "star") == 0) {
-                    id = integer(m, "id");
-                    area = JsonFields::toInteger(Json(areaKey));
+    // Stages fought in order as the energy came back, from the first not passed, until the
+    // given number is passed (or the fights run out), on the day so many days back.
+    const auto fightStages = [&](int fights, int passedTarget, int64_t daysBack) {
+        for (int fight = 0; fight < fights; ++fight) {
+            const Json missions =
+                StageRoutes::getData(_config, session.state, at(daysBack, 0)).data;
+            int64_t id = 0, area = 0;
+            int passed = 0;
+            for (const auto& [areaKey, entry] :
+                 JsonFields::member(missions, "duplicateList").items())
+                for (const auto& m : JsonFields::member(entry, "missions")) {
+                    if (integer(m, "star") > 0) ++passed;
+                    if (!id && integer(m, "star") == 0) {
+                        id = integer(m, "id");
+                        area = JsonFields::toInteger(Json(areaKey));
+                    }
                 }
-        if (!id) break;
-        step("/duplicate/start", "id=" + decimalText(id) + "&copyId=" + decimalText(area),
-             at(2, 6 * 3600 + fight * 400));
-    }
+            if (!id || passed >= passedTarget) break;
+            step("/duplicate/start", "id=" + decimalText(id) + "&copyId=" + decimalText(area),
+                 at(daysBack, 6 * 3600 + fight * 400));
+        }
+    };
+    // The stages of two days ago, fought with the cards of the first days.
+    fightStages(40, kVeteranStagesPassed, 2);
 
     // Draws of the paid tiers, a pack of the shop.
     for (const char* tier : {"2", "3", "2", "3"})
@@ -139,13 +156,16 @@ void Routes::makeVeteran(Session& session, int64_t now) {
                 _config, session.state, card,
                 cardExpToLevel(_config, target) - cardExpToLevel(_config, level));
     }
-    // The line-up: the leader and the seven strongest of the others.
+    // The line-up: the leader and the seven others nearest the line-up's level.
     std::vector<Json*> cards;
     for (auto& card : session.state["user_cards"]) cards.push_back(&card);
     std::stable_sort(cards.begin(), cards.end(), [leader](const Json* a, const Json* b) {
         if ((integer(*a, "cardId") == leader) != (integer(*b, "cardId") == leader))
             return integer(*a, "cardId") == leader;
-        return integer(*a, "level") > integer(*b, "level");
+        const auto off = [](const Json* card) {
+            return std::abs(integer(*card, "level") - kVeteranLineUpLevel);
+        };
+        return off(a) < off(b);
     });
     std::string deck;
     std::vector<int64_t> lineUp;
@@ -197,6 +217,9 @@ void Routes::makeVeteran(Session& session, int64_t now) {
                  "&skillId_1=" + decimalText(skills[2 * kVeteranLineUp + 2 * i]) +
                  "&skillId_2=" + decimalText(skills[2 * kVeteranLineUp + 2 * i + 1]),
              now);
+
+    // Yesterday's stages, fought by the line-up up to the current one.
+    fightStages(2 * kVeteranStagesPassed, kVeteranStagesPassed, 1);
 
     // Practice fed with fragments.
     for (const char* attribute : {"hp", "wis", "def", "atk"})

@@ -46,13 +46,17 @@ TEST_F(VeteranPlayerTest, ANewPlayerIsMadeALongStandingOneByTheServersOwnRoutes)
     }
     EXPECT_EQ(templates.size(), 60u) << "sixty different cards";
     int placed = 0, armed = 0;
+    std::set<int64_t> lineUp;
     for (int place = 1; place <= 8; ++place) {
         const int64_t cardId = data["deck_info"]["cardId" + std::to_string(place)];
         if (cardId) ++placed;
+        lineUp.insert(cardId);
         for (const Json& card : data["user_cards"])
             if (card["cardId"] == cardId && card["weapon"] != 0 && card["BSkillId1"] != 0) ++armed;
     }
     EXPECT_EQ(placed, 8) << "a full line-up";
+    // The battle's fighters are told apart by their card: eight of one card each.
+    EXPECT_EQ(lineUp.size(), 8u) << "eight different cards";
     EXPECT_EQ(armed, 8) << "each wears a weapon and a skill";
     int strengthened = 0;
     for (const auto& [key, piece] : data["equipments_list"].items())
@@ -84,7 +88,7 @@ TEST_F(VeteranPlayerTest, ANewPlayerIsMadeALongStandingOneByTheServersOwnRoutes)
     int passed = 0;
     for (const auto& [key, mission] : stored["duplicate"]["missions"].items())
         if (mission["star"].get<int64_t>() > 0) ++passed;
-    EXPECT_GE(passed, 10) << "the stages of past days";
+    EXPECT_EQ(passed, 42) << "the stages of past days, up to the current one of eight rivals";
     EXPECT_LT(state["groups"]["duel"]["rank_info"]["rank"].get<int64_t>(), 41)
         << "challenges won up the ranking";
     EXPECT_EQ(state["groups"]["login_days"]["day"], 7) << "six past days and today's";
