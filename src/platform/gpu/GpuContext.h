@@ -141,6 +141,9 @@ public:
     std::string_view blockStorage() const;
     // Decoded pictures in two bytes a pixel (true) or four.
     void setPackedBlocksForTesting(bool value);
+    // Pictures and targets made from now on (the back buffer when configured again) in the
+    // order blue, green, red, alpha (the default) or in the driver's own.
+    void setBgraStorageForTesting(bool value);
 
     GpuResourceCounts resourceCounts() const;
     // Distinct programs translated so far (uploads of the same bytes share one).
