@@ -251,7 +251,8 @@ BENCHMARK(BM_WholeFrame)
 // same headless context. The figure the display tree's frame is held to.
 void BM_HandFilledFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    // 0: indexed triangles, one draw a buffer; 1: the same in draws of 170 quads; 2: one
+    // 0: indexed triangles, one draw a buffer; 1: the same in draws of 170 quads (as the
+    // engine draws its batches: the rasteriser fills each pair as a rectangle); 2: one
     // triangle strip a buffer, quads joined by repeated indices.
     // 3: the strip sampled without smoothing (the same pixels here, the images lying on whole
     // pixels at their own size): what smoothing costs the rasteriser.
@@ -350,6 +351,63 @@ void BM_HandFilledFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HandFilledFrame)
     ->ArgsProduct({{1000, 10000, 20000}, {0, 1, 2, 3}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// One picture over the whole 640 x 960 stage a frame, through the display tree: what a pixel
+// costs the rasteriser by the order the picture and the back buffer are stored in (0: the
+// driver's own, 1: blue, green, red, alpha) and how it is drawn (0: an opaque picture copied,
+// drawn without blending; 1: a transparent one laid over the target; 2: the same tinted and
+// faded; 3: an opaque one enlarged and smoothed).
+void BM_FullScreenPicture(benchmark::State& state) {
+    const bool bgra = state.range(0) == 1;
+    const int mode = static_cast<int>(state.range(1));
+    StageScene scene(0);
+    auto* context = scene.engineObject->context();
+    context->setBgraStorageForTesting(bgra);
+    context->configureBackBuffer(StageScene::kStageWidth, StageScene::kStageHeight, 0, false);
+    auto bitmap = make<platform::display::BitmapData>(StageScene::kStageWidth,
+                                                      StageScene::kStageHeight, true, 0);
+    for (int y = 0; y < StageScene::kStageHeight; ++y)
+        for (int x = 0; x < StageScene::kStageWidth; ++x) {
+            const uint32_t a = mode == 1 || mode == 2 ? uint32_t(128 + (x + y) % 128) : 255u;
+            bitmap->setPixel32(x, y,
+                               a << 24 | uint32_t(x % 256) << 16 | uint32_t(y % 256) << 8 |
+                                   uint32_t((x ^ y) % 256));
+        }
+    auto texture = engine::textures::Texture::fromBitmapData(bitmap, false);
+    auto image = make<Image>(texture);
+    if (mode == 2) {
+        image->setColor(0xC0A080);
+        image->setAlpha(0.8);
+    }
+    if (mode == 3) {
+        image->setScaleX(1.25);
+        image->setScaleY(1.25);
+    }
+    static_cast<Layer*>(scene.engineObject->root())->addChild(image);
+    for (int i = 0; i < 10; ++i) {
+        scene.engineObject->nextFrame();
+        scene.finish();
+    }
+    long frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const double processStart = processSeconds();
+    for (auto _ : state) {
+        scene.engineObject->nextFrame();
+        scene.finish();
+        ++frames;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    report(state, 1, seconds, 0, frames);
+    state.counters["cpu_ms_per_frame"] =
+        frames ? (processSeconds() - processStart) * 1e3 / static_cast<double>(frames) : 0.0;
+    texture->dispose();
+    context->setBgraStorageForTesting(true);
+}
+BENCHMARK(BM_FullScreenPicture)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -96,8 +96,6 @@ platform::Ref<QuadBatch> QuadBatch::clone() const {
     auto clone = platform::make<QuadBatch>();
     clone->mVertexData = mVertexData.clone(0, mNumQuads * 4);
     clone->mIndexData.assign(mIndexData.begin(), mIndexData.begin() + mNumQuads * 6);
-    // The last quad of the clone's capacity repeats its own last vertex.
-    if (mNumQuads > 0) clone->mIndexData.back() = clone->mIndexData.end()[-2];
     clone->mNumQuads = mNumQuads;
     clone->mTinted = mTinted;
     clone->mOpaque = mOpaque;
@@ -123,18 +121,17 @@ void QuadBatch::setCapacity(int32_t value) {
     if (mNumQuads > value) mNumQuads = value;
     mVertexData.setNumVertices(value * 4);
     mIndexData.resize(static_cast<size_t>(value) * 6);
-    // One triangle strip: a quad's four vertices, then its last and the next quad's first
-    // again, which join the quads by triangles of no area. The last quad of the capacity
-    // repeats its own last vertex (its two joining indices are never drawn).
-    for (int32_t i = std::max(0, std::min(oldCapacity, value) - 1); i < value; ++i) {
+    // Two triangles a quad that share its diagonal, wound alike: a software rasteriser fills
+    // such a pair as one rectangle when both reach its setup together.
+    for (int32_t i = std::min(oldCapacity, value); i < value; ++i) {
         const auto v = static_cast<uint16_t>(i * 4);
         uint16_t* index = mIndexData.data() + i * 6;
         index[0] = v;
         index[1] = v + 1;
         index[2] = v + 2;
-        index[3] = v + 3;
+        index[3] = v + 1;
         index[4] = v + 3;
-        index[5] = i + 1 < value ? uint16_t(v + 4) : uint16_t(v + 3);
+        index[5] = v + 2;
     }
     destroyBuffers();
     mSyncRequired = true;
@@ -241,7 +238,12 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
                                           : std::string_view(mSmoothing)));
         context->setProgramConstantsFromVector("vertex", 0, sRenderAlpha, 1);
         context->setProgramConstantsFromMatrix("vertex", 1, sRenderMatrix, true);
-        context->drawTriangleStrip(mIndexBuffer, first * 6, count * 6 - 2);
+        // The rasteriser pairs triangles into rectangles only in a draw of at most 1,020
+        // indices: a longer run is drawn in parts.
+        for (int32_t at = first; at < first + count; at += QUADS_PER_DRAW) {
+            context->drawTriangles(mIndexBuffer, at * 6,
+                                   std::min(QUADS_PER_DRAW, first + count - at) * 2);
+        }
         if (core::FrameStats::enabled()) {
             core::FrameStats::countDraw(mVertexData, first, count, mvpMatrix, targetWidth,
                                         targetHeight, context->drawArea(), blended,

@@ -34,6 +34,7 @@ public:
     static constexpr const char* QUAD_PROGRAM_NAME = "QB_q";
     // Draws a batch may be split into by how its quads are sampled.
     static constexpr int MAX_RUNS = 8;
+    static constexpr int32_t QUADS_PER_DRAW = 170;
 
     // The program texts: positions through vc1..vc4; an untextured quad outputs its colour times
     // vc0, a tinted textured one the sample times that colour, an untinted one the sample alone.

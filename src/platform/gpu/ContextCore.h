@@ -51,6 +51,10 @@ public:
     // How block-compressed pictures are stored, as traced at start: "compressed", "rgba8" or
     // "packed16".
     const char* blockStorageName() const;
+    // Pictures and targets of eight bits a channel are stored blue, green, red, alpha (the
+    // order the software rasteriser's fast paths take); off, in the driver's own order, which
+    // draws through its general path (for tests that compare the two).
+    bool bgraStorage = true;
     // The driver can turn the clip origin (OpenGL 4.5 or ARB_clip_control).
     bool clipControl = false;
     // The driver makes a texture's storage with all its levels in one call (OpenGL 4.2 or

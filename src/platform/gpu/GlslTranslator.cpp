@@ -160,7 +160,10 @@ private:
                 return "va" + n(number);
             case reg::CONSTANT:
                 mUse.constants = std::max(mUse.constants, number + 1);
-                return std::string(vertex ? "vc[" : "fc[") + n(number) + "]";
+                // A fragment program's constants are read at an index the driver cannot know
+                // (`fcBase` is never set, so 0): the software rasteriser's fast path, which a
+                // program of copies and products alone takes, reads every constant as the first.
+                return vertex ? "vc[" + n(number) + "]" : "fc[fcBase + " + n(number) + "]";
             case reg::TEMPORARY:
                 mUse.temporaries |= 1u << number;
                 return (vertex ? "vt" : "ft") + n(number);
@@ -258,7 +261,7 @@ GlslProgram GlslTranslator::translate(const ShaderCode& vertex, const ShaderCode
     std::string& fs = p.fragmentSource;
     fs = "#version 330 core\n";
     declareEach(fs, varyings, "in vec4 vary", ";\n");
-    if (fu.constants) fs += "uniform vec4 fc[" + n(fu.constants) + "];\n";
+    if (fu.constants) fs += "uniform vec4 fc[" + n(fu.constants) + "];\nuniform int fcBase;\n";
     for (size_t i = 0; i < p.units.size(); ++i)
         fs += "uniform sampler2D tex" + n(uint32_t(i)) + ";\n";
     fs += "layout(location = 0) out vec4 fragmentColor;\n";

@@ -211,11 +211,17 @@ void GpuContext::configureBackBuffer(int32_t width, int32_t height, int32_t anti
         mCore->check("configureBackBuffer");
         return;
     }
-    if (!mBackColor) glGenRenderbuffers(1, &mBackColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, mBackColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // A texture, not a renderbuffer: only a texture's storage takes the hint that keeps its
+    // channels in the order blue, green, red, alpha, the one target the software rasteriser
+    // fills by its fast paths (as it does the window's framebuffer).
+    if (!mBackColor) glGenTextures(1, &mBackColor);
+    glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
+    glBindTexture(GL_TEXTURE_2D, mBackColor);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, mCore->bgraStorage ? GL_RGBA : GL_RGBA8, width, height, 0,
+                 GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, mBackFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mBackColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mBackColor, 0);
     if (enableDepthAndStencil) {
         if (!mBackDepth) glGenRenderbuffers(1, &mBackDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, mBackDepth);
@@ -679,6 +685,10 @@ void GpuContext::setBlockCompressionForTesting(bool value) {
 
 std::string_view GpuContext::blockStorage() const {
     return mCore->blockStorageName();
+}
+
+void GpuContext::setBgraStorageForTesting(bool value) {
+    mCore->bgraStorage = value;
 }
 
 void GpuContext::setPackedBlocksForTesting(bool value) {

@@ -165,6 +165,9 @@ public:
         GpuContext* mContext;
         bool mWas;
     };
+    // Pictures and targets made from now on (the back buffer when configured again) in the
+    // order blue, green, red, alpha (the default) or in the driver's own.
+    void setBgraStorageForTesting(bool value);
 
     GpuResourceCounts resourceCounts() const;
     // Distinct programs translated so far (uploads of the same bytes share one).

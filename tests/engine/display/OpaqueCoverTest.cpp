@@ -91,6 +91,10 @@ protected:
 
     // Draws the scene both ways; returns whether the shortcut left something out.
     bool expectSamePixels(DisplayObject& scene) {
+        // The software rasteriser draws a new program's first pixels by its general path and
+        // later ones by its fast path, a step apart where a tint mixes colours: both ways are
+        // compared once it has settled.
+        draw(scene, false);
         const Drawn reference = draw(scene, false);
         const Drawn fast = draw(scene, true);
         int wrong = 0;

@@ -336,6 +336,26 @@ TEST_F(QuadBatchTest, EveryQuadIsDrawnAcrossCapacityChanges) {
     expectDrawn(*one, 1, "one quad");
 }
 
+// A batch is drawn in parts of QUADS_PER_DRAW quads: a quad on every pixel of the target,
+// each pixel filled once and none left out at the parts' seams.
+TEST_F(QuadBatchTest, EveryQuadOfALongBatchIsDrawn) {
+    static_assert(W * H > 3 * QuadBatch::QUADS_PER_DRAW);
+    auto batch = make<QuadBatch>();
+    Quad quad(1, 1, 0x00FF00);
+    for (int i = 0; i < W * H; ++i) {
+        quad.setX(i % W);
+        quad.setY(i / W);
+        quad.setColor(i % 2 ? 0x00FF00 : 0x0000FF);
+        batch->addQuad(quad);
+    }
+    renderFrame(*batch);
+    const std::vector<uint32_t> drawn = colours();
+    int wrong = 0;
+    for (int i = 0; i < W * H; ++i)
+        if (drawn[size_t(i)] != (i % 2 ? 0x00FF00u : 0x0000FFu)) ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
 // Texels shown one to a pixel on whole pixels are sampled without smoothing, with the pixels
 // smoothing gives them; anywhere else (between pixels, scaled) smoothing stays.
 TEST_F(QuadBatchTest, TexelsOnPixelsComeOutAsSmoothingDrawsThem) {

@@ -77,7 +77,17 @@ uint32_t TextureBase::uncompressedFormat() const {
 void TextureBase::makeStorage(int32_t levels, uint32_t internal) {
     glActiveTexture(GL_TEXTURE0 + ContextCore::UPLOAD_UNIT);
     glBindTexture(GL_TEXTURE_2D, mName);
-    if (mCore->textureStorage) {
+    if (internal == GL_RGBA8 && mCore->bgraStorage) {
+        // Eight bits a channel are stored in the order blue, green, red, alpha: an unsized
+        // format with a BGRA hint leaves the driver free to keep that order, and the software
+        // rasteriser fills pixels from such a picture into such a target by its own fast
+        // paths (a rectangle copied or mixed row by row), several times as fast as by its
+        // general one. Immutable storage takes no such hint.
+        for (int32_t l = 0; l < levels; ++l) {
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA, levelWidth(uint32_t(l)),
+                         levelHeight(uint32_t(l)), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        }
+    } else if (mCore->textureStorage) {
         glTexStorage2D(GL_TEXTURE_2D, levels, internal, mWidth, mHeight);
     } else {
         for (int32_t l = 0; l < levels; ++l) {
@@ -126,15 +136,15 @@ void TextureBase::ensureStorage(int32_t levels, uint32_t internal, bool keepCont
             }
             continue;
         }
-        glGetTexImage(GL_TEXTURE_2D, l, GL_RGBA, halfFloat ? GL_FLOAT : GL_UNSIGNED_BYTE,
-                      level.data());
+        glGetTexImage(GL_TEXTURE_2D, l, halfFloat ? GL_RGBA : GL_BGRA,
+                      halfFloat ? GL_FLOAT : GL_UNSIGNED_BYTE, level.data());
     }
     const GLuint old = mName;
     glGenTextures(1, &mName);
     makeStorage(std::max(levels, mLevels), internal);
     for (int32_t l = 0; l < kept; ++l) {
         glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, levelWidth(uint32_t(l)), levelHeight(uint32_t(l)),
-                        GL_RGBA, halfFloat ? GL_FLOAT : GL_UNSIGNED_BYTE,
+                        halfFloat ? GL_RGBA : GL_BGRA, halfFloat ? GL_FLOAT : GL_UNSIGNED_BYTE,
                         content[size_t(l)].data());
     }
     glDeleteTextures(1, &old);
@@ -178,15 +188,15 @@ void TextureBase::uploadBitmap(const display::BitmapData* source, uint32_t level
     if (source->width() != w || source->height() != h) {
         throw ArgumentError("The picture's size does not match the texture level.");
     }
-    std::vector<uint8_t>& rgba = mCore->scratch;
-    rgba.resize(size_t(w) * size_t(h) * 4);
+    std::vector<uint8_t>& bgra = mCore->scratch;
+    bgra.resize(size_t(w) * size_t(h) * 4);
     const std::span<const uint32_t> pixels = source->pixels();
     for (size_t i = 0; i < pixels.size(); ++i) {
-        display::PremultipliedPixels::toRgba(pixels[i], &rgba[i * 4]);
+        display::PremultipliedPixels::toBgra(pixels[i], &bgra[i * 4]);
     }
     if (level == 0) {
         if (source->transparent()) {
-            mOpacity.fromPixels(rgba, w, h, 3);
+            mOpacity.fromPixels(bgra, w, h, 3);
         } else {
             mOpacity.allOpaque(w, h);
         }
@@ -194,17 +204,11 @@ void TextureBase::uploadBitmap(const display::BitmapData* source, uint32_t level
     }
     if (level == 0 && sKeepPictures) {
         mKept = Kept::Bgra;
-        mKeptBytes.resize(rgba.size());
-        for (size_t i = 0; i < rgba.size(); i += 4) {
-            mKeptBytes[i] = rgba[i + 2];
-            mKeptBytes[i + 1] = rgba[i + 1];
-            mKeptBytes[i + 2] = rgba[i];
-            mKeptBytes[i + 3] = rgba[i + 3];
-        }
+        mKeptBytes.assign(bgra.begin(), bgra.end());
     }
     bindForUpload(level);
-    glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
-                    rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
+                    bgra.data());
     mCore->trimScratch();
     mCore->check("uploadFromBitmapData");
 }
