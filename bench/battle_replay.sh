@@ -4,11 +4,12 @@
 # fighters a side with normal and critical hits, single-target and group skills and three round
 # markers (so the finale runs), and replays it with "--battle" in a window (under a virtual
 # display of its own when there is no DISPLAY). Prints the game's own figure of the frames drawn
-# from the replay's beginning to the home page: the count, frames per second and the mean and
-# worst frame time, then the same for the frames at the frame rate the replay began at and for
-# those below it (skill clips and the finale lower it to 24); with GAME_FRAME_PHASES=1 in the
-# environment also where the main thread's time went a frame, by phase (mean, percentiles and
-# worst of each).
+# from the replay's beginning to the home page: the count, frames per second, the mean and worst
+# frame time and how many frames took over 33 ms, then the same for the frames at the frame rate
+# the replay began at and for those below it (skill clips and the finale lower it to 24); with
+# GAME_FRAME_PHASES=1 in the environment also where the main thread's time went a frame, by
+# phase (mean, percentiles and worst of each). The driver keeps no programs from run to run
+# (as for the tests), so that every run builds them as a player's first battle does.
 # usage: bench/battle_replay.sh [BUILD_DIR]
 #   BUILD_DIR  a build with the targets game_app and gameserver (default build/release)
 # Prefix it with "taskset -c ..." to keep it off cores that others measure on.
@@ -24,6 +25,7 @@ done
 
 source "$root/bench/support/battle_setup.sh"
 
+export MESA_SHADER_CACHE_DISABLE=true
 run=("$game" --window --server "http://$server" --battle "$work/battle.json" --type 1)
 log="$work/replay.log"
 if [ -n "${DISPLAY:-}" ]; then

@@ -300,15 +300,18 @@ void HomeOption::FrameTally::add(double interval) {
     frames += 1;
     sum += interval;
     if (interval > worst) worst = interval;
+    if (interval > HITCH_MS) hitches += 1;
 }
 
 std::string HomeOption::FrameTally::text(const char* unit) const {
     const double seconds = sum / 1000;
     const double perSecond = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
     const double mean = frames > 0 ? sum / static_cast<double>(frames) : 0;
-    char line[120];
-    std::snprintf(line, sizeof line, "%lld%s, %.1f per second, mean %.2f ms, worst %.2f ms",
-                  static_cast<long long>(frames), unit, perSecond, mean, worst);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "%lld%s, %.1f per second, mean %.2f ms, worst %.2f ms, %lld over %g ms",
+                  static_cast<long long>(frames), unit, perSecond, mean, worst,
+                  static_cast<long long>(hitches), HITCH_MS);
     return line;
 }
 

@@ -23,9 +23,9 @@ namespace app {
 // reply is replayed there instead. The program traces "battle begins" each time a replay begins,
 // and the home page shows again when the battle is closed. It traces the frames drawn from the
 // first replay's beginning to its result screen ("replay frames: N, F per second, mean M ms, worst
-// W ms; at R a second: N frames, F per second, mean M ms, worst W ms; below it: ..." where R is
-// the frame rate the replay began at and "below it" the frames that came while skill clips and
-// the finale lowered it), and the stage point of the control that closes the result screen and each
+// W ms, H over 33 ms; at R a second: N frames, ...; below it: ..." where R is the frame rate the
+// replay began at and "below it" the frames that came while skill clips and the finale lowered
+// it), and the stage point of the control that closes the result screen and each
 // popup after it
 // ("target result.close X Y", "target award.close X Y", "target gifts.close X Y"), for a test to
 // click.
@@ -72,13 +72,16 @@ private:
     bool mAnimationsLoaded = false;
     bool mPageAssembled = false;
     bool mPageAdded = false;
-    // The replay's frames: count, sum and worst of the intervals, in milliseconds.
+    // The replay's frames: count, sum and worst of the intervals, in milliseconds, and how many
+    // took longer than two frames at 60 a second (a hitch a player sees).
     struct FrameTally {
+        static constexpr double HITCH_MS = 33;
         int64_t frames = 0;
         double sum = 0;
         double worst = 0;
+        int64_t hitches = 0;
         void add(double interval);
-        // "N<unit>, F per second, mean M ms, worst W ms"
+        // "N<unit>, F per second, mean M ms, worst W ms, H over 33 ms"
         std::string text(const char* unit) const;
     };
     bool mTiming = false;

@@ -19,6 +19,7 @@
 #include "game/gameScene/battle/EnterField.h"
 #include "game/gameScene/battle/manager/BattleAction.h"
 #include "game/gameScene/battle/manager/BattleControl.h"
+#include "game/gameScene/battle/manager/DrawWarmUp.h"
 #include "game/gameScene/battle/manager/EffectControl.h"
 #include "game/managers/BattleManager.h"
 #include "game/managers/DuplicateManager.h"
@@ -187,6 +188,11 @@ void BattleScene::sideLoaded() {
 void BattleScene::beginBattle() {
     if (_phase != Phase::Loading) return;
     platform::Ref<BattleScene> self(this);
+    // Still loading: the driver builds the programs the battle's pictures need now, not in the
+    // frames where each first shows.
+    std::vector<engine::display::DisplayObject*> shown{this};
+    for (auto* clip : manager::EffectControl::preparedClipList()) shown.push_back(clip);
+    manager::DrawWarmUp::warm(shown);
     if (_loadOverFun) _loadOverFun();
     if (auto* frame = IMainFrame::current()) {
         frame->setHeaderVisible(false);

@@ -95,6 +95,14 @@ void EffectControl::prepareClips(const platform::Json& actions) {
     if (skills) prepare("skillhuo", 1);
 }
 
+std::vector<EffectControl::Clip*> EffectControl::preparedClipList() {
+    std::vector<Clip*> clips;
+    auto* cache = tools::AnimationCache::gi();
+    for (const auto& name : preparedClips())
+        if (auto* clip = cache->getAnimation(name)) clips.push_back(clip);
+    return clips;
+}
+
 void EffectControl::releaseClips() {
     auto* cache = tools::AnimationCache::gi();
     auto& prepared = preparedClips();

@@ -81,6 +81,8 @@ public:
     // Forgets the clips prepareClips made that nothing shows, and the pictures no clip holds any
     // longer: the next battle prepares its own before it plays.
     static void releaseClips();
+    // The clips prepareClips made that the cache still holds.
+    static std::vector<Clip*> preparedClipList();
 
     int32_t type() const { return _type; }
     TriggerSkillPerson* cardSkillBef() const { return _cardSkillBef.get(); }
