@@ -2,9 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/Engine.h"
 #include "game/tools/TextureCache.h"
 #include "platform/Error.h"
 #include "platform/display/BitmapData.h"
+#include "platform/gpu/GpuContext.h"
 #include "platform/utils/ByteArray.h"
 #include "platform/utils/getDefinitionByName.h"
 
@@ -101,6 +103,12 @@ void NAssetManager::initBgUI() {
 }
 
 void NAssetManager::initScale9BgUI() {
+    if (nAssetManagerAtlases().scale9Bg) return;
+    // Its sheets' middles are stretched over whole rows: at two bytes a pixel their dither
+    // would be enlarged into stripes. The atlas is small (256 x 256).
+    auto* engine = engine::core::Engine::current();
+    const platform::gpu::GpuContext::FullDepthDecodes fullDepth(engine ? engine->context()
+                                                                       : nullptr);
     build(nAssetManagerAtlases().scale9Bg, scale9BgCTF, scale9BgXML);
 }
 

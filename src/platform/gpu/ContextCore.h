@@ -46,6 +46,8 @@ public:
     // 4:4:4:4), which halves the memory of a decoded picture.
     enum class DecodedBlocks { Rgba8, Packed16 };
     DecodedBlocks decodedBlocks = DecodedBlocks::Rgba8;
+    // Set while pictures drawn enlarged are uploaded: those keep four bytes a pixel.
+    bool fullDepthDecodes = false;
     // A software rasteriser (it decodes a block-compressed texture on every fetch).
     bool softwareRenderer = false;
     // How block-compressed pictures are stored, as traced at start: "compressed", "rgba8" or

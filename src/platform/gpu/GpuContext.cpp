@@ -683,6 +683,17 @@ void GpuContext::setBlockCompressionForTesting(bool value) {
     if (!value) mCore->decodedBlocks = ContextCore::DecodedBlocks::Rgba8;
 }
 
+GpuContext::FullDepthDecodes::FullDepthDecodes(GpuContext* context)
+    : mCore(context ? context->mCore : nullptr) {
+    if (!mCore) return;
+    mWas = mCore->fullDepthDecodes;
+    mCore->fullDepthDecodes = true;
+}
+
+GpuContext::FullDepthDecodes::~FullDepthDecodes() {
+    if (mCore) mCore->fullDepthDecodes = mWas;
+}
+
 std::string_view GpuContext::blockStorage() const {
     return mCore->blockStorageName();
 }

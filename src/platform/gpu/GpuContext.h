@@ -141,6 +141,20 @@ public:
     std::string_view blockStorage() const;
     // Decoded pictures in two bytes a pixel (true) or four.
     void setPackedBlocksForTesting(bool value);
+    // Block-compressed pictures decoded while it lives keep four bytes a pixel, whatever the
+    // storage chosen for the others: a picture drawn enlarged (a nine-slice sheet's middle
+    // stretched over a row) would show the 4 x 4 dither of two bytes a pixel as stripes.
+    class FullDepthDecodes {
+    public:
+        explicit FullDepthDecodes(GpuContext* context);
+        ~FullDepthDecodes();
+        FullDepthDecodes(const FullDepthDecodes&) = delete;
+        FullDepthDecodes& operator=(const FullDepthDecodes&) = delete;
+
+    private:
+        std::shared_ptr<ContextCore> mCore;
+        bool mWas = false;
+    };
     // Off, draws into the back buffer are checked and set up as usual but not rasterised:
     // tests that step a whole game through thousands of frames look at a few of them, and
     // turn drawing on for those (`BackBufferDrawn`). Reading back a back buffer that missed a

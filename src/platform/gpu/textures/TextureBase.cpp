@@ -262,7 +262,8 @@ void TextureBase::uploadCtf(const CtfFile& file) {
     }
     const bool direct = file.encoding() != CtfFile::Encoding::Bgra && mCore->blockCompression;
     const bool packed = file.encoding() != CtfFile::Encoding::Bgra && !direct &&
-                        mCore->decodedBlocks == ContextCore::DecodedBlocks::Packed16;
+                        mCore->decodedBlocks == ContextCore::DecodedBlocks::Packed16 &&
+                        !mCore->fullDepthDecodes;
     const bool bc1 = file.encoding() == CtfFile::Encoding::Bc1;
     std::vector<uint8_t>& bgra = mCore->scratch;
     // Decoded into 16 bits, a picture whose visible texels are all white (a font's glyphs) keeps

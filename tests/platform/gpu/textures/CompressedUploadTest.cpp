@@ -172,6 +172,26 @@ TEST_F(CompressedUploadTest, PackedPicturesReadBackAsTheDecoderAtTheirBits) {
     EXPECT_EQ(context->blockStorage(), "rgba8");
 }
 
+// A picture drawn enlarged keeps four bytes a pixel among packed ones: it reads back as
+// decoded, with no dither; the storage of later pictures is packed again.
+TEST_F(CompressedUploadTest, PicturesUploadedForFullDepthKeepEveryBitAmongPackedOnes) {
+    context->setPackedBlocksForTesting(true);
+    std::vector<std::vector<uint8_t>> levels;
+    auto file = randomFile(5, 3, 3, &levels);
+    const std::vector<uint32_t> source = decoded(5, levels[0], 8, 8);
+    auto whole = context->createTexture(8, 8, "compressedAlpha", false);
+    {
+        const platform::gpu::GpuContext::FullDepthDecodes fullDepth(context.get());
+        whole->uploadCompressedTextureFromByteArray(file, 0);
+    }
+    EXPECT_EQ(whole->readLevel(0), source);
+    auto packed = context->createTexture(8, 8, "compressedAlpha", false);
+    packed->uploadCompressedTextureFromByteArray(file, 0);
+    EXPECT_NE(packed->readLevel(0), source);
+    whole->dispose();
+    packed->dispose();
+}
+
 TEST_F(CompressedUploadTest, RefusesFilesOfAnotherSizeOrFormatAndReportsAsyncUploadsLater) {
     std::vector<std::vector<uint8_t>> levels;
     auto file = randomFile(2, 3, 3, &levels);
