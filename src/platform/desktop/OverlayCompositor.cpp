@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Error.h"
 
@@ -11,13 +12,16 @@ namespace platform::desktop {
 
 namespace {
 
-// One triangle that covers the window; the texture's top row lands at the window's top.
+// The overlay's rectangle (left, top, right, bottom as fractions of the window, top down), as a
+// strip of two triangles; the texture's top row lands at the rectangle's top.
 constexpr const char* kVertex = R"(#version 330 core
+uniform vec4 area;
 out vec2 uv;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    uv = vec2((p.x + 1.0) * 0.5, 1.0 - (p.y + 1.0) * 0.5);
-    gl_Position = vec4(p, 0.0, 1.0);
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    uv = corner;
+    vec2 p = mix(area.xy, area.zw, corner);
+    gl_Position = vec4(p.x * 2.0 - 1.0, 1.0 - p.y * 2.0, 0.0, 1.0);
 }
 )";
 
@@ -123,13 +127,28 @@ void OverlayCompositor::draw(const display::Stage& stage, int32_t width, int32_t
         mRevision = display::DisplayObject::revision();
         // Text drawn elsewhere (into bitmaps) also moves the revision; an overlay with nothing
         // to draw, such as an empty layer sprite, is recognised without touching pixels.
-        if (stage.localBounds().empty()) {
+        const display::Box bounds = stage.localBounds();
+        if (bounds.empty()) {
             mEmpty = true;
             return;
         }
-        mPixels.assign(static_cast<size_t>(width) * height, 0);
-        display::RasterTarget target{mPixels.data(), width, height, width};
-        stage.rasterize(target, display::RasterTransform{});
+        // Only the part the overlay's objects cover is rasterised, uploaded and blended (a text
+        // input is a small part of the window), with a pixel to spare for strokes and edges.
+        const int32_t x0 = std::clamp(int32_t(std::floor(bounds.x)) - 1, 0, width);
+        const int32_t y0 = std::clamp(int32_t(std::floor(bounds.y)) - 1, 0, height);
+        const int32_t x1 = std::clamp(int32_t(std::ceil(bounds.x + bounds.width)) + 1, 0, width);
+        const int32_t y1 = std::clamp(int32_t(std::ceil(bounds.y + bounds.height)) + 1, 0, height);
+        mArea = {x0, y0, x1 - x0, y1 - y0};
+        if (mArea[2] <= 0 || mArea[3] <= 0) {
+            mEmpty = true;
+            return;
+        }
+        mPixels.assign(static_cast<size_t>(mArea[2]) * size_t(mArea[3]), 0);
+        display::RasterTarget target{mPixels.data(), mArea[2], mArea[3], mArea[2]};
+        display::RasterTransform placed;
+        placed.tx = -x0;
+        placed.ty = -y0;
+        stage.rasterize(target, placed);
         mEmpty = std::all_of(mPixels.begin(), mPixels.end(), [](uint32_t p) { return p == 0; });
     }
     if (mEmpty) return;
@@ -146,7 +165,7 @@ void OverlayCompositor::draw(const display::Stage& stage, int32_t width, int32_t
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         // 0xAARRGGBB words read as BGRA bytes on a little-endian machine.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mArea[2], mArea[3], 0, GL_BGRA,
                      GL_UNSIGNED_INT_8_8_8_8_REV, mPixels.data());
     }
     glViewport(0, 0, width, height);
@@ -157,8 +176,11 @@ void OverlayCompositor::draw(const display::Stage& stage, int32_t width, int32_t
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(mProgram);
     glUniform1i(glGetUniformLocation(mProgram, "overlay"), 0);
+    const float w = float(width), h = float(height);
+    glUniform4f(glGetUniformLocation(mProgram, "area"), float(mArea[0]) / w, float(mArea[1]) / h,
+                float(mArea[0] + mArea[2]) / w, float(mArea[1] + mArea[3]) / h);
     glBindVertexArray(mVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 }  // namespace platform::desktop

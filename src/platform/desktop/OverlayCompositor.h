@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -7,8 +8,9 @@
 
 namespace platform::desktop {
 
-// Draws the native stage's children over the window's picture: the overlay is rasterised into
-// a window-sized pixel buffer when it changed, uploaded as a texture and blended on top. An
+// Draws the native stage's children over the window's picture: the part of the window the
+// overlay's objects cover is rasterised into a pixel buffer when it changed, uploaded as a
+// texture and blended on top there. An
 // empty overlay costs nothing. Needs a current GL context; restores the GL state it touches.
 class OverlayCompositor {
 public:
@@ -21,6 +23,8 @@ private:
     void ensureProgram();
 
     std::vector<uint32_t> mPixels;
+    // The rectangle rasterised: left, top, width, height in window pixels from the top left.
+    std::array<int32_t, 4> mArea{};
     uint64_t mRevision = ~0ull;
     int32_t mWidth = 0;
     int32_t mHeight = 0;

@@ -50,31 +50,38 @@ void DisplayObject::onNativeFrame() {
 }
 
 void DisplayObject::setX(double v) {
+    if (mX == v) return;
     mX = v;
     changed();
 }
 
 void DisplayObject::setY(double v) {
+    if (mY == v) return;
     mY = v;
     changed();
 }
 
 void DisplayObject::setScaleX(double v) {
+    if (mScaleX == v) return;
     mScaleX = v;
     changed();
 }
 
 void DisplayObject::setScaleY(double v) {
+    if (mScaleY == v) return;
     mScaleY = v;
     changed();
 }
 
 void DisplayObject::setAlpha(double v) {
-    mAlpha = std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0);
+    const double alpha = std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0);
+    if (mAlpha == alpha) return;
+    mAlpha = alpha;
     changed();
 }
 
 void DisplayObject::setVisible(bool v) {
+    if (mVisible == v) return;
     mVisible = v;
     changed();
 }

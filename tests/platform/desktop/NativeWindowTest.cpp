@@ -209,6 +209,17 @@ TEST_F(NativeWindowWindowed, PresentsTheBackBufferAtItsPlaceAndTheOverlayOnTop) 
     EXPECT_EQ(at(150, 260), 0x0000FFu) << "stage colour below it";
     EXPECT_EQ(at(90, 100), 0x0000FFu) << "stage colour beside it";
     EXPECT_EQ(at(5, 5), 0x00FF00u) << "the overlay on top, top left";
+    // Moved over the back buffer and grown, the overlay is drawn where it lies now, whole, and
+    // nowhere else.
+    mOverlayShape->setX(120);
+    mOverlayShape->setY(70);
+    mOverlayShape->setScaleX(2);
+    context->present();
+    EXPECT_EQ(at(5, 5), 0x0000FFu) << "the stage where the overlay was";
+    EXPECT_EQ(at(121, 71), 0x00FF00u) << "the overlay's top left";
+    EXPECT_EQ(at(158, 88), 0x00FF00u) << "its bottom right";
+    EXPECT_EQ(at(161, 80), 0xFF0000u) << "the back buffer beside it";
+    EXPECT_EQ(at(130, 91), 0xFF0000u) << "and below it";
 }
 
 // A draw through a mip-mapping sampler leaves that sampler bound to the first texture unit; the

@@ -108,6 +108,20 @@ TEST(Sprite, ChangesAdvanceTheRevision) {
     r = DisplayObject::revision();
     s->setAlpha(0.5);
     EXPECT_GT(DisplayObject::revision(), r);
+    // Set again to what it already is (a layout that places its objects every frame), nothing
+    // changed: a cached picture of the overlay stays good.
+    s->setX(4);
+    s->setVisible(false);
+    r = DisplayObject::revision();
+    s->setX(4);
+    s->setY(0);
+    s->setScaleX(1);
+    s->setScaleY(1);
+    s->setAlpha(0.5);
+    s->setVisible(false);
+    EXPECT_EQ(DisplayObject::revision(), r);
+    s->setY(1);
+    EXPECT_GT(DisplayObject::revision(), r);
 }
 
 TEST(GlowFilter, HaloSurroundsTheObject) {
