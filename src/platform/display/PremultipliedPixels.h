@@ -14,16 +14,8 @@ public:
         return (x + (x >> 8)) >> 8;
     }
 
-    static void toRgba(uint32_t argb, uint8_t* out) {
-        const uint32_t a = argb >> 24;
-        out[0] = uint8_t(multiply(argb >> 16 & 0xFF, a));
-        out[1] = uint8_t(multiply(argb >> 8 & 0xFF, a));
-        out[2] = uint8_t(multiply(argb & 0xFF, a));
-        out[3] = uint8_t(a);
-    }
-
-    // The same bytes in the order blue, green, red, alpha: the order textures are stored in,
-    // so that an upload is a plain copy.
+    // Premultiplied bytes in the order blue, green, red, alpha: the order textures are stored
+    // in, so that an upload is a plain copy.
     static void toBgra(uint32_t argb, uint8_t* out) {
         const uint32_t a = argb >> 24;
         out[0] = uint8_t(multiply(argb & 0xFF, a));

@@ -125,8 +125,9 @@ public:
     // RangeError instead of handing the driver anything it could read out of bounds.
     void drawTriangles(GpuIndexBuffer* indexBuffer, int32_t firstIndex = 0,
                        int32_t numTriangles = -1);
-    // The same for a triangle strip of numIndices indices (-1: to the end of the buffer); quads
-    // joined by repeated indices reach a software rasteriser as rectangles.
+    // The same for a triangle strip of numIndices indices (-1: to the end of the buffer). The
+    // software rasteriser fills strips by its general path only: quads are drawn as triangle
+    // pairs (`drawTriangles`), which its fast paths take as rectangles.
     void drawTriangleStrip(GpuIndexBuffer* indexBuffer, int32_t firstIndex = 0,
                            int32_t numIndices = -1);
 

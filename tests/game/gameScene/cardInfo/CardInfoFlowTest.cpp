@@ -81,6 +81,20 @@ protected:
         expectBesidePicture(names, scene->face(scene->index()), where);
         expectClearOfFace(scene->baseInfo(), scene->combInfo(), scene->face(scene->index()), where);
     }
+    // Taps the line-up's first card on the home page; the card detail it opens (null, with a
+    // failure, when there is no home page).
+    CardInfoScene* openLeaderDetail() {
+        auto* home =
+            dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
+        if (!home) {
+            ADD_FAILURE() << "no home page";
+            return nullptr;
+        }
+        tapRow(home->rolePan()->iconList.get(), 0);
+        loop().advance(2000);
+        return dynamic_cast<CardInfoScene*>(
+            game::gameScene::SceneController::gi()->scene("cardInfo"));
+    }
     // The card window's content lies in its list, which lays it out when a frame is drawn.
     static void checkCardWindow(const std::string& where) {
         auto* window = CardInfoWindow::current();
@@ -93,11 +107,7 @@ protected:
 TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     playOnTheMainPage("cardinfo");
     auto* controller = game::gameScene::SceneController::gi();
-    auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
-    ASSERT_NE(home, nullptr);
-    tapRow(home->rolePan()->iconList.get(), 0);
-    loop().advance(2000);
-    auto* scene = dynamic_cast<CardInfoScene*>(controller->scene("cardInfo"));
+    auto* scene = openLeaderDetail();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(controller->currentSnece, scene);
     EXPECT_EQ(scene->index(), 0);
@@ -197,12 +207,7 @@ TEST_F(CardInfoFlowTest, ALevel100CardShowsItsLevelAndExperienceWholeOnEveryFace
     });
     enterStored("cardinfo-100");
     closeActivityList();
-    auto* controller = game::gameScene::SceneController::gi();
-    auto* home = dynamic_cast<game::gameScene::main::HomeScene*>(game::ui::MainPage::gi()->home());
-    ASSERT_NE(home, nullptr);
-    tapRow(home->rolePan()->iconList.get(), 0);
-    loop().advance(2000);
-    auto* scene = dynamic_cast<CardInfoScene*>(controller->scene("cardInfo"));
+    auto* scene = openLeaderDetail();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->cardVo()->level, 100);
     auto* face = scene->face(0);
