@@ -11,8 +11,10 @@
 #include "engine/core/RenderSupport.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
+#include "engine/display/Quad.h"
 #include "engine/display/QuadBatch.h"
 #include "engine/textures/Texture.h"
+#include "engine/textures/TextureSmoothing.h"
 #include "engine/utils/MatrixUtil.h"
 #include "platform/MainLoop.h"
 #include "platform/display/BitmapData.h"
@@ -410,5 +412,63 @@ BENCHMARK(BM_FullScreenPicture)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+
+// A full-screen dimming layer (black at alpha 0.4) over an opaque full-screen picture, as a
+// window's backdrop dims the page: what the layer costs by how it is drawn (0: no layer; 1: an
+// untextured quad; 2: a 4 x 4 white picture tinted black and faded, enlarged without smoothing;
+// 3: a full-size picture of the dimmed black, drawn at its size).
+void BM_FullScreenDim(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    StageScene scene(0);
+    auto* layer = static_cast<Layer*>(scene.engineObject->root());
+    auto bitmap = make<platform::display::BitmapData>(StageScene::kStageWidth,
+                                                      StageScene::kStageHeight, false, 0);
+    for (int y = 0; y < StageScene::kStageHeight; ++y)
+        for (int x = 0; x < StageScene::kStageWidth; ++x)
+            bitmap->setPixel32(x, y,
+                               0xFF000000u | uint32_t(x % 256) << 16 | uint32_t(y % 256) << 8 |
+                                   uint32_t((x ^ y) % 256));
+    auto texture = engine::textures::Texture::fromBitmapData(bitmap, false);
+    layer->addChild(make<Image>(texture));
+    Ref<engine::textures::Texture> dimTexture;
+    if (mode == 1) {
+        auto quad =
+            make<engine::display::Quad>(StageScene::kStageWidth, StageScene::kStageHeight, 0, true);
+        quad->setAlpha(0.4);
+        layer->addChild(quad);
+    } else if (mode == 2) {
+        dimTexture = engine::textures::Texture::fromBitmapData(
+            make<platform::display::BitmapData>(4, 4, true, 0xFFFFFFFF), false);
+        auto image = make<Image>(dimTexture);
+        image->setColor(0);
+        image->setAlpha(0.4);
+        image->setSmoothing(engine::textures::TextureSmoothing::NONE);
+        image->setWidth(StageScene::kStageWidth);
+        image->setHeight(StageScene::kStageHeight);
+        layer->addChild(image);
+    } else if (mode == 3) {
+        dimTexture = engine::textures::Texture::fromBitmapData(
+            make<platform::display::BitmapData>(StageScene::kStageWidth, StageScene::kStageHeight,
+                                                true, 0x66000000),
+            false);
+        layer->addChild(make<Image>(dimTexture));
+    }
+    for (int i = 0; i < 10; ++i) {
+        scene.engineObject->nextFrame();
+        scene.finish();
+    }
+    long frames = 0;
+    const double processStart = processSeconds();
+    for (auto _ : state) {
+        scene.engineObject->nextFrame();
+        scene.finish();
+        ++frames;
+    }
+    state.counters["cpu_ms_per_frame"] =
+        frames ? (processSeconds() - processStart) * 1e3 / static_cast<double>(frames) : 0.0;
+    texture->dispose();
+    if (dimTexture) dimTexture->dispose();
+}
+BENCHMARK(BM_FullScreenDim)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/display/Quad.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/events/TouchPhase.h"
@@ -24,6 +25,7 @@
 #include "motion/easing/Linear.h"
 #include "platform/Error.h"
 #include "platform/Trace.h"
+#include "platform/gpu/GpuContext.h"
 #include "toolkit/display/Scale9Image.h"
 
 namespace game::gameScene::novice {
@@ -210,6 +212,12 @@ NoviceControl::NoviceControl() {
     // A second overlay after the end finds the atlas released and builds it again.
     if (!isUIinit || !UItextureAtlas) {
         isUIinit = true;
+        // Its guide figure and turning ring are drawn over the dimmed page on every frame of
+        // the tutorial: at four bytes a pixel the software rasteriser fills them by its fast
+        // path, at two by its general one. The atlas is small (512 x 512: 0.5 MiB more).
+        auto* engine = engine::core::Engine::current();
+        const platform::gpu::GpuContext::FullDepthDecodes fullDepth(engine ? engine->context()
+                                                                           : nullptr);
         UItextureAtlas = managers::NAssetManager::makeTextureAtlasFromCTF(TACTF, TAXML);
     }
     _mask = platform::make<tools::DrawRectangle>(static_cast<int32_t>(Global::stageWidth),
