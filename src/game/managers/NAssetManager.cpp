@@ -22,7 +22,7 @@ namespace {
 // rest (popups, buttons, icons, card faces, each activity's and screen's own) stay
 // block-compressed at one byte a pixel: a software rasteriser decodes their blocks on every
 // texel it fetches, which their few, small pixels afford (with them so, 11 MiB less resident
-// at the battle, at most 2 ms more raster time a frame on any screen of the frame report).
+// at the battle, at most 4 ms more raster time a frame on any screen of the frame report).
 bool keptCompressed(std::string_view ctf) {
     return ctf != ui::MainPage::TACTF && ctf != NAssetManager::bgCTF &&
            ctf != NAssetManager::scale9BgCTF;
