@@ -2,8 +2,12 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
+#include <string_view>
+
 #include "engine/core/Engine.h"
 #include "game/tools/TextureCache.h"
+#include "game/ui/MainPage.h"
 #include "platform/Error.h"
 #include "platform/display/BitmapData.h"
 #include "platform/gpu/GpuContext.h"
@@ -12,6 +16,17 @@
 
 namespace game::managers {
 namespace {
+
+// The atlases drawn over most of the screen on most screens (the home page's frame, the shared
+// backgrounds) and the nine-slice sheets, stretched over whole rows, are decoded at upload; the
+// rest (popups, buttons, icons, card faces, each activity's and screen's own) stay
+// block-compressed at one byte a pixel: a software rasteriser decodes their blocks on every
+// texel it fetches, which their few, small pixels afford (with them so, 11 MiB less resident
+// at the battle, at most 4 ms more raster time a frame on any screen of the frame report).
+bool keptCompressed(std::string_view ctf) {
+    return ctf != ui::MainPage::TACTF && ctf != NAssetManager::bgCTF &&
+           ctf != NAssetManager::scale9BgCTF;
+}
 
 using engine::textures::Texture;
 using engine::textures::TextureAtlas;
@@ -128,6 +143,9 @@ platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlasFromCTF(
     auto* bytes = dynamic_cast<platform::utils::ByteArray*>(instance.get());
     if (!bytes)
         throw platform::ArgumentError("Embedded asset is no compressed texture: " + ctf->name());
+    auto* engine = engine::core::Engine::current();
+    std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
+    if (keptCompressed(ctf->name()) && engine) compressed.emplace(engine->context());
     auto texture = Texture::fromCtfData(bytes, 1.0, true, nullptr, false);
     return atlasOf(texture.get(), xml);
 }

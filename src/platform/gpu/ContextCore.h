@@ -48,6 +48,9 @@ public:
     DecodedBlocks decodedBlocks = DecodedBlocks::Rgba8;
     // Set while pictures drawn enlarged are uploaded: those keep four bytes a pixel.
     bool fullDepthDecodes = false;
+    // Set while pictures seldom drawn, or drawn small, are uploaded: those stay block-compressed
+    // (one byte a pixel) where the driver takes the blocks, whatever the storage of the others.
+    bool compressedUploads = false;
     // A software rasteriser (it decodes a block-compressed texture on every fetch).
     bool softwareRenderer = false;
     // How block-compressed pictures are stored, as traced at start: "compressed", "rgba8" or

@@ -678,6 +678,10 @@ bool GpuContext::blockCompression() const {
     return mCore->blockCompression;
 }
 
+bool GpuContext::driverBlockCompression() const {
+    return mCore->driverBlockCompression;
+}
+
 void GpuContext::setBlockCompressionForTesting(bool value) {
     mCore->blockCompression = value && mCore->driverBlockCompression;
     if (!value) mCore->decodedBlocks = ContextCore::DecodedBlocks::Rgba8;
@@ -692,6 +696,17 @@ GpuContext::FullDepthDecodes::FullDepthDecodes(GpuContext* context)
 
 GpuContext::FullDepthDecodes::~FullDepthDecodes() {
     if (mCore) mCore->fullDepthDecodes = mWas;
+}
+
+GpuContext::CompressedUploads::CompressedUploads(GpuContext* context)
+    : mCore(context ? context->mCore : nullptr) {
+    if (!mCore) return;
+    mWas = mCore->compressedUploads;
+    mCore->compressedUploads = true;
+}
+
+GpuContext::CompressedUploads::~CompressedUploads() {
+    if (mCore) mCore->compressedUploads = mWas;
 }
 
 std::string_view GpuContext::blockStorage() const {

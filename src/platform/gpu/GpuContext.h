@@ -134,6 +134,8 @@ public:
     // Whether block-compressed textures go to the driver as they are (else they are decoded in
     // software on upload); tests switch it off to take the software path.
     bool blockCompression() const;
+    // Whether the driver takes block-compressed (S3TC) data at all.
+    bool driverBlockCompression() const;
     // Switches between the driver's blocks and pictures decoded into four bytes a pixel.
     void setBlockCompressionForTesting(bool value);
     // How block-compressed pictures are stored, chosen once from the driver when the context
@@ -151,6 +153,21 @@ public:
         ~FullDepthDecodes();
         FullDepthDecodes(const FullDepthDecodes&) = delete;
         FullDepthDecodes& operator=(const FullDepthDecodes&) = delete;
+
+    private:
+        std::shared_ptr<ContextCore> mCore;
+        bool mWas = false;
+    };
+    // Block-compressed pictures uploaded while it lives stay compressed where the driver takes
+    // the blocks (one byte a pixel instead of the two or four of a decoded one), whatever the
+    // storage chosen for the others: for pictures seldom drawn or drawn small (popups, buttons),
+    // where a software rasteriser's decoding on every texel fetched costs little.
+    class CompressedUploads {
+    public:
+        explicit CompressedUploads(GpuContext* context);
+        ~CompressedUploads();
+        CompressedUploads(const CompressedUploads&) = delete;
+        CompressedUploads& operator=(const CompressedUploads&) = delete;
 
     private:
         std::shared_ptr<ContextCore> mCore;

@@ -150,6 +150,35 @@ void TextureBase::ensureStorage(int32_t levels, uint32_t internal, bool keepCont
     glDeleteTextures(1, &old);
 }
 
+size_t TextureBase::storageBytes() const {
+    size_t bytes = 0;
+    for (int32_t l = 0; allocated() && l < mLevels; ++l) {
+        const size_t w = size_t(levelWidth(uint32_t(l))), h = size_t(levelHeight(uint32_t(l)));
+        const size_t blocks = ((w + 3) / 4) * ((h + 3) / 4);
+        switch (mStorageFormat) {
+            case GL_COMPRESSED_RGBA_S3TC_DXT1_EXT:
+                bytes += blocks * 8;
+                break;
+            case GL_COMPRESSED_RGBA_S3TC_DXT5_EXT:
+                bytes += blocks * 16;
+                break;
+            case GL_R8:
+                bytes += w * h;
+                break;
+            case GL_RGBA4:
+            case GL_RGB5_A1:
+                bytes += w * h * 2;
+                break;
+            case GL_RGBA16F:
+                bytes += w * h * 8;
+                break;
+            default:
+                bytes += w * h * 4;
+        }
+    }
+    return bytes;
+}
+
 void TextureBase::reserve(uint32_t count) {
     checkLive();
     const int32_t levels = std::clamp(int32_t(std::min(count, 31u)), 1, fullChain(mWidth, mHeight));
@@ -260,7 +289,9 @@ void TextureBase::uploadCtf(const CtfFile& file) {
                                                             : Kept::Bc3;
         mKeptBytes.assign(levels[0].begin(), levels[0].end());
     }
-    const bool direct = file.encoding() != CtfFile::Encoding::Bgra && mCore->blockCompression;
+    const bool direct =
+        file.encoding() != CtfFile::Encoding::Bgra &&
+        (mCore->blockCompression || (mCore->compressedUploads && mCore->driverBlockCompression));
     const bool packed = file.encoding() != CtfFile::Encoding::Bgra && !direct &&
                         mCore->decodedBlocks == ContextCore::DecodedBlocks::Packed16 &&
                         !mCore->fullDepthDecodes;

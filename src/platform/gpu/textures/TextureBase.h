@@ -49,6 +49,8 @@ public:
     int32_t levels() const { return mLevels; }
     // Whether the driver holds the storage yet.
     bool allocated() const { return mStorageFormat != 0; }
+    // The bytes of every level the storage holds in its internal format (0 before it is made).
+    size_t storageBytes() const;
     uint32_t glName() const { return mName; }
     // The GL name, with the storage made first when it is not yet (for drawing into the texture
     // or sampling it).

@@ -192,6 +192,49 @@ TEST_F(CompressedUploadTest, PicturesUploadedForFullDepthKeepEveryBitAmongPacked
     packed->dispose();
 }
 
+// Pictures uploaded for compressed storage keep their blocks (one byte a pixel for BC3, half
+// for BC1) among packed ones and read back as the decoder's pixels (the driver's S3TC decoding
+// may round an interpolated step the other way); BGRA files and later pictures are stored as
+// before.
+TEST_F(CompressedUploadTest, PicturesUploadedForCompressedStorageKeepTheirBlocks) {
+    context->setPackedBlocksForTesting(true);
+    for (const auto& [format, name] :
+         {std::pair<uint8_t, const char*>{0, "bgra"}, {2, "compressed"}, {5, "compressedAlpha"}}) {
+        SCOPED_TRACE(name);
+        std::vector<std::vector<uint8_t>> levels;
+        auto file = randomFile(format, 4, 3, &levels);
+        auto kept = context->createTexture(16, 8, name, false);
+        {
+            const platform::gpu::GpuContext::CompressedUploads compressed(context.get());
+            kept->uploadCompressedTextureFromByteArray(file, 0);
+        }
+        auto packed = context->createTexture(16, 8, name, false);
+        packed->uploadCompressedTextureFromByteArray(file, 0);
+        // 16 x 8 and its levels 8 x 4, 4 x 2 (one block), 2 x 1 and 1 x 1 (one block each).
+        const size_t pixels = 16 * 8 + 8 * 4 + 4 * 2 + 2 + 1;
+        const size_t blocks = 8 + 2 + 1 + 1 + 1;
+        const size_t packedBytes = format == 0 ? pixels * 4 : pixels * 2;
+        EXPECT_EQ(packed->storageBytes(), packedBytes);
+        if (format != 0 && !context->driverBlockCompression()) continue;
+        EXPECT_EQ(kept->storageBytes(),
+                  format == 0 ? packedBytes : blocks * (format == 2 ? 8 : 16));
+        for (uint32_t level = 0; level < levels.size(); ++level) {
+            const int w = CtfFile::levelSide(16, level), h = CtfFile::levelSide(8, level);
+            const std::vector<uint32_t> expected = decoded(format, levels[level], w, h);
+            const std::vector<uint32_t> read = kept->readLevel(level);
+            ASSERT_EQ(read.size(), expected.size());
+            for (size_t i = 0; i < read.size(); ++i)
+                for (int shift = 0; shift < 32; shift += 8)
+                    EXPECT_LE(
+                        std::abs(int(read[i] >> shift & 0xFF) - int(expected[i] >> shift & 0xFF)),
+                        1)
+                        << "level " << level << " pixel " << i;
+        }
+        kept->dispose();
+        packed->dispose();
+    }
+}
+
 TEST_F(CompressedUploadTest, RefusesFilesOfAnotherSizeOrFormatAndReportsAsyncUploadsLater) {
     std::vector<std::vector<uint8_t>> levels;
     auto file = randomFile(2, 3, 3, &levels);
