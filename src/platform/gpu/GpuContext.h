@@ -161,7 +161,8 @@ public:
     // Block-compressed pictures uploaded while it lives stay compressed where the driver takes
     // the blocks (one byte a pixel instead of the two or four of a decoded one), whatever the
     // storage chosen for the others: for pictures seldom drawn or drawn small (popups, buttons),
-    // where a software rasteriser's decoding on every texel fetched costs little.
+    // where a software rasteriser's decoding on every texel fetched costs little. A picture
+    // asked for at full depth inside it (FullDepthDecodes) is decoded at full depth.
     class CompressedUploads {
     public:
         explicit CompressedUploads(GpuContext* context);

@@ -291,7 +291,8 @@ void TextureBase::uploadCtf(const CtfFile& file) {
     }
     const bool direct =
         file.encoding() != CtfFile::Encoding::Bgra &&
-        (mCore->blockCompression || (mCore->compressedUploads && mCore->driverBlockCompression));
+        (mCore->blockCompression ||
+         (mCore->compressedUploads && mCore->driverBlockCompression && !mCore->fullDepthDecodes));
     const bool packed = file.encoding() != CtfFile::Encoding::Bgra && !direct &&
                         mCore->decodedBlocks == ContextCore::DecodedBlocks::Packed16 &&
                         !mCore->fullDepthDecodes;

@@ -210,11 +210,20 @@ TEST_F(CompressedUploadTest, PicturesUploadedForCompressedStorageKeepTheirBlocks
         }
         auto packed = context->createTexture(16, 8, name, false);
         packed->uploadCompressedTextureFromByteArray(file, 0);
+        auto full = context->createTexture(16, 8, name, false);
+        {
+            const platform::gpu::GpuContext::CompressedUploads compressed(context.get());
+            const platform::gpu::GpuContext::FullDepthDecodes fullDepth(context.get());
+            full->uploadCompressedTextureFromByteArray(file, 0);
+        }
         // 16 x 8 and its levels 8 x 4, 4 x 2 (one block), 2 x 1 and 1 x 1 (one block each).
         const size_t pixels = 16 * 8 + 8 * 4 + 4 * 2 + 2 + 1;
         const size_t blocks = 8 + 2 + 1 + 1 + 1;
         const size_t packedBytes = format == 0 ? pixels * 4 : pixels * 2;
         EXPECT_EQ(packed->storageBytes(), packedBytes);
+        // A picture asked for at full depth is decoded so, compressed scope or not.
+        EXPECT_EQ(full->storageBytes(), pixels * 4);
+        full->dispose();
         if (format != 0 && !context->driverBlockCompression()) continue;
         EXPECT_EQ(kept->storageBytes(),
                   format == 0 ? packedBytes : blocks * (format == 2 ? 8 : 16));
