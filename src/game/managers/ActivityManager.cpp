@@ -8,6 +8,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/QuadBatch.h"
+#include "engine/textures/ConcreteTexture.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
 #include "game/managers/NAssetManager.h"
@@ -29,6 +30,9 @@ struct AtlasSlot {
     const std::string* ctf;
     const std::string* xml;
     Ref<TextureAtlas> atlas;
+    // The atlas's texture let its storage go (the hub was left) and is uploaded again when the
+    // hub opens.
+    bool released = false;
 };
 
 // In the order they are built.
@@ -130,7 +134,20 @@ Ref<TextureAtlas> ActivityManager::makeTextureAtlas(const std::string& bitmap,
 
 void ActivityManager::initActivityUI() {
     for (AtlasSlot& slot : activityManagerAtlases()) {
-        if (!slot.atlas) slot.atlas = makeTextureAtlasFromCTF(*slot.ctf, *slot.xml);
+        if (!slot.atlas) {
+            slot.atlas = makeTextureAtlasFromCTF(*slot.ctf, *slot.xml);
+        } else if (slot.released) {
+            NAssetManager::uploadCtfAgain(slot.atlas->texture(), *slot.ctf);
+        }
+        slot.released = false;
+    }
+}
+
+void ActivityManager::releaseActivityUI() {
+    for (AtlasSlot& slot : activityManagerAtlases()) {
+        if (!slot.atlas || slot.released) continue;
+        slot.atlas->texture()->root()->releaseStorage();
+        slot.released = true;
     }
 }
 

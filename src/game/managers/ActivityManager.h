@@ -54,7 +54,11 @@ public:
 
     // Builds every activity atlas not built yet. An asset that is missing or not a valid
     // compressed texture raises the engine's error.
+    // Uploads again those whose storage was released.
     static void initActivityUI();
+    // Lets the built atlases' storage go (12.7 MiB), keeping their textures, which the hub's
+    // pages hold: the hub, once left, shows none of them until `initActivityUI` runs again.
+    static void releaseActivityUI();
     // The texture of that name in the atlas of the activity code; null for another code, an
     // atlas not built yet, or a name the atlas does not hold.
     static platform::Ref<engine::textures::Texture> getActivityTexture(const std::string& name,

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/textures/ConcreteTexture.h"
 #include "game/tools/TextureCache.h"
 #include "platform/Error.h"
 #include "platform/display/BitmapData.h"
@@ -33,6 +34,14 @@ platform::Ref<platform::Object> instanceOf(const platform::utils::EmbeddedAsset*
                                            std::string_view what) {
     if (!asset) throw platform::ArgumentError("Embedded asset not found: " + std::string(what));
     return asset->newInstance();
+}
+
+// The bytes of an embedded compressed texture (a byte array).
+platform::Ref<platform::Object> ctfInstance(const platform::utils::EmbeddedAsset* ctf) {
+    auto instance = instanceOf(ctf, "compressed texture");
+    if (!dynamic_cast<platform::utils::ByteArray*>(instance.get()))
+        throw platform::ArgumentError("Embedded asset is no compressed texture: " + ctf->name());
+    return instance;
 }
 
 platform::Ref<TextureAtlas> atlasOf(Texture* texture, const platform::utils::EmbeddedAsset* xml) {
@@ -124,12 +133,17 @@ platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlasFromCTF(std::string_v
 platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlasFromCTF(
     const platform::utils::EmbeddedAsset* ctf, const platform::utils::EmbeddedAsset* xml) {
     if (!xml) throw platform::ArgumentError("Embedded asset not found: atlas description");
-    auto instance = instanceOf(ctf, "compressed texture");
-    auto* bytes = dynamic_cast<platform::utils::ByteArray*>(instance.get());
-    if (!bytes)
-        throw platform::ArgumentError("Embedded asset is no compressed texture: " + ctf->name());
-    auto texture = Texture::fromCtfData(bytes, 1.0, true, nullptr, false);
+    auto instance = ctfInstance(ctf);
+    auto texture = Texture::fromCtfData(static_cast<platform::utils::ByteArray*>(instance.get()),
+                                        1.0, true, nullptr, false);
     return atlasOf(texture.get(), xml);
+}
+
+void NAssetManager::uploadCtfAgain(Texture* texture, std::string_view ctf) {
+    auto asset = assetNamed(ctf);
+    if (!asset) throw platform::ArgumentError("Embedded asset not found: " + std::string(ctf));
+    auto instance = ctfInstance(asset.get());
+    texture->root()->uploadCtfData(static_cast<platform::utils::ByteArray*>(instance.get()));
 }
 
 platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlas(std::string_view bitmap,
