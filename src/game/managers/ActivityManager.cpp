@@ -17,6 +17,7 @@
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "platform/Convert.h"
+#include "platform/MainLoop.h"
 
 namespace game::managers {
 namespace {
@@ -143,7 +144,66 @@ void ActivityManager::initActivityUI() {
     }
 }
 
+namespace {
+// The atlases made or uploaded again one a frame, then `done`: all eight in one frame froze it
+// for 200 ms and more.
+struct Restoring {
+    platform::Function listener;
+    platform::Function done;
+};
+Restoring& restoring() {
+    static Restoring state;
+    return state;
+}
+
+void stopRestoring() {
+    Restoring& state = restoring();
+    if (state.listener) platform::MainLoop::current().removeFrameListener(state.listener);
+    state = {};
+}
+
+void restoreNext() {
+    for (AtlasSlot& slot : activityManagerAtlases()) {
+        if (!slot.atlas) {
+            slot.atlas = ActivityManager::makeTextureAtlasFromCTF(*slot.ctf, *slot.xml);
+        } else if (slot.released) {
+            NAssetManager::uploadCtfAgain(slot.atlas->texture(), *slot.ctf);
+            slot.released = false;
+        } else {
+            continue;
+        }
+        return;
+    }
+    const platform::Function done = restoring().done;
+    stopRestoring();
+    if (done) done();
+}
+}  // namespace
+
+bool ActivityManager::preparingActivityUI() {
+    return bool(restoring().listener);
+}
+
+bool ActivityManager::activityUIPending() {
+    for (const AtlasSlot& slot : activityManagerAtlases())
+        if (!slot.atlas || slot.released) return true;
+    return false;
+}
+
+void ActivityManager::prepareActivityUI(const platform::Function& done) {
+    stopRestoring();
+    if (!activityUIPending()) {
+        if (done) done();
+        return;
+    }
+    Restoring& state = restoring();
+    state.done = done;
+    state.listener = platform::Function([] { restoreNext(); });
+    platform::MainLoop::current().addFrameListener(state.listener);
+}
+
 void ActivityManager::releaseActivityUI() {
+    stopRestoring();
     for (AtlasSlot& slot : activityManagerAtlases()) {
         if (!slot.atlas || slot.released) continue;
         slot.atlas->texture()->root()->releaseStorage();

@@ -34,7 +34,12 @@ void ActivityScene::handOver(std::string_view name, const std::vector<platform::
 
 void ActivityScene::initialize() {
     setMainBg(false, false);
-    // Made when the hub first opens; uploaded again each time after it was left.
+    // The atlases are made (first visit) or uploaded again (after the hub was left) over the
+    // next frames, and the hub shows when the last is in.
+    ActivityManager::prepareActivityUI(platform::Function::weak(this, &ActivityScene::atlasesIn));
+}
+
+void ActivityScene::atlasesIn() {
     ActivityManager::initActivityUI();
     if (!_isFirst) setActivityUI();
     if (!_isInit) {

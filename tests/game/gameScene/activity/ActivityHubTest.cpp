@@ -35,6 +35,7 @@ protected:
     // What the stage shows now, pixel by pixel.
     std::vector<uint32_t> shownPixels() {
         auto* engine = engine::core::Engine::current();
+        const platform::gpu::GpuContext::BackBufferDrawn drawn(engine->context());
         engine->advanceTime(0);
         engine->render();
         auto bitmap = platform::make<platform::display::BitmapData>(
