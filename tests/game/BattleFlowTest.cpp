@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Image.h"
 #include "game/LayoutCheck.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/TypedNames.h"
 #include "game/gameScene/SceneController.h"
+#include "game/gameScene/battle/BattleBg.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/DupBattleResult.h"
 #include "game/gameScene/duplication/DuplicateItem.h"
@@ -107,8 +109,12 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheStages
     EXPECT_EQ(wired->screen()->batResult()->cards()[0]->expTf()->text(),
               "+" + std::to_string(leader->totalExp));
 
+    // The result screen shows no field: the background's picture went.
+    EXPECT_EQ(battle()->battleBg()->bgImg(), nullptr);
+
     // The replay shows the same record and books nothing again.
     tapOn(wired->screen()->repBtn());
+    EXPECT_NE(battle()->battleBg()->bgImg(), nullptr) << "the replay's field shows its picture";
     EXPECT_EQ(watchBattle("the replay").back(), "on the result screen");
     EXPECT_EQ(count(serverLog(), "/duplicate/start"), 1u);
     EXPECT_EQ(user.coin, coinBefore + values.coin);

@@ -122,6 +122,7 @@ void BattleScene::setBattleData() {
     setVisible(true);
     _round = 1;
     battleData();
+    _battleBg->showPicture();
     _battleBg->setVisible(true);
 }
 
@@ -327,6 +328,8 @@ void BattleScene::setBattleResult() {
     _hasJump = false;
     _jumpBtn->setVisible(false);
     _battleBg->setVisible(false);
+    // The result screen and every screen after it show no field.
+    _battleBg->releasePicture();
     if (Global::stageSpaceH > 0) SceneLine::gi()->setVisible(true);
     _selfLayer->destory();
     _rivalLayer->destory();
@@ -354,6 +357,7 @@ void BattleScene::onRepeatClick() {
     if (auto* screen = IBattleResultScreen::current()) screen->takeOff();
     _sinfo->setVisible(true);
     _rinfo->setVisible(true);
+    _battleBg->showPicture();
     _battleBg->setVisible(true);
     firstBattleData();
 }
