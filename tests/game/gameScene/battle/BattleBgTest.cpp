@@ -63,13 +63,10 @@ TEST_F(BattleBgTest, ThePictureLetGoAndShownAgainDrawsTheSamePixels) {
     bg->showPicture();
     EXPECT_EQ(liveTextures(), held) << "shown twice, made once";
     auto after = engineObject->stage()->drawToBitmapData();
-    ASSERT_EQ(after->width(), before->width());
-    ASSERT_EQ(after->height(), before->height());
-    int differing = 0;
-    for (int y = 0; y < before->height(); ++y)
-        for (int x = 0; x < before->width(); ++x)
-            differing += after->getPixel32(x, y) != before->getPixel32(x, y);
-    EXPECT_EQ(differing, 0);
+    const auto first = before->getVector(before->rect());
+    const auto again = after->getVector(after->rect());
+    ASSERT_EQ(again.size(), first.size());
+    EXPECT_TRUE(again == first) << "the background shown again draws the same pixels";
     EXPECT_TRUE(bg->isFlattened());
     bg->removeFromParent(true);
 }
