@@ -89,6 +89,7 @@ void FrameReport::start(std::function<void()> replay) {
         mSteps = {{"tutorial", [] {}}};
         mStep = 0;
         mFrame = 0;
+        mPrevious = sample();
         return;
     }
     auto* scenes = SceneController::gi();
@@ -204,6 +205,7 @@ void FrameReport::loginFrameDrawn() {
         login->findRasterThreads();
         engine::core::FrameStats::setEnabled(true);
         login->mSteps = {{"login", [] {}}};
+        login->mPrevious = login->sample();
     }
     if (login->mStep < login->mSteps.size()) login->frameDrawn();
 }
