@@ -317,19 +317,23 @@ void ActivityManager::addChapNum(int32_t skillId, int32_t part, int32_t num) {
     skillChapData.push_back(id);
 }
 
-const RunState::Entry ActivityManager::runState{RunState::Part::Services, [] {
-                                                    for (AtlasSlot& slot : activityManagerAtlases())
-                                                        slot.atlas = nullptr;
-                                                    chapterIcon = Json::array();
-                                                    defaultIconNum = 0;
-                                                    skillChapData = Json::array();
-                                                    chapterData = Json::object();
-                                                    chapTypeNum = 0;
-                                                    chapItems = Json::object();
-                                                    isNewChap = true;
-                                                    isRemoveChap = false;
-                                                    chapNums = Json::array();
-                                                }};
+const RunState::Entry ActivityManager::runState{
+    RunState::Part::Services, [] {
+        stopRestoring();
+        for (AtlasSlot& slot : activityManagerAtlases()) {
+            slot.atlas = nullptr;
+            slot.released = false;
+        }
+        chapterIcon = Json::array();
+        defaultIconNum = 0;
+        skillChapData = Json::array();
+        chapterData = Json::object();
+        chapTypeNum = 0;
+        chapItems = Json::object();
+        isNewChap = true;
+        isRemoveChap = false;
+        chapNums = Json::array();
+    }};
 
 platform::Ref<engine::display::QuadBatch> mirroredActivityPicture(const std::string& name,
                                                                   int32_t code, double mirrorX) {
