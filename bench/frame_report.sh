@@ -89,15 +89,15 @@ for mode in "${modes[@]}"; do
 done
 for mode in "${modes[@]}"; do
   echo "$mode ($(sed -n 's/^GPU .*, block-compressed pictures /pictures /p' "$work/$mode-walk-1.log"))"
-  printf '%-12s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s %9s\n' screen draws quads overdraw \
+  printf '%-14s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s %9s\n' screen draws quads overdraw \
     blended smoothed "main ms" "raster ms" "raster ms" "fps" "fps" "resident" "entry ms"
-  printf '%-12s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s %9s\n' "" "" "" "" "" "" "(1)" "(1)" \
+  printf '%-14s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s %9s\n' "" "" "" "" "" "" "(1)" "(1)" \
     "(2)" "(1)" "(2)" "MiB (1)" "(1)"
   while read -r line; do
     name="$(sed -n 's/^frame report \(.*\): draws.*/\1/p' <<<"$line")"
     two="$(cat "$work/$mode"-{login,tutorial,walk}-2.log | grep "^frame report $name: " |
       head -n 1 || true)"
-    printf '%-12s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s %9s\n' "$name" \
+    printf '%-14s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s %9s\n' "$name" \
       "$(field draws "$line")" "$(field quads "$line")" "$(field overdraw "$line")" \
       "$(field blended "$line")" "$(field smoothed "$line")" \
       "$(field main "$line")" "$(field raster "$line")" "$(field raster "$two")" \
