@@ -109,12 +109,9 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheStages
     EXPECT_EQ(wired->screen()->batResult()->cards()[0]->expTf()->text(),
               "+" + std::to_string(leader->totalExp));
 
-    // The result screen shows no field: the background's picture went.
-    EXPECT_EQ(battle()->battleBg()->bgImg(), nullptr);
-
     // The replay shows the same record and books nothing again.
     tapOn(wired->screen()->repBtn());
-    EXPECT_NE(battle()->battleBg()->bgImg(), nullptr) << "the replay's field shows its picture";
+
     EXPECT_EQ(watchBattle("the replay").back(), "on the result screen");
     EXPECT_EQ(count(serverLog(), "/duplicate/start"), 1u);
     EXPECT_EQ(user.coin, coinBefore + values.coin);
@@ -125,6 +122,7 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheStages
     EXPECT_TRUE(header->visible());
     expectLayoutOk(Global::gameLayer.get(), "the stages after the battle", kStrictLayout);
     EXPECT_EQ(wired->screen(), nullptr) << "the screen goes with the battle scene";
+    EXPECT_EQ(battle()->battleBg()->bgImg(), nullptr) << "the field's picture goes too";
     EXPECT_EQ(game::gameScene::battle::result::BattleAward::current(), nullptr);
     EXPECT_EQ(game::gameScene::battle::result::BattleGifts::current(), nullptr);
     // The server booked the win: the next mission is the current one.

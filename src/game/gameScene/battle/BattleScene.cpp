@@ -328,8 +328,6 @@ void BattleScene::setBattleResult() {
     _hasJump = false;
     _jumpBtn->setVisible(false);
     _battleBg->setVisible(false);
-    // The result screen and every screen after it show no field.
-    _battleBg->releasePicture();
     if (Global::stageSpaceH > 0) SceneLine::gi()->setVisible(true);
     _selfLayer->destory();
     _rivalLayer->destory();
@@ -415,6 +413,9 @@ void BattleScene::switchOut() {
         _batLast = nullptr;
     }
     if (Global::stageSpaceH > 0) SceneLine::gi()->setVisible(true);
+    // No screen after the battle shows the field; the next battle makes its picture again as it
+    // loads.
+    _battleBg->releasePicture();
     // The next battle prepares its clips again while it loads.
     manager::EffectControl::releaseClips();
 }
