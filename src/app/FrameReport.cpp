@@ -178,7 +178,9 @@ void FrameReport::frameDrawn() {
 void FrameReport::nextStep() {
     mFrame = 0;
     mEntryWorst = 0;
-    if (mSteps[mStep].name == "result" || ++mStep >= mSteps.size()) {
+    // After the result the walk ends on the home page: what the walk left held shows there.
+    if (mSteps[mStep].name == "result") mSteps.push_back({"home after", [] {}});
+    if (mSteps[mStep].name == "home after" || ++mStep >= mSteps.size()) {
         finish();
         return;
     }

@@ -15,7 +15,8 @@ namespace app {
 // bench/frame_report.sh: once the home page shows, the program closes the greeting activity
 // list as a player would, opens the main screens one after another from the game's own scene
 // controller (home, stages, card detail, store, bag, activity twice; then the battle replay and its
-// result screen), lets each settle, and traces one line a screen over the frames it then draws:
+// result screen, and the home page again), lets each settle, and traces one line a screen over the
+// frames it then draws:
 //   "frame report NAME: draws D, quads Q, overdraw O, blended B, smoothed S, main M ms,
 //    raster R ms, fps F, resident X MiB, worst entry frame W ms"
 // with draw calls and quads a frame, the pixels filled, blended and sampled with smoothing
