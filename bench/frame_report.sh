@@ -3,12 +3,13 @@
 # replay benchmark's battle, and runs the game with "--frame-report" for each mode and
 # rasteriser thread count: the login screen, the home page in the tutorial ("tutorial"), then,
 # with the tutorial ended, the home page, the stages, a card's detail, the store, the bag, an
-# activity page, the battle replay (its busiest stretch is reported) and its result, measuring
-# each screen after it settles. Prints a table a mode: draw calls and quads a
+# activity page (twice: the second visit makes again what the first left), the battle replay (its
+# busiest stretch is reported) and its result, measuring each screen after it settles. Prints a table a mode: draw calls and quads a
 # frame, overdraw (pixels filled / stage pixels), blended and smoothed (sampled from four texels)
 # pixels / stage pixels, processor ms a
 # frame of the main thread (game, engine, driver front end) and of the rasteriser's threads,
-# frames a second with one and with two rasteriser threads, and the resident set.
+# frames a second with one and with two rasteriser threads, the resident set, and the dearest
+# frame (main + raster ms) from the screen's opening until it settled.
 # usage: bench/frame_report.sh [BUILD_DIR] [MODE...]
 #   BUILD_DIR  a release build with the targets game_app and gameserver (default build/release)
 #   MODE       headless and/or window (default both)
@@ -88,18 +89,19 @@ for mode in "${modes[@]}"; do
 done
 for mode in "${modes[@]}"; do
   echo "$mode ($(sed -n 's/^GPU .*, block-compressed pictures /pictures /p' "$work/$mode-walk-1.log"))"
-  printf '%-12s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s\n' screen draws quads overdraw \
-    blended smoothed "main ms" "raster ms" "raster ms" "fps" "fps" "resident"
-  printf '%-12s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s\n' "" "" "" "" "" "" "(1)" "(1)" \
-    "(2)" "(1)" "(2)" "MiB (1)"
+  printf '%-14s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s %9s\n' screen draws quads overdraw \
+    blended smoothed "main ms" "raster ms" "raster ms" "fps" "fps" "resident" "entry ms"
+  printf '%-14s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s %9s\n' "" "" "" "" "" "" "(1)" "(1)" \
+    "(2)" "(1)" "(2)" "MiB (1)" "(1)"
   while read -r line; do
     name="$(sed -n 's/^frame report \(.*\): draws.*/\1/p' <<<"$line")"
     two="$(cat "$work/$mode"-{login,tutorial,walk}-2.log | grep "^frame report $name: " |
       head -n 1 || true)"
-    printf '%-12s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s\n' "$name" \
+    printf '%-14s %6s %7s %8s %8s %8s %8s %9s %9s %8s %8s %9s %9s\n' "$name" \
       "$(field draws "$line")" "$(field quads "$line")" "$(field overdraw "$line")" \
       "$(field blended "$line")" "$(field smoothed "$line")" \
       "$(field main "$line")" "$(field raster "$line")" "$(field raster "$two")" \
-      "$(field fps "$line")" "$(field fps "$two")" "$(field resident "$line")"
+      "$(field fps "$line")" "$(field fps "$two")" "$(field resident "$line")" \
+      "$(field "entry frame" "$line")"
   done < <(cat "$work/$mode"-{login,tutorial,walk}-1.log | grep "^frame report .*: draws")
 done

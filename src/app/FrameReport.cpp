@@ -89,6 +89,7 @@ void FrameReport::start(std::function<void()> replay) {
         mSteps = {{"tutorial", [] {}}};
         mStep = 0;
         mFrame = 0;
+        mPrevious = sample();
         return;
     }
     auto* scenes = SceneController::gi();
@@ -99,6 +100,8 @@ void FrameReport::start(std::function<void()> replay) {
         {"store", [scenes] { scenes->gotoStoreScene(); }},
         {"bag", [scenes] { scenes->gotoPackageScene(); }},
         {"activity", [scenes] { scenes->gotoActivityScene(0); }},
+        // The hub let its atlases go when it was left: they are made again on this visit.
+        {"activity again", [scenes] { scenes->gotoActivityScene(0); }},
     };
     if (mReplay)
         mSteps.push_back({"battle",
@@ -109,6 +112,7 @@ void FrameReport::start(std::function<void()> replay) {
                           true});
     mStep = 0;
     mFrame = 0;
+    mPrevious = sample();
     mSteps[0].open();
 }
 
@@ -130,6 +134,8 @@ void FrameReport::resultShown() {
     mSteps.push_back({"result", [] {}});
     mStep = mSteps.size() - 1;
     mFrame = 0;
+    mEntryWorst = 0;
+    mPrevious = sample();
 }
 
 void FrameReport::frameDrawn() {
@@ -155,6 +161,13 @@ void FrameReport::frameDrawn() {
         mFrame = 0;
     }
     ++mFrame;
+    if (mFrame <= SETTLE_FRAMES) {
+        // The dearest frame from the screen's opening on: what making it again costs.
+        const Sample now = sample();
+        mEntryWorst =
+            std::max(mEntryWorst, (now.main - mPrevious.main) + (now.raster - mPrevious.raster));
+        mPrevious = now;
+    }
     if (mFrame == SETTLE_FRAMES) mStart = sample();
     if (mFrame == SETTLE_FRAMES + MEASURED_FRAMES) {
         report(mSteps[mStep].name, mStart, sample(), MEASURED_FRAMES);
@@ -164,11 +177,15 @@ void FrameReport::frameDrawn() {
 
 void FrameReport::nextStep() {
     mFrame = 0;
-    if (mSteps[mStep].name == "result" || ++mStep >= mSteps.size()) {
+    mEntryWorst = 0;
+    // After the result the walk ends on the home page: what the walk left held shows there.
+    if (mSteps[mStep].name == "result") mSteps.push_back({"home after", [] {}});
+    if (mSteps[mStep].name == "home after" || ++mStep >= mSteps.size()) {
         finish();
         return;
     }
     // Every screen opens from the home page, as the player reaches it.
+    mPrevious = sample();
     if (mStep > 1) game::gameScene::SceneController::gi()->backHome();
     mSteps[mStep].open();
 }
@@ -190,6 +207,7 @@ void FrameReport::loginFrameDrawn() {
         login->findRasterThreads();
         engine::core::FrameStats::setEnabled(true);
         login->mSteps = {{"login", [] {}}};
+        login->mPrevious = login->sample();
     }
     if (login->mStep < login->mSteps.size()) login->frameDrawn();
 }
@@ -198,16 +216,18 @@ void FrameReport::report(const std::string& name, const Sample& from, const Samp
                          int64_t frames) {
     const double n = double(frames);
     const double wall = to.wall - from.wall;
-    char line[256];
+    char line[320];
     std::snprintf(line, sizeof line,
                   "frame report %s: draws %.1f, quads %.1f, overdraw %.2f, blended %.2f, smoothed "
-                  "%.2f, main %.2f ms, raster %.2f ms, fps %.1f, resident %.1f MiB",
+                  "%.2f, main %.2f ms, raster %.2f ms, fps %.1f, resident %.1f MiB, worst entry "
+                  "frame %.1f ms",
                   name.c_str(), double(to.drawCalls - from.drawCalls) / n,
                   double(to.quads - from.quads) / n, (to.filled - from.filled) / n / STAGE_PIXELS,
                   (to.blended - from.blended) / n / STAGE_PIXELS,
                   (to.smoothed - from.smoothed) / n / STAGE_PIXELS, (to.main - from.main) * 1e3 / n,
                   (to.raster - from.raster) * 1e3 / n, wall > 0 ? n / wall : 0.0,
-                  platform::system::System::totalMemoryNumber() / (1024.0 * 1024.0));
+                  platform::system::System::totalMemoryNumber() / (1024.0 * 1024.0),
+                  mEntryWorst * 1e3);
     platform::reportLine(line);
     if (std::getenv("GAME_FRAME_LAYERS")) {
         if (auto* engine = engine::core::Engine::current(); engine && engine->stage())

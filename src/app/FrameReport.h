@@ -14,10 +14,11 @@ namespace app {
 // The program option "--frame-report" (with "--server URL", optionally "--battle FILE"), for
 // bench/frame_report.sh: once the home page shows, the program closes the greeting activity
 // list as a player would, opens the main screens one after another from the game's own scene
-// controller (home, stages, card detail, store, bag, activity; then the battle replay and its
-// result screen), lets each settle, and traces one line a screen over the frames it then draws:
+// controller (home, stages, card detail, store, bag, activity twice; then the battle replay and its
+// result screen, and the home page again), lets each settle, and traces one line a screen over the
+// frames it then draws:
 //   "frame report NAME: draws D, quads Q, overdraw O, blended B, smoothed S, main M ms,
-//    raster R ms, fps F, resident X MiB"
+//    raster R ms, fps F, resident X MiB, worst entry frame W ms"
 // with draw calls and quads a frame, the pixels filled, blended and sampled with smoothing
 // divided by the stage's, the processor time a frame of the program's main thread (the game, the
 // engine and the driver's front end) and of the software rasteriser's threads, the frames a second
@@ -68,6 +69,9 @@ private:
     Sample mStart;
     Sample mWorstFrom, mWorstTo;
     double mWorst = -1;
+    // The dearest frame (main + raster seconds) while the screen settled, and the sample before.
+    double mEntryWorst = 0;
+    Sample mPrevious;
     std::vector<clockid_t> mRasterClocks;
     std::function<void()> mReplay;
 };

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Image.h"
 #include "game/LayoutCheck.h"
 #include "game/ServerStateCheck.h"
 #include "game/StartUpFixture.h"
 #include "game/TypedNames.h"
 #include "game/gameScene/SceneController.h"
+#include "game/gameScene/battle/BattleBg.h"
 #include "game/gameScene/battle/BattleScene.h"
 #include "game/gameScene/battle/result/DupBattleResult.h"
 #include "game/gameScene/duplication/DuplicateItem.h"
@@ -109,6 +111,7 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheStages
 
     // The replay shows the same record and books nothing again.
     tapOn(wired->screen()->repBtn());
+
     EXPECT_EQ(watchBattle("the replay").back(), "on the result screen");
     EXPECT_EQ(count(serverLog(), "/duplicate/start"), 1u);
     EXPECT_EQ(user.coin, coinBefore + values.coin);
@@ -119,6 +122,7 @@ TEST_F(BattleFlowTest, TheCurrentMissionIsFoughtReplayedAndClosedBackToTheStages
     EXPECT_TRUE(header->visible());
     expectLayoutOk(Global::gameLayer.get(), "the stages after the battle", kStrictLayout);
     EXPECT_EQ(wired->screen(), nullptr) << "the screen goes with the battle scene";
+    EXPECT_EQ(battle()->battleBg()->bgImg(), nullptr) << "the field's picture goes too";
     EXPECT_EQ(game::gameScene::battle::result::BattleAward::current(), nullptr);
     EXPECT_EQ(game::gameScene::battle::result::BattleGifts::current(), nullptr);
     // The server booked the win: the next mission is the current one.

@@ -180,6 +180,12 @@ void ConcreteTexture::createBase() {
     mDataUploaded = false;
 }
 
+void ConcreteTexture::releaseStorage() {
+    stopWaitingForUpload();
+    if (mBase) mBase->dispose();
+    createBase();
+}
+
 void ConcreteTexture::setOnRestore(platform::Function callback) {
     stopListening();
     core::Engine* engine = core::Engine::current();

@@ -50,6 +50,10 @@ public:
     // Makes a fresh GPU texture of the same kind, size, format and render-target option on the
     // current context (after a loss: the old one went with its context).
     void createBase();
+    // Lets the GPU texture and its storage go and puts an empty one of the same kind in its
+    // place: its textures stay valid and show the next upload (until then, nothing to show).
+    // For a texture that is cheap to upload again and not shown for a while.
+    void releaseStorage();
 
     bool optimizedForRenderTexture() const { return mOptimizedForRenderTexture; }
     const platform::Function& onRestore() const { return mOnRestore; }

@@ -8,6 +8,7 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/QuadBatch.h"
+#include "engine/textures/ConcreteTexture.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
 #include "game/managers/NAssetManager.h"
@@ -16,6 +17,7 @@
 #include "game/tools/Config.h"
 #include "game/tools/Record.h"
 #include "platform/Convert.h"
+#include "platform/MainLoop.h"
 
 namespace game::managers {
 namespace {
@@ -29,6 +31,9 @@ struct AtlasSlot {
     const std::string* ctf;
     const std::string* xml;
     Ref<TextureAtlas> atlas;
+    // The atlas's texture let its storage go (the hub was left) and is uploaded again when the
+    // hub opens.
+    bool released = false;
 };
 
 // In the order they are built.
@@ -130,7 +135,79 @@ Ref<TextureAtlas> ActivityManager::makeTextureAtlas(const std::string& bitmap,
 
 void ActivityManager::initActivityUI() {
     for (AtlasSlot& slot : activityManagerAtlases()) {
-        if (!slot.atlas) slot.atlas = makeTextureAtlasFromCTF(*slot.ctf, *slot.xml);
+        if (!slot.atlas) {
+            slot.atlas = makeTextureAtlasFromCTF(*slot.ctf, *slot.xml);
+        } else if (slot.released) {
+            NAssetManager::uploadCtfAgain(slot.atlas->texture(), *slot.ctf);
+        }
+        slot.released = false;
+    }
+}
+
+namespace {
+// The atlases made or uploaded again one a frame, then `done`: all eight in one frame froze it
+// for 200 ms and more.
+struct Restoring {
+    platform::Function listener;
+    platform::Function done;
+};
+Restoring& restoring() {
+    static Restoring state;
+    return state;
+}
+
+void stopRestoring() {
+    Restoring& state = restoring();
+    if (state.listener) platform::MainLoop::current().removeFrameListener(state.listener);
+    state = {};
+}
+
+void restoreNext() {
+    for (AtlasSlot& slot : activityManagerAtlases()) {
+        if (!slot.atlas) {
+            slot.atlas = ActivityManager::makeTextureAtlasFromCTF(*slot.ctf, *slot.xml);
+        } else if (slot.released) {
+            NAssetManager::uploadCtfAgain(slot.atlas->texture(), *slot.ctf);
+            slot.released = false;
+        } else {
+            continue;
+        }
+        return;
+    }
+    const platform::Function done = restoring().done;
+    stopRestoring();
+    if (done) done();
+}
+}  // namespace
+
+bool ActivityManager::preparingActivityUI() {
+    return bool(restoring().listener);
+}
+
+bool ActivityManager::activityUIPending() {
+    for (const AtlasSlot& slot : activityManagerAtlases())
+        if (!slot.atlas || slot.released) return true;
+    return false;
+}
+
+void ActivityManager::prepareActivityUI(const platform::Function& done) {
+    stopRestoring();
+    if (!activityUIPending()) {
+        if (done) done();
+        return;
+    }
+    Restoring& state = restoring();
+    state.done = done;
+    state.listener = platform::Function([] { restoreNext(); });
+    platform::MainLoop::current().addFrameListener(state.listener);
+}
+
+void ActivityManager::releaseActivityUI() {
+    stopRestoring();
+    for (AtlasSlot& slot : activityManagerAtlases()) {
+        if (!slot.atlas || slot.released) continue;
+        slot.atlas->texture()->root()->releaseStorage();
+        slot.released = true;
     }
 }
 
@@ -240,19 +317,23 @@ void ActivityManager::addChapNum(int32_t skillId, int32_t part, int32_t num) {
     skillChapData.push_back(id);
 }
 
-const RunState::Entry ActivityManager::runState{RunState::Part::Services, [] {
-                                                    for (AtlasSlot& slot : activityManagerAtlases())
-                                                        slot.atlas = nullptr;
-                                                    chapterIcon = Json::array();
-                                                    defaultIconNum = 0;
-                                                    skillChapData = Json::array();
-                                                    chapterData = Json::object();
-                                                    chapTypeNum = 0;
-                                                    chapItems = Json::object();
-                                                    isNewChap = true;
-                                                    isRemoveChap = false;
-                                                    chapNums = Json::array();
-                                                }};
+const RunState::Entry ActivityManager::runState{
+    RunState::Part::Services, [] {
+        stopRestoring();
+        for (AtlasSlot& slot : activityManagerAtlases()) {
+            slot.atlas = nullptr;
+            slot.released = false;
+        }
+        chapterIcon = Json::array();
+        defaultIconNum = 0;
+        skillChapData = Json::array();
+        chapterData = Json::object();
+        chapTypeNum = 0;
+        chapItems = Json::object();
+        isNewChap = true;
+        isRemoveChap = false;
+        chapNums = Json::array();
+    }};
 
 platform::Ref<engine::display::QuadBatch> mirroredActivityPicture(const std::string& name,
                                                                   int32_t code, double mirrorX) {

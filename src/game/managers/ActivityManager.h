@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/RunState.h"
+#include "platform/Function.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
 
@@ -54,7 +55,19 @@ public:
 
     // Builds every activity atlas not built yet. An asset that is missing or not a valid
     // compressed texture raises the engine's error.
+    // Uploads again those whose storage was released.
     static void initActivityUI();
+    // Lets the built atlases' storage go (12.7 MiB), keeping their textures, which the hub's
+    // pages hold: the hub, once left, shows none of them until `initActivityUI` runs again.
+    static void releaseActivityUI();
+    // Makes the atlases not built yet and uploads the released ones again, one a frame from the
+    // next, then calls `done`; at once when all hold their pictures. Releasing before the end
+    // stops it (no `done`).
+    static void prepareActivityUI(const platform::Function& done);
+    // Whether `prepareActivityUI` is still at work.
+    static bool preparingActivityUI();
+    // Whether an atlas is not built yet or released.
+    static bool activityUIPending();
     // The texture of that name in the atlas of the activity code; null for another code, an
     // atlas not built yet, or a name the atlas does not hold.
     static platform::Ref<engine::textures::Texture> getActivityTexture(const std::string& name,

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
+#include "engine/textures/ConcreteTexture.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/MainPage.h"
 #include "platform/Error.h"
@@ -28,6 +29,14 @@ bool keptCompressed(std::string_view ctf) {
            ctf != NAssetManager::scale9BgCTF;
 }
 
+// Opens the storage scope an atlas is uploaded in, the first time and again after a release
+// alike.
+void openUploadScope(std::optional<platform::gpu::GpuContext::CompressedUploads>& scope,
+                     std::string_view ctf) {
+    auto* engine = engine::core::Engine::current();
+    if (keptCompressed(ctf) && engine) scope.emplace(engine->context());
+}
+
 using engine::textures::Texture;
 using engine::textures::TextureAtlas;
 
@@ -48,6 +57,14 @@ platform::Ref<platform::Object> instanceOf(const platform::utils::EmbeddedAsset*
                                            std::string_view what) {
     if (!asset) throw platform::ArgumentError("Embedded asset not found: " + std::string(what));
     return asset->newInstance();
+}
+
+// The bytes of an embedded compressed texture (a byte array).
+platform::Ref<platform::Object> ctfInstance(const platform::utils::EmbeddedAsset* ctf) {
+    auto instance = instanceOf(ctf, "compressed texture");
+    if (!dynamic_cast<platform::utils::ByteArray*>(instance.get()))
+        throw platform::ArgumentError("Embedded asset is no compressed texture: " + ctf->name());
+    return instance;
 }
 
 platform::Ref<TextureAtlas> atlasOf(Texture* texture, const platform::utils::EmbeddedAsset* xml) {
@@ -139,15 +156,21 @@ platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlasFromCTF(std::string_v
 platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlasFromCTF(
     const platform::utils::EmbeddedAsset* ctf, const platform::utils::EmbeddedAsset* xml) {
     if (!xml) throw platform::ArgumentError("Embedded asset not found: atlas description");
-    auto instance = instanceOf(ctf, "compressed texture");
-    auto* bytes = dynamic_cast<platform::utils::ByteArray*>(instance.get());
-    if (!bytes)
-        throw platform::ArgumentError("Embedded asset is no compressed texture: " + ctf->name());
-    auto* engine = engine::core::Engine::current();
+    auto instance = ctfInstance(ctf);
     std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
-    if (keptCompressed(ctf->name()) && engine) compressed.emplace(engine->context());
-    auto texture = Texture::fromCtfData(bytes, 1.0, true, nullptr, false);
+    openUploadScope(compressed, ctf->name());
+    auto texture = Texture::fromCtfData(static_cast<platform::utils::ByteArray*>(instance.get()),
+                                        1.0, true, nullptr, false);
     return atlasOf(texture.get(), xml);
+}
+
+void NAssetManager::uploadCtfAgain(Texture* texture, std::string_view ctf) {
+    auto asset = assetNamed(ctf);
+    if (!asset) throw platform::ArgumentError("Embedded asset not found: " + std::string(ctf));
+    auto instance = ctfInstance(asset.get());
+    std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
+    openUploadScope(compressed, ctf);
+    texture->root()->uploadCtfData(static_cast<platform::utils::ByteArray*>(instance.get()));
 }
 
 platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlas(std::string_view bitmap,

@@ -34,12 +34,18 @@ void ActivityScene::handOver(std::string_view name, const std::vector<platform::
 
 void ActivityScene::initialize() {
     setMainBg(false, false);
+    // The atlases are made (first visit) or uploaded again (after the hub was left) over the
+    // next frames, and the hub shows when the last is in.
+    ActivityManager::prepareActivityUI(platform::Function::weak(this, &ActivityScene::atlasesIn));
+}
+
+void ActivityScene::atlasesIn() {
+    ActivityManager::initActivityUI();
     if (!_isFirst) setActivityUI();
     if (!_isInit) {
         // The count is set with the chapters; before any chapter data it is the default list's.
         if (ActivityManager::defaultIconNum == 0)
             ActivityManager::defaultIconNum = int32_t(ActivityManager::defaultActivityIcon.size());
-        ActivityManager::initActivityUI();
         _iconList = platform::make<ActIconList>(
             platform::Function::weak(this, &ActivityScene::clickIconFun));
         addChild(_iconList.get());
@@ -75,6 +81,9 @@ void ActivityScene::switchOut() {
         for (size_t p = 0; p < _scenes->size(); ++p)
             if (auto* panel = panelAt(p)) panel->hubSwitchOut();
     markShown();
+    // The atlases are made again in a few frames' time; kept, they would hold 12.7 MiB on every
+    // screen after the hub.
+    ActivityManager::releaseActivityUI();
     managers::SoundManager::playSceneSound(managers::SoundManager::MAINNSCENE);
 }
 

@@ -46,6 +46,8 @@ public:
 
 private:
     void clampIndex();
+    // Builds or refreshes the hub once its atlases hold their pictures, and signals ready.
+    void atlasesIn();
     // Tells every page whether it shows: the current one while the hub is on screen.
     void markShown();
 

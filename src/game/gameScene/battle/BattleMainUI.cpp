@@ -53,7 +53,6 @@ void BattleMainUI::setBattleUI() {
     if (!_battleBg) {
         _battleBg = platform::make<BattleBg>();
         _contSpr->addChild(_battleBg.get());
-        _battleBg->flatten();
     }
     if (!_sinfo) {
         _sinfo = platform::make<BattleInfo>();

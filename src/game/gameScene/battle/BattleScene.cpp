@@ -122,6 +122,7 @@ void BattleScene::setBattleData() {
     setVisible(true);
     _round = 1;
     battleData();
+    _battleBg->showPicture();
     _battleBg->setVisible(true);
 }
 
@@ -354,6 +355,7 @@ void BattleScene::onRepeatClick() {
     if (auto* screen = IBattleResultScreen::current()) screen->takeOff();
     _sinfo->setVisible(true);
     _rinfo->setVisible(true);
+    _battleBg->showPicture();
     _battleBg->setVisible(true);
     firstBattleData();
 }
@@ -411,6 +413,9 @@ void BattleScene::switchOut() {
         _batLast = nullptr;
     }
     if (Global::stageSpaceH > 0) SceneLine::gi()->setVisible(true);
+    // No screen after the battle shows the field; the next battle makes its picture again as it
+    // loads.
+    _battleBg->releasePicture();
     // The next battle prepares its clips again while it loads.
     manager::EffectControl::releaseClips();
 }

@@ -98,7 +98,11 @@ protected:
     // Waits for the replies, lets the frames after them run and lays the hub's lists out (the
     // tests draw no frame, which would).
     void settle() {
-        waitFor([] { return game::net::ApiLoader::pendingCount() == 0; });
+        // The hub shows once its atlases are in, a few frames after it opens.
+        waitFor([] {
+            return game::net::ApiLoader::pendingCount() == 0 &&
+                   !game::managers::ActivityManager::preparingActivityUI();
+        });
         loop().runFrames(2);
         auto* scene = hub();
         if (!scene || !scene->cardList()) return;

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/textures/ConcreteTexture.h"
+#include "game/ServerStateCheck.h"
 #include "game/gameScene/activity/ActIconList.h"
 #include "game/gameScene/activity/ActivityFixture.h"
 #include "game/gameScene/activity/PlainActivityPan.h"
 #include "game/managers/SkillManager.h"
 #include "game/tools/Config.h"
 #include "game/ui/baseUI/MainFooter.h"
+#include "platform/display/BitmapData.h"
+#include "platform/gpu/GpuContext.h"
+#include "platform/gpu/textures/TextureBase.h"
 
 namespace game_test {
 namespace {
@@ -26,6 +32,28 @@ protected:
         return ids;
     }
     double pageScroll() { return hub()->cardList()->horizontalScrollPosition(); }
+    // What the stage shows now, pixel by pixel.
+    std::vector<uint32_t> shownPixels() {
+        auto* engine = engine::core::Engine::current();
+        const platform::gpu::GpuContext::BackBufferDrawn drawn(engine->context());
+        engine->advanceTime(0);
+        engine->render();
+        auto bitmap = platform::make<platform::display::BitmapData>(
+            engine->backBufferWidth(), engine->backBufferHeight(), true, 0);
+        engine->context()->drawToBitmapData(bitmap.get());
+        return bitmap->getVector(bitmap->rect());
+    }
+    // Whether the driver holds each built activity atlas's pictures.
+    static std::vector<bool> atlasesHeld() {
+        std::vector<bool> held;
+        for (int32_t code :
+             {ActivityManager::EAT, ActivityManager::STEALSKY, ActivityManager::RCHAPTER,
+              ActivityManager::CLOGIN, ActivityManager::DASH, ActivityManager::LOTTERY,
+              ActivityManager::FORGE, ActivityManager::GODOFWEALTH})
+            if (auto* atlas = ActivityManager::atlasOf(code))
+                held.push_back(atlas->texture()->root()->base()->allocated());
+        return held;
+    }
 };
 
 TEST_F(ActivityHubTest, AChosenPageIsBuiltWithAllTheOthersAndOnlyItIsAsked) {
@@ -103,6 +131,36 @@ TEST_F(ActivityHubTest, AChosenPageIsBuiltWithAllTheOthersAndOnlyItIsAsked) {
     const auto bounds = icons->iconAt(5)->getBounds(icons->iconAt(5)->stage());
     EXPECT_GE(bounds.x, 50);
     EXPECT_LE(bounds.x + bounds.width, 590) << "the icon is in view";
+}
+
+TEST_F(ActivityHubTest, TheHubLeftLetsItsAtlasesGoAndDrawsTheSameOnReturn) {
+    playOnTheMainPage("again");
+    tapFooter(4);
+    settle();
+    ASSERT_NE(hub(), nullptr);
+    ASSERT_NE(hub()->stage(), nullptr);
+    const std::vector<bool> all(8, true);
+    ASSERT_EQ(atlasesHeld(), all);
+    const std::vector<uint32_t> first = shownPixels();
+
+    tapHome();
+    settle();
+    EXPECT_EQ(hub()->stage(), nullptr);
+    EXPECT_EQ(atlasesHeld(), std::vector<bool>(8, false)) << "nothing shows them";
+
+    tapFooter(4);
+    settle();
+    ASSERT_NE(hub()->stage(), nullptr);
+    EXPECT_EQ(atlasesHeld(), all);
+    const std::vector<uint32_t> again = shownPixels();
+    ASSERT_EQ(again.size(), first.size());
+    size_t differing = 0;
+    // The icon strip and the page's title and text, all drawn from the atlases; the header's
+    // running text above and the page's steam below move on.
+    for (size_t i = 40 * 640; i < 430 * 640; ++i) differing += first[i] != again[i];
+    EXPECT_EQ(differing, 0u) << "the hub shows the same pixels on return";
+    expectLayoutOk(game::Global::gameLayer.get(), "the activity hub on return");
+    expectClientMatchesServer("the activity hub on return");
 }
 
 TEST_F(ActivityHubTest, ChapterPagesFollowTheChaptersAndAPositionPastTheEndShowsTheLast) {
