@@ -258,8 +258,10 @@ void BM_HandFilledFrame(benchmark::State& state) {
     // triangle strip a buffer, quads joined by repeated indices.
     // 3: the strip sampled without smoothing (the same pixels here, the images lying on whole
     // pixels at their own size): what smoothing costs the rasteriser.
-    const bool nearest = state.range(1) == 3;
-    const int shape = nearest ? 2 : static_cast<int>(state.range(1));
+    // 4: draws of 170 quads sampled without smoothing: the rasteriser's work of the display
+    // tree's frame, whose sprites lie on whole pixels.
+    const bool nearest = state.range(1) >= 3;
+    const int shape = state.range(1) == 3 ? 2 : state.range(1) == 4 ? 1 : int(state.range(1));
     StageScene scene(n);
     auto* context = scene.engineObject->context();
     constexpr int perDraw = engine::display::QuadBatch::MAX_NUM_QUADS;
@@ -352,7 +354,7 @@ void BM_HandFilledFrame(benchmark::State& state) {
     indexBuffer->dispose();
 }
 BENCHMARK(BM_HandFilledFrame)
-    ->ArgsProduct({{1000, 10000, 20000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{1000, 10000, 20000}, {0, 1, 2, 3, 4}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

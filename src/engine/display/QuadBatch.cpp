@@ -40,6 +40,8 @@ using utils::VertexData;
 namespace {
 
 constexpr int EPV = VertexData::ELEMENTS_PER_VERTEX;
+// The compact upload: x, y, u, v.
+constexpr int COMPACT_EPV = 4;
 
 // Names of smoothing and blend modes, compared for every quad: a few characters, compared in
 // place rather than through a library call.
@@ -54,8 +56,61 @@ bool sameName(std::string_view a, std::string_view b) {
 std::array<double, 4> sRenderAlpha = {1.0, 1.0, 1.0, 1.0};
 std::array<int32_t, QuadBatch::MAX_RUNS + 1> sRunEnds;
 platform::geom::Matrix3D sRenderMatrix;
+// The vertices of an upload as the GPU takes them. Shared by every batch and only ever grown,
+// so that a steady frame neither allocates nor clears it again.
+std::vector<float> sUploadScratch;
+
+// How far a value lies from the nearest whole number, in the processor's own instructions
+// (std::round is a library call on the baseline instruction set, and this runs for eight
+// values of every quad drawn): adding and taking away 1.5 x 2^52 rounds to a whole number.
+// Only where that rounding is exact; farther out the answer is "far", which at worst keeps
+// smoothing that was not needed.
+double offWhole(double value) {
+    constexpr double SHIFT = 6755399441055744.0;
+    constexpr double EXACT = 1e15;
+    return std::abs(value) < EXACT ? std::abs(value - ((value + SHIFT) - SHIFT)) : 1.0;
+}
+
+// The answers of the last pixel test, a quad each (grown only, like the upload's scratch).
+std::vector<uint8_t> sOnPixels;
 
 }  // namespace
+
+// Whether a quad sampled without smoothing comes out as smoothing draws it: through the draw's
+// matrix onto its target it is upright and shows its texels one to a pixel on whole pixels.
+struct QuadBatch::PixelGrid {
+    const Matrix& mvp;
+    double targetWidth, targetHeight;
+    // The texels of the texture's root (untiled, without mipmaps).
+    double texelsX, texelsY;
+
+    // The quad's four vertices, eight values each.
+    bool onPixels(const double* quad) const {
+        // Off a whole number by less than this, a texel's centre falls where smoothing takes
+        // nothing from its neighbours.
+        constexpr double SLACK = 1e-3;
+        auto whole = [](double value) { return offWhole(value) < SLACK; };
+        double x[4], y[4], u[4], v[4];
+        for (int i = 0; i < 4; ++i) {
+            const double* vertex = quad + i * EPV;
+            const double cx = mvp.a * vertex[0] + mvp.c * vertex[1] + mvp.tx;
+            const double cy = mvp.b * vertex[0] + mvp.d * vertex[1] + mvp.ty;
+            x[i] = (cx * 0.5 + 0.5) * targetWidth;
+            y[i] = (0.5 - cy * 0.5) * targetHeight;
+            u[i] = vertex[VertexData::TEXCOORD_OFFSET] * texelsX;
+            v[i] = vertex[VertexData::TEXCOORD_OFFSET + 1] * texelsY;
+        }
+        // Upright, on whole pixels and texels, one texel a pixel (top left, top right, bottom
+        // left, bottom right).
+        const bool upright = std::abs(y[1] - y[0]) < SLACK && std::abs(x[2] - x[0]) < SLACK &&
+                             std::abs(x[3] - x[1]) < SLACK && std::abs(y[3] - y[2]) < SLACK &&
+                             std::abs(u[2] - u[0]) < SLACK && std::abs(u[3] - u[1]) < SLACK &&
+                             std::abs(v[1] - v[0]) < SLACK && std::abs(v[3] - v[2]) < SLACK;
+        return upright && whole(x[0]) && whole(y[0]) && whole(x[3]) && whole(y[3]) && whole(u[0]) &&
+               whole(v[0]) && std::abs(std::abs(x[1] - x[0]) - std::abs(u[1] - u[0])) < SLACK &&
+               std::abs(std::abs(y[2] - y[0]) - std::abs(v[2] - v[0])) < SLACK;
+    }
+};
 
 QuadBatch::QuadBatch() : mVertexData(0, true) {
     // A lost context takes the buffers with it; they are rebuilt from the vertices kept here
@@ -89,7 +144,9 @@ void QuadBatch::dispose() {
 }
 
 void QuadBatch::onContextCreated() {
-    createBuffers();
+    // The lost context took the buffers: the next draw makes and fills new ones.
+    destroyBuffers();
+    mSyncRequired = true;
 }
 
 platform::Ref<QuadBatch> QuadBatch::clone() const {
@@ -137,24 +194,12 @@ void QuadBatch::setCapacity(int32_t value) {
     mSyncRequired = true;
 }
 
-void QuadBatch::createBuffers() {
-    destroyBuffers();
-    const int32_t numVertices = mVertexData.numVertices();
-    const auto numIndices = static_cast<int32_t>(mIndexData.size());
-    if (numVertices == 0) return;
-    platform::gpu::GpuContext* context = core::Engine::currentContext();
-    if (!context) throw errors::MissingContextError();
-    mVertexBuffer = context->createVertexBuffer(numVertices, EPV, "staticDraw");
-    mVertexBuffer->uploadFromVector(mVertexData.rawData(), 0, numVertices);
-    mIndexBuffer = context->createIndexBuffer(numIndices, "staticDraw");
-    mIndexBuffer->uploadFromVector(std::span<const uint16_t>(mIndexData), 0, numIndices);
-    mSyncRequired = false;
-}
-
 void QuadBatch::destroyBuffers() {
-    if (mVertexBuffer) {
-        mVertexBuffer->dispose();
-        mVertexBuffer = nullptr;
+    for (auto* buffer : {&mVertexBuffer, &mCompactBuffer}) {
+        if (*buffer) {
+            (*buffer)->dispose();
+            *buffer = nullptr;
+        }
     }
     if (mIndexBuffer) {
         mIndexBuffer->dispose();
@@ -162,14 +207,46 @@ void QuadBatch::destroyBuffers() {
     }
 }
 
-void QuadBatch::syncBuffers() {
-    if (!mVertexBuffer) {
-        createBuffers();
-    } else {
-        // Only the quads in use: the vertices beyond them are never drawn.
-        mVertexBuffer->uploadFromVector(mVertexData.rawData(), 0, mNumQuads * 4);
-        mSyncRequired = false;
+void QuadBatch::syncBuffers(bool compact, const PixelGrid* grid) {
+    platform::gpu::GpuContext* context = core::Engine::currentContext();
+    if (!context) throw errors::MissingContextError();
+    // Buffers hold the whole capacity, so that adding quads up to it needs no new ones.
+    const int32_t capacityVertices = mVertexData.numVertices();
+    if (!mIndexBuffer) {
+        const auto numIndices = static_cast<int32_t>(mIndexData.size());
+        mIndexBuffer = context->createIndexBuffer(numIndices, "staticDraw");
+        mIndexBuffer->uploadFromVector(std::span<const uint16_t>(mIndexData), 0, numIndices);
     }
+    platform::Ref<platform::gpu::GpuVertexBuffer>& buffer =
+        compact ? mCompactBuffer : mVertexBuffer;
+    const int perVertex = compact ? COMPACT_EPV : EPV;
+    if (!buffer) buffer = context->createVertexBuffer(capacityVertices, perVertex, "staticDraw");
+    // Only the quads in use: the vertices beyond them are never drawn.
+    const int32_t numVertices = mNumQuads * 4;
+    const auto numFloats = size_t(numVertices) * size_t(perVertex);
+    if (sUploadScratch.size() < numFloats) sUploadScratch.resize(numFloats);
+    const double* source = std::as_const(mVertexData).rawData().data();
+    float* target = sUploadScratch.data();
+    if (grid && sOnPixels.size() < size_t(mNumQuads)) sOnPixels.resize(size_t(mNumQuads));
+    for (int32_t q = 0; q < mNumQuads; ++q, source += 4 * EPV) {
+        if (grid) sOnPixels[size_t(q)] = grid->onPixels(source);
+        if (compact) {
+            for (int i = 0; i < 4; ++i, target += COMPACT_EPV) {
+                const double* vertex = source + i * EPV;
+                target[0] = float(vertex[0]);
+                target[1] = float(vertex[1]);
+                target[2] = float(vertex[VertexData::TEXCOORD_OFFSET]);
+                target[3] = float(vertex[VertexData::TEXCOORD_OFFSET + 1]);
+            }
+        } else {
+            for (int i = 0; i < 4 * EPV; ++i) target[i] = float(source[i]);
+            target += 4 * EPV;
+        }
+    }
+    buffer->uploadFromVector(std::span<const float>(sUploadScratch).first(numFloats), 0,
+                             numVertices);
+    mSyncRequired = false;
+    mUploadedCompact = compact;
 }
 
 void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
@@ -177,10 +254,32 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
     if (mNumQuads == 0) return;
     platform::gpu::GpuContext* context = core::Engine::currentContext();
     if (!context) throw errors::MissingContextError();
-    if (mSyncRequired) syncBuffers();
 
     const bool pma = mVertexData.premultipliedAlpha();
     const bool tinted = mTinted || parentAlpha != 1.0;
+    // An untinted textured program reads positions and texture coordinates alone: half the
+    // vertex to convert, upload and fetch.
+    const bool compact = mTexture && !tinted;
+    // Smoothing only mixes neighbouring texels where a texel does not lie on a pixel: quads
+    // that show their texels at their own size on whole pixels come out the same without it,
+    // which a software rasteriser samples far faster. Only an untiled texture without mipmaps
+    // shows its texels as they are.
+    const bool smoothed = mTexture && !sameName(mSmoothing, textures::TextureSmoothing::NONE);
+    const textures::ConcreteTexture* root = smoothed ? mTexture->root() : nullptr;
+    const bool testPixels = root && !mTexture->mipMapping() && !mTexture->repeat();
+    const double targetWidth = context->targetWidth(), targetHeight = context->targetHeight();
+    const PixelGrid grid{mvpMatrix, targetWidth, targetHeight,
+                         testPixels ? root->nativeWidth() : 0.0,
+                         testPixels ? root->nativeHeight() : 0.0};
+    if (mSyncRequired || compact != mUploadedCompact) {
+        syncBuffers(compact, testPixels ? &grid : nullptr);
+    } else if (testPixels) {
+        if (sOnPixels.size() < size_t(mNumQuads)) sOnPixels.resize(size_t(mNumQuads));
+        const double* quad = std::as_const(mVertexData).rawData().data();
+        for (int32_t q = 0; q < mNumQuads; ++q, quad += 4 * EPV)
+            sOnPixels[size_t(q)] = grid.onPixels(quad);
+    }
+    platform::gpu::GpuVertexBuffer* buffer = compact ? mCompactBuffer.get() : mVertexBuffer.get();
     const double a = pma ? parentAlpha : 1.0;
     sRenderAlpha = {a, a, a, parentAlpha};
     utils::MatrixUtil::convertTo3D(mvpMatrix, &sRenderMatrix);
@@ -195,28 +294,24 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
     context->setBlendFactors(mDrawnOpaque ? "one" : std::string_view(factors[0]),
                              mDrawnOpaque ? "zero" : std::string_view(factors[1]));
 
-    context->setVertexBufferAt(0, mVertexBuffer, 0, "float2");
-    if (!mTexture || tinted) context->setVertexBufferAt(1, mVertexBuffer, 2, "float4");
+    context->setVertexBufferAt(0, buffer, 0, "float2");
+    if (!compact) context->setVertexBufferAt(1, buffer, VertexData::COLOR_OFFSET, "float4");
     if (mTexture) {
         context->setTextureAt(0, mTexture->base());
-        context->setVertexBufferAt(2, mVertexBuffer, 6, "float2");
+        context->setVertexBufferAt(2, buffer, compact ? 2 : VertexData::TEXCOORD_OFFSET, "float2");
     }
-    // Smoothing only mixes neighbouring texels where a texel does not lie on a pixel: quads
-    // that show their texels at their own size on whole pixels come out the same without it,
-    // which a software rasteriser samples far faster. A batch that mixes such quads with
-    // others draws its runs apart (a few at most; past that, smoothed as a whole).
-    const bool smoothed = mTexture && !sameName(mSmoothing, textures::TextureSmoothing::NONE);
-    const double targetWidth = context->targetWidth(), targetHeight = context->targetHeight();
+    // A batch that mixes quads on pixels with others draws its runs apart (a few at most; past
+    // that, smoothed as a whole).
     std::array<int32_t, MAX_RUNS + 1>& runEnds = sRunEnds;
     int runs = 1;
     bool firstOnPixels = false;
     runEnds[0] = mNumQuads;
-    if (smoothed) {
-        firstOnPixels = quadOnPixels(0, mvpMatrix, targetWidth, targetHeight);
+    if (testPixels) {
+        firstOnPixels = sOnPixels[0] != 0;
         bool onPixels = firstOnPixels;
         runs = 0;
         for (int32_t q = 1; q < mNumQuads && runs < MAX_RUNS; ++q) {
-            const bool next = quadOnPixels(q, mvpMatrix, targetWidth, targetHeight);
+            const bool next = sOnPixels[size_t(q)] != 0;
             if (next != onPixels) runEnds[size_t(runs++)] = q;
             onPixels = next;
         }
@@ -560,37 +655,6 @@ int QuadBatch::compileObject(DisplayObject& object,
         }
     }
     return quadBatchID;
-}
-
-bool QuadBatch::quadOnPixels(int32_t q, const Matrix& mvp, double targetWidth,
-                             double targetHeight) const {
-    const textures::ConcreteTexture* root = mTexture ? mTexture->root() : nullptr;
-    if (!root || mTexture->mipMapping() || mTexture->repeat()) return false;
-    const double texelsX = root->nativeWidth(), texelsY = root->nativeHeight();
-    // Off a whole number by less than this, a texel's centre falls where smoothing takes
-    // nothing from its neighbours.
-    constexpr double SLACK = 1e-3;
-    auto whole = [](double value) { return std::abs(value - std::round(value)) < SLACK; };
-    const double* raw = mVertexData.rawData().data();
-    double x[4], y[4], u[4], v[4];
-    for (int i = 0; i < 4; ++i) {
-        const double* vertex = raw + size_t(q * 4 + i) * EPV;
-        const double cx = mvp.a * vertex[0] + mvp.c * vertex[1] + mvp.tx;
-        const double cy = mvp.b * vertex[0] + mvp.d * vertex[1] + mvp.ty;
-        x[i] = (cx * 0.5 + 0.5) * targetWidth;
-        y[i] = (0.5 - cy * 0.5) * targetHeight;
-        u[i] = vertex[VertexData::TEXCOORD_OFFSET] * texelsX;
-        v[i] = vertex[VertexData::TEXCOORD_OFFSET + 1] * texelsY;
-    }
-    // Upright, on whole pixels and texels, one texel a pixel (top left, top right, bottom
-    // left, bottom right).
-    const bool upright = std::abs(y[1] - y[0]) < SLACK && std::abs(x[2] - x[0]) < SLACK &&
-                         std::abs(x[3] - x[1]) < SLACK && std::abs(y[3] - y[2]) < SLACK &&
-                         std::abs(u[2] - u[0]) < SLACK && std::abs(u[3] - u[1]) < SLACK &&
-                         std::abs(v[1] - v[0]) < SLACK && std::abs(v[3] - v[2]) < SLACK;
-    return upright && whole(x[0]) && whole(y[0]) && whole(x[3]) && whole(y[3]) && whole(u[0]) &&
-           whole(v[0]) && std::abs(std::abs(x[1] - x[0]) - std::abs(u[1] - u[0])) < SLACK &&
-           std::abs(std::abs(y[2] - y[0]) - std::abs(v[2] - v[0])) < SLACK;
 }
 
 platform::gpu::GpuProgram* QuadBatch::getProgram(bool tinted, std::string_view smoothing) {

@@ -142,6 +142,8 @@ protected:
     utils::VertexData mVertexData;
 
 private:
+    struct PixelGrid;
+
     static int compileObject(DisplayObject& object,
                              std::vector<platform::Ref<QuadBatch>>& quadBatches, int quadBatchID,
                              const platform::geom::Matrix& transformationMatrix, double alpha = 1.0,
@@ -149,14 +151,13 @@ private:
                              std::vector<platform::Ref<textures::Texture>>* madeTextures = nullptr);
     void onContextCreated();
     void expand();
-    void createBuffers();
     void destroyBuffers();
-    void syncBuffers();
+    // Uploads the quads in use, in the compact form (positions and texture coordinates, all an
+    // untinted textured program reads) or in the full one, making the buffers it lacks. With a
+    // pixel grid, also answers for every quad whether it lies on it (read while the vertices
+    // are at hand).
+    void syncBuffers(bool compact, const PixelGrid* grid);
     platform::gpu::GpuProgram* getProgram(bool tinted, std::string_view smoothing);
-    // Whether the quad, through mvp onto a target of that size, is upright and shows its
-    // texels one to a pixel on whole pixels (an untiled texture without mipmaps).
-    bool quadOnPixels(int32_t quadID, const platform::geom::Matrix& mvp, double targetWidth,
-                      double targetHeight) const;
     // Brings vertices copied from data of the other alpha form into this batch's form.
     void convertAlphaForm(int vertexID, int numVertices, bool fromPremultiplied);
     // The texture's content version (0 untextured), which mOpaque was judged against.
@@ -164,6 +165,8 @@ private:
 
     int32_t mNumQuads = 0;
     bool mSyncRequired = false;
+    // The form of the last upload, which only the buffer of that form holds.
+    bool mUploadedCompact = false;
     bool mBatchable = false;
     bool mTinted = false;
     mutable bool mOpaque = false;
@@ -172,6 +175,7 @@ private:
     platform::Ref<textures::Texture> mTexture;
     std::string mSmoothing;
     platform::Ref<platform::gpu::GpuVertexBuffer> mVertexBuffer;
+    platform::Ref<platform::gpu::GpuVertexBuffer> mCompactBuffer;
     std::vector<uint16_t> mIndexData;
     platform::Ref<platform::gpu::GpuIndexBuffer> mIndexBuffer;
     platform::WeakRef<platform::display::GpuStage> mGpuStage;

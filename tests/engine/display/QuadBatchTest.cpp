@@ -23,6 +23,16 @@ namespace {
 
 using QuadBatchTest = EngineFixture;
 
+// A 4 x 2 texture of two gradients, every texel of its own colour.
+Ref<Texture> gradients() {
+    auto bitmap = make<platform::display::BitmapData>(4, 2, false, 0xFF000000);
+    for (int x = 0; x < 4; ++x) {
+        bitmap->setPixel32(x, 0, 0xFF000000u | uint32_t(x * 80) << 16);
+        bitmap->setPixel32(x, 1, 0xFF00FF00u | uint32_t(x * 60));
+    }
+    return Texture::fromBitmapData(bitmap, false);
+}
+
 }  // namespace
 
 TEST_F(QuadBatchTest, CapacityDoublesUpToTheLimit) {
@@ -403,12 +413,7 @@ TEST_F(QuadBatchTest, TexelsOnPixelsComeOutAsSmoothingDrawsThem) {
 // A batch that mixes quads on whole pixels with others draws each run with its own sampling:
 // every quad comes out as it does drawn alone.
 TEST_F(QuadBatchTest, ABatchOfMixedQuadsSamplesEachRunAsItsQuadsNeed) {
-    auto bitmap = make<platform::display::BitmapData>(4, 2, false, 0xFF000000);
-    for (int x = 0; x < 4; ++x) {
-        bitmap->setPixel32(x, 0, 0xFF000000u | uint32_t(x * 80) << 16);
-        bitmap->setPixel32(x, 1, 0xFF00FF00u | uint32_t(x * 60));
-    }
-    auto atlas = Texture::fromBitmapData(bitmap, false);
+    auto atlas = gradients();
     const double places[][2] = {{1, 1}, {8.5, 1}, {15, 9}, {22.25, 9.5}};
     std::vector<std::vector<uint32_t>> alone;
     for (const auto& place : places) {
@@ -437,5 +442,50 @@ TEST_F(QuadBatchTest, ABatchOfMixedQuadsSamplesEachRunAsItsQuadsNeed) {
             for (int x = x0; x < x0 + 6 && x < W; ++x)
                 EXPECT_EQ(together[size_t(y * W + x)], alone[i][size_t(y * W + x)])
                     << "image " << i << " at " << x << ", " << y;
+    }
+}
+
+// An untinted textured batch uploads positions and texture coordinates alone, a tinted one
+// every value: a batch drawn one way, then the other, then the first again (its quads moved
+// and added between the draws) shows every time what a batch just filled with its quads shows.
+TEST_F(QuadBatchTest, ABatchDrawnUntintedAndTintedInTurnShowsItsCurrentQuads) {
+    auto texture = gradients();
+    Image image(texture);
+    auto quadAt = [&image](int i) -> Image& {
+        image.setX(1 + (i % 5) * 6);
+        image.setY(1 + (i / 5) * 4);
+        return image;
+    };
+    // Quad 0 moved right by two pixels each time.
+    const Matrix move(1, 0, 0, 1, 2, 0);
+    // A fresh batch of the same quads, drawn at the same alpha.
+    auto reference = [&](int numQuads, double alpha, int moves) {
+        auto fresh = make<QuadBatch>();
+        for (int i = 0; i < numQuads; ++i) fresh->addImage(quadAt(i));
+        for (int i = 0; i < moves; ++i) fresh->transformQuad(0, move);
+        fresh->setAlpha(alpha);
+        renderFrame(*fresh);
+        return colours();
+    };
+    struct Step {
+        int numQuads;
+        double alpha;
+        bool moved;
+    };
+    const Step steps[] = {{3, 1.0, false}, {3, 0.5, false}, {3, 1.0, false}, {3, 1.0, true},
+                          {5, 0.5, true},  {6, 1.0, false}, {6, 0.5, false}};
+    auto batch = make<QuadBatch>();
+    int added = 0, moves = 0;
+    for (const Step& step : steps) {
+        for (; added < step.numQuads; ++added) batch->addImage(quadAt(added));
+        if (step.moved) {
+            batch->transformQuad(0, move);
+            ++moves;
+        }
+        batch->setAlpha(step.alpha);
+        renderFrame(*batch);
+        const std::vector<uint32_t> drawn = colours();
+        EXPECT_EQ(drawn, reference(step.numQuads, step.alpha, moves))
+            << step.numQuads << " quads at alpha " << step.alpha << ", moved " << moves;
     }
 }
