@@ -68,6 +68,10 @@ private:
     Sample mStart;
     Sample mWorstFrom, mWorstTo;
     double mWorst = -1;
+    // The battle's own frame rate, and whether a frame of the current stretch came below it (a
+    // skill clip or the finale steps at a lower rate): such stretches are not compared.
+    double mBattleRate = 0;
+    bool mStretchBelowRate = false;
     std::vector<clockid_t> mRasterClocks;
     std::function<void()> mReplay;
 };
