@@ -4,7 +4,8 @@
 # rasteriser thread count: the login screen, the home page in the tutorial ("tutorial"), then,
 # with the tutorial ended, the home page, the stages, a card's detail, the store, the bag, an
 # activity page (twice: the second visit makes again what the first left), the battle replay (its
-# busiest stretch is reported) and its result, measuring each screen after it settles. Prints a table a mode: draw calls and quads a
+# busiest stretch at 60 a second is reported) and its result, measuring each screen after it
+# settles. Prints a table a mode: draw calls and quads a
 # frame, overdraw (pixels filled / stage pixels), blended and smoothed (sampled from four texels)
 # pixels / stage pixels, processor ms a
 # frame of the main thread (game, engine, driver front end) and of the rasteriser's threads,

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStats.h"
@@ -25,7 +26,8 @@ namespace {
 // Frames a screen is given to load and settle before it is measured, and frames measured.
 constexpr int SETTLE_FRAMES = 90;
 constexpr int MEASURED_FRAMES = 120;
-// The battle is measured in stretches of this many frames; the busiest is reported.
+// The battle is measured in stretches of this many frames; the busiest of those at the battle's
+// own rate is reported.
 constexpr int BATTLE_STRETCH = 30;
 // Stage pixels the overdraw is counted against.
 constexpr double STAGE_PIXELS = 640.0 * 960.0;
@@ -122,6 +124,8 @@ void FrameReport::battleBegins() {
     mInBattle = true;
     mFrame = 0;
     mWorst = -1;
+    mBattleRate = platform::MainLoop::current().frameRate();
+    mStretchBelowRate = false;
     mStart = sample();
 }
 
@@ -141,10 +145,12 @@ void FrameReport::resultShown() {
 void FrameReport::frameDrawn() {
     if (mSteps.empty()) return;
     if (mInBattle) {
+        if (platform::MainLoop::current().frameRate() < mBattleRate) mStretchBelowRate = true;
         if (++mFrame % BATTLE_STRETCH != 0) return;
         const Sample now = sample();
         const double cost = (now.main - mStart.main) + (now.raster - mStart.raster);
-        if (cost > mWorst) {
+        const bool belowRate = std::exchange(mStretchBelowRate, false);
+        if (!belowRate && cost > mWorst) {
             mWorst = cost;
             mWorstFrom = mStart;
             mWorstTo = now;

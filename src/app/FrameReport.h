@@ -72,6 +72,10 @@ private:
     // The dearest frame (main + raster seconds) while the screen settled, and the sample before.
     double mEntryWorst = 0;
     Sample mPrevious;
+    // The battle's own frame rate, and whether a frame of the current stretch came below it (a
+    // skill clip or the finale steps at a lower rate): such stretches are not compared.
+    double mBattleRate = 0;
+    bool mStretchBelowRate = false;
     std::vector<clockid_t> mRasterClocks;
     std::function<void()> mReplay;
 };

@@ -35,6 +35,7 @@ void MainLoop::reset(std::shared_ptr<Clock> clock) {
     mFrameRate = 60;
     mFrameRateLimit = 0;
     mNextFrame = 1000.0 / mFrameRate;
+    mFrameStart = -1;
     mQuit = false;
 }
 
@@ -70,7 +71,10 @@ void MainLoop::setFrameRate(double fps) {
     fps = std::min(fps, 1000.0);
     if (mFrameRateLimit > 0) fps = std::min(fps, mFrameRateLimit);
     mFrameRate = fps;
-    mNextFrame = now() + 1000.0 / fps;
+    // A frame that changes the rate (a clip stepping at its own rate begins or ends) keeps its
+    // start: counted from the call, the frame after it came late by the time the frame had run.
+    const double from = mFrameStart >= 0 ? mFrameStart : now();
+    mNextFrame = std::max(from + 1000.0 / fps, now());
 }
 
 void MainLoop::limitFrameRate(double fps) {
@@ -142,12 +146,14 @@ void MainLoop::fireFrame() {
     double interval = 1000.0 / mFrameRate;
     mNextFrame += interval;
     if (mNextFrame <= now()) mNextFrame = now() + interval;
+    const double outerStart = std::exchange(mFrameStart, now());
     // The snapshot's buffer is reused from frame to frame; a nested frame gets its own.
     std::vector<Function> snapshot = std::exchange(mFrameSnapshot, {});
     snapshot.assign(mFrameListeners.begin(), mFrameListeners.end());
     for (const Function& f : snapshot) guarded([&] { f(); });
     snapshot.clear();
     if (mFrameSnapshot.capacity() < snapshot.capacity()) mFrameSnapshot.swap(snapshot);
+    mFrameStart = outerStart;
 }
 
 double MainLoop::turn() {

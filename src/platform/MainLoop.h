@@ -37,7 +37,9 @@ public:
     bool isScheduled(uint32_t id) const;
 
     double frameRate() const { return mFrameRate; }
-    // Above the limit (when one is set) the rate is the limit.
+    // Above the limit (when one is set) the rate is the limit. The next frame comes one new
+    // interval after the frame that changes the rate started (or now, when that is past), and
+    // one new interval from now when no frame is running.
     void setFrameRate(double fps);
     // The highest frame rate the loop runs at (0: none); lowers the current rate to it. The
     // window tests run their programs at a low one: they wait on the clock, and every frame no
@@ -93,6 +95,8 @@ private:
     double mFrameRate = 60;
     double mFrameRateLimit = 0;
     double mNextFrame = 0;
+    // The start of the frame whose listeners run now; negative between frames.
+    double mFrameStart = -1;
     std::vector<Function> mFrameListeners;
     std::vector<Function> mFrameSnapshot;
     Pump mPump;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -109,6 +111,35 @@ TEST_F(MainLoopTest, FramesAtTheFrameRateInRegistrationOrder) {
     loop().runFrames(2);
     EXPECT_EQ(log, (std::vector<std::string>{"a@300", "a@350"}));
     EXPECT_EQ(loop().frameRate(), 20);
+}
+
+// A frame that changes the rate keeps its start: the next frame comes one new interval after
+// it, not after the call (which came late by the time the frame had run), and at once when that
+// is past already.
+TEST_F(MainLoopTest, ARateSetInsideAFrameCountsFromThatFrameStart) {
+    // A clock the frames can move, as a frame's own work moves the real one.
+    auto clock = std::make_shared<platform::ManualClock>();
+    loop().reset(clock);
+    loop().setErrorHandler([](const std::exception& e) { ADD_FAILURE() << e.what(); });
+    loop().setFrameRate(20);
+    int frame = 0;
+    loop().addFrameListener(Function([&] {
+        log.push_back("frame@" + std::to_string(std::lround(loop().now())));
+        ++frame;
+        if (frame == 1) {
+            clock->advance(30);  // the frame runs 30 ms, then lowers the rate
+            loop().setFrameRate(10);
+        } else if (frame == 2) {
+            clock->advance(10);
+            loop().setFrameRate(50);
+        } else if (frame == 3) {
+            clock->advance(40);  // longer than the new interval: the next frame is due at once
+            loop().setFrameRate(40);
+        }
+    }));
+    loop().runFrames(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"frame@50", "frame@150", "frame@170", "frame@210",
+                                             "frame@235"}));
 }
 
 TEST_F(MainLoopTest, ALimitLowersTheRateAndHoldsLaterRatesUnderIt) {
