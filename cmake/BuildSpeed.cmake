@@ -17,6 +17,7 @@ if(GAME_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
         ${CMAKE_COMMAND} -E env
         CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
         CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros
         ${CCACHE_PROGRAM})
   endif()
 endif()
@@ -215,4 +216,29 @@ function(game_unity target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set_source_files_properties(${units} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
   endif()
+endfunction()
+
+# game_precompiled(target HEADER...): the target's units start from one precompiled header of
+# the headers nearly all of them include (the test framework, JSON, the layers' base headers).
+# Clang spends most of a unit's front end parsing and instantiating those: a unit of the game's
+# tests took 30.1 s alone, 23.3 s with them precompiled (5 s once for the header). GCC's
+# precompiled headers saved little here ("Build time" in docs/design.md), so only Clang uses them.
+# A source with options of its own (game_optimized) compiles without: its predefined macros
+# differ from the header's. Two clones make different headers (the header records the paths of
+# what it read), so a unit compiled with one is cached for its own clone alone; the cache is told
+# to accept precompiled headers (the launcher's sloppiness) and the header carries no time stamp.
+option(GAME_PCH "Precompile the headers most sources include (Clang)" ON)
+function(game_precompiled target)
+  if(NOT GAME_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+  target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    get_source_file_property(own_options ${source} COMPILE_OPTIONS)
+    if(own_options)
+      set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
 endfunction()
