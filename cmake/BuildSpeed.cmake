@@ -17,6 +17,7 @@ if(GAME_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
         ${CMAKE_COMMAND} -E env
         CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
         CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros
         ${CCACHE_PROGRAM})
   endif()
 endif()
@@ -215,4 +216,38 @@ function(game_unity target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set_source_files_properties(${units} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
   endif()
+endfunction()
+
+# game_precompiled(target HEADER...): the target's units start from one precompiled header of
+# the headers nearly all of them include (the test framework, JSON, the layers' base headers).
+# Clang spends most of a unit's front end parsing and instantiating those: a unit of the game's
+# tests took 30.1 s alone, 23.3 s with them precompiled (5 s once for the header). GCC's
+# precompiled headers saved little here ("Build time" in docs/design.md), so only Clang uses them.
+# A source with options of its own (game_optimized) compiles without: its predefined macros
+# differ from the header's. The cache is told to accept precompiled headers (the launcher's
+# sloppiness) and the header carries no time stamp. A precompiled header records the paths of
+# the files it read, so it must not be shared between clones as the other objects are: the cache
+# would hand a fresh clone a header that names another clone's files, and its units would fail
+# once those changed. Each header therefore holds its build folder's name (BuildFolder.h): the
+# headers, and the units compiled with them, are cached for their own build folder alone. That is
+# why they are off unless asked for: ./test (a clean clone's cold build, as CI runs it) turns them
+# on, while a developer's clone keeps sharing every object with the others.
+option(GAME_PCH "Precompile the headers most sources include (Clang)" OFF)
+set(GAME_PCH_FOLDER_HEADER ${CMAKE_BINARY_DIR}/generated/precompiled/BuildFolder.h)
+file(CONFIGURE OUTPUT ${GAME_PCH_FOLDER_HEADER} CONTENT
+     "// Written by the build: the folder whose precompiled headers include this one.\n\
+static_assert(sizeof(\"${CMAKE_BINARY_DIR}\") > 1);\n")
+function(game_precompiled target)
+  if(NOT GAME_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${GAME_PCH_FOLDER_HEADER} ${ARGN})
+  target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    get_source_file_property(own_options ${source} COMPILE_OPTIONS)
+    if(own_options)
+      set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
 endfunction()

@@ -8,6 +8,19 @@ function(game_layer name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
   game_unity(${name})
+  game_layer_precompiled(${name} ${name})
+endfunction()
+
+# The headers a layer's sources (and its tests') nearly all include, precompiled
+# (game_precompiled): JSON and the platform's base headers, and above the platform the display
+# tree's.
+function(game_layer_precompiled target layer)
+  set(headers ${ARGN} [["json/Json.h"]] [["platform/Function.h"]] [["platform/Convert.h"]]
+              [["platform/Value.h"]])
+  if(NOT layer STREQUAL "platform")
+    list(APPEND headers [["engine/display/Sprite.h"]] [["engine/text/TextField.h"]])
+  endif()
+  game_precompiled(${target} ${headers})
 endfunction()
 
 # One test executable per layer, from every test source below tests/<layer>.
@@ -23,6 +36,7 @@ function(game_layer_tests layer)
   target_link_libraries(${layer}_tests PRIVATE ${layer} ${T_DEPS} testsupport GTest::gtest_main GTest::gmock)
   game_unity(${layer}_tests)
   game_test_options(${layer}_tests)
+  game_layer_precompiled(${layer}_tests ${layer} <gtest/gtest.h>)
   # A few shards per executable rather than one process per test: under the sanitizers the
   # start-up of a process costs more than most tests.
   set(shards 4)
