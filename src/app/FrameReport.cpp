@@ -133,7 +133,7 @@ void FrameReport::resultShown() {
     if (!mInBattle || mResultShown) return;
     mResultShown = true;
     mInBattle = false;
-    if (mWorst >= 0) report("battle", mWorstFrom, mWorstTo, BATTLE_STRETCH);
+    if (mWorst >= 0) report("battle", mWorstFrom, mWorstTo, BATTLE_STRETCH, false);
     // The result screen is measured like any other screen.
     mSteps.push_back({"result", [] {}});
     mStep = mSteps.size() - 1;
@@ -219,21 +219,23 @@ void FrameReport::loginFrameDrawn() {
 }
 
 void FrameReport::report(const std::string& name, const Sample& from, const Sample& to,
-                         int64_t frames) {
+                         int64_t frames, bool entry) {
     const double n = double(frames);
     const double wall = to.wall - from.wall;
+    char entryPart[48] = "";
+    if (entry)
+        std::snprintf(entryPart, sizeof entryPart, ", worst entry frame %.1f ms",
+                      mEntryWorst * 1e3);
     char line[320];
     std::snprintf(line, sizeof line,
                   "frame report %s: draws %.1f, quads %.1f, overdraw %.2f, blended %.2f, smoothed "
-                  "%.2f, main %.2f ms, raster %.2f ms, fps %.1f, resident %.1f MiB, worst entry "
-                  "frame %.1f ms",
+                  "%.2f, main %.2f ms, raster %.2f ms, fps %.1f, resident %.1f MiB%s",
                   name.c_str(), double(to.drawCalls - from.drawCalls) / n,
                   double(to.quads - from.quads) / n, (to.filled - from.filled) / n / STAGE_PIXELS,
                   (to.blended - from.blended) / n / STAGE_PIXELS,
                   (to.smoothed - from.smoothed) / n / STAGE_PIXELS, (to.main - from.main) * 1e3 / n,
                   (to.raster - from.raster) * 1e3 / n, wall > 0 ? n / wall : 0.0,
-                  platform::system::System::totalMemoryNumber() / (1024.0 * 1024.0),
-                  mEntryWorst * 1e3);
+                  platform::system::System::totalMemoryNumber() / (1024.0 * 1024.0), entryPart);
     platform::reportLine(line);
     if (std::getenv("GAME_FRAME_LAYERS")) {
         if (auto* engine = engine::core::Engine::current(); engine && engine->stage())

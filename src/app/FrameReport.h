@@ -22,7 +22,8 @@ namespace app {
 // with draw calls and quads a frame, the pixels filled, blended and sampled with smoothing
 // divided by the stage's, the processor time a frame of the program's main thread (the game, the
 // engine and the driver's front end) and of the software rasteriser's threads, the frames a second
-// drawn, and the resident set. The battle's line is its busiest stretch of frames. It then quits.
+// drawn, the resident set and the dearest frame from the screen's opening on. The battle's line
+// is its busiest stretch of frames at its own rate, without an entry frame. It then quits.
 // "--frame-report tutorial" measures the home page alone ("tutorial": a player in the tutorial
 // sees its overlay there); "--frame-report login" the login screen once its controls show
 // ("login", the game's own start rather than the home page's).
@@ -57,7 +58,10 @@ private:
     Sample sample() const;
     void findRasterThreads();
     void nextStep();
-    void report(const std::string& name, const Sample& from, const Sample& to, int64_t frames);
+    // The screen's dearest frame from its opening on is printed unless `entry` is false (the
+    // battle's stretch: it loads while the replay begins, not from an opening).
+    void report(const std::string& name, const Sample& from, const Sample& to, int64_t frames,
+                bool entry = true);
     void finish();
 
     std::vector<Step> mSteps;

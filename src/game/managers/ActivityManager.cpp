@@ -133,15 +133,23 @@ Ref<TextureAtlas> ActivityManager::makeTextureAtlas(const std::string& bitmap,
     return NAssetManager::makeTextureAtlas(bitmap, xml);
 }
 
-void ActivityManager::initActivityUI() {
-    for (AtlasSlot& slot : activityManagerAtlases()) {
-        if (!slot.atlas) {
-            slot.atlas = makeTextureAtlasFromCTF(*slot.ctf, *slot.xml);
-        } else if (slot.released) {
-            NAssetManager::uploadCtfAgain(slot.atlas->texture(), *slot.ctf);
-        }
-        slot.released = false;
+namespace {
+// Makes the slot's atlas, or uploads it again after a release; false when it holds its pictures.
+bool restoreSlot(AtlasSlot& slot) {
+    if (!slot.atlas) {
+        slot.atlas = ActivityManager::makeTextureAtlasFromCTF(*slot.ctf, *slot.xml);
+    } else if (slot.released) {
+        NAssetManager::uploadCtfAgain(slot.atlas->texture(), *slot.ctf);
+    } else {
+        return false;
     }
+    slot.released = false;
+    return true;
+}
+}  // namespace
+
+void ActivityManager::initActivityUI() {
+    for (AtlasSlot& slot : activityManagerAtlases()) restoreSlot(slot);
 }
 
 namespace {
@@ -163,17 +171,8 @@ void stopRestoring() {
 }
 
 void restoreNext() {
-    for (AtlasSlot& slot : activityManagerAtlases()) {
-        if (!slot.atlas) {
-            slot.atlas = ActivityManager::makeTextureAtlasFromCTF(*slot.ctf, *slot.xml);
-        } else if (slot.released) {
-            NAssetManager::uploadCtfAgain(slot.atlas->texture(), *slot.ctf);
-            slot.released = false;
-        } else {
-            continue;
-        }
-        return;
-    }
+    for (AtlasSlot& slot : activityManagerAtlases())
+        if (restoreSlot(slot)) return;
     const platform::Function done = restoring().done;
     stopRestoring();
     if (done) done();

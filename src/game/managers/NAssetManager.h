@@ -58,10 +58,10 @@ public:
         std::string_view ctf, std::string_view xml);
     static platform::Ref<engine::textures::TextureAtlas> makeTextureAtlasFromCTF(
         const platform::utils::EmbeddedAsset* ctf, const platform::utils::EmbeddedAsset* xml);
-    // The same from an embedded picture (mip maps, scale 1, "bgra", no repeat).
     // Uploads the embedded compressed texture again into the texture an atlas of it was made
     // on (after `ConcreteTexture::releaseStorage`): the same pixels as when it was made.
     static void uploadCtfAgain(engine::textures::Texture* texture, std::string_view ctf);
+    // The same from an embedded picture (mip maps, scale 1, "bgra", no repeat).
     static platform::Ref<engine::textures::TextureAtlas> makeTextureAtlas(std::string_view bitmap,
                                                                           std::string_view xml);
     static platform::Ref<engine::textures::TextureAtlas> makeTextureAtlas(
