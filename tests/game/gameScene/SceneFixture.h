@@ -13,6 +13,7 @@
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/RecordingScene.h"
 #include "game/gameScene/SceneController.h"
+#include "platform/MainLoop.h"
 
 namespace game_test {
 
@@ -67,12 +68,15 @@ protected:
     static Placeholder* placeholder(std::string_view slot) {
         return dynamic_cast<Placeholder*>(controller()->scene(slot));
     }
-    // The scenes on the scene layer, by slot name.
+    // The scenes shown on the scene layer, by slot name, once the frames that a scene ready on
+    // its first visit takes to show have passed.
     static std::vector<std::string> onLayer() {
+        platform::MainLoop::current().runFrames(
+            game::gameScene::SceneControllerBase::FIRST_SHOW_FRAMES);
         std::vector<std::string> names;
         auto* layer = game::Global::sceneLayer.get();
         for (int i = 0; i < layer->numChildren(); ++i)
-            if (auto* p = dynamic_cast<Placeholder*>(layer->getChildAt(i)))
+            if (auto* p = dynamic_cast<Placeholder*>(layer->getChildAt(i)); p && p->visible())
                 names.push_back(p->slot());
         return names;
     }
