@@ -165,11 +165,12 @@ void SceneControllerBase::nextSceneReady(engine::events::Event* e) {
     if (!currentSnece || e->target() != displayOf(currentSnece)) return;
     displayOf(currentSnece)->removeEventListener(Scene::SCENEREADY, readyListener());
     // A scene is mostly built in the frame that signals it ready on its first visit: drawn in
-    // that frame too, the build and its first full draw took one frame over its time.
+    // that frame too, the build and its first full draw can take a frame over its time.
     stopWaiting();
     mWaiting = currentSnece;
     auto* frame = IMainFrame::current();
-    if (mShown.contains(mWaiting) && (!frame || frame->backgroundReady())) {
+    if ((mShown.contains(mWaiting) || !mWaiting->warmsUpBeforeShowing()) &&
+        (!frame || frame->backgroundReady())) {
         showReadyScene();
         return;
     }
@@ -186,7 +187,7 @@ void SceneControllerBase::showReadyScene() {
         return;
     }
     if (auto* frame = IMainFrame::current(); frame && !frame->backgroundReady()) return;
-    if (!mShown.contains(scene) && mWaitStep < 2) {
+    if (scene->warmsUpBeforeShowing() && !mShown.contains(scene) && mWaitStep < 2) {
         if (mWaitStep++ == 0)
             enterScene(scene, false);
         else

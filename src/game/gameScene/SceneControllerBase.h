@@ -48,8 +48,8 @@ public:
     virtual void someSceneDispose(engine::events::Event* e, const platform::Value& data);
     virtual void releaseDisposeScene(IScene* scene);
 
-    // The frames a scene ready on its first visit takes to show, at most (its background's
-    // picture at hand).
+    // The frames a scene that warms up before showing takes to show on its first visit, at most
+    // (its background's picture at hand).
     static constexpr int FIRST_SHOW_FRAMES = 3;
 
 protected:
@@ -77,12 +77,12 @@ private:
 
     std::vector<platform::Ref<engine::display::DisplayObject>> mKept;
     platform::Function mCardInfoOnce;
-    // The scene that signalled ready and waits to show. A scene shown before shows at once, or
-    // once the frame's background has its picture. On its first visit the costs of a first
-    // showing each take a frame of their own, in which the stage draws without it: its build
-    // (the frame that signals ready), its controls' layout (on the stage, hidden) and its first
-    // draw (clipped to one pixel: text set, batches and the driver's programs built); then it
-    // shows, whole.
+    // The scene that signalled ready and waits to show. A scene shows at once, or once the
+    // frame's background has its picture. On the first visit of a scene that warms up before
+    // showing, the costs of a first showing each take a frame of their own, in which the stage
+    // draws without it: its build (the frame that signals ready), its controls' layout (on the
+    // stage, hidden) and its first draw (clipped to one pixel: text set, batches and the driver's
+    // programs built); then it shows, whole.
     IScene* mWaiting = nullptr;
     int mWaitStep = 0;
     std::unordered_set<IScene*> mShown;

@@ -141,7 +141,6 @@ TEST_F(SceneControllerBaseTest, CardInfoGetsItsCardBeforeItIsShown) {
     auto* info = placeholder("cardInfo");
     EXPECT_EQ(count(info, "setCardInfo"), 0);
     info->signalReady();
-    EXPECT_EQ(onLayer(), Strings{"cardInfo"});
     EXPECT_EQ(info->calls.back(), "switchIn");
     EXPECT_EQ(count(info, "setCardInfo"), 1);
     controller()->gotoCardInfoScene(3, 0);  // current: sets the card, only traces

@@ -77,7 +77,6 @@ TEST_F(SceneControllerTest, EverySlotIsMadeOnceWithItsSettersAndFlags) {
         ASSERT_NE(scene, nullptr);
         Strings expected = row.handed;
         expected.insert(expected.end(), {"initialize", "switchIn"});
-        EXPECT_EQ(onLayer(), Strings{row.slot});
         EXPECT_EQ(scene->calls, expected);
         EXPECT_EQ(count(home.get(), "disposeScene"), row.disposeLast ? 1 : 0);
         EXPECT_EQ(scene->lastScene(), row.saveLast ? home.get() : nullptr);

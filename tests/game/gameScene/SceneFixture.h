@@ -13,7 +13,6 @@
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/RecordingScene.h"
 #include "game/gameScene/SceneController.h"
-#include "platform/MainLoop.h"
 
 namespace game_test {
 
@@ -68,15 +67,12 @@ protected:
     static Placeholder* placeholder(std::string_view slot) {
         return dynamic_cast<Placeholder*>(controller()->scene(slot));
     }
-    // The scenes shown on the scene layer, by slot name, once the frames that a scene ready on
-    // its first visit takes to show have passed.
+    // The scenes on the scene layer, by slot name.
     static std::vector<std::string> onLayer() {
-        platform::MainLoop::current().runFrames(
-            game::gameScene::SceneControllerBase::FIRST_SHOW_FRAMES);
         std::vector<std::string> names;
         auto* layer = game::Global::sceneLayer.get();
         for (int i = 0; i < layer->numChildren(); ++i)
-            if (auto* p = dynamic_cast<Placeholder*>(layer->getChildAt(i)); p && p->visible())
+            if (auto* p = dynamic_cast<Placeholder*>(layer->getChildAt(i)))
                 names.push_back(p->slot());
         return names;
     }

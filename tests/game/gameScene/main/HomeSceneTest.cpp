@@ -10,7 +10,6 @@
 #include "game/gameScene/main/MainCard.h"
 #include "game/gameScene/main/MainRolePan.h"
 #include "game/tools/BaseButton.h"
-#include "platform/MainLoop.h"
 
 namespace game_test {
 namespace {
@@ -53,10 +52,7 @@ protected:
                    ? dynamic_cast<game::tools::BaseButton*>(sprite->getChildAt(0))
                    : nullptr;
     }
-    // The scenes shown, once a scene ready on its first visit has had its frames to show.
     static std::vector<std::string> onLayer() {
-        platform::MainLoop::current().runFrames(
-            game::gameScene::SceneControllerBase::FIRST_SHOW_FRAMES);
         std::vector<std::string> names;
         auto* layer = game::Global::sceneLayer.get();
         for (int i = 0; i < layer->numChildren(); ++i) {

@@ -16,7 +16,6 @@
 #include "game/ui/windows/cardInfo/CardInfoWindow.h"
 #include "game/ui/windows/placeTwoButtons.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
-#include "platform/MainLoop.h"
 
 namespace game_test {
 namespace {
@@ -216,10 +215,7 @@ protected:
         home = nullptr;
         InfoWindowsTest::TearDown();
     }
-    // The scenes shown, once a scene ready on its first visit has had its frames to show.
     static std::vector<std::string> onLayer() {
-        platform::MainLoop::current().runFrames(
-            game::gameScene::SceneControllerBase::FIRST_SHOW_FRAMES);
         std::vector<std::string> names;
         auto* layer = game::Global::sceneLayer.get();
         for (int i = 0; i < layer->numChildren(); ++i)
