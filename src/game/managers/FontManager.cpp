@@ -1,11 +1,15 @@
 #include "game/managers/FontManager.h"
 
+#include <optional>
+
+#include "engine/core/Engine.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TextField.h"
 #include "engine/textures/Texture.h"
 #include "game/Global.h"
 #include "game/managers/MediaAssets.h"
 #include "platform/Error.h"
+#include "platform/gpu/GpuContext.h"
 #include "platform/utils/ByteArray.h"
 #include "platform/xml/XML.h"
 
@@ -28,14 +32,20 @@ const RunState::Entry FontManager::runState{RunState::Part::Services,
                                             [] { fontManagerInstance() = nullptr; }};
 
 platform::Ref<engine::text::BitmapFont> FontManager::makeFont(const std::string& ctf,
-                                                              const std::string& xml) {
+                                                              const std::string& xml,
+                                                              bool keepBlocks) {
     auto textureBytes = MediaAssets::bytes(ctf);
     auto description = MediaAssets::bytes(xml);
     if (!textureBytes || !description) {
         throw platform::Error("Missing embedded font asset: " + (textureBytes ? xml : ctf));
     }
+    std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
+    if (keepBlocks) {
+        if (auto* engine = engine::core::Engine::current()) compressed.emplace(engine->context());
+    }
     auto texture =
         engine::textures::Texture::fromCtfData(textureBytes.get(), 1.0, true, nullptr, false);
+    compressed.reset();
     const std::string_view text(reinterpret_cast<const char*>(description->data()),
                                 description->length());
     auto document = platform::xml::XML::parse(text);
@@ -44,7 +54,9 @@ platform::Ref<engine::text::BitmapFont> FontManager::makeFont(const std::string&
 }
 
 engine::text::BitmapFont* FontManager::bbFont() {
-    if (!_bbFont) _bbFont = makeFont(bbFontCTF, bbFontXml);
+    // Drawn by few texts (an activity's title), and small: kept block-compressed, one byte a
+    // pixel (its outline is coloured, so it would take two decoded).
+    if (!_bbFont) _bbFont = makeFont(bbFontCTF, bbFontXml, true);
     return _bbFont.get();
 }
 
@@ -66,7 +78,8 @@ engine::text::BitmapFont* FontManager::commFont() {
 void FontManager::registbb_Font() {
     using engine::text::TextField;
     if (!_bbFontsLoaded) {
-        TextField::registerBitmapFont(bbFont(), Global::WORDART);
+        // Made when a text first asks for it: most sessions draw nothing with it.
+        TextField::registerBitmapFontMaker(Global::WORDART, [] { return gi()->bbFont(); });
         _bbFontsLoaded = true;
     }
     if (!_numFontsLoaded) {

@@ -13,7 +13,8 @@ namespace game::managers {
 
 // The game's four bitmap fonts, each made from its embedded compressed texture and font
 // description on first use, and registered with the engine's text field under the names every
-// text of the game uses ("WordArt", "NUMBER", "BUTTON", "BASEFONT"). A text given any other
+// text of the game uses ("WordArt", "NUMBER", "BUTTON", "BASEFONT"); "WordArt" is made when a
+// text first asks for it. A text given any other
 // name, such as "CharcoalCY", is drawn with the native font of that name.
 class FontManager : public platform::Object {
 public:
@@ -55,8 +56,10 @@ public:
     bool commFontsLoaded() const { return _commFontsLoaded; }
 
 private:
+    // keepBlocks: the texture stays block-compressed where the driver takes the blocks.
     static platform::Ref<engine::text::BitmapFont> makeFont(const std::string& ctf,
-                                                            const std::string& xml);
+                                                            const std::string& xml,
+                                                            bool keepBlocks = false);
 
     platform::Ref<engine::text::BitmapFont> _btnFont;
     platform::Ref<engine::text::BitmapFont> _bbFont;

@@ -102,6 +102,25 @@ TEST_F(FontManagerTest, ButtonTextDrawsWithTheButtonFontAndCharcoalWithANativeFo
     EXPECT_NE(childOf<engine::display::Image>(*native), nullptr);
 }
 
+TEST_F(FontManagerTest, TheWordArtFontIsMadeWhenATextFirstAsksForIt) {
+    // A broken texture shows when the font is made: registering does not make it.
+    folder.embed("bb_font.ctf", "not a compressed texture");
+    EXPECT_NO_THROW(FontManager::gi()->registbb_Font());
+    EXPECT_THROW(TextField::getBitmapFont(game::Global::WORDART), platform::Error);
+
+    game::resetGame();
+    tools::ctf::Picture picture{16, 16, std::vector<uint8_t>(16 * 16 * 4, 0xFF)};
+    const auto ctf = tools::ctf::CtfEncoder::encode(picture, {});
+    folder.embed("bb_font.ctf", std::string(ctf.begin(), ctf.end()));
+    FontManager::gi()->registbb_Font();
+    auto title = make<TextField>(60, 20, "AA", game::Global::WORDART);
+    title->redraw();
+    auto* glyphs = childOf<engine::display::QuadBatch>(*title);
+    ASSERT_NE(glyphs, nullptr);
+    EXPECT_EQ(glyphs->numQuads(), 2);
+    EXPECT_EQ(TextField::getBitmapFont(game::Global::WORDART), FontManager::gi()->bbFont());
+}
+
 TEST_F(FontManagerTest, AFontWithoutItsFilesOrWithABrokenTextureRaisesAnError) {
     folder.embed("num_font.ctf", "not a compressed texture");
     EXPECT_THROW(FontManager::gi()->numFont(), platform::Error);
