@@ -6,6 +6,7 @@
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/ISceneHandOver.h"
 #include "game/gameScene/Scene.h"
+#include "game/items/Card.h"
 #include "platform/Trace.h"
 
 namespace game::gameScene {
@@ -114,6 +115,8 @@ void SceneControllerBase::backHome() {
 }
 
 void SceneControllerBase::showHomeFrame() {
+    // The home page shows no card face.
+    items::Card::releaseTextureAlts();
     if (auto* frame = IMainFrame::current()) {
         frame->setMainBg(true, true);
         frame->setHeaderVisible(true);
