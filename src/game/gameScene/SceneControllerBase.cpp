@@ -6,6 +6,8 @@
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/ISceneHandOver.h"
 #include "game/gameScene/Scene.h"
+#include "game/items/Card.h"
+#include "game/tools/TextureCache.h"
 #include "platform/Trace.h"
 
 namespace game::gameScene {
@@ -114,6 +116,10 @@ void SceneControllerBase::backHome() {
 }
 
 void SceneControllerBase::showHomeFrame() {
+    // The home page shows no card face, nor the pictures by name that only the left screens
+    // showed.
+    items::Card::releaseTextureAlts();
+    tools::TextureCache::gi()->forgetUnheldPictures();
     if (auto* frame = IMainFrame::current()) {
         frame->setMainBg(true, true);
         frame->setHeaderVisible(true);
