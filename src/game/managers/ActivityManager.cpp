@@ -11,6 +11,7 @@
 #include "engine/textures/ConcreteTexture.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/managers/FontManager.h"
 #include "game/managers/NAssetManager.h"
 #include "game/managers/ReleasableAtlas.h"
 #include "game/managers/SkillManager.h"
@@ -151,6 +152,7 @@ void stopRestoring() {
 void restoreNext() {
     for (AtlasSlot& slot : activityManagerAtlases())
         if (slot.atlas.restore()) return;
+    if (FontManager::gi()->restoreWordArt()) return;
     const platform::Function done = restoring().done;
     stopRestoring();
     if (done) done();
@@ -164,7 +166,7 @@ bool ActivityManager::preparingActivityUI() {
 bool ActivityManager::activityUIPending() {
     for (const AtlasSlot& slot : activityManagerAtlases())
         if (slot.atlas.pending()) return true;
-    return false;
+    return FontManager::gi()->wordArtReleased();
 }
 
 void ActivityManager::prepareActivityUI(const platform::Function& done) {
@@ -184,6 +186,9 @@ void ActivityManager::releaseActivityUI() {
     for (AtlasSlot& slot : activityManagerAtlases()) {
         slot.atlas.release();
     }
+    // One of the hub's activities titles itself in "WordArt" (2 MiB), which no other screen
+    // draws.
+    FontManager::gi()->releaseWordArt();
 }
 
 TextureAtlas* ActivityManager::atlasOf(int32_t code) {

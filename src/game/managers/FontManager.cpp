@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TextField.h"
+#include "engine/textures/ConcreteTexture.h"
 #include "engine/textures/Texture.h"
 #include "game/Global.h"
 #include "game/managers/MediaAssets.h"
@@ -30,6 +31,19 @@ FontManager* FontManager::gi() {
 
 const RunState::Entry FontManager::runState{RunState::Part::Services,
                                             [] { fontManagerInstance() = nullptr; }};
+
+namespace {
+
+// Makes the font when a text first asks for it, or uploads its released storage again.
+void registerWordArtMaker() {
+    engine::text::TextField::registerBitmapFontMaker(Global::WORDART, [] {
+        FontManager* manager = FontManager::gi();
+        manager->restoreWordArt();
+        return manager->bbFont();
+    });
+}
+
+}  // namespace
 
 platform::Ref<engine::text::BitmapFont> FontManager::makeFont(const std::string& ctf,
                                                               const std::string& xml,
@@ -75,11 +89,30 @@ engine::text::BitmapFont* FontManager::commFont() {
     return _baseFont.get();
 }
 
+void FontManager::releaseWordArt() {
+    if (!_bbFont || _bbFontReleased) return;
+    _bbFont->texture()->root()->releaseStorage();
+    _bbFontReleased = true;
+    // A text that asks for the font before the hub opens again brings its pixels back.
+    if (_bbFontsLoaded) registerWordArtMaker();
+}
+
+bool FontManager::restoreWordArt() {
+    if (!_bbFont || !_bbFontReleased) return false;
+    auto textureBytes = MediaAssets::bytes(bbFontCTF);
+    if (!textureBytes) throw platform::Error("Missing embedded font asset: " + bbFontCTF);
+    std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
+    if (auto* engine = engine::core::Engine::current()) compressed.emplace(engine->context());
+    _bbFont->texture()->root()->uploadCtfData(textureBytes.get());
+    _bbFontReleased = false;
+    return true;
+}
+
 void FontManager::registbb_Font() {
     using engine::text::TextField;
     if (!_bbFontsLoaded) {
         // Made when a text first asks for it: most sessions draw nothing with it.
-        TextField::registerBitmapFontMaker(Global::WORDART, [] { return gi()->bbFont(); });
+        registerWordArtMaker();
         _bbFontsLoaded = true;
     }
     if (!_numFontsLoaded) {

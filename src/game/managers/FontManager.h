@@ -50,6 +50,14 @@ public:
     // Registers every font not registered yet; a repeated call registers nothing.
     void registbb_Font();
 
+    // "WordArt" is drawn by one activity only: its texture's storage goes when the activity hub
+    // is left and is uploaded again, into the same texture, when the hub opens or a text asks
+    // for the font. Its glyphs stay valid throughout. `restoreWordArt` is false when there was
+    // nothing to upload (never made, or not released).
+    void releaseWordArt();
+    bool restoreWordArt();
+    bool wordArtReleased() const { return _bbFontReleased; }
+
     bool bbFontsLoaded() const { return _bbFontsLoaded; }
     bool numFontsLoaded() const { return _numFontsLoaded; }
     bool btnFontsLoaded() const { return _btnFontsLoaded; }
@@ -66,6 +74,7 @@ private:
     platform::Ref<engine::text::BitmapFont> _numFont;
     platform::Ref<engine::text::BitmapFont> _baseFont;
     bool _bbFontsLoaded = false;
+    bool _bbFontReleased = false;
     bool _numFontsLoaded = false;
     bool _btnFontsLoaded = false;
     bool _commFontsLoaded = false;
