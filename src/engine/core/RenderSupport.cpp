@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/display/BlendMode.h"
 #include "engine/display/DisplayObject.h"
+#include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/display/QuadBatch.h"
 #include "engine/errors/MissingContextError.h"
@@ -188,6 +189,19 @@ void RenderSupport::batchQuad(display::Quad& quad, double parentAlpha, textures:
     }
     mQuadBatches[mCurrentQuadBatchID]->addQuad(quad, parentAlpha, texture, smoothing,
                                                &mModelViewMatrix, mBlendMode);
+}
+
+void RenderSupport::batchImage(display::Image& image, double parentAlpha) {
+    display::QuadBatch& batch = *mQuadBatches[mCurrentQuadBatchID];
+    if (sImageShortcut && batch.addWhiteImage(image, parentAlpha, mModelViewMatrix, mBlendMode)) {
+        // A few hundred quads' vertices (a few dozen KiB) are still in the caches: converted
+        // now, the draw need not fetch them from memory again.
+        constexpr int32_t PREPARE_EVERY = 256;
+        if (batch.numQuads() - batch.preparedQuads() >= PREPARE_EVERY)
+            batch.prepareUpload(mProjectionMatrix);
+        return;
+    }
+    batchQuad(image, parentAlpha, image.texture(), image.smoothing());
 }
 
 void RenderSupport::batchQuadBatch(display::QuadBatch& quadBatch, double parentAlpha) {

@@ -15,6 +15,7 @@ class GpuProgram;
 }
 namespace engine::display {
 class DisplayObject;
+class Image;
 class Quad;
 class QuadBatch;
 }  // namespace engine::display
@@ -112,6 +113,9 @@ public:
     // when the quad cannot join it.
     void batchQuad(display::Quad& quad, double parentAlpha, textures::Texture* texture = nullptr,
                    std::string_view smoothing = {});
+    // batchQuad for an image: an untinted one that joins the current batch is copied by a
+    // shorter path, with the same result.
+    void batchImage(display::Image& image, double parentAlpha);
     void batchQuadBatch(display::QuadBatch& quadBatch, double parentAlpha);
     // Draws the current batch, if it holds quads, and moves on to an empty one.
     void finishQuadBatch();
@@ -126,6 +130,10 @@ public:
     // blending; turned off, a test draws the reference to compare with.
     static bool opaqueShortcuts() { return sOpaqueShortcuts; }
     static void setOpaqueShortcuts(bool value) { sOpaqueShortcuts = value; }
+    // Whether an untinted image that joins the current batch is copied by the short path (on
+    // by default). The same pixels either way; turned off, a test draws the reference.
+    static bool imageShortcut() { return sImageShortcut; }
+    static void setImageShortcut(bool value) { sImageShortcut = value; }
     int32_t coverLevels() const { return mCoverLevels; }
     void setCoverLevels(int32_t value) { mCoverLevels = value; }
     // The target's whole area in the projection's coordinates, when drawing to the back buffer
@@ -174,6 +182,7 @@ private:
     std::vector<platform::Ref<display::QuadBatch>> mQuadBatches;
     int32_t mCurrentQuadBatchID = 0;
     static inline bool sOpaqueShortcuts = true;
+    static inline bool sImageShortcut = true;
 };
 
 }  // namespace engine::core

@@ -163,25 +163,34 @@ private:
     void removeFrameHooks();
     void onTouch(events::TouchEvent* event);
 
+    // What drawing reads of every object each frame comes first and together (position,
+    // scale, alpha, flags, matrix, filter, blend mode), so that a frame touches as few cache
+    // lines of each object as it can; the name and parent come last.
     double mX = 0.0;
     double mY = 0.0;
-    double mPivotX = 0.0;
-    double mPivotY = 0.0;
     double mScaleX = 1.0;
     double mScaleY = 1.0;
-    double mSkewX = 0.0;
-    double mSkewY = 0.0;
-    double mRotation = 0.0;
     double mAlpha = 1.0;
     bool mVisible = true;
     bool mTouchable = true;
     bool mUseHandCursor = false;
     mutable bool mOrientationChanged = false;
+
+protected:
+    // Set by Image alone: its container hands it to the batch without virtual calls.
+    bool mDrawsAsImage = false;
+
+private:
+    mutable platform::geom::Matrix mTransformationMatrix;
+    platform::Ref<filters::FragmentFilter> mFilter;
+    double mPivotX = 0.0;
+    double mPivotY = 0.0;
+    double mSkewX = 0.0;
+    double mSkewY = 0.0;
+    double mRotation = 0.0;
     std::string mBlendMode = "auto";
     std::string mName;
     DisplayObjectContainer* mParent = nullptr;
-    mutable platform::geom::Matrix mTransformationMatrix;
-    platform::Ref<filters::FragmentFilter> mFilter;
 };
 
 }  // namespace engine::display

@@ -8,6 +8,7 @@
 
 #include "engine/core/RenderSupport.h"
 #include "engine/display/BlendMode.h"
+#include "engine/display/Image.h"
 #include "engine/display/OpaqueCover.h"
 #include "engine/events/Event.h"
 #include "engine/filters/FragmentFilter.h"
@@ -306,11 +307,11 @@ bool isAuto(const std::string& blendMode) {
 
 constexpr int32_t kPrefetchDistance = 4;
 
-// The first cache lines of an object, which its drawing reads: an image's texture-adjusted
-// vertices end near its tenth line.
+// The first cache lines of an object, which its drawing reads: an image's positions and
+// texture coordinates end in its eighth line.
 void prefetch(const DisplayObject* object) {
     const char* p = reinterpret_cast<const char*>(object);
-    for (int line = 0; line < 10; ++line) __builtin_prefetch(p + 64 * line);
+    for (int line = 0; line < 8; ++line) __builtin_prefetch(p + 64 * line);
 }
 
 // Puts back the model-view matrix and blend mode the container found, also when drawing a
@@ -372,11 +373,16 @@ void DisplayObjectContainer::render(core::RenderSupport& support, double parentA
         if (!child->hasVisibleArea()) continue;
         support.modelViewMatrix() = matrix;
         support.prependTransformation(child->transformationMatrix());
+        // An image (a final class, whose blend mode and filter accessors are the base's) is
+        // read directly, without a virtual call.
+        const bool image = child->mDrawsAsImage;
         // Writing "auto" would keep the mode in force anyway.
-        const std::string& childBlendMode = child->blendMode();
+        const std::string& childBlendMode = image ? child->mBlendMode : child->blendMode();
         if (!isAuto(childBlendMode)) support.setBlendMode(childBlendMode);
-        if (filters::FragmentFilter* filter = child->filter())
+        if (filters::FragmentFilter* filter = image ? child->mFilter.get() : child->filter())
             filter->render(*child, support, alpha);
+        else if (image)
+            support.batchImage(*static_cast<Image*>(child), alpha);
         else
             child->render(support, alpha);
         if (support.blendModeChanges() != scope.blendModeChanges) {

@@ -33,6 +33,7 @@ Image::Image(textures::Texture* texture)
            requireTexture(texture)->premultipliedAlpha()),
       mTexture(texture),
       mSmoothing(textures::TextureSmoothing::BILINEAR) {
+    mDrawsAsImage = true;
     mVertexData.setTexCoords(0, 0.0, 0.0);
     mVertexData.setTexCoords(1, 1.0, 0.0);
     mVertexData.setTexCoords(2, 0.0, 1.0);
@@ -46,7 +47,7 @@ platform::Ref<Image> Image::fromBitmap(platform::display::Bitmap* bitmap, bool g
 }
 
 void Image::render(core::RenderSupport& support, double parentAlpha) {
-    support.batchQuad(*this, parentAlpha, mTexture.get(), mSmoothing);
+    support.batchImage(*this, parentAlpha);
 }
 
 void Image::readjustSize() {
@@ -96,6 +97,18 @@ void Image::refreshVertexDataCache() const {
     mVertexData.copyTo(adjusted);
     mTexture->adjustVertexData(adjusted, 0, 4);
     std::ranges::copy(adjusted.rawData(), mVertexDataCache.begin());
+    constexpr int EPV = utils::VertexData::ELEMENTS_PER_VERTEX;
+    mDrawnWhite = true;
+    for (int i = 0; i < 4; ++i) {
+        const double* vertex = mVertexDataCache.data() + i * EPV;
+        for (int c = 0; c < 4; ++c)
+            mDrawnWhite = mDrawnWhite && vertex[utils::VertexData::COLOR_OFFSET + c] == 1.0;
+        double* compact = mDrawnPositionsAndTexCoords.data() + i * 4;
+        compact[0] = vertex[0];
+        compact[1] = vertex[1];
+        compact[2] = vertex[utils::VertexData::TEXCOORD_OFFSET];
+        compact[3] = vertex[utils::VertexData::TEXCOORD_OFFSET + 1];
+    }
     mVertexDataCacheInvalid = false;
 }
 

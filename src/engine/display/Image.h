@@ -17,8 +17,9 @@ namespace engine::display {
 // The vertices the batches copy are the quad's own after the texture has adjusted them (frame
 // offsets, coordinates inside the root texture); that adjustment is cached and redone only
 // after a change. The cache lives inside the image itself: every frame reads it for every
-// image, and a separate block on the heap costs a cache miss each time.
-class Image : public Quad {
+// image, and a separate block on the heap costs a cache miss each time. Final: containers and
+// batches take images by a path of their own that reads these caches directly.
+class Image final : public Quad {
 public:
     // ArgumentError "Texture cannot be null".
     explicit Image(textures::Texture* texture);
@@ -33,6 +34,12 @@ public:
     textures::Texture* drawnTexture() const override { return mTexture.get(); }
     // Kept until the vertices, the texture or the GPU texture's content change.
     bool drawsOpaque() const override;
+    // x, y, u, v of the four drawn vertices while every drawn colour and alpha is exactly 1
+    // (what a batch copies of an untinted image: two cache lines instead of four), else null.
+    const double* whiteDrawnVertices() const {
+        if (mVertexDataCacheInvalid) refreshVertexDataCache();
+        return mDrawnWhite ? mDrawnPositionsAndTexCoords.data() : nullptr;
+    }
 
     // Back to the current texture's frame size; colours and texture coordinates stay.
     void readjustSize();
@@ -58,12 +65,16 @@ protected:
 private:
     void refreshVertexDataCache() const;
 
+    // In the order a frame reads them.
     platform::Ref<textures::Texture> mTexture;
-    std::string mSmoothing;
     mutable bool mVertexDataCacheInvalid = true;
+    // Every drawn colour and alpha is exactly 1.
+    mutable bool mDrawnWhite = false;
     // -1 unknown, else whether it draws opaque while the GPU texture's content is mOpaqueVersion.
     mutable int8_t mOpaque = -1;
     mutable uint32_t mOpaqueVersion = 0;
+    std::string mSmoothing;
+    mutable std::array<double, 4 * 4> mDrawnPositionsAndTexCoords{};
     mutable std::array<double, 4 * utils::VertexData::ELEMENTS_PER_VERTEX> mVertexDataCache{};
 };
 

@@ -140,6 +140,9 @@ void QuadBatch::dispose() {
     mVertexData.setNumVertices(0);
     mIndexData.clear();
     mNumQuads = 0;
+    mPrepared = 0;
+    mPreparedUpload = {};
+    mPreparedOnPixels = {};
     DisplayObject::dispose();
 }
 
@@ -147,6 +150,7 @@ void QuadBatch::onContextCreated() {
     // The lost context took the buffers: the next draw makes and fills new ones.
     destroyBuffers();
     mSyncRequired = true;
+    mPrepared = 0;
 }
 
 platform::Ref<QuadBatch> QuadBatch::clone() const {
@@ -192,6 +196,7 @@ void QuadBatch::setCapacity(int32_t value) {
     }
     destroyBuffers();
     mSyncRequired = true;
+    mPrepared = 0;
 }
 
 void QuadBatch::destroyBuffers() {
@@ -207,7 +212,48 @@ void QuadBatch::destroyBuffers() {
     }
 }
 
-void QuadBatch::syncBuffers(bool compact, const PixelGrid* grid) {
+QuadBatch::PixelGrid QuadBatch::pixelGrid(const Matrix& mvpMatrix,
+                                          const platform::gpu::GpuContext& context,
+                                          bool& testPixels) const {
+    // Smoothing only mixes neighbouring texels where a texel does not lie on a pixel: quads
+    // that show their texels at their own size on whole pixels come out the same without it,
+    // which a software rasteriser samples far faster. Only an untiled texture without mipmaps
+    // shows its texels as they are.
+    const bool smoothed = mTexture && !sameName(mSmoothing, textures::TextureSmoothing::NONE);
+    const textures::ConcreteTexture* root = smoothed ? mTexture->root() : nullptr;
+    testPixels = root && !mTexture->mipMapping() && !mTexture->repeat();
+    return PixelGrid{mvpMatrix, double(context.targetWidth()), double(context.targetHeight()),
+                     testPixels ? root->nativeWidth() : 0.0,
+                     testPixels ? root->nativeHeight() : 0.0};
+}
+
+QuadBatch::GridKey QuadBatch::gridKey(const PixelGrid& grid) {
+    const Matrix& m = grid.mvp;
+    return {m.a,          m.b,         m.c, m.d, m.tx, m.ty, grid.targetWidth, grid.targetHeight,
+            grid.texelsX, grid.texelsY};
+}
+
+void QuadBatch::convertQuads(int32_t first, int32_t end, bool compact, const PixelGrid* grid,
+                             float* target, uint8_t* onPixels) const {
+    const double* source = std::as_const(mVertexData).rawData().data() + size_t(first) * 4 * EPV;
+    for (int32_t q = first; q < end; ++q, source += 4 * EPV) {
+        if (grid) onPixels[q] = grid->onPixels(source);
+        if (compact) {
+            for (int i = 0; i < 4; ++i, target += COMPACT_EPV) {
+                const double* vertex = source + i * EPV;
+                target[0] = float(vertex[0]);
+                target[1] = float(vertex[1]);
+                target[2] = float(vertex[VertexData::TEXCOORD_OFFSET]);
+                target[3] = float(vertex[VertexData::TEXCOORD_OFFSET + 1]);
+            }
+        } else {
+            for (int i = 0; i < 4 * EPV; ++i) target[i] = float(source[i]);
+            target += 4 * EPV;
+        }
+    }
+}
+
+void QuadBatch::syncBuffers(bool compact, const PixelGrid* grid, int32_t prepared) {
     platform::gpu::GpuContext* context = core::Engine::currentContext();
     if (!context) throw errors::MissingContextError();
     // Buffers hold the whole capacity, so that adding quads up to it needs no new ones.
@@ -224,29 +270,52 @@ void QuadBatch::syncBuffers(bool compact, const PixelGrid* grid) {
     // Only the quads in use: the vertices beyond them are never drawn.
     const int32_t numVertices = mNumQuads * 4;
     const auto numFloats = size_t(numVertices) * size_t(perVertex);
-    if (sUploadScratch.size() < numFloats) sUploadScratch.resize(numFloats);
-    const double* source = std::as_const(mVertexData).rawData().data();
-    float* target = sUploadScratch.data();
     if (grid && sOnPixels.size() < size_t(mNumQuads)) sOnPixels.resize(size_t(mNumQuads));
-    for (int32_t q = 0; q < mNumQuads; ++q, source += 4 * EPV) {
-        if (grid) sOnPixels[size_t(q)] = grid->onPixels(source);
-        if (compact) {
-            for (int i = 0; i < 4; ++i, target += COMPACT_EPV) {
-                const double* vertex = source + i * EPV;
-                target[0] = float(vertex[0]);
-                target[1] = float(vertex[1]);
-                target[2] = float(vertex[VertexData::TEXCOORD_OFFSET]);
-                target[3] = float(vertex[VertexData::TEXCOORD_OFFSET + 1]);
-            }
-        } else {
-            for (int i = 0; i < 4 * EPV; ++i) target[i] = float(source[i]);
-            target += 4 * EPV;
+    std::span<const float> upload;
+    if (prepared > 0) {
+        // The prepared quads' floats and answers; the rest are done here.
+        if (mPreparedUpload.size() < numFloats) mPreparedUpload.resize(numFloats);
+        if (mPreparedOnPixels.size() < size_t(mNumQuads))
+            mPreparedOnPixels.resize(size_t(mNumQuads));
+        convertQuads(prepared, mNumQuads, true, grid,
+                     mPreparedUpload.data() + size_t(prepared) * 4 * COMPACT_EPV,
+                     mPreparedOnPixels.data());
+        if (grid) {
+            std::copy(mPreparedOnPixels.begin(), mPreparedOnPixels.begin() + mNumQuads,
+                      sOnPixels.begin());
         }
+        upload = std::span<const float>(mPreparedUpload).first(numFloats);
+    } else {
+        if (sUploadScratch.size() < numFloats) sUploadScratch.resize(numFloats);
+        convertQuads(0, mNumQuads, compact, grid, sUploadScratch.data(), sOnPixels.data());
+        upload = std::span<const float>(sUploadScratch).first(numFloats);
     }
-    buffer->uploadFromVector(std::span<const float>(sUploadScratch).first(numFloats), 0,
-                             numVertices);
+    buffer->uploadFromVector(upload, 0, numVertices);
     mSyncRequired = false;
     mUploadedCompact = compact;
+}
+
+void QuadBatch::prepareUpload(const Matrix& mvpMatrix) {
+    platform::gpu::GpuContext* context = core::Engine::currentContext();
+    // Only the compact form, which an untinted textured batch uploads at alpha 1.
+    if (!context || !mTexture || mTinted) {
+        mPrepared = 0;
+        return;
+    }
+    bool testPixels = false;
+    const PixelGrid grid = pixelGrid(mvpMatrix, *context, testPixels);
+    const GridKey key = gridKey(grid);
+    if (key != mPreparedKey) mPrepared = 0;
+    mPreparedKey = key;
+    // Grown by the batch's capacity, which doubles: a steady frame allocates nothing.
+    const auto capacityQuads = size_t(capacity());
+    if (mPreparedUpload.size() < capacityQuads * 4 * COMPACT_EPV)
+        mPreparedUpload.resize(capacityQuads * 4 * COMPACT_EPV);
+    if (mPreparedOnPixels.size() < capacityQuads) mPreparedOnPixels.resize(capacityQuads);
+    convertQuads(mPrepared, mNumQuads, true, testPixels ? &grid : nullptr,
+                 mPreparedUpload.data() + size_t(mPrepared) * 4 * COMPACT_EPV,
+                 mPreparedOnPixels.data());
+    mPrepared = mNumQuads;
 }
 
 void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
@@ -260,19 +329,15 @@ void QuadBatch::renderCustom(const Matrix& mvpMatrix, double parentAlpha,
     // An untinted textured program reads positions and texture coordinates alone: half the
     // vertex to convert, upload and fetch.
     const bool compact = mTexture && !tinted;
-    // Smoothing only mixes neighbouring texels where a texel does not lie on a pixel: quads
-    // that show their texels at their own size on whole pixels come out the same without it,
-    // which a software rasteriser samples far faster. Only an untiled texture without mipmaps
-    // shows its texels as they are.
     const bool smoothed = mTexture && !sameName(mSmoothing, textures::TextureSmoothing::NONE);
-    const textures::ConcreteTexture* root = smoothed ? mTexture->root() : nullptr;
-    const bool testPixels = root && !mTexture->mipMapping() && !mTexture->repeat();
-    const double targetWidth = context->targetWidth(), targetHeight = context->targetHeight();
-    const PixelGrid grid{mvpMatrix, targetWidth, targetHeight,
-                         testPixels ? root->nativeWidth() : 0.0,
-                         testPixels ? root->nativeHeight() : 0.0};
+    bool testPixels = false;
+    const PixelGrid grid = pixelGrid(mvpMatrix, *context, testPixels);
+    const double targetWidth = grid.targetWidth, targetHeight = grid.targetHeight;
     if (mSyncRequired || compact != mUploadedCompact) {
-        syncBuffers(compact, testPixels ? &grid : nullptr);
+        // Quads that prepareUpload did for this very draw are not done again.
+        const bool prepared = compact && parentAlpha == 1.0 && mPrepared > 0 &&
+                              mPrepared <= mNumQuads && gridKey(grid) == mPreparedKey;
+        syncBuffers(compact, testPixels ? &grid : nullptr, prepared ? mPrepared : 0);
     } else if (testPixels) {
         if (sOnPixels.size() < size_t(mNumQuads)) sOnPixels.resize(size_t(mNumQuads));
         const double* quad = std::as_const(mVertexData).rawData().data();
@@ -359,6 +424,7 @@ void QuadBatch::reset() {
     mTexture = nullptr;
     mSmoothing.clear();
     mSyncRequired = true;
+    mPrepared = 0;
 }
 
 void QuadBatch::addImage(Image& image, double parentAlpha, const Matrix* modelViewMatrix,
@@ -399,6 +465,38 @@ void QuadBatch::addQuad(Quad& quad, double parentAlpha, textures::Texture* textu
     }
     mSyncRequired = true;
     ++mNumQuads;
+}
+
+bool QuadBatch::addWhiteImage(const Image& image, double parentAlpha, const Matrix& modelViewMatrix,
+                              std::string_view blendMode) {
+    // The cases in which isStateChange says no and addQuad neither expands, converts nor
+    // fades: the copy below is then all that addQuad changes.
+    if (mNumQuads == 0 || mNumQuads >= capacity() || mTinted || !mTexture || parentAlpha != 1.0 ||
+        image.tinted() || image.alpha() != 1.0 ||
+        image.premultipliedAlpha() != mVertexData.premultipliedAlpha() ||
+        !sameName(mSmoothing, image.smoothing()) || !sameName(this->blendMode(), blendMode)) {
+        return false;
+    }
+    // Regions of one atlas share its GPU texture.
+    const textures::Texture* texture = image.texture();
+    if (texture != mTexture.get() &&
+        (texture->base() != mTexture->base() || texture->repeat() != mTexture->repeat())) {
+        return false;
+    }
+    const double* source = image.whiteDrawnVertices();
+    if (!source) return false;
+    double* target = mVertexData.rawData().data() + size_t(mNumQuads) * 4 * EPV;
+    for (int i = 0; i < 4; ++i, source += 4, target += EPV) {
+        target[0] = VertexData::transformedX(modelViewMatrix, source[0], source[1]);
+        target[1] = VertexData::transformedY(modelViewMatrix, source[0], source[1]);
+        for (int c = 0; c < 4; ++c) target[VertexData::COLOR_OFFSET + c] = 1.0;
+        target[VertexData::TEXCOORD_OFFSET] = source[2];
+        target[VertexData::TEXCOORD_OFFSET + 1] = source[3];
+    }
+    if (mOpaque) mOpaque = image.drawsOpaque();
+    mSyncRequired = true;
+    ++mNumQuads;
+    return true;
 }
 
 void QuadBatch::addQuadBatch(QuadBatch& quadBatch, double parentAlpha,
@@ -495,6 +593,7 @@ bool QuadBatch::isStateChange(bool tinted, double parentAlpha, textures::Texture
 void QuadBatch::transformQuad(int quadID, const Matrix& matrix) {
     mVertexData.transformVertex(quadID * 4, matrix, 4);
     mSyncRequired = true;
+    mPrepared = 0;
 }
 
 uint32_t QuadBatch::getVertexColor(int quadID, int vertexID) const {
@@ -505,6 +604,7 @@ void QuadBatch::setVertexColor(int quadID, int vertexID, uint32_t color) {
     mOpaque = false;
     mVertexData.setColor(quadID * 4 + vertexID, color);
     mSyncRequired = true;
+    mPrepared = 0;
 }
 
 double QuadBatch::getVertexAlpha(int quadID, int vertexID) const {
@@ -515,6 +615,7 @@ void QuadBatch::setVertexAlpha(int quadID, int vertexID, double alpha) {
     mOpaque = false;
     mVertexData.setAlpha(quadID * 4 + vertexID, alpha);
     mSyncRequired = true;
+    mPrepared = 0;
 }
 
 uint32_t QuadBatch::getQuadColor(int quadID) const {
@@ -525,6 +626,7 @@ void QuadBatch::setQuadColor(int quadID, uint32_t color) {
     mOpaque = false;
     for (int i = 0; i < 4; ++i) mVertexData.setColor(quadID * 4 + i, color);
     mSyncRequired = true;
+    mPrepared = 0;
 }
 
 double QuadBatch::getQuadAlpha(int quadID) const {
@@ -535,6 +637,7 @@ void QuadBatch::setQuadAlpha(int quadID, double alpha) {
     mOpaque = false;
     for (int i = 0; i < 4; ++i) mVertexData.setAlpha(quadID * 4 + i, alpha);
     mSyncRequired = true;
+    mPrepared = 0;
 }
 
 Rectangle QuadBatch::getQuadBounds(int quadID, const Matrix* transformationMatrix,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@ namespace platform::display {
 class GpuStage;
 }
 namespace platform::gpu {
+class GpuContext;
 class GpuIndexBuffer;
 class GpuProgram;
 class GpuVertexBuffer;
@@ -77,6 +79,20 @@ public:
                  std::string_view smoothing = {},
                  const platform::geom::Matrix* modelViewMatrix = nullptr,
                  std::string_view blendMode = {});
+    // addQuad of an image through modelViewMatrix under blendMode, done only when it changes
+    // nothing but the quad's vertices (the batch already holds untinted quads of the image's
+    // state, its GPU texture included, and has room, the image is untinted and white, parentAlpha
+    // is 1) and reads of the image just its positions and texture coordinates. False leaves
+    // everything as it was.
+    bool addWhiteImage(const Image& image, double parentAlpha,
+                       const platform::geom::Matrix& modelViewMatrix, std::string_view blendMode);
+    // Converts the quads added since the last call into the upload's form and tests them for
+    // the draw through mvpMatrix onto the current target, while their vertices are still in
+    // the processor's caches; a draw through the same matrix onto a target of the same size
+    // takes these answers, any other does the work anew. Untinted textured batches only.
+    void prepareUpload(const platform::geom::Matrix& mvpMatrix);
+    // The quads, from the first, that prepareUpload has done.
+    int32_t preparedQuads() const { return mPrepared; }
     void addQuadBatch(QuadBatch& quadBatch, double parentAlpha = 1.0,
                       const platform::geom::Matrix* modelViewMatrix = nullptr,
                       std::string_view blendMode = {});
@@ -137,12 +153,27 @@ public:
                                                   std::string_view smoothing = "bilinear");
 
 protected:
-    void onVertexDataChanged() { mSyncRequired = true; }
+    void onVertexDataChanged() {
+        mSyncRequired = true;
+        mPrepared = 0;
+    }
 
     utils::VertexData mVertexData;
 
 private:
     struct PixelGrid;
+    // What the answers of a pixel test depend on: the draw's matrix, the target's size and the
+    // texels of the texture's root (zero when not tested).
+    using GridKey = std::array<double, 10>;
+    static GridKey gridKey(const PixelGrid& grid);
+    // The test of this batch's quads for a draw through mvpMatrix onto the context's target;
+    // testPixels tells whether its texture is tested at all.
+    PixelGrid pixelGrid(const platform::geom::Matrix& mvpMatrix,
+                        const platform::gpu::GpuContext& context, bool& testPixels) const;
+    // The upload's floats (compact form or full) and, with a grid, the pixel test's answers of
+    // quads first ... end - 1.
+    void convertQuads(int32_t first, int32_t end, bool compact, const PixelGrid* grid,
+                      float* target, uint8_t* onPixels) const;
 
     static int compileObject(DisplayObject& object,
                              std::vector<platform::Ref<QuadBatch>>& quadBatches, int quadBatchID,
@@ -156,7 +187,8 @@ private:
     // untinted textured program reads) or in the full one, making the buffers it lacks. With a
     // pixel grid, also answers for every quad whether it lies on it (read while the vertices
     // are at hand).
-    void syncBuffers(bool compact, const PixelGrid* grid);
+    // The first `prepared` quads are taken from prepareUpload's work.
+    void syncBuffers(bool compact, const PixelGrid* grid, int32_t prepared = 0);
     platform::gpu::GpuProgram* getProgram(bool tinted, std::string_view smoothing);
     // Brings vertices copied from data of the other alpha form into this batch's form.
     void convertAlphaForm(int vertexID, int numVertices, bool fromPremultiplied);
@@ -164,6 +196,12 @@ private:
     uint32_t contentVersion() const;
 
     int32_t mNumQuads = 0;
+    // Quads 0 ... mPrepared - 1 are in mPreparedUpload (compact form), their pixel-test
+    // answers for mPreparedKey in mPreparedOnPixels.
+    int32_t mPrepared = 0;
+    GridKey mPreparedKey{};
+    std::vector<float> mPreparedUpload;
+    std::vector<uint8_t> mPreparedOnPixels;
     bool mSyncRequired = false;
     // The form of the last upload, which only the buffer of that form holds.
     bool mUploadedCompact = false;

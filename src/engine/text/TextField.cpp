@@ -40,18 +40,23 @@ struct FontRegistry {
     platform::WeakRef<platform::display::GpuStage> gpuStage;
     bool forStage;
     FontTable fonts;
+    std::map<std::string, std::function<BitmapFont*()>, std::less<>> makers;
 };
 
-FontTable& bitmapFonts() {
+FontRegistry& fontRegistry() {
     static std::vector<FontRegistry> registries;
     std::erase_if(registries,
                   [](const FontRegistry& r) { return r.forStage && !r.gpuStage.alive(); });
     core::Engine* engine = core::Engine::current();
     platform::display::GpuStage* gpuStage = engine ? engine->gpuStage() : nullptr;
     for (FontRegistry& r : registries) {
-        if (r.forStage == (gpuStage != nullptr) && r.gpuStage.get() == gpuStage) return r.fonts;
+        if (r.forStage == (gpuStage != nullptr) && r.gpuStage.get() == gpuStage) return r;
     }
-    return registries.emplace_back(FontRegistry{gpuStage, gpuStage != nullptr, {}}).fonts;
+    return registries.emplace_back(FontRegistry{gpuStage, gpuStage != nullptr, {}, {}});
+}
+
+FontTable& bitmapFonts() {
+    return fontRegistry().fonts;
 }
 
 std::string lowerCase(std::string s) {
@@ -486,22 +491,44 @@ void TextField::setNativeFilters(
 
 std::string TextField::registerBitmapFont(BitmapFont* bitmapFont, std::string name) {
     if (name.empty()) name = bitmapFont->name();
-    bitmapFonts()[lowerCase(name)] = platform::Ref<BitmapFont>(bitmapFont);
+    FontRegistry& registry = fontRegistry();
+    const std::string key = lowerCase(name);
+    registry.makers.erase(key);
+    registry.fonts[key] = platform::Ref<BitmapFont>(bitmapFont);
     return name;
 }
 
+void TextField::registerBitmapFontMaker(std::string name, std::function<BitmapFont*()> make) {
+    FontRegistry& registry = fontRegistry();
+    std::string key = lowerCase(std::move(name));
+    registry.fonts.erase(key);
+    registry.makers[std::move(key)] = std::move(make);
+}
+
 void TextField::unregisterBitmapFont(const std::string& name, bool dispose) {
-    FontTable& fonts = bitmapFonts();
-    const auto it = fonts.find(lowerCase(name));
-    if (it == fonts.end()) return;
+    FontRegistry& registry = fontRegistry();
+    const std::string key = lowerCase(name);
+    registry.makers.erase(key);
+    const auto it = registry.fonts.find(key);
+    if (it == registry.fonts.end()) return;
     if (dispose) it->second->dispose();
-    fonts.erase(it);
+    registry.fonts.erase(it);
 }
 
 BitmapFont* TextField::getBitmapFont(const std::string& name) {
-    FontTable& fonts = bitmapFonts();
-    const auto it = fonts.find(lowerCase(name));
-    return it == fonts.end() ? nullptr : it->second.get();
+    FontRegistry& registry = fontRegistry();
+    const std::string key = lowerCase(name);
+    if (const auto it = registry.fonts.find(key); it != registry.fonts.end()) {
+        return it->second.get();
+    }
+    const auto maker = registry.makers.find(key);
+    if (maker == registry.makers.end()) return nullptr;
+    // Taken out first: a maker that fails is not tried again on every text.
+    const std::function<BitmapFont*()> make = std::move(maker->second);
+    registry.makers.erase(maker);
+    BitmapFont* font = make();
+    if (font) fontRegistry().fonts[key] = platform::Ref<BitmapFont>(font);
+    return font;
 }
 
 const std::string& TextField::defaultTextureFormat() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,10 @@ public:
     // Registers under the name in lower case (name: the font's own name when empty), replacing
     // without disposing; returns the name as given.
     static std::string registerBitmapFont(BitmapFont* bitmapFont, std::string name = {});
+    // Registers how to make a font under the name (in lower case) without making it: the first
+    // text that asks for the name makes it (and it stays registered), so a font that nothing
+    // draws takes no memory. A font registered under the name later replaces the maker.
+    static void registerBitmapFontMaker(std::string name, std::function<BitmapFont*()> make);
     static void unregisterBitmapFont(const std::string& name, bool dispose = true);
     static BitmapFont* getBitmapFont(const std::string& name);
     // The format of textures of natively drawn text.

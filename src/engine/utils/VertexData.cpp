@@ -74,15 +74,14 @@ void VertexData::copyTransformed(std::span<const double> source, VertexData& tar
         return;
     }
     // Runs for every quad of every frame: plain loads and stores, no library calls.
-    const double a = matrix->a, b = matrix->b, c = matrix->c, d = matrix->d;
-    const double tx = matrix->tx, ty = matrix->ty;
+    const platform::geom::Matrix m = *matrix;
     for (int i = 0; i < numVertices; ++i, src += EPV, dst += EPV) {
         const double x = src[0];
         const double y = src[1];
         const double red = src[2], green = src[3], blue = src[4], alpha = src[5];
         const double u = src[6], v = src[7];
-        dst[0] = a * x + c * y + tx;
-        dst[1] = d * y + b * x + ty;
+        dst[0] = transformedX(m, x, y);
+        dst[1] = transformedY(m, x, y);
         dst[2] = red;
         dst[3] = green;
         dst[4] = blue;

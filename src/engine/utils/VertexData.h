@@ -41,6 +41,14 @@ public:
     static void copyTransformed(std::span<const double> source, VertexData& targetData,
                                 int targetVertexID = 0,
                                 const platform::geom::Matrix* matrix = nullptr);
+    // Where copyTransformed puts a position: every path that copies vertices through a matrix
+    // uses these, so that all of them give the same bits.
+    static double transformedX(const platform::geom::Matrix& m, double x, double y) {
+        return m.a * x + m.c * y + m.tx;
+    }
+    static double transformedY(const platform::geom::Matrix& m, double x, double y) {
+        return m.d * y + m.b * x + m.ty;
+    }
     // Appends the other store's elements as they are: the caller brings both into one form.
     void append(const VertexData& data);
 

@@ -10,6 +10,8 @@
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/ISceneHandOver.h"
 #include "game/gameScene/Scene.h"
+#include "game/items/Card.h"
+#include "game/tools/TextureCache.h"
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
 
@@ -140,6 +142,10 @@ void SceneControllerBase::backHome() {
 }
 
 void SceneControllerBase::showHomeFrame() {
+    // The home page shows no card face, nor the pictures by name that only the left screens
+    // showed.
+    items::Card::releaseTextureAlts();
+    tools::TextureCache::gi()->forgetUnheldPictures();
     if (auto* frame = IMainFrame::current()) {
         frame->setMainBg(true, true);
         frame->setHeaderVisible(true);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
+#include "engine/textures/ConcreteTexture.h"
 #include "game/Global.h"
 #include "game/RunState.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
@@ -20,8 +22,22 @@ namespace game::items {
 using platform::make;
 using platform::Ref;
 
+namespace {
+// The faces alive, and whether the atlas's storage went.
+std::unordered_set<Card*>& liveFaces() {
+    static std::unordered_set<Card*> faces;
+    return faces;
+}
+bool atlasReleased = false;
+}  // namespace
+
 void Card::initTextureAlts() {
-    if (isUIinit) return;
+    if (isUIinit) {
+        if (atlasReleased && UItextureAtlas)
+            managers::NAssetManager::uploadCtfAgain(UItextureAtlas->texture(), TACTF);
+        atlasReleased = false;
+        return;
+    }
     isUIinit = true;
     try {
         UItextureAtlas = managers::NAssetManager::makeTextureAtlasFromCTF(TACTF, TAXML);
@@ -34,8 +50,17 @@ Ref<engine::textures::Texture> Card::getCardTexture(const std::string& name) {
     return tools::TextureCache::gi()->fromAtlas(UItextureAtlas.get(), name);
 }
 
+void Card::releaseTextureAlts() {
+    if (!UItextureAtlas || atlasReleased) return;
+    for (Card* face : liveFaces())
+        if (face->stage()) return;
+    UItextureAtlas->texture()->root()->releaseStorage();
+    atlasReleased = true;
+}
+
 void Card::disposeUI() {
     isUIinit = false;
+    atlasReleased = false;
     if (UItextureAtlas) {
         UItextureAtlas->dispose();
         UItextureAtlas = nullptr;
@@ -45,6 +70,10 @@ void Card::disposeUI() {
 Card::Card(const platform::Value& vo, engine::textures::Texture*, bool, bool hasInfo, bool smallBg)
     : _hasInfo(hasInfo), _smallBg(smallBg) {
     initTextureAlts();
+    liveFaces().insert(this);
+    // A face kept off the stage (a kept screen's, a popup's) comes back with the atlas.
+    addEventListener(engine::events::Event::ADDED_TO_STAGE,
+                     platform::Function([] { initTextureAlts(); }));
     _cardBg = ItemArt::image(getBgTexture("D"), "cardbgD");
     _cardBg->setX(FRAME_X);
     _cardBg->setY(FRAME_Y);
@@ -55,7 +84,9 @@ Card::Card(const platform::Value& vo, engine::textures::Texture*, bool, bool has
     if (auto* card = dynamic_cast<model::CardVo*>(vo.asObject())) setVo(Ref<model::CardVo>(card));
 }
 
-Card::~Card() = default;
+Card::~Card() {
+    liveFaces().erase(this);
+}
 
 Ref<engine::textures::Texture> Card::getBgTexture(const std::string& rarity) const {
     return getCardTexture("cardbg" + ItemArt::rarity(rarity));

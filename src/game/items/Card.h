@@ -42,7 +42,12 @@ public:
     ~Card() override;
     PLATFORM_CLASS_NAME("game.items::Card")
 
+    // Makes the atlas once, or uploads it again after `releaseTextureAlts`; a face that comes on
+    // the stage calls it.
     static void initTextureAlts();
+    // Lets the atlas's storage go (1 MiB) unless a face is on the stage; the home page, which
+    // shows no face, calls it.
+    static void releaseTextureAlts();
     // The texture through the shared texture cache, then the face's atlas; null when neither
     // has it.
     static platform::Ref<engine::textures::Texture> getCardTexture(const std::string& name);

@@ -11,7 +11,9 @@
 #include "engine/textures/ConcreteTexture.h"
 #include "engine/textures/Texture.h"
 #include "engine/textures/TextureAtlas.h"
+#include "game/managers/FontManager.h"
 #include "game/managers/NAssetManager.h"
+#include "game/managers/ReleasableAtlas.h"
 #include "game/managers/SkillManager.h"
 #include "game/model/SkillVo.h"
 #include "game/tools/Config.h"
@@ -28,29 +30,21 @@ using platform::Ref;
 
 struct AtlasSlot {
     int32_t code;
-    const std::string* ctf;
-    const std::string* xml;
-    Ref<TextureAtlas> atlas;
-    // The atlas's texture let its storage go (the hub was left) and is uploaded again when the
-    // hub opens.
-    bool released = false;
+    // Let go when the hub is left, uploaded again when it opens.
+    ReleasableAtlas atlas;
 };
 
 // In the order they are built.
 std::array<AtlasSlot, 8>& activityManagerAtlases() {
     static std::array<AtlasSlot, 8> slots = {{
-        {ActivityManager::EAT, &ActivityManager::eatCTF, &ActivityManager::eatXml, nullptr},
-        {ActivityManager::STEALSKY, &ActivityManager::stealSkyCTF, &ActivityManager::stealSkyXml,
-         nullptr},
-        {ActivityManager::RCHAPTER, &ActivityManager::rchapterCTF, &ActivityManager::rchapterXml,
-         nullptr},
-        {ActivityManager::CLOGIN, &ActivityManager::cloginCTF, &ActivityManager::cloginXml,
-         nullptr},
-        {ActivityManager::DASH, &ActivityManager::dashCTF, &ActivityManager::dashXml, nullptr},
-        {ActivityManager::LOTTERY, &ActivityManager::lotteryCTF, &ActivityManager::lotteryXml,
-         nullptr},
-        {ActivityManager::FORGE, &ActivityManager::forgeCTF, &ActivityManager::forgeXml, nullptr},
-        {ActivityManager::GODOFWEALTH, &ActivityManager::gowCTF, &ActivityManager::gowXml, nullptr},
+        {ActivityManager::EAT, {ActivityManager::eatCTF, ActivityManager::eatXml}},
+        {ActivityManager::STEALSKY, {ActivityManager::stealSkyCTF, ActivityManager::stealSkyXml}},
+        {ActivityManager::RCHAPTER, {ActivityManager::rchapterCTF, ActivityManager::rchapterXml}},
+        {ActivityManager::CLOGIN, {ActivityManager::cloginCTF, ActivityManager::cloginXml}},
+        {ActivityManager::DASH, {ActivityManager::dashCTF, ActivityManager::dashXml}},
+        {ActivityManager::LOTTERY, {ActivityManager::lotteryCTF, ActivityManager::lotteryXml}},
+        {ActivityManager::FORGE, {ActivityManager::forgeCTF, ActivityManager::forgeXml}},
+        {ActivityManager::GODOFWEALTH, {ActivityManager::gowCTF, ActivityManager::gowXml}},
     }};
     return slots;
 }
@@ -133,23 +127,8 @@ Ref<TextureAtlas> ActivityManager::makeTextureAtlas(const std::string& bitmap,
     return NAssetManager::makeTextureAtlas(bitmap, xml);
 }
 
-namespace {
-// Makes the slot's atlas, or uploads it again after a release; false when it holds its pictures.
-bool restoreSlot(AtlasSlot& slot) {
-    if (!slot.atlas) {
-        slot.atlas = ActivityManager::makeTextureAtlasFromCTF(*slot.ctf, *slot.xml);
-    } else if (slot.released) {
-        NAssetManager::uploadCtfAgain(slot.atlas->texture(), *slot.ctf);
-    } else {
-        return false;
-    }
-    slot.released = false;
-    return true;
-}
-}  // namespace
-
 void ActivityManager::initActivityUI() {
-    for (AtlasSlot& slot : activityManagerAtlases()) restoreSlot(slot);
+    for (AtlasSlot& slot : activityManagerAtlases()) slot.atlas.restore();
 }
 
 namespace {
@@ -172,7 +151,8 @@ void stopRestoring() {
 
 void restoreNext() {
     for (AtlasSlot& slot : activityManagerAtlases())
-        if (restoreSlot(slot)) return;
+        if (slot.atlas.restore()) return;
+    if (FontManager::gi()->restoreWordArt()) return;
     const platform::Function done = restoring().done;
     stopRestoring();
     if (done) done();
@@ -185,8 +165,8 @@ bool ActivityManager::preparingActivityUI() {
 
 bool ActivityManager::activityUIPending() {
     for (const AtlasSlot& slot : activityManagerAtlases())
-        if (!slot.atlas || slot.released) return true;
-    return false;
+        if (slot.atlas.pending()) return true;
+    return FontManager::gi()->wordArtReleased();
 }
 
 void ActivityManager::prepareActivityUI(const platform::Function& done) {
@@ -204,15 +184,16 @@ void ActivityManager::prepareActivityUI(const platform::Function& done) {
 void ActivityManager::releaseActivityUI() {
     stopRestoring();
     for (AtlasSlot& slot : activityManagerAtlases()) {
-        if (!slot.atlas || slot.released) continue;
-        slot.atlas->texture()->root()->releaseStorage();
-        slot.released = true;
+        slot.atlas.release();
     }
+    // One of the hub's activities titles itself in "WordArt" (2 MiB), which no other screen
+    // draws.
+    FontManager::gi()->releaseWordArt();
 }
 
 TextureAtlas* ActivityManager::atlasOf(int32_t code) {
     for (AtlasSlot& slot : activityManagerAtlases()) {
-        if (slot.code == code) return slot.atlas.get();
+        if (slot.code == code) return slot.atlas.atlas();
     }
     return nullptr;
 }
@@ -320,8 +301,7 @@ const RunState::Entry ActivityManager::runState{
     RunState::Part::Services, [] {
         stopRestoring();
         for (AtlasSlot& slot : activityManagerAtlases()) {
-            slot.atlas = nullptr;
-            slot.released = false;
+            slot.atlas.forget();
         }
         chapterIcon = Json::array();
         defaultIconNum = 0;

@@ -57,8 +57,9 @@ public:
     // compressed texture raises the engine's error.
     // Uploads again those whose storage was released.
     static void initActivityUI();
-    // Lets the built atlases' storage go (12.7 MiB), keeping their textures, which the hub's
-    // pages hold: the hub, once left, shows none of them until `initActivityUI` runs again.
+    // Lets the built atlases' storage go (12.7 MiB), and the "WordArt" font's, keeping their
+    // textures, which the hub's pages hold: the hub, once left, shows none of them until
+    // `initActivityUI` runs again.
     static void releaseActivityUI();
     // Makes the atlases not built yet and uploads the released ones again, one a frame from the
     // next, then calls `done`; at once when all hold their pictures. Releasing before the end
@@ -66,7 +67,7 @@ public:
     static void prepareActivityUI(const platform::Function& done);
     // Whether `prepareActivityUI` is still at work.
     static bool preparingActivityUI();
-    // Whether an atlas is not built yet or released.
+    // Whether an atlas is not built yet or released, or the "WordArt" font released.
     static bool activityUIPending();
     // The texture of that name in the atlas of the activity code; null for another code, an
     // atlas not built yet, or a name the atlas does not hold.

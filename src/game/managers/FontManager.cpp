@@ -1,11 +1,16 @@
 #include "game/managers/FontManager.h"
 
+#include <optional>
+
+#include "engine/core/Engine.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TextField.h"
+#include "engine/textures/ConcreteTexture.h"
 #include "engine/textures/Texture.h"
 #include "game/Global.h"
 #include "game/managers/MediaAssets.h"
 #include "platform/Error.h"
+#include "platform/gpu/GpuContext.h"
 #include "platform/utils/ByteArray.h"
 #include "platform/xml/XML.h"
 
@@ -27,15 +32,34 @@ FontManager* FontManager::gi() {
 const RunState::Entry FontManager::runState{RunState::Part::Services,
                                             [] { fontManagerInstance() = nullptr; }};
 
+namespace {
+
+// Makes the font when a text first asks for it, or uploads its released storage again.
+void registerWordArtMaker() {
+    engine::text::TextField::registerBitmapFontMaker(Global::WORDART, [] {
+        FontManager* manager = FontManager::gi();
+        manager->restoreWordArt();
+        return manager->bbFont();
+    });
+}
+
+}  // namespace
+
 platform::Ref<engine::text::BitmapFont> FontManager::makeFont(const std::string& ctf,
-                                                              const std::string& xml) {
+                                                              const std::string& xml,
+                                                              bool keepBlocks) {
     auto textureBytes = MediaAssets::bytes(ctf);
     auto description = MediaAssets::bytes(xml);
     if (!textureBytes || !description) {
         throw platform::Error("Missing embedded font asset: " + (textureBytes ? xml : ctf));
     }
+    std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
+    if (keepBlocks) {
+        if (auto* engine = engine::core::Engine::current()) compressed.emplace(engine->context());
+    }
     auto texture =
         engine::textures::Texture::fromCtfData(textureBytes.get(), 1.0, true, nullptr, false);
+    compressed.reset();
     const std::string_view text(reinterpret_cast<const char*>(description->data()),
                                 description->length());
     auto document = platform::xml::XML::parse(text);
@@ -44,7 +68,9 @@ platform::Ref<engine::text::BitmapFont> FontManager::makeFont(const std::string&
 }
 
 engine::text::BitmapFont* FontManager::bbFont() {
-    if (!_bbFont) _bbFont = makeFont(bbFontCTF, bbFontXml);
+    // Drawn by few texts (an activity's title), and small: kept block-compressed, one byte a
+    // pixel (its outline is coloured, so it would take two decoded).
+    if (!_bbFont) _bbFont = makeFont(bbFontCTF, bbFontXml, true);
     return _bbFont.get();
 }
 
@@ -63,10 +89,30 @@ engine::text::BitmapFont* FontManager::commFont() {
     return _baseFont.get();
 }
 
+void FontManager::releaseWordArt() {
+    if (!_bbFont || _bbFontReleased) return;
+    _bbFont->texture()->root()->releaseStorage();
+    _bbFontReleased = true;
+    // A text that asks for the font before the hub opens again brings its pixels back.
+    if (_bbFontsLoaded) registerWordArtMaker();
+}
+
+bool FontManager::restoreWordArt() {
+    if (!_bbFont || !_bbFontReleased) return false;
+    auto textureBytes = MediaAssets::bytes(bbFontCTF);
+    if (!textureBytes) throw platform::Error("Missing embedded font asset: " + bbFontCTF);
+    std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
+    if (auto* engine = engine::core::Engine::current()) compressed.emplace(engine->context());
+    _bbFont->texture()->root()->uploadCtfData(textureBytes.get());
+    _bbFontReleased = false;
+    return true;
+}
+
 void FontManager::registbb_Font() {
     using engine::text::TextField;
     if (!_bbFontsLoaded) {
-        TextField::registerBitmapFont(bbFont(), Global::WORDART);
+        // Made when a text first asks for it: most sessions draw nothing with it.
+        registerWordArtMaker();
         _bbFontsLoaded = true;
     }
     if (!_numFontsLoaded) {

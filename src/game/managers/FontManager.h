@@ -13,7 +13,8 @@ namespace game::managers {
 
 // The game's four bitmap fonts, each made from its embedded compressed texture and font
 // description on first use, and registered with the engine's text field under the names every
-// text of the game uses ("WordArt", "NUMBER", "BUTTON", "BASEFONT"). A text given any other
+// text of the game uses ("WordArt", "NUMBER", "BUTTON", "BASEFONT"); "WordArt" is made when a
+// text first asks for it. A text given any other
 // name, such as "CharcoalCY", is drawn with the native font of that name.
 class FontManager : public platform::Object {
 public:
@@ -49,20 +50,31 @@ public:
     // Registers every font not registered yet; a repeated call registers nothing.
     void registbb_Font();
 
+    // "WordArt" is drawn by one activity only: its texture's storage goes when the activity hub
+    // is left and is uploaded again, into the same texture, when the hub opens or a text asks
+    // for the font. Its glyphs stay valid throughout. `restoreWordArt` is false when there was
+    // nothing to upload (never made, or not released).
+    void releaseWordArt();
+    bool restoreWordArt();
+    bool wordArtReleased() const { return _bbFontReleased; }
+
     bool bbFontsLoaded() const { return _bbFontsLoaded; }
     bool numFontsLoaded() const { return _numFontsLoaded; }
     bool btnFontsLoaded() const { return _btnFontsLoaded; }
     bool commFontsLoaded() const { return _commFontsLoaded; }
 
 private:
+    // keepBlocks: the texture stays block-compressed where the driver takes the blocks.
     static platform::Ref<engine::text::BitmapFont> makeFont(const std::string& ctf,
-                                                            const std::string& xml);
+                                                            const std::string& xml,
+                                                            bool keepBlocks = false);
 
     platform::Ref<engine::text::BitmapFont> _btnFont;
     platform::Ref<engine::text::BitmapFont> _bbFont;
     platform::Ref<engine::text::BitmapFont> _numFont;
     platform::Ref<engine::text::BitmapFont> _baseFont;
     bool _bbFontsLoaded = false;
+    bool _bbFontReleased = false;
     bool _numFontsLoaded = false;
     bool _btnFontsLoaded = false;
     bool _commFontsLoaded = false;

@@ -343,16 +343,22 @@ void VersionControler::saveStore() {
 void VersionControler::soToConfig() {
     if (mOver) return;
     mOver = true;
-    auto& config = tools::Config::gi();
-    for (const auto& [key, value] : so->data().items()) {
-        if (key == "lang") continue;
-        if (Json* table = config.table(key); table && value.is_object()) *table = value;
-    }
     try {
         so->close();
     } catch (const platform::Error& e) {
         platform::trace("config: the store cannot be written: " + e.message());
     }
+    // Written and closed, the store hands its tables over rather than keep a second copy of
+    // them (about 0.6 MiB) for the rest of the run.
+    auto& config = tools::Config::gi();
+    Json& stored = so->data();
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        if (it.key() == "lang") continue;
+        if (Json* table = config.table(it.key()); table && it->is_object()) {
+            *table = std::move(*it);
+        }
+    }
+    so = nullptr;
     dispatchEventWith(CONFIG_OVER);
 }
 

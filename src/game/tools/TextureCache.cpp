@@ -1,5 +1,8 @@
 #include "game/tools/TextureCache.h"
 
+#include <algorithm>
+
+#include "engine/textures/ConcreteTexture.h"
 #include "platform/Convert.h"
 
 namespace game::tools {
@@ -44,6 +47,18 @@ void TextureCache::deleteATexture(std::string_view key) {
 
 void TextureCache::reset() {
     mTextureCacher.clear();
+}
+
+void TextureCache::forgetUnheldPictures() {
+    std::erase_if(mTextureCacher, [](auto& entry) {
+        engine::textures::Texture* texture = entry.second.get();
+        // A picture is its own root; a region of an atlas is not.
+        if (!texture || static_cast<engine::textures::Texture*>(texture->root()) != texture ||
+            texture->refCount() != 1)
+            return false;
+        texture->dispose();
+        return true;
+    });
 }
 
 platform::Ref<engine::textures::Texture> TextureCache::fromAtlas(

@@ -14,7 +14,8 @@
 namespace game::tools {
 
 // The one shared table of textures by bare name: the pictures loaded by name and every texture
-// the interface atlases hand out. It never disposes a texture; removing an entry only forgets it.
+// the interface atlases hand out. Removing an entry only forgets it; only
+// `forgetUnheldPictures` disposes, what no one else holds.
 class TextureCache : public platform::Object {
 public:
     TextureCache() = default;
@@ -34,6 +35,9 @@ public:
     void deleteATexture(std::string_view key);
     // Forgets everything.
     void reset();
+    // Disposes and forgets the pictures loaded by name that nothing but the table holds (the
+    // screens that showed them were left): the next load reads them again. Atlas regions stay.
+    void forgetUnheldPictures();
     // The texture stored under name, else the atlas's texture of that name, which is then
     // stored; a name the atlas (or a null atlas) lacks gives null and stores nothing.
     platform::Ref<engine::textures::Texture> fromAtlas(engine::textures::TextureAtlas* atlas,

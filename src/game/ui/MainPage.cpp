@@ -17,6 +17,7 @@
 #include "game/ui/baseUI/SysMsgScroll.h"
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/MainLoop.h"
+#include "platform/gpu/GpuContext.h"
 
 namespace game::ui {
 
@@ -46,6 +47,12 @@ void setStageColor(uint32_t color) {
 void MainPage::initUI() {
     if (isUIinit) return;
     isUIinit = true;
+    // Its pictures are most of what the home page draws blended (about one stage of pixels a
+    // frame): at four bytes a pixel the software rasteriser fills them by its fast path, at two
+    // by its general one, which costs the page a third of its raster time. 4 MiB more.
+    auto* engine = engine::core::Engine::current();
+    const platform::gpu::GpuContext::FullDepthDecodes fullDepth(engine ? engine->context()
+                                                                       : nullptr);
     UItextureAtlas = managers::NAssetManager::makeTextureAtlasFromCTF(TACTF, TAXML);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/EngineFixture.h"
+#include "engine/core/FrameStats.h"
+#include "engine/core/RenderSupport.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
 #include "engine/textures/Texture.h"
@@ -193,4 +195,134 @@ TEST_F(DrawTest, ContainersPassAlphaAndBlendModeToTheirChildren) {
     EXPECT_TRUE(colourNear(rawPixel(8, 0), 0xFFBFBFBF, 2));
     EXPECT_EQ(support->blendMode(), "normal");
     EXPECT_EQ(support->drawCount(), 3);
+}
+
+namespace {
+
+// A picture whose texels differ in colour and opacity, so that every layer of a pile of
+// images shows in the blended result.
+Ref<BitmapData> translucentNoise(int width, int height, uint32_t seed) {
+    auto bmp = make<BitmapData>(width, height, true, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            bmp->setPixel32(x, y, 0x40000000u | ((seed >> 8) & 0x7FFFFFFFu));
+        }
+    }
+    return bmp;
+}
+
+// Every quad of every case is drawn with the short path for untinted images and without it.
+class ImageShortcutTest : public EngineFixture {
+protected:
+    void TearDown() override {
+        engine::core::RenderSupport::setImageShortcut(true);
+        EngineFixture::TearDown();
+    }
+
+    struct Drawn {
+        std::vector<uint32_t> pixels;
+        engine::core::FrameStats stats;
+    };
+    Drawn draw(engine::display::DisplayObject& scene, bool shortcut) {
+        engine::core::RenderSupport::setImageShortcut(shortcut);
+        engine::core::FrameStats::reset();
+        engine::core::FrameStats::setEnabled(true);
+        renderFrame(scene);
+        engine::core::FrameStats::setEnabled(false);
+        Drawn drawn{colours(), engine::core::FrameStats::current()};
+        engine::core::RenderSupport::setImageShortcut(true);
+        return drawn;
+    }
+    void expectSameDrawing(engine::display::DisplayObject& scene) {
+        // The rasteriser's first draws of a program take its general path: compared once settled.
+        draw(scene, false);
+        const Drawn reference = draw(scene, false);
+        const Drawn fast = draw(scene, true);
+        int wrong = 0;
+        for (size_t i = 0; i < reference.pixels.size(); ++i)
+            if (reference.pixels[i] != fast.pixels[i]) ++wrong;
+        EXPECT_EQ(wrong, 0) << "pixels differ with the image shortcut on";
+        EXPECT_EQ(fast.stats.drawCalls, reference.stats.drawCalls);
+        EXPECT_EQ(fast.stats.quads, reference.stats.quads);
+        EXPECT_EQ(fast.stats.filledPixels, reference.stats.filledPixels);
+        EXPECT_EQ(fast.stats.blendedPixels, reference.stats.blendedPixels);
+        EXPECT_EQ(fast.stats.smoothedPixels, reference.stats.smoothedPixels);
+    }
+};
+
+}  // namespace
+
+TEST_F(ImageShortcutTest, DrawsEveryKindOfImageAsTheGeneralPathDoes) {
+    auto texture = Texture::fromBitmapData(translucentNoise(16, 16, 7), false);
+    auto other = Texture::fromBitmapData(translucentNoise(8, 8, 9), false);
+    // Tiling and mipmaps keep a texture's images smoothed.
+    auto tiled = Texture::fromBitmapData(translucentNoise(8, 8, 11), false, false, 1, "bgra", true);
+    auto mipMapped = Texture::fromBitmapData(translucentNoise(8, 8, 13), true);
+    Ref<Texture> textures[] = {
+        texture,
+        Texture::fromTexture(texture, Rectangle(2, 3, 7, 5)),
+        // Trimmed and rotated regions move and turn the drawn vertices.
+        Texture::fromTexture(texture, Rectangle(4, 4, 6, 6), Rectangle(-1, -2, 9, 9)),
+        Texture::fromTexture(texture, Rectangle(1, 1, 5, 8), std::nullopt, true),
+        other,
+        tiled,
+        mipMapped,
+    };
+    struct Case {
+        const char* name;
+        // Out of 16: how often an image is of another texture, tinted, faded, turned or
+        // scaled, set off whole pixels, of another blend mode or smoothing.
+        int otherTexture, tinted, faded, turned, offPixels, blendMode, smoothing;
+    };
+    const Case cases[] = {
+        {"one texture on whole pixels", 0, 0, 0, 0, 0, 0, 0},
+        {"regions of one texture", 0, 0, 0, 0, 0, 0, 0},
+        {"off whole pixels, turned and scaled", 0, 0, 0, 6, 6, 0, 2},
+        {"tints, fades, blend modes and textures mixed in", 3, 3, 3, 2, 2, 2, 2},
+    };
+    int caseIndex = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t seed = 99 + uint32_t(caseIndex);
+        auto next = [&seed](int range) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % uint32_t(range));
+        };
+        auto tree = make<engine_test::Group>();
+        auto faded = make<engine_test::Group>();
+        faded->setAlpha(0.5);
+        // Past a few hundred images in one batch the upload is prepared as the batch fills.
+        for (int i = 0; i < 700; ++i) {
+            Ref<Texture> used = caseIndex == 1 ? textures[next(3)] : textures[0];
+            if (next(16) < c.otherTexture) used = textures[next(7)];
+            auto image = make<Image>(used);
+            image->setX(next(W + 8) - 8);
+            image->setY(next(H + 8) - 8);
+            if (next(16) < c.offPixels) {
+                image->setX(image->x() + 0.25 * next(4));
+                image->setY(image->y() + 0.5);
+            }
+            if (next(16) < c.turned) {
+                image->setRotation(0.3 * next(4));
+                image->setScaleX(0.5 + 0.25 * next(4));
+            }
+            if (next(16) < c.tinted) image->setColor(0xFF8040);
+            if (next(16) < c.tinted) {
+                // Tinted and back to white: untinted again.
+                image->setVertexColor(1, 0x00FF00);
+                image->setColor(0xFFFFFF);
+            }
+            if (next(16) < c.faded) image->setAlpha(0.6);
+            if (next(16) < c.blendMode) image->setBlendMode("add");
+            if (next(16) < c.smoothing) image->setSmoothing("none");
+            if (next(16) < c.faded)
+                faded->addChild(image);
+            else
+                tree->addChild(image);
+        }
+        tree->addChild(faded);
+        expectSameDrawing(*tree);
+        ++caseIndex;
+    }
 }

@@ -241,6 +241,34 @@ TEST_F(TextFieldTest, RegistryIgnoresLetterCaseAndPathFollowsTheNameWhenSet) {
     TextField::unregisterBitmapFont("test", false);
 }
 
+TEST_F(TextFieldTest, AFontMakerRunsOnceWhenATextFirstAsksForItsName) {
+    auto font = makeFont(testFontXml());
+    int made = 0;
+    TextField::registerBitmapFontMaker("Lazy", [&] {
+        ++made;
+        return font.get();
+    });
+    EXPECT_EQ(made, 0) << "registering makes nothing";
+    auto field = make<TextField>(100, 20, "ab", "LAZY");
+    drawn(*field);
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(childOf<engine::display::QuadBatch>(*field), nullptr) << "drawn with the made font";
+    EXPECT_EQ(TextField::getBitmapFont("lazy"), font.get());
+    EXPECT_EQ(made, 1) << "made once, then registered";
+    TextField::unregisterBitmapFont("lazy", false);
+
+    // Taken out before it is made, or replaced by a registered font, a maker never runs.
+    TextField::registerBitmapFontMaker("gone", [&] { return ++made, font.get(); });
+    TextField::unregisterBitmapFont("gone");
+    EXPECT_EQ(TextField::getBitmapFont("gone"), nullptr);
+    TextField::registerBitmapFontMaker("replaced", [&] { return ++made, font.get(); });
+    auto other = makeFont(testFontXml());
+    TextField::registerBitmapFont(other.get(), "replaced");
+    EXPECT_EQ(TextField::getBitmapFont("replaced"), other.get());
+    EXPECT_EQ(made, 1);
+    TextField::unregisterBitmapFont("replaced", false);
+}
+
 TEST_F(TextFieldTest, RefusesBadAlignmentsAndNativeFiltersOnBitmapFonts) {
     auto field = make<TextField>(100, 20, "a");
     try {

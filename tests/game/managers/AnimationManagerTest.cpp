@@ -14,6 +14,7 @@
 #include "game/Animation.h"
 #include "game/RunState.h"
 #include "game/gameScene/battle/manager/EffectControl.h"
+#include "game/gameScene/battle/result/ResultDuiAnim.h"
 #include "game/managers/AnimationPictures.h"
 #include "game/managers/MediaFolder.h"
 #include "game/tools/AnimationCache.h"
@@ -220,6 +221,32 @@ TEST_F(AnimationManagerTest, APictureNoClipHoldsIsLetGoAndReadAgainOnItsNextRequ
     auto dot = manager->pictures()->getTexture("dot");
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->width(), 2);
+}
+
+// The clash's two balls are the cache's clips by name: the clash disposed forgets them (a clip
+// cached under the name by someone else stays), so leaving the battle lets their pictures go;
+// the next clash makes them again.
+TEST_F(AnimationManagerTest, TheClashDisposedForgetsItsBallsSoTheirPicturesGo) {
+    using game::gameScene::battle::result::ResultDuiAnim;
+    AnimationManager* manager = loaded();
+    auto* cache = AnimationCache::gi();
+    cache->cacheAnimation("selfBall", manager->getAnimationAnim("skill_1002", 0));
+    cache->deleteAAnimation("skill_1002");
+    auto clash = make<ResultDuiAnim>(nullptr);
+    ASSERT_NE(clash->selfBall(), nullptr);
+    EXPECT_EQ(clash->rivalBall(), nullptr) << "no such asset";
+    ASSERT_EQ(manager->pictures()->madeCount(), 1u);
+    platform::Ref<AnimMovieClip> other(manager->getAnimationAnim("skill_1002", 0));
+    cache->cacheAnimation("rivalBall", other.get());
+
+    clash->dispose();
+    EXPECT_FALSE(cache->hasAnimation("selfBall"));
+    EXPECT_TRUE(cache->hasAnimation("rivalBall")) << "not the clash's clip";
+    cache->deleteAAnimation("rivalBall");
+    cache->deleteAAnimation("skill_1002");
+    other = nullptr;
+    manager->releaseUnheldPictures();
+    EXPECT_EQ(manager->pictures()->madeCount(), 0u) << "no clip holds the picture";
 }
 
 // A battle's clips are made while it loads and let go when it is left: the hit clip always,

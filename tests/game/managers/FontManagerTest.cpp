@@ -8,9 +8,12 @@
 #include "engine/display/QuadBatch.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/TextField.h"
+#include "engine/textures/ConcreteTexture.h"
+#include "engine/textures/Texture.h"
 #include "game/Global.h"
 #include "game/RunState.h"
 #include "game/managers/MediaFolder.h"
+#include "platform/gpu/textures/TextureBase.h"
 
 using engine::text::TextField;
 using game::managers::FontManager;
@@ -100,6 +103,54 @@ TEST_F(FontManagerTest, ButtonTextDrawsWithTheButtonFontAndCharcoalWithANativeFo
     native->redraw();
     EXPECT_EQ(childOf<engine::display::QuadBatch>(*native), nullptr);
     EXPECT_NE(childOf<engine::display::Image>(*native), nullptr);
+}
+
+TEST_F(FontManagerTest, TheWordArtFontIsMadeWhenATextFirstAsksForIt) {
+    // A broken texture shows when the font is made: registering does not make it.
+    folder.embed("bb_font.ctf", "not a compressed texture");
+    EXPECT_NO_THROW(FontManager::gi()->registbb_Font());
+    EXPECT_THROW(TextField::getBitmapFont(game::Global::WORDART), platform::Error);
+
+    game::resetGame();
+    tools::ctf::Picture picture{16, 16, std::vector<uint8_t>(16 * 16 * 4, 0xFF)};
+    const auto ctf = tools::ctf::CtfEncoder::encode(picture, {});
+    folder.embed("bb_font.ctf", std::string(ctf.begin(), ctf.end()));
+    FontManager::gi()->registbb_Font();
+    auto title = make<TextField>(60, 20, "AA", game::Global::WORDART);
+    title->redraw();
+    auto* glyphs = childOf<engine::display::QuadBatch>(*title);
+    ASSERT_NE(glyphs, nullptr);
+    EXPECT_EQ(glyphs->numQuads(), 2);
+    EXPECT_EQ(TextField::getBitmapFont(game::Global::WORDART), FontManager::gi()->bbFont());
+}
+
+TEST_F(FontManagerTest, WordArtReleasedComesBackIntoTheSameTextureWhenAskedFor) {
+    FontManager* manager = FontManager::gi();
+    manager->registbb_Font();
+    manager->releaseWordArt();  // not made yet: nothing to let go
+    EXPECT_FALSE(manager->wordArtReleased());
+    auto title = make<TextField>(60, 20, "AA", game::Global::WORDART);
+    title->redraw();
+    auto* texture = manager->bbFont()->texture()->root();
+    auto storage = [&] { return texture->base()->storageBytes(); };
+    const size_t made = storage();
+    ASSERT_GT(made, 0u);
+
+    manager->releaseWordArt();
+    EXPECT_TRUE(manager->wordArtReleased());
+    EXPECT_EQ(storage(), 0u);
+    EXPECT_TRUE(manager->restoreWordArt());
+    EXPECT_EQ(storage(), made);
+    EXPECT_FALSE(manager->restoreWordArt());
+
+    // Released again, a text that asks for the font brings it back, into the same font.
+    manager->releaseWordArt();
+    auto again = make<TextField>(60, 20, "AA", game::Global::WORDART);
+    again->redraw();
+    EXPECT_FALSE(manager->wordArtReleased());
+    EXPECT_EQ(storage(), made);
+    EXPECT_EQ(manager->bbFont()->texture()->root(), texture);
+    EXPECT_EQ(TextField::getBitmapFont(game::Global::WORDART), manager->bbFont());
 }
 
 TEST_F(FontManagerTest, AFontWithoutItsFilesOrWithABrokenTextureRaisesAnError) {

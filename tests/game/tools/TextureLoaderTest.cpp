@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/events/Event.h"
+#include "engine/textures/TextureAtlas.h"
+#include "game/tools/TextureCache.h"
+#include "game/tools/TextureLoader.h"
 #include "game/tools/PictureFixture.h"
 #include "platform/Trace.h"
 #include "support/LoopbackServer.h"
@@ -100,6 +103,36 @@ TEST_F(TextureLoaderTest, TheApplicationsPngComesBeforeItsJpegAndNeitherIsCopied
         EXPECT_EQ(TextureCache::gi()->getTexture(c.name), outcomes.texture());
         EXPECT_FALSE(savedExists(std::string("cards/") + c.name + ".png"));
     }
+}
+
+// The home page forgets the pictures by name that nothing but the cache holds; one still shown
+// and the atlases' regions stay, and a forgotten one is read again at its next load.
+TEST_F(TextureLoaderTest, PicturesOnlyTheCacheHoldsAreForgottenAndReadAgain) {
+    app.write("assets/cards/card_2.png", png(6, 5, 0xFFFF0000));
+    loader->load("card_2", true, TextureLoader::CARD);
+    ASSERT_TRUE(settle());
+    ASSERT_NE(TextureCache::gi()->getTexture("card_2"), nullptr);
+    auto shown = engine::textures::Texture::fromColor(4, 4, 0xFF00FF00);
+    TextureCache::gi()->cacheTexture("shown", shown.get());
+    auto page = engine::textures::Texture::fromColor(16, 16, 0xFF0000FF);
+    auto atlas = platform::make<engine::textures::TextureAtlas>(page.get());
+    atlas->addRegion("region", platform::geom::Rectangle(0, 0, 8, 8));
+    ASSERT_NE(TextureCache::gi()->fromAtlas(atlas.get(), "region"), nullptr);
+    // The loader and its announcement let card_2 go.
+    outcomes.events.clear();
+    loader = platform::make<TextureLoader>();
+    outcomes.listen(loader.get());
+
+    TextureCache::gi()->forgetUnheldPictures();
+    EXPECT_FALSE(TextureCache::gi()->hasTexture("card_2")) << "held by the cache alone";
+    EXPECT_EQ(TextureCache::gi()->getTexture("shown"), shown.get());
+    EXPECT_TRUE(TextureCache::gi()->hasTexture("region"));
+
+    loader->load("card_2", true, TextureLoader::CARD);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(loader->type(), TextureLoader::FROM_PNG) << "read again";
+    ASSERT_NE(outcomes.texture(), nullptr);
+    EXPECT_EQ(outcomes.texture()->width(), 6);
 }
 
 TEST_F(TextureLoaderTest, ADownloadIsSavedOnceDecodedAndReadFromStorageNextTimeWithoutARequest) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/textures/ConcreteTexture.h"
 #include "game/Global.h"
 #include "game/gameScene/battle/BatPersonLayer.h"
 #include "game/gameScene/battle/BattleBg.h"
@@ -23,9 +24,29 @@ BattleMainUI::BattleMainUI() {
 
 BattleMainUI::~BattleMainUI() = default;
 
+namespace {
+// The atlas that `initBattleTexture` built, and whether its storage went.
+engine::textures::TextureAtlas* builtAtlas = nullptr;
+bool builtReleased = false;
+}  // namespace
+
 void BattleMainUI::initBattleTexture() {
-    if (battleTextureAtlas) return;
+    if (battleTextureAtlas) {
+        if (battleTextureAtlas.get() == builtAtlas && builtReleased) {
+            managers::NAssetManager::uploadCtfAgain(battleTextureAtlas->texture(), battleCTF);
+            builtReleased = false;
+        }
+        return;
+    }
     battleTextureAtlas = managers::NAssetManager::makeTextureAtlasFromCTF(battleCTF, battleXML);
+    builtAtlas = battleTextureAtlas.get();
+    builtReleased = false;
+}
+
+void BattleMainUI::releaseBattleTexture() {
+    if (!battleTextureAtlas || battleTextureAtlas.get() != builtAtlas || builtReleased) return;
+    battleTextureAtlas->texture()->root()->releaseStorage();
+    builtReleased = true;
 }
 
 platform::Ref<engine::textures::Texture> BattleMainUI::getBattleTexture(const std::string& name) {
@@ -41,6 +62,8 @@ const RunState::Entry BattleMainUI::runState{RunState::Part::Services, [] {
                                                  if (battleTextureAtlas)
                                                      battleTextureAtlas->dispose();
                                                  battleTextureAtlas = nullptr;
+                                                 builtAtlas = nullptr;
+                                                 builtReleased = false;
                                              }};
 
 void BattleMainUI::setBattleUI() {

@@ -29,7 +29,8 @@ class BattleControl;
 
 // The base of the battle screen, and the owner of the battle atlas: one texture atlas built into
 // the application with every picture of the battle screens. The atlas is built the first time a
-// battle picture is needed and kept for the application's life.
+// battle picture is needed; its storage goes when the battle is left and is uploaded again into
+// the same texture as the next battle loads.
 //
 // The screen (built once by `setBattleUI`, bottom to top): the background, the two name bars,
 // the skill-name plate, the two fighter layers, the skip button, and above them the round
@@ -45,8 +46,11 @@ public:
     // Null until first built.
     static inline platform::Ref<engine::textures::TextureAtlas> battleTextureAtlas;
 
-    // Builds the atlas (scale 1, with mip maps) unless it exists.
+    // Builds the atlas (scale 1, with mip maps) unless it exists, or uploads it again after
+    // `releaseBattleTexture`.
     static void initBattleTexture();
+    // Lets the storage of the atlas built here go (an atlas set from outside stays).
+    static void releaseBattleTexture();
     // The region of that name, from the shared texture cache when it holds the name (region
     // names share the cache's one name space), else from the atlas, then cached. A name the
     // atlas lacks gives null and leaves no entry.

@@ -121,6 +121,7 @@ void BattleScene::onBgClick() {
 void BattleScene::setBattleData() {
     setVisible(true);
     _round = 1;
+    initBattleTexture();
     battleData();
     _battleBg->showPicture();
     _battleBg->setVisible(true);
@@ -355,6 +356,7 @@ void BattleScene::onRepeatClick() {
     if (auto* screen = IBattleResultScreen::current()) screen->takeOff();
     _sinfo->setVisible(true);
     _rinfo->setVisible(true);
+    initBattleTexture();
     _battleBg->showPicture();
     _battleBg->setVisible(true);
     firstBattleData();
@@ -416,6 +418,7 @@ void BattleScene::switchOut() {
     // No screen after the battle shows the field; the next battle makes its picture again as it
     // loads.
     _battleBg->releasePicture();
+    releaseBattleTexture();
     // The next battle prepares its clips again while it loads.
     manager::EffectControl::releaseClips();
 }

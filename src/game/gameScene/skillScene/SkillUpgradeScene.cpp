@@ -113,6 +113,8 @@ void SkillUpgradeScene::setSkillVO(const platform::Ref<model::SkillVo>& vo) {
 }
 
 void SkillUpgradeScene::initialize() {
+    // Its panels are the card faces' atlas's, whose storage goes on the home page.
+    items::Card::initTextureAlts();
     _winBg = ui::windows::WindowsBgB::gi();
     setMainBg(false, true);
     // The frame as the skill office shows it, whichever screen opened this one.

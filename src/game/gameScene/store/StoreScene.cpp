@@ -56,6 +56,8 @@ void StoreScene::initialize() {
         _isInit = true;
         recruitURL();
     } else {
+        // Its storage went when the store was left; uploaded before the store shows again.
+        recruit::RecruitCard::initTextureAlts();
         // The free draws are the server's day's: kept ones of an earlier day are asked again.
         if (_recruitDay.turned()) recruitURL();
         if (!_hasProps) updataStoreProps();
@@ -174,6 +176,8 @@ void StoreScene::switchOut() {
     if (_recruitWatch) _recruitWatch->stop();
     if (_recruit) _recruit->closePan();
     if (_propsPanel) _propsPanel->removeList();
+    // No other screen shows the recruitment atlas (1 MiB).
+    recruit::RecruitCard::releaseTextureAlts();
 }
 
 void StoreScene::switchIn() {

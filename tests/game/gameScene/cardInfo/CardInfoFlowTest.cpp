@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Stage.h"
+#include "engine/textures/ConcreteTexture.h"
 #include "game/LayoutCheck.h"
 #include "game/ScreenShot.h"
 #include "game/ServerStateCheck.h"
@@ -25,6 +27,8 @@
 #include "game/ui/windows/equipmentInfo/EquipmentInfoWindow.h"
 #include "game/ui/windows/lineup/LayLineUpWindow.h"
 #include "game/ui/windows/skillInfo/SkillInfoWindow.h"
+#include "platform/display/BitmapData.h"
+#include "platform/gpu/textures/TextureBase.h"
 
 namespace game_test {
 namespace {
@@ -119,6 +123,9 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
               std::to_string(scene->getTotalMoney(*scene->cardVo())));
     checkLayout(scene, "the card detail of the leader");
     saveShot(engineObject.get(), "card-detail");
+    auto* stage = engineObject->stage();
+    const auto faceArea = scene->face(0)->getBounds(stage);
+    const auto firstShown = stage->drawToBitmapData();
 
     // The leader's face opens the card window with its three buttons, each pressed where drawn.
     tapShown(scene->face(0)->cardItem(), "the leader's face");
@@ -193,6 +200,23 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
     loop().advance(2000);
     EXPECT_EQ(controller->currentSnece, controller->_homeScene);
     expectLayoutOk(Global::gameLayer.get(), "the home page after the card detail", kCardInfoDrawn);
+
+    // The home page shows no face: the faces' atlas lets its storage go, and the detail opened
+    // again uploads it into the same texture and draws the leader's face as before.
+    auto* faces = game::items::Card::UItextureAtlas->texture()->root();
+    EXPECT_FALSE(faces->base()->allocated());
+    ASSERT_EQ(openLeaderDetail(), scene);
+    EXPECT_TRUE(faces->base()->allocated());
+    checkLayout(scene, "the card detail of the leader again");
+    const auto againShown = stage->drawToBitmapData();
+    size_t compared = 0, differing = 0;
+    for (int32_t y = int32_t(faceArea.y); y < int32_t(faceArea.y + faceArea.height); ++y)
+        for (int32_t x = int32_t(faceArea.x); x < int32_t(faceArea.x + faceArea.width); ++x) {
+            ++compared;
+            differing += firstShown->getPixel32(x, y) != againShown->getPixel32(x, y);
+        }
+    EXPECT_GT(compared, 50000u);
+    EXPECT_EQ(differing, 0u) << "the leader's face shows the same pixels on return";
     expectClientMatchesServer("the end");
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/textures/ConcreteTexture.h"
 #include "game/DrawnBounds.h"
 #include "game/LayoutCheck.h"
 #include "game/ServerStateCheck.h"
@@ -20,6 +21,7 @@
 #include "game/ui/baseUI/MainFooter.h"
 #include "game/ui/baseUI/MainHeader.h"
 #include "game/ui/windows/BasePopUp.h"
+#include "platform/gpu/textures/TextureBase.h"
 #include "tools/server/PlayerStore.h"
 
 namespace game_test {
@@ -136,6 +138,47 @@ TEST_F(StoreFlowTest, AFreeDrawShowsItsCardAndTheTierCountsDownAcrossAVisitElsew
     EXPECT_NE(tier(1)->timeTf()->text(), left);
     expectLayoutOk(Global::gameLayer.get(), "the store again", kStoreDrawn);
     expectClientMatchesServer("the end");
+}
+
+// Leaving the store lets the recruitment atlas's storage go (no other screen shows it); coming
+// back uploads it again into the same texture before the store shows, and the tiers draw the
+// same pixels.
+TEST_F(StoreFlowTest, TheStoreLeftLetsTheRecruitmentAtlasGoAndDrawsTheSameOnReturn) {
+    using game::gameScene::store::recruit::RecruitCard;
+    playOnTheMainPage("store-atlas");
+    toStore();
+    auto* atlas = RecruitCard::textureAtlas();
+    ASSERT_NE(atlas, nullptr);
+    auto* texture = atlas->texture()->root();
+    const auto held = [texture] { return texture->base()->allocated(); };
+    EXPECT_TRUE(held());
+    auto* stage = engineObject->stage();
+    const auto tiers = recruit()->getBounds(stage);
+    const auto first = stage->drawToBitmapData();
+
+    tapHome();
+    settle();
+    EXPECT_FALSE(held()) << "the home page does not show the atlas";
+
+    toStore();
+    EXPECT_EQ(RecruitCard::textureAtlas(), atlas) << "the same atlas, uploaded again";
+    EXPECT_TRUE(held());
+    const auto again = stage->drawToBitmapData();
+    // The tiers' banners, heads and buttons; their time lines count on.
+    size_t compared = 0, differing = 0;
+    for (int32_t y = int32_t(tiers.y); y < int32_t(tiers.y + tiers.height); ++y)
+        for (int32_t x = int32_t(tiers.x); x < int32_t(tiers.x + tiers.width); ++x) {
+            bool onTime = false;
+            for (int32_t t = 1; t <= 3; ++t)
+                onTime = onTime || tier(t)->timeTf()->getBounds(stage).contains(x, y);
+            if (onTime) continue;
+            ++compared;
+            differing += first->getPixel32(x, y) != again->getPixel32(x, y);
+        }
+    EXPECT_GT(compared, 100000u);
+    EXPECT_EQ(differing, 0u) << "the store shows the same pixels on return";
+    expectLayoutOk(Global::gameLayer.get(), "the store on return", kStoreDrawn);
+    expectClientMatchesServer("the store on return");
 }
 
 TEST_F(StoreFlowTest, ARefusedDrawKeepsTheFreeCountAndTheTutorialHookDrawsTierOne) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/managers/AnimationManager.h"
+#include "game/tools/AnimationCache.h"
 #include "platform/Trace.h"
 #include "platform/display/Stage.h"
 
@@ -64,6 +65,15 @@ void ResultDuiAnim::destory() {
 
 void ResultDuiAnim::dispose() {
     destory();
+    // The next result makes them again: kept in the cache, their pictures (1 MiB) outlived the
+    // battle, which lets go of the animation pictures no clip holds when it is left.
+    auto forget = [](const char* name, platform::Ref<Clip>& clip) {
+        auto* cache = tools::AnimationCache::gi();
+        if (clip && cache->getAnimation(name) == clip.get()) cache->deleteAAnimation(name);
+        clip = nullptr;
+    };
+    forget("selfBall", _selfBall);
+    forget("rivalBall", _rivalBalll);
     Sprite::dispose();
 }
 

@@ -6,7 +6,7 @@
 #include "game/gameScene/SceneController.h"
 #include "game/managers/BaseManager.h"
 #include "game/managers/CardManager.h"
-#include "game/managers/NAssetManager.h"
+#include "game/managers/ReleasableAtlas.h"
 #include "game/managers/UserInfo.h"
 #include "game/net/ApiLoader.h"
 #include "game/ui/baseUI/SysMsgScroll.h"
@@ -41,20 +41,35 @@ void showMainParts(bool visible) {
 
 }  // namespace
 
+namespace {
+managers::ReleasableAtlas& recruitAtlas() {
+    static managers::ReleasableAtlas atlas(RecruitCard::TACTF, RecruitCard::TAXML);
+    return atlas;
+}
+}  // namespace
+
+engine::textures::TextureAtlas* RecruitCard::textureAtlas() {
+    return recruitAtlas().atlas();
+}
+
 void RecruitCard::initTextureAlts() {
-    if (isUIinit) return;
+    // Assets that failed once are not read again.
+    if (isUIinit && !textureAtlas()) return;
     isUIinit = true;
     try {
-        UItextureAtlas = managers::NAssetManager::makeTextureAtlasFromCTF(TACTF, TAXML);
+        recruitAtlas().restore();
     } catch (const platform::Error& e) {
         platform::trace("[RecruitCard] no recruitment atlas: " + e.toString());
     }
 }
 
+void RecruitCard::releaseTextureAlts() {
+    recruitAtlas().release();
+}
+
 void RecruitCard::disposeUI() {
     isUIinit = false;
-    if (UItextureAtlas) UItextureAtlas->dispose();
-    UItextureAtlas = nullptr;
+    recruitAtlas().dispose();
 }
 
 RecruitCard::RecruitCard() {
@@ -75,7 +90,7 @@ void RecruitCard::initRecruitUI() {
     auto make = [this](platform::Ref<RecruitItem>& field, int32_t tier, const char* banner,
                        const char* head, int32_t price) {
         if (field) return;
-        field = platform::make<RecruitItem>(UItextureAtlas.get(), tier, banner, head, price,
+        field = platform::make<RecruitItem>(textureAtlas(), tier, banner, head, price,
                                             platform::Function::weak(this, &RecruitCard::clickFun));
         _sprite->addChild(field.get());
     };
@@ -161,7 +176,7 @@ void RecruitCard::showResult() {
         platform::WeakRef<RecruitCard> weak(this);
         _result = platform::make<RecruitResultPan>(
             platform::Function::weak(this, &RecruitCard::onLeftClick),
-            platform::Function::weak(this, &RecruitCard::onContinueClick), UItextureAtlas.get(),
+            platform::Function::weak(this, &RecruitCard::onContinueClick), textureAtlas(),
             platform::Function([weak] {
                 auto self = weak.lock();
                 if (!self || !self->_result) return;

@@ -22,10 +22,13 @@ class RecruitCard : public engine::display::Sprite {
 public:
     static constexpr const char* TACTF = "recruitUI_ctf";
     static constexpr const char* TAXML = "recruitUI_xml";
-    // The recruitment atlas, built once (null when its assets are missing, which is traced).
-    static inline platform::Ref<engine::textures::TextureAtlas> UItextureAtlas;
+    // The recruitment atlas, built at the first recruit tab (null when its assets are missing,
+    // which is traced); its storage goes when the store is left and comes back as it opens.
+    static engine::textures::TextureAtlas* textureAtlas();
     static inline bool isUIinit = false;
+    // Builds the atlas, or uploads it again after `releaseTextureAlts`.
     static void initTextureAlts();
+    static void releaseTextureAlts();
     // Drops the atlas (tests).
     static void disposeUI();
 
