@@ -156,6 +156,8 @@ void MainPage::setMainBg(bool mainBg, bool withWindow) {
     mMainBgAsked = mainBg;
     mWithWindowAsked = withWindow;
     auto* window = windows::WindowsBgB::gi();
+    // Placed with the ask, not with the picture's coming: a screen moves it after asking.
+    if (withWindow) window->setY(0);
     // The window background's picture is a full screen of texture: the home page, which hides
     // it, does not ask for it.
     if (withWindow && !mainBg) {
@@ -175,7 +177,6 @@ void MainPage::showBackgrounds() {
     if (mWithWindowAsked) {
         // Never the window without its picture (the stage colour alone for a frame or two).
         const bool mainBg = !backgroundReady() || mMainBgAsked;
-        window->setY(0);
         window->setVisible(!mainBg);
         setStageColor(mainBg ? 0 : WINDOW_STAGE_COLOR);
         _mainSpr->setVisible(mainBg);

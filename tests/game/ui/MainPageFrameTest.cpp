@@ -207,8 +207,11 @@ TEST_F(MainPageFrameTest, BackgroundsAndStageColoursFollowTheScenes) {
             EXPECT_TRUE(page->mainSpr()->visible());
             EXPECT_FALSE(WindowsBgB::gi()->visible());
             EXPECT_EQ(stageColor(), 0u);
+            WindowsBgB::gi()->setY(20);  // where a screen places it after asking (the store)
             for (int i = 0; i < 10 && !WindowsBgB::gi()->pictureShown(); ++i) loop().runFrames(1);
             EXPECT_TRUE(page->backgroundReady());
+            EXPECT_EQ(WindowsBgB::gi()->y(), 20)
+                << "the picture's coming keeps it where it was put";
         }
         EXPECT_EQ(page->mainSpr()->visible(), c.mainShown);
         EXPECT_EQ(WindowsBgB::gi()->visible(), c.windowShown);
