@@ -271,6 +271,8 @@ TEST_F(ServerTimeFlowTest, TheStoresFreeDrawsFollowTheDayAndADrawTakenOnAnotherP
     closeActivityList();
     tapFooter(3);
     settle();
+    // The store shows once the window background's picture is in, a few frames on.
+    waitFor([this] { return storeScene() && storeScene()->stage(); });
     ASSERT_NE(tier(1), nullptr);
     EXPECT_EQ(tier(1)->timeTf()->text(), freeToday("5/5"));
     tapOn(tier(1)->freeBtn());

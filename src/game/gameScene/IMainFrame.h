@@ -16,6 +16,9 @@ public:
     virtual void setHeaderUIBg(int type) = 0;
     virtual void setSideButtonsVisible(bool value) = 0;
     virtual void setFooterVisible(bool value) = 0;
+    // Whether the background asked for shows its picture (false while the window background's
+    // picture is still on its way): a scene waits for it before it shows.
+    virtual bool backgroundReady() const { return true; }
 
     static IMainFrame* current() { return sCurrent; }
     // The frame of a scene below the main page: the header on the given background and the

@@ -22,6 +22,9 @@ public:
     virtual void disposeScene() = 0;
     virtual void setLastScene(IScene* value) = 0;
     virtual IScene* lastScene() const = 0;
+    // Whether its first showing is laid out and drawn hidden first, a frame each (a scene whose
+    // build and first draw together outlast a frame): see SceneControllerBase.
+    virtual bool warmsUpBeforeShowing() const { return false; }
 };
 
 }  // namespace game::gameScene

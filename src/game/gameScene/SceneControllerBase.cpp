@@ -1,13 +1,18 @@
 #include "game/gameScene/SceneControllerBase.h"
 
 #include <stdexcept>
+#include <utility>
 
+#include "engine/core/Engine.h"
+#include "engine/core/RenderSupport.h"
+#include "engine/display/Stage.h"
 #include "game/Global.h"
 #include "game/gameScene/IMainFrame.h"
 #include "game/gameScene/ISceneHandOver.h"
 #include "game/gameScene/Scene.h"
 #include "game/items/Card.h"
 #include "game/tools/TextureCache.h"
+#include "platform/MainLoop.h"
 #include "platform/Trace.h"
 
 namespace game::gameScene {
@@ -15,6 +20,25 @@ namespace game::gameScene {
 namespace {
 engine::display::DisplayObject* displayOf(IScene* scene) {
     return scene ? scene->display() : nullptr;
+}
+
+// Draws a hidden object once as the stage would, clipped to one pixel of the back buffer that
+// the next frame clears: what a first draw costs besides the pixels is paid here.
+void warmDraw(engine::display::DisplayObject* object) {
+    auto* engine = engine::core::Engine::current();
+    auto* stage = engine ? engine->stage() : nullptr;
+    if (!object || !stage || !engine->contextValid() || object->stage() != stage) return;
+    engine->makeCurrent();
+    auto support = platform::make<engine::core::RenderSupport>();
+    support->setRenderTarget(nullptr);
+    support->setOrthographicProjection(0, 0, stage->stageWidth(), stage->stageHeight());
+    support->pushClipRect(platform::geom::Rectangle(0, 0, 1, 1));
+    support->loadIdentity();
+    support->prependMatrix(object->getTransformationMatrix(stage));
+    object->render(*support, 1.0);
+    support->finishQuadBatch();
+    support->popClipRect();
+    support->dispose();
 }
 }  // namespace
 
@@ -67,6 +91,7 @@ void SceneControllerBase::initSceneController(IScene* home) {
 void SceneControllerBase::initScenceReady(engine::events::Event* e) {
     if (!currentSnece || e->target() != displayOf(currentSnece)) return;
     displayOf(currentSnece)->removeEventListener(Scene::SCENEREADY, initReadyListener());
+    mShown.insert(currentSnece);
     if (Global::sceneLayer) Global::sceneLayer->addChild(displayOf(currentSnece));
     if (Global::mainClass) Global::mainClass->dispose();
 }
@@ -78,6 +103,7 @@ void SceneControllerBase::switchScene(IScene* from, IScene* to, bool disposeLast
         platform::trace("两个场景相同！");
         return;
     }
+    stopWaiting();
     // The scene left loses its ready listener as well as its dispose listener: its late signal
     // must not show it over the scene switched to.
     removeListeners(lastSnece);
@@ -143,11 +169,60 @@ void SceneControllerBase::backLastScene(bool dispose) {
 
 void SceneControllerBase::nextSceneReady(engine::events::Event* e) {
     if (!currentSnece || e->target() != displayOf(currentSnece)) return;
-    auto* object = displayOf(currentSnece);
-    object->removeEventListener(Scene::SCENEREADY, readyListener());
-    currentSnece->switchIn();
+    displayOf(currentSnece)->removeEventListener(Scene::SCENEREADY, readyListener());
+    // A scene is mostly built in the frame that signals it ready on its first visit: drawn in
+    // that frame too, the build and its first full draw can take a frame over its time.
+    stopWaiting();
+    mWaiting = currentSnece;
+    auto* frame = IMainFrame::current();
+    if ((mShown.contains(mWaiting) || !mWaiting->warmsUpBeforeShowing()) &&
+        (!frame || frame->backgroundReady())) {
+        showReadyScene();
+        return;
+    }
+    if (!mWaitListener) {
+        mWaitListener = platform::Function::weak(this, &SceneControllerBase::showReadyScene);
+        platform::MainLoop::current().addFrameListener(mWaitListener);
+    }
+}
+
+void SceneControllerBase::showReadyScene() {
+    IScene* scene = mWaiting;
+    if (!scene || scene != currentSnece) {
+        stopWaiting();
+        return;
+    }
+    if (auto* frame = IMainFrame::current(); frame && !frame->backgroundReady()) return;
+    if (scene->warmsUpBeforeShowing() && !mShown.contains(scene) && mWaitStep < 2) {
+        if (mWaitStep++ == 0)
+            enterScene(scene, false);
+        else
+            warmDraw(displayOf(scene));
+        return;
+    }
+    if (mWaitStep == 0) enterScene(scene, true);
+    displayOf(scene)->setVisible(true);
+    mShown.insert(scene);
+    mWaitStep = 0;
+    stopWaiting();
+}
+
+void SceneControllerBase::enterScene(IScene* scene, bool visible) {
+    auto* object = displayOf(scene);
+    object->setVisible(visible);
+    scene->switchIn();
     if (Global::sceneLayer) Global::sceneLayer->addChild(object);
     object->setX(0);
+}
+
+void SceneControllerBase::stopWaiting() {
+    // A scene left while it waited hidden is shown again wherever it goes next.
+    if (mWaiting && mWaitStep > 0) displayOf(mWaiting)->setVisible(true);
+    mWaiting = nullptr;
+    mWaitStep = 0;
+    if (!mWaitListener) return;
+    platform::MainLoop::current().removeFrameListener(mWaitListener);
+    mWaitListener = {};
 }
 
 void SceneControllerBase::gotoCardInfoScene(int32_t cardId, int32_t index) {
@@ -192,6 +267,7 @@ void SceneControllerBase::someSceneDispose(engine::events::Event*, const platfor
         displayOf(currentSnece)->removeEventListener(Scene::SCENEDISPOSE, disposeListener());
         currentSnece = nullptr;
     }
+    mShown.erase(scene);
     releaseDisposeScene(scene);
 }
 

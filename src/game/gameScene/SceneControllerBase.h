@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/events/Event.h"
@@ -47,6 +48,10 @@ public:
     virtual void someSceneDispose(engine::events::Event* e, const platform::Value& data);
     virtual void releaseDisposeScene(IScene* scene);
 
+    // The frames a scene that warms up before showing takes to show on its first visit, at most
+    // (its background's picture at hand).
+    static constexpr int FIRST_SHOW_FRAMES = 3;
+
 protected:
     // Makes the scene of a slot by its registered factory, or a placeholder (the controller).
     virtual platform::Ref<engine::display::DisplayObject> makeScene(
@@ -65,9 +70,23 @@ private:
     platform::Function initReadyListener();
     platform::Function disposeListener();
     void removeListeners(IScene* scene);
+    // Once a frame while a ready scene waits to show (see mWaiting).
+    void showReadyScene();
+    void enterScene(IScene* scene, bool visible);
+    void stopWaiting();
 
     std::vector<platform::Ref<engine::display::DisplayObject>> mKept;
     platform::Function mCardInfoOnce;
+    // The scene that signalled ready and waits to show. A scene shows at once, or once the
+    // frame's background has its picture. On the first visit of a scene that warms up before
+    // showing, the costs of a first showing each take a frame of their own, in which the stage
+    // draws without it: its build (the frame that signals ready), its controls' layout (on the
+    // stage, hidden) and its first draw (clipped to one pixel: text set, batches and the driver's
+    // programs built); then it shows, whole.
+    IScene* mWaiting = nullptr;
+    int mWaitStep = 0;
+    std::unordered_set<IScene*> mShown;
+    platform::Function mWaitListener;
 };
 
 }  // namespace game::gameScene

@@ -2,14 +2,19 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "game/managers/LoaderManager.h"
 #include "game/tools/FileManager.h"
 #include "game/tools/TextureCache.h"
 #include "platform/Error.h"
+#include "platform/MainLoop.h"
 #include "platform/Trace.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/LoaderInfo.h"
+#include "platform/display/PictureDecoder.h"
 #include "platform/events/Event.h"
 #include "platform/events/HTTPStatusEvent.h"
 #include "platform/events/IOErrorEvent.h"
@@ -43,6 +48,50 @@ double& maxBytes() {
 }
 
 constexpr const char* kCdn = "cdn/";
+
+// A picture of this many pixels or more (a full-screen background: 640 x 960) takes about 10 ms
+// to decode and as long again to upload on the main thread: each step gets a frame of its own,
+// apart from the build of the screen that asked for it, so that no frame pays for two of them.
+constexpr uint64_t LARGE_PICTURE_PIXELS = 512 * 512;
+
+// The pixels a PNG's header names (0 for anything else: small pictures and JPEGs go at once).
+uint64_t pngPixels(const platform::utils::ByteArray& bytes) {
+    const std::vector<uint8_t>& data = bytes.vector();
+    if (data.size() < 24 || !platform::display::PictureDecoder::isPng(data)) return 0;
+    auto word = [&data](size_t at) {
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 |
+               uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]);
+    };
+    return uint64_t(word(16)) * word(20);
+}
+
+// Steps waiting for the next frame, each with its one-time frame listener. Held here, not by
+// their listeners (which would hold themselves); a reset drops the ones no frame ran.
+struct NextFrameStep {
+    platform::Function listener;
+    std::function<void()> task;
+};
+std::vector<std::shared_ptr<NextFrameStep>>& nextFrameSteps() {
+    static std::vector<std::shared_ptr<NextFrameStep>> steps;
+    return steps;
+}
+
+// Runs the task once, in the next frame.
+void atNextFrame(std::function<void()> task) {
+    auto step = std::make_shared<NextFrameStep>();
+    step->task = std::move(task);
+    std::weak_ptr<NextFrameStep> weak = step;
+    step->listener = platform::Function([weak] {
+        auto step = weak.lock();
+        if (!step) return;
+        platform::MainLoop::current().removeFrameListener(step->listener);
+        std::erase(nextFrameSteps(), step);
+        std::function<void()> task = std::move(step->task);
+        if (task) task();
+    });
+    platform::MainLoop::current().addFrameListener(step->listener);
+    nextFrameSteps().push_back(std::move(step));
+}
 
 }  // namespace
 
@@ -107,11 +156,15 @@ double TextureLoader::maxDownloadBytes() {
     return maxBytes();
 }
 
-const RunState::Entry TextureLoader::runState{RunState::Part::Services, [] {
-                                                  textureLoaderShared() = nullptr;
-                                                  setPictureBaseUrl("");
-                                                  maxBytes() = DEFAULT_MAX_DOWNLOAD_BYTES;
-                                              }};
+const RunState::Entry TextureLoader::runState{
+    RunState::Part::Services, [] {
+        textureLoaderShared() = nullptr;
+        setPictureBaseUrl("");
+        maxBytes() = DEFAULT_MAX_DOWNLOAD_BYTES;
+        for (const auto& step : nextFrameSteps())
+            platform::MainLoop::current().removeFrameListener(step->listener);
+        nextFrameSteps().clear();
+    }};
 
 void TextureLoader::load(const std::string& name, bool isCache, int32_t type) {
     if (mDisposed) return;
@@ -255,9 +308,18 @@ void TextureLoader::decode(platform::utils::ByteArray* bytes) {
     mBytes = bytes;
     const uint32_t generation = mGeneration;
     platform::Ref<TextureLoader> self(this);
-    managers::LoaderManager::loadFileByte(
-        bytes, platform::Function(
-                   [self, generation](Event* event) { self->loadBytesOver(generation, event); }));
+    mLarge = pngPixels(*bytes) >= LARGE_PICTURE_PIXELS;
+    auto start = [self, generation] {
+        if (generation != self->mGeneration || self->mDisposed || !self->mBytes) return;
+        managers::LoaderManager::loadFileByte(self->mBytes.get(),
+                                              platform::Function([self, generation](Event* event) {
+                                                  self->loadBytesOver(generation, event);
+                                              }));
+    };
+    if (mLarge)
+        atNextFrame(std::move(start));
+    else
+        start();
 }
 
 void TextureLoader::loadBytesOver(uint32_t generation, Event* event) {
@@ -277,6 +339,19 @@ void TextureLoader::loadBytesOver(uint32_t generation, Event* event) {
         fault();
         return;
     }
+    if (mLarge) {
+        mLarge = false;
+        platform::Ref<TextureLoader> self(this);
+        platform::Ref<platform::display::Bitmap> picture(bitmap);
+        atNextFrame([self, generation, picture] {
+            if (generation == self->mGeneration && !self->mDisposed) self->upload(picture.get());
+        });
+        return;
+    }
+    upload(bitmap);
+}
+
+void TextureLoader::upload(platform::display::Bitmap* bitmap) {
     try {
         // Pictures by name are drawn at their own size: one level, not padded to a power of two
         // for smaller levels that would never be sampled.

@@ -16,6 +16,9 @@ class Event;
 namespace platform::utils {
 class ByteArray;
 }
+namespace platform::display {
+class Bitmap;
+}
 
 namespace game::tools {
 
@@ -29,7 +32,9 @@ namespace game::tools {
 // decoded, a saved copy that no longer decodes is deleted, and bytes that are not a PNG or JPEG
 // picture end in "LOADFAULT". Names are letters, digits, "_" and "-" only; any other name ends
 // in "LOADFAULT" with no file or network access. A download larger than the size limit is
-// refused. A new load, or dispose(), drops the completions of the load in progress.
+// refused. A new load, or dispose(), drops the completions of the load in progress. A PNG of
+// 512 x 512 pixels or more (a full-screen background) is decoded in the next frame and uploaded
+// in the one after: each step costs about a frame's main-thread time of its own.
 class TextureLoader : public engine::events::EventDispatcher {
 public:
     static constexpr int32_t CARD = 1;
@@ -100,6 +105,7 @@ private:
     void onStatus(platform::events::Event* event);
     void decode(platform::utils::ByteArray* bytes);
     void loadBytesOver(uint32_t generation, platform::events::Event* event);
+    void upload(platform::display::Bitmap* bitmap);
     void saveDownload();
     void dispathEvent();
     void fault();
@@ -117,6 +123,7 @@ private:
     int mStatus = 0;                                   // HTTP status of the download, 0 until known
     uint32_t mGeneration = 0;  // grows with every load; completions of older loads are dropped
     bool mDisposed = false;
+    bool mLarge = false;  // the current picture is decoded and uploaded a frame each
 };
 
 }  // namespace game::tools

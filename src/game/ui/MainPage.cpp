@@ -153,12 +153,30 @@ void MainPage::loadBgOver() {
 }
 
 void MainPage::setMainBg(bool mainBg, bool withWindow) {
+    mMainBgAsked = mainBg;
+    mWithWindowAsked = withWindow;
     auto* window = windows::WindowsBgB::gi();
-    if (withWindow) {
-        window->setY(0);
-        // The window background's picture is a full screen of texture: the home page, which
-        // hides it, does not ask for it.
-        if (!mainBg) window->setWindowsBg(1, 1);
+    // Placed with the ask, not with the picture's coming: a screen moves it after asking.
+    if (withWindow) window->setY(0);
+    // The window background's picture is a full screen of texture: the home page, which hides
+    // it, does not ask for it.
+    if (withWindow && !mainBg) {
+        window->setWindowsBg(1, 1);
+        if (!window->pictureShown())
+            window->onPictureShown = platform::Function::weak(this, &MainPage::showBackgrounds);
+    }
+    showBackgrounds();
+}
+
+bool MainPage::backgroundReady() const {
+    return !mWithWindowAsked || mMainBgAsked || windows::WindowsBgB::gi()->pictureShown();
+}
+
+void MainPage::showBackgrounds() {
+    auto* window = windows::WindowsBgB::gi();
+    if (mWithWindowAsked) {
+        // Never the window without its picture (the stage colour alone for a frame or two).
+        const bool mainBg = !backgroundReady() || mMainBgAsked;
         window->setVisible(!mainBg);
         setStageColor(mainBg ? 0 : WINDOW_STAGE_COLOR);
         _mainSpr->setVisible(mainBg);

@@ -74,6 +74,7 @@ public:
     void setHeaderUIBg(int type) override;
     void setSideButtonsVisible(bool value) override;
     void setFooterVisible(bool value) override;
+    bool backgroundReady() const override;
 
     items::Backgound* mainSpr() const { return _mainSpr.get(); }
     engine::display::Sprite* sceneLayer() const { return _sceneLayer.get(); }
@@ -82,6 +83,10 @@ public:
     bool assembled() const { return mAssembled; }
 
 private:
+    // Shows the backgrounds last asked for; the main one stands in for the window background
+    // until the window's picture has come.
+    void showBackgrounds();
+
     platform::Ref<items::Backgound> _mainSpr;
     baseUI::SysMsgScroll* _sysMsg = nullptr;
     platform::Ref<engine::display::Sprite> _sceneLayer;
@@ -90,6 +95,8 @@ private:
     bool mConstructing = true;
     bool mBgArrived = false;
     bool mAssembled = false;
+    bool mMainBgAsked = true;
+    bool mWithWindowAsked = true;
 };
 
 }  // namespace game::ui

@@ -201,6 +201,18 @@ TEST_F(MainPageFrameTest, BackgroundsAndStageColoursFollowTheScenes) {
                           Case{true, true, true, false, 0}, Case{false, false, false, false, 0}}) {
         SCOPED_TRACE(std::to_string(c.mainBg) + std::to_string(c.withWindow));
         page->setMainBg(c.mainBg, c.withWindow);
+        if (c.windowShown && !WindowsBgB::gi()->pictureShown()) {
+            // Until the window's picture has come the main background stands in for it.
+            EXPECT_FALSE(page->backgroundReady());
+            EXPECT_TRUE(page->mainSpr()->visible());
+            EXPECT_FALSE(WindowsBgB::gi()->visible());
+            EXPECT_EQ(stageColor(), 0u);
+            WindowsBgB::gi()->setY(20);  // where a screen places it after asking (the store)
+            for (int i = 0; i < 10 && !WindowsBgB::gi()->pictureShown(); ++i) loop().runFrames(1);
+            EXPECT_TRUE(page->backgroundReady());
+            EXPECT_EQ(WindowsBgB::gi()->y(), 20)
+                << "the picture's coming keeps it where it was put";
+        }
         EXPECT_EQ(page->mainSpr()->visible(), c.mainShown);
         EXPECT_EQ(WindowsBgB::gi()->visible(), c.windowShown);
         EXPECT_EQ(stageColor(), c.color);

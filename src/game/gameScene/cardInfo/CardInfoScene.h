@@ -39,6 +39,9 @@ public:
     static const RunState::Entry runState;
 
     void initialize() override;
+
+    // Built and drawn first in one frame, it outlasted the frame.
+    bool warmsUpBeforeShowing() const override { return true; }
     void switchIn() override;
     void switchOut() override {}
     void disposeScene() override {}

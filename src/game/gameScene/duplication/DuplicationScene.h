@@ -32,6 +32,9 @@ public:
     static void registerScene();
 
     void initialize() override;
+
+    // Built and drawn first in one frame, it outlasted the frame.
+    bool warmsUpBeforeShowing() const override { return true; }
     void addScene();
     void sendURL() override;
     void onDupData(const platform::Json& data);

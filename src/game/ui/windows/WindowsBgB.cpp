@@ -77,6 +77,8 @@ void WindowsBgB::loadBgOver() {
     _bgBImg->flatten();
     addChild(_commLine.get());
     addChild(_highLine.get());
+    mPictureShown = true;
+    if (onPictureShown) onPictureShown();
 }
 
 void WindowsBgB::setLaberPos(engine::display::DisplayObject* laber, int32_t bgY, int32_t align) {

@@ -52,6 +52,10 @@ public:
     void setBtnLine(int32_t lineType);
 
     items::Backgound* bgBImg() const { return _bgBImg.get(); }
+    // Whether the background's picture has come (or failed to: then it shows without one).
+    bool pictureShown() const { return mPictureShown; }
+    // Called once the picture has come.
+    platform::Function onPictureShown;
     engine::display::Image* commLine() const { return _commLine.get(); }
     engine::display::Image* highLine() const { return _highLine.get(); }
 
@@ -61,6 +65,7 @@ private:
     double pictureY() const;
 
     bool mArrivedEarly = false;
+    bool mPictureShown = false;
     int32_t _lineType = COMM;
     int32_t _bgType = BG_DOWN;
     platform::Ref<items::Backgound> _bgBImg;

@@ -124,7 +124,7 @@ protected:
     // The scene as the controller opens it from the home scene's line-up head.
     Scene* open(int32_t position) {
         controller()->gotoCardInfoScene(0, position);
-        loop().runFrames(1);
+        loop().runFrames(game::gameScene::SceneControllerBase::FIRST_SHOW_FRAMES);
         return dynamic_cast<Scene*>(controller()->scene("cardInfo"));
     }
     // The names of the scenes on the scene layer.
