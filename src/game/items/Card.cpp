@@ -4,13 +4,12 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "engine/textures/ConcreteTexture.h"
 #include "game/Global.h"
 #include "game/RunState.h"
 #include "game/gameScene/cardInfo/CardExpandInfo.h"
 #include "game/items/ItemArt.h"
 #include "game/managers/CardManager.h"
-#include "game/managers/NAssetManager.h"
+#include "game/managers/ReleasableAtlas.h"
 #include "game/tools/TextureCache.h"
 #include "game/ui/MainPage.h"
 #include "game/ui/WordColours.h"
@@ -23,48 +22,45 @@ using platform::make;
 using platform::Ref;
 
 namespace {
-// The faces alive, and whether the atlas's storage went.
+// The faces alive.
 std::unordered_set<Card*>& liveFaces() {
     static std::unordered_set<Card*> faces;
     return faces;
 }
-bool atlasReleased = false;
+managers::ReleasableAtlas& faceAtlas() {
+    static managers::ReleasableAtlas atlas(Card::TACTF, Card::TAXML);
+    return atlas;
+}
 }  // namespace
 
+engine::textures::TextureAtlas* Card::textureAtlas() {
+    return faceAtlas().atlas();
+}
+
 void Card::initTextureAlts() {
-    if (isUIinit) {
-        if (atlasReleased && UItextureAtlas)
-            managers::NAssetManager::uploadCtfAgain(UItextureAtlas->texture(), TACTF);
-        atlasReleased = false;
-        return;
-    }
+    // Assets that failed once are not read again.
+    if (isUIinit && !faceAtlas().atlas()) return;
     isUIinit = true;
     try {
-        UItextureAtlas = managers::NAssetManager::makeTextureAtlasFromCTF(TACTF, TAXML);
+        faceAtlas().restore();
     } catch (const platform::Error& e) {
         platform::trace("[Card] no card atlas: " + e.toString());
     }
 }
 
 Ref<engine::textures::Texture> Card::getCardTexture(const std::string& name) {
-    return tools::TextureCache::gi()->fromAtlas(UItextureAtlas.get(), name);
+    return tools::TextureCache::gi()->fromAtlas(faceAtlas().atlas(), name);
 }
 
 void Card::releaseTextureAlts() {
-    if (!UItextureAtlas || atlasReleased) return;
     for (Card* face : liveFaces())
         if (face->stage()) return;
-    UItextureAtlas->texture()->root()->releaseStorage();
-    atlasReleased = true;
+    faceAtlas().release();
 }
 
 void Card::disposeUI() {
     isUIinit = false;
-    atlasReleased = false;
-    if (UItextureAtlas) {
-        UItextureAtlas->dispose();
-        UItextureAtlas = nullptr;
-    }
+    faceAtlas().dispose();
 }
 
 Card::Card(const platform::Value& vo, engine::textures::Texture*, bool, bool hasInfo, bool smallBg)

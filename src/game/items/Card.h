@@ -32,8 +32,9 @@ public:
     // The rarity banner stands this far after the name's last character.
     static constexpr double QUALITY_GAP = 8;
 
-    // The face's atlas, made once by initTextureAlts (null when its assets are missing).
-    static inline platform::Ref<engine::textures::TextureAtlas> UItextureAtlas;
+    // The face's atlas, made by initTextureAlts (null before, or when its assets are missing).
+    static engine::textures::TextureAtlas* textureAtlas();
+    // Whether initTextureAlts ran: assets that failed once are not read again.
     static inline bool isUIinit = false;
 
     // vo is used when it is a card record; t and immediatelyLoadTexture have no effect.

@@ -34,6 +34,11 @@ const RunState::Entry FontManager::runState{RunState::Part::Services,
 
 namespace {
 
+// Opens the scope in which the driver keeps an upload's blocks as they are.
+void keepBlocks(std::optional<platform::gpu::GpuContext::CompressedUploads>& scope) {
+    if (auto* engine = engine::core::Engine::current()) scope.emplace(engine->context());
+}
+
 // Makes the font when a text first asks for it, or uploads its released storage again.
 void registerWordArtMaker() {
     engine::text::TextField::registerBitmapFontMaker(Global::WORDART, [] {
@@ -47,16 +52,14 @@ void registerWordArtMaker() {
 
 platform::Ref<engine::text::BitmapFont> FontManager::makeFont(const std::string& ctf,
                                                               const std::string& xml,
-                                                              bool keepBlocks) {
+                                                              bool compressBlocks) {
     auto textureBytes = MediaAssets::bytes(ctf);
     auto description = MediaAssets::bytes(xml);
     if (!textureBytes || !description) {
         throw platform::Error("Missing embedded font asset: " + (textureBytes ? xml : ctf));
     }
     std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
-    if (keepBlocks) {
-        if (auto* engine = engine::core::Engine::current()) compressed.emplace(engine->context());
-    }
+    if (compressBlocks) keepBlocks(compressed);
     auto texture =
         engine::textures::Texture::fromCtfData(textureBytes.get(), 1.0, true, nullptr, false);
     compressed.reset();
@@ -102,7 +105,7 @@ bool FontManager::restoreWordArt() {
     auto textureBytes = MediaAssets::bytes(bbFontCTF);
     if (!textureBytes) throw platform::Error("Missing embedded font asset: " + bbFontCTF);
     std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
-    if (auto* engine = engine::core::Engine::current()) compressed.emplace(engine->context());
+    keepBlocks(compressed);
     _bbFont->texture()->root()->uploadCtfData(textureBytes.get());
     _bbFontReleased = false;
     return true;

@@ -64,10 +64,10 @@ public:
     bool commFontsLoaded() const { return _commFontsLoaded; }
 
 private:
-    // keepBlocks: the texture stays block-compressed where the driver takes the blocks.
+    // compressBlocks: the texture stays block-compressed where the driver takes the blocks.
     static platform::Ref<engine::text::BitmapFont> makeFont(const std::string& ctf,
                                                             const std::string& xml,
-                                                            bool keepBlocks = false);
+                                                            bool compressBlocks = false);
 
     platform::Ref<engine::text::BitmapFont> _btnFont;
     platform::Ref<engine::text::BitmapFont> _bbFont;

@@ -215,10 +215,10 @@ TEST_F(CardAtlasTest, OneCachedFramePerRarity) {
     auto b2 = make<CardVo>(platform::Json::object());
     b2->cardId = 2;
     auto first = make<Card>(platform::Value(b1.get()));
-    auto* atlas = Card::UItextureAtlas.get();
+    auto* atlas = Card::textureAtlas();
     ASSERT_NE(atlas, nullptr);
     auto second = make<Card>(platform::Value(b2.get()));
-    EXPECT_EQ(Card::UItextureAtlas.get(), atlas) << "made once";
+    EXPECT_EQ(Card::textureAtlas(), atlas) << "made once";
     EXPECT_EQ(first->cardBg()->texture(), second->cardBg()->texture());
     EXPECT_EQ(game::tools::TextureCache::gi()->getTexture("cardbgB"), first->cardBg()->texture());
     game::tools::Config::gi().cards = platform::Json();
@@ -227,7 +227,7 @@ TEST_F(CardAtlasTest, OneCachedFramePerRarity) {
 TEST_F(CardAtlasTest, WithoutItsAtlasTheFaceIsTracedAndStillBuilt) {
     platform::TraceCapture traces;
     auto face = make<Card>(platform::Value(), nullptr, true, true);
-    EXPECT_EQ(Card::UItextureAtlas, nullptr);
+    EXPECT_EQ(Card::textureAtlas(), nullptr);
     EXPECT_TRUE(traces.contains("[Card] no card atlas")) << traces.text();
     EXPECT_TRUE(traces.contains("no picture cardbgD")) << traces.text();
     ASSERT_NE(face->cardBg(), nullptr);

@@ -203,7 +203,7 @@ TEST_F(CardInfoFlowTest, FromTheHomeLineUpToTheWeaponWindowAndBackHome) {
 
     // The home page shows no face: the faces' atlas lets its storage go, and the detail opened
     // again uploads it into the same texture and draws the leader's face as before.
-    auto* faces = game::items::Card::UItextureAtlas->texture()->root();
+    auto* faces = game::items::Card::textureAtlas()->texture()->root();
     EXPECT_FALSE(faces->base()->allocated());
     ASSERT_EQ(openLeaderDetail(), scene);
     EXPECT_TRUE(faces->base()->allocated());
