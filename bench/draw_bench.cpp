@@ -260,11 +260,16 @@ void BM_HandFilledFrame(benchmark::State& state) {
     // pixels at their own size): what smoothing costs the rasteriser.
     // 4: draws of 170 quads sampled without smoothing: the rasteriser's work of the display
     // tree's frame, whose sprites lie on whole pixels.
+    // 5: 4 in buffers of as many quads as the engine's batches hold before they are drawn,
+    // each handed to the driver after its draws, as the engine hands them: the display tree's
+    // whole frame without the tree.
     const bool nearest = state.range(1) >= 3;
-    const int shape = state.range(1) == 3 ? 2 : state.range(1) == 4 ? 1 : int(state.range(1));
+    const bool handedOver = state.range(1) == 5;
+    const int shape = state.range(1) == 3 ? 2 : state.range(1) >= 4 ? 1 : int(state.range(1));
     StageScene scene(n);
     auto* context = scene.engineObject->context();
-    constexpr int perDraw = engine::display::QuadBatch::MAX_NUM_QUADS;
+    const int perDraw = handedOver ? engine::core::RenderSupport::FLUSH_QUADS
+                                   : engine::display::QuadBatch::MAX_NUM_QUADS;
     auto* program =
         scene.engineObject
             ->registerProgramFromSource(nearest ? "bench.handFilledNearest" : "bench.handFilled",
@@ -329,6 +334,7 @@ void BM_HandFilledFrame(benchmark::State& state) {
                     context->drawTriangles(indexBuffer, at * 6, std::min(170, count - at) * 2);
             }
             if (shape == 2) context->drawTriangleStrip(indexBuffer, 0, count * 6 - 2);
+            if (handedOver) context->flush();
         }
         context->setTextureAt(0, nullptr);
         context->setVertexBufferAt(0, nullptr);
@@ -354,7 +360,7 @@ void BM_HandFilledFrame(benchmark::State& state) {
     indexBuffer->dispose();
 }
 BENCHMARK(BM_HandFilledFrame)
-    ->ArgsProduct({{1000, 10000, 20000}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{1000, 10000, 20000}, {0, 1, 2, 3, 4, 5}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -187,8 +187,9 @@ void RenderSupport::batchQuad(display::Quad& quad, double parentAlpha, textures:
                                                          quad.premultipliedAlpha())) {
         finishQuadBatch();
     }
-    mQuadBatches[mCurrentQuadBatchID]->addQuad(quad, parentAlpha, texture, smoothing,
-                                               &mModelViewMatrix, mBlendMode);
+    display::QuadBatch& batch = *mQuadBatches[mCurrentQuadBatchID];
+    batch.addQuad(quad, parentAlpha, texture, smoothing, &mModelViewMatrix, mBlendMode);
+    if (batch.numQuads() >= FLUSH_QUADS) finishQuadBatch();
 }
 
 void RenderSupport::batchImage(display::Image& image, double parentAlpha) {
@@ -197,8 +198,10 @@ void RenderSupport::batchImage(display::Image& image, double parentAlpha) {
         // A few hundred quads' vertices (a few dozen KiB) are still in the caches: converted
         // now, the draw need not fetch them from memory again.
         constexpr int32_t PREPARE_EVERY = 256;
-        if (batch.numQuads() - batch.preparedQuads() >= PREPARE_EVERY)
+        if (batch.numQuads() - batch.preparedQuads() >= PREPARE_EVERY) {
             batch.prepareUpload(mProjectionMatrix);
+            if (batch.numQuads() >= FLUSH_QUADS) finishQuadBatch();
+        }
         return;
     }
     batchQuad(image, parentAlpha, image.texture(), image.smoothing());
@@ -220,6 +223,11 @@ void RenderSupport::finishQuadBatch() {
     display::QuadBatch& batch = *mQuadBatches[mCurrentQuadBatchID];
     if (batch.numQuads() == 0) return;
     batch.renderCustom(mProjectionMatrix, 1.0);
+    mQuadsSinceFlush += batch.numQuads();
+    if (mQuadsSinceFlush >= FLUSH_QUADS) {
+        Engine::currentContext()->flush();
+        mQuadsSinceFlush = 0;
+    }
     batch.reset();
     ++mCurrentQuadBatchID;
     ++mDrawCount;
@@ -241,6 +249,7 @@ void RenderSupport::nextFrame() {
     mCurrentQuadBatchID = 0;
     mBlendMode = display::BlendMode::NORMAL;
     mDrawCount = 0;
+    mQuadsSinceFlush = 0;
     mCoverLevels = COVER_LEVELS;
 }
 

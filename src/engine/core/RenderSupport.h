@@ -119,6 +119,10 @@ public:
     void batchQuadBatch(display::QuadBatch& quadBatch, double parentAlpha);
     // Draws the current batch, if it holds quads, and moves on to an empty one.
     void finishQuadBatch();
+    // A batch is drawn when it holds this many quads, and the draws of every this many quads
+    // are handed to the driver at once: a software rasteriser fills their pixels while the
+    // rest of the frame is collected, rather than after it.
+    static constexpr int32_t FLUSH_QUADS = 2048;
     // Once at the start of each frame: matrices, clip rectangles, batch index, blend mode
     // "normal", draw count; quads a failed frame left collected are dropped.
     void nextFrame();
@@ -173,6 +177,7 @@ private:
     std::vector<platform::geom::Matrix> mMatrixStack;
     int32_t mMatrixStackSize = 0;
     int32_t mDrawCount = 0;
+    int32_t mQuadsSinceFlush = 0;
     int32_t mCoverLevels = 0;
     std::string mBlendMode = "normal";
     uint32_t mBlendModeChanges = 0;

@@ -279,6 +279,11 @@ void GpuContext::present() {
     mCore->check("present");
 }
 
+void GpuContext::flush() {
+    requireLive();
+    glFlush();
+}
+
 void GpuContext::drawToBitmapData(display::BitmapData* destination) {
     if (!destination) throw TypeError("Parameter destination must be non-null.", 2007);
     requireLive();

@@ -70,6 +70,9 @@ public:
     void clear(double red = 0.0, double green = 0.0, double blue = 0.0, double alpha = 1.0,
                double depth = 1.0, uint32_t stencil = 0, uint32_t mask = GpuContextClearMask::ALL);
     void present();
+    // Hands the commands given so far to the driver: a software rasteriser starts drawing them
+    // while the frame goes on.
+    void flush();
     // Copies the back buffer into the picture from its top left (straight alpha for a
     // transparent picture, opaque colours otherwise).
     void drawToBitmapData(display::BitmapData* destination);

@@ -197,6 +197,38 @@ TEST_F(DrawTest, ContainersPassAlphaAndBlendModeToTheirChildren) {
     EXPECT_EQ(support->drawCount(), 3);
 }
 
+// A long frame is drawn in batches of FLUSH_QUADS quads, handed to the driver as they fill:
+// no quad is lost or reordered at the seams, on the short path for images or the general one.
+TEST_F(DrawTest, AFrameOfThousandsOfQuadsIsDrawnInOrderAcrossTheHandOvers) {
+    using engine::core::RenderSupport;
+    constexpr int kCount = 2 * RenderSupport::FLUSH_QUADS + 904;
+    const uint32_t palette[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    auto stripe = Texture::fromBitmapData(stripes(), false);
+    Ref<Texture> regions[4];
+    for (int c = 0; c < 4; ++c) regions[c] = Texture::fromTexture(stripe, Rectangle(c, 0, 1, 1));
+    for (const bool images : {true, false}) {
+        SCOPED_TRACE(images ? "images" : "tinted quads");
+        auto tree = make<engine_test::Group>();
+        // Each pixel is drawn ten times over: the last quad on it shows.
+        std::vector<uint32_t> expected(W * H);
+        for (int i = 0; i < kCount; ++i) {
+            const int colour = (i * 7 + i / (W * H)) % 4;
+            Ref<engine::display::DisplayObject> quad;
+            if (images)
+                quad = make<Image>(regions[colour]);
+            else
+                quad = make<Quad>(1, 1, palette[colour]);
+            quad->setX(i % W);
+            quad->setY((i / W) % H);
+            tree->addChild(quad);
+            expected[size_t(i % (W * H))] = palette[colour];
+        }
+        renderFrame(*tree);
+        EXPECT_EQ(support->drawCount(), 3);
+        EXPECT_EQ(colours(), expected);
+    }
+}
+
 namespace {
 
 // A picture whose texels differ in colour and opacity, so that every layer of a pile of
