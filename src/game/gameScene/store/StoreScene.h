@@ -33,6 +33,8 @@ public:
     static void registerScene();
 
     void initialize() override;
+    // Built and drawn first in one frame, it outlasted the frame.
+    bool warmsUpBeforeShowing() const override { return true; }
     void initStoreUI();
     void recruitURL();
     void onRcruitData(const platform::Json& data);
