@@ -271,8 +271,9 @@ TEST_F(ServerTimeFlowTest, TheStoresFreeDrawsFollowTheDayAndADrawTakenOnAnotherP
     closeActivityList();
     tapFooter(3);
     settle();
-    // The store shows once the window background's picture is in, a few frames on.
-    waitFor([this] { return storeScene() && storeScene()->stage(); });
+    // The store shows once the window background's picture is in and it has been laid out
+    // and drawn hidden, a few frames on.
+    waitFor([this] { return storeScene() && storeScene()->stage() && storeScene()->visible(); });
     ASSERT_NE(tier(1), nullptr);
     EXPECT_EQ(tier(1)->timeTf()->text(), freeToday("5/5"));
     tapOn(tier(1)->freeBtn());
