@@ -260,16 +260,21 @@ void BM_HandFilledFrame(benchmark::State& state) {
     // pixels at their own size): what smoothing costs the rasteriser.
     // 4: draws of 170 quads sampled without smoothing: the rasteriser's work of the display
     // tree's frame, whose sprites lie on whole pixels.
-    // 5: 4 in buffers of as many quads as the engine's batches hold before they are drawn,
-    // each handed to the driver after its draws, as the engine hands them: the display tree's
-    // whole frame without the tree.
+    // 5: 4 in buffers of as many quads as the engine's batches hold before they are drawn
+    // (the first fewer), each handed to the driver after its draws, as the engine hands them:
+    // the display tree's whole frame without the tree.
     const bool nearest = state.range(1) >= 3;
     const bool handedOver = state.range(1) == 5;
     const int shape = state.range(1) == 3 ? 2 : state.range(1) >= 4 ? 1 : int(state.range(1));
     StageScene scene(n);
     auto* context = scene.engineObject->context();
-    const int perDraw = handedOver ? engine::core::RenderSupport::FLUSH_QUADS
-                                   : engine::display::QuadBatch::MAX_NUM_QUADS;
+    using engine::core::RenderSupport;
+    const int perDraw =
+        handedOver ? RenderSupport::FLUSH_QUADS : engine::display::QuadBatch::MAX_NUM_QUADS;
+    // The quads of the b-th buffer.
+    auto bufferQuads = [&](int b) {
+        return handedOver && b == 0 ? RenderSupport::FIRST_FLUSH_QUADS : perDraw;
+    };
     auto* program =
         scene.engineObject
             ->registerProgramFromSource(nearest ? "bench.handFilledNearest" : "bench.handFilled",
@@ -300,7 +305,7 @@ void BM_HandFilledFrame(benchmark::State& state) {
     }
     auto indexBuffer = context->createIndexBuffer(perDraw * 6);
     indexBuffer->uploadFromVector(std::span<const uint16_t>(indices), 0, perDraw * 6);
-    for (int first = 0; first < n; first += perDraw)
+    for (int first = 0, b = 0; first < n; first += bufferQuads(b++))
         buffers.push_back(context->createVertexBuffer(perDraw * 4, 4, "dynamicDraw"));
     platform::geom::Matrix projection;
     projection.setTo(2.0 / StageScene::kStageWidth, 0, 0, -2.0 / StageScene::kStageHeight, -1, 1);
@@ -314,8 +319,8 @@ void BM_HandFilledFrame(benchmark::State& state) {
         context->setProgramConstantsFromVector("vertex", 0, alpha, 1);
         context->setProgramConstantsFromMatrix("vertex", 1, mvp, true);
         context->setTextureAt(0, scene.texture->base());
-        for (int first = 0, b = 0; first < n; first += perDraw, ++b) {
-            const int count = std::min(perDraw, n - first);
+        for (int first = 0, b = 0; first < n; first += bufferQuads(b), ++b) {
+            const int count = std::min(bufferQuads(b), n - first);
             float* at = vertices.data();
             for (int i = first; i < first + count; ++i) {
                 const auto x = static_cast<float>((i * 7 + step) % (StageScene::kStageWidth - 32));

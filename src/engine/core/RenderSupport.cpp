@@ -189,7 +189,7 @@ void RenderSupport::batchQuad(display::Quad& quad, double parentAlpha, textures:
     }
     display::QuadBatch& batch = *mQuadBatches[mCurrentQuadBatchID];
     batch.addQuad(quad, parentAlpha, texture, smoothing, &mModelViewMatrix, mBlendMode);
-    if (batch.numQuads() >= FLUSH_QUADS) finishQuadBatch();
+    if (batch.numQuads() >= flushQuads()) finishQuadBatch();
 }
 
 void RenderSupport::batchImage(display::Image& image, double parentAlpha) {
@@ -200,7 +200,7 @@ void RenderSupport::batchImage(display::Image& image, double parentAlpha) {
         constexpr int32_t PREPARE_EVERY = 256;
         if (batch.numQuads() - batch.preparedQuads() >= PREPARE_EVERY) {
             batch.prepareUpload(mProjectionMatrix);
-            if (batch.numQuads() >= FLUSH_QUADS) finishQuadBatch();
+            if (batch.numQuads() >= flushQuads()) finishQuadBatch();
         }
         return;
     }
@@ -224,9 +224,10 @@ void RenderSupport::finishQuadBatch() {
     if (batch.numQuads() == 0) return;
     batch.renderCustom(mProjectionMatrix, 1.0);
     mQuadsSinceFlush += batch.numQuads();
-    if (mQuadsSinceFlush >= FLUSH_QUADS) {
+    if (mQuadsSinceFlush >= flushQuads()) {
         Engine::currentContext()->flush();
         mQuadsSinceFlush = 0;
+        mHandedOver = true;
     }
     batch.reset();
     ++mCurrentQuadBatchID;
@@ -250,6 +251,7 @@ void RenderSupport::nextFrame() {
     mBlendMode = display::BlendMode::NORMAL;
     mDrawCount = 0;
     mQuadsSinceFlush = 0;
+    mHandedOver = false;
     mCoverLevels = COVER_LEVELS;
 }
 

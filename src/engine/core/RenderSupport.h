@@ -123,6 +123,9 @@ public:
     // are handed to the driver at once: a software rasteriser fills their pixels while the
     // rest of the frame is collected, rather than after it.
     static constexpr int32_t FLUSH_QUADS = 2048;
+    // The frame's first hand-over comes sooner: the rasteriser, idle since the last frame,
+    // starts as soon as there is a little to draw.
+    static constexpr int32_t FIRST_FLUSH_QUADS = 256;
     // Once at the start of each frame: matrices, clip rectangles, batch index, blend mode
     // "normal", draw count; quads a failed frame left collected are dropped.
     void nextFrame();
@@ -168,6 +171,8 @@ public:
 
 private:
     void trimQuadBatches();
+    // The quads at which the current batch is drawn and the draws so far are handed over.
+    int32_t flushQuads() const { return mHandedOver ? FLUSH_QUADS : FIRST_FLUSH_QUADS; }
     [[noreturn, gnu::cold]] static void nothingToPop();
 
     platform::geom::Matrix mProjectionMatrix;
@@ -178,6 +183,7 @@ private:
     int32_t mMatrixStackSize = 0;
     int32_t mDrawCount = 0;
     int32_t mQuadsSinceFlush = 0;
+    bool mHandedOver = false;
     int32_t mCoverLevels = 0;
     std::string mBlendMode = "normal";
     uint32_t mBlendModeChanges = 0;

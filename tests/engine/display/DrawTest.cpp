@@ -157,12 +157,14 @@ TEST_F(DrawTest, ATreeOfImagesTakesOneDrawCallPerRunOfEqualState) {
     EXPECT_GT(expected, 100);
     EXPECT_EQ(support->drawCount(), expected);
 
-    // The same images from one texture: one draw call.
+    // The same images from one texture: one draw call, after the frame's first hand-over of
+    // FIRST_FLUSH_QUADS quads.
     for (int i = 0; i < tree->numChildren(); ++i) {
         static_cast<Image*>(tree->getChildAt(i))->setTexture(regions[i % 2]);
     }
     renderFrame(*tree);
-    EXPECT_EQ(support->drawCount(), 1);
+    static_assert(engine::core::RenderSupport::FIRST_FLUSH_QUADS < 1000);
+    EXPECT_EQ(support->drawCount(), 2);
 }
 
 TEST_F(DrawTest, ContainersPassAlphaAndBlendModeToTheirChildren) {
@@ -197,11 +199,12 @@ TEST_F(DrawTest, ContainersPassAlphaAndBlendModeToTheirChildren) {
     EXPECT_EQ(support->drawCount(), 3);
 }
 
-// A long frame is drawn in batches of FLUSH_QUADS quads, handed to the driver as they fill:
-// no quad is lost or reordered at the seams, on the short path for images or the general one.
+// A long frame is drawn in batches handed to the driver as they fill (the first of
+// FIRST_FLUSH_QUADS quads, the others of FLUSH_QUADS): no quad is lost or reordered at the
+// seams, on the short path for images or the general one.
 TEST_F(DrawTest, AFrameOfThousandsOfQuadsIsDrawnInOrderAcrossTheHandOvers) {
     using engine::core::RenderSupport;
-    constexpr int kCount = 2 * RenderSupport::FLUSH_QUADS + 904;
+    constexpr int kCount = RenderSupport::FIRST_FLUSH_QUADS + 2 * RenderSupport::FLUSH_QUADS + 500;
     const uint32_t palette[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
     auto stripe = Texture::fromBitmapData(stripes(), false);
     Ref<Texture> regions[4];
@@ -224,7 +227,7 @@ TEST_F(DrawTest, AFrameOfThousandsOfQuadsIsDrawnInOrderAcrossTheHandOvers) {
             expected[size_t(i % (W * H))] = palette[colour];
         }
         renderFrame(*tree);
-        EXPECT_EQ(support->drawCount(), 3);
+        EXPECT_EQ(support->drawCount(), 4);
         EXPECT_EQ(colours(), expected);
     }
 }
