@@ -14,6 +14,8 @@
 #include "game/tools/TextureCache.h"
 #include "platform/MainLoop.h"
 #include "platform/Trace.h"
+#include "platform/system/System.h"
+#include "platform/utils/timers.h"
 
 namespace game::gameScene {
 
@@ -205,6 +207,15 @@ void SceneControllerBase::showReadyScene() {
     mShown.insert(scene);
     mWaitStep = 0;
     stopWaiting();
+    returnFreedMemoryLater();
+}
+
+void SceneControllerBase::returnFreedMemoryLater() {
+    // A second on, the shown scene's opening frames and tweens are over.
+    constexpr double DELAY_MS = 1000;
+    if (mFreedMemoryTimer) platform::utils::clearTimeout(mFreedMemoryTimer);
+    mFreedMemoryTimer = platform::utils::setTimeout(
+        platform::Function([] { platform::system::System::returnFreeMemory(); }), DELAY_MS);
 }
 
 void SceneControllerBase::enterScene(IScene* scene, bool visible) {

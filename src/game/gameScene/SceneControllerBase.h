@@ -74,6 +74,9 @@ private:
     void showReadyScene();
     void enterScene(IScene* scene, bool visible);
     void stopWaiting();
+    // A while after a scene shows, what the scenes left freed goes back to the system (see
+    // System::returnFreeMemory); a scene shown before then moves it on.
+    void returnFreedMemoryLater();
 
     std::vector<platform::Ref<engine::display::DisplayObject>> mKept;
     platform::Function mCardInfoOnce;
@@ -87,6 +90,7 @@ private:
     int mWaitStep = 0;
     std::unordered_set<IScene*> mShown;
     platform::Function mWaitListener;
+    uint32_t mFreedMemoryTimer = 0;
 };
 
 }  // namespace game::gameScene

@@ -20,16 +20,23 @@ double System::totalMemoryNumber() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
+namespace {
+// The rasteriser allocates its frame's working blocks from the heap's top and frees them as the
+// next frame starts: with a smaller limit that memory went back to the system and was mapped and
+// zeroed anew every frame (about 0.5 ms of the main thread's frame on the home page). What the
+// heap keeps at its top stays under this limit.
+constexpr int KEPT_HEAP_TOP = 4 * 1024 * 1024;
+}  // namespace
+
 void System::returnLargeBlocksToSystem() {
     // Setting the limits fixes them: the C library no longer moves them after a free.
     constexpr int LARGE_BLOCK = 256 * 1024;
     mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK);
-    // The software rasteriser allocates its frame's working blocks from the heap's top and frees
-    // them as the next frame starts: with a smaller limit that memory went back to the system and
-    // was mapped and zeroed anew every frame (about 0.5 ms of the main thread's frame on the home
-    // page). What the heap keeps at its top stays under this limit.
-    constexpr int KEPT_HEAP_TOP = 4 * 1024 * 1024;
     mallopt(M_TRIM_THRESHOLD, KEPT_HEAP_TOP);
+}
+
+void System::returnFreeMemory() {
+    malloc_trim(KEPT_HEAP_TOP);
 }
 
 uint32_t System::totalMemory() {

@@ -21,6 +21,11 @@ public:
     // after which such blocks come from the heap and stay resident once freed. The program's
     // window calls it; calling it again changes nothing.
     static void returnLargeBlocksToSystem();
+    // Gives the heap's pages that hold nothing back to the system: what a screen left freed
+    // between blocks still in use otherwise stays resident. The heap's top that the rasteriser's
+    // frames reuse is kept. Walks the whole heap (about 0.1 to 2 ms): call it now and then, at a
+    // quiet moment, not every frame.
+    static void returnFreeMemory();
     // Releases the tree of an XML document at once (null is ignored).
     static void disposeXML(xml::XML* node);
 };
