@@ -19,6 +19,10 @@ public:
     // Whether the background asked for shows its picture (false while the window background's
     // picture is still on its way): a scene waits for it before it shows.
     virtual bool backgroundReady() const { return true; }
+    // While a scene that covers the whole stage shows (the battle), neither background shows
+    // and their pictures go; uncovered, the backgrounds last asked for show again, once their
+    // pictures are back (see backgroundReady).
+    virtual void setBackgroundsCovered(bool) {}
 
     static IMainFrame* current() { return sCurrent; }
     // The frame of a scene below the main page: the header on the given background and the

@@ -1,6 +1,9 @@
 #include "game/items/Backgound.h"
 
+#include <utility>
+
 #include "engine/display/BlendMode.h"
+#include "game/tools/TextureCache.h"
 #include "game/ui/WidgetAssets.h"
 #include "platform/Trace.h"
 
@@ -30,14 +33,42 @@ void Backgound::loadIcon() {
     mTtLoader->load(mIconLink, true, romoteType);
 }
 
+void Backgound::releasePicture() {
+    if (mAway) {
+        // Let go again before it came back: the load in flight stops.
+        if (mTtLoader) mTtLoader->cancel();
+        mTtLoader = nullptr;
+        return;
+    }
+    if (!texture) return;
+    mAway = true;
+    mFlattenOnReturn = isFlattened();
+    unflatten();
+    if (mBgImg) mBgImg->removeFromParent(false);
+    mBgImg = nullptr;
+    texture = nullptr;
+    // Its loader holds the texture it delivered last.
+    mTtLoader = nullptr;
+    tools::TextureCache::gi()->forgetUnheldPictures();
+}
+
+void Backgound::restorePicture() {
+    if (!mAway || mTtLoader) return;
+    loadIcon();
+}
+
 void Backgound::loadTextureOver(engine::events::Event* evt) {
+    // A loader let go (the picture released meanwhile) delivers nothing.
+    if (evt->target() != mTtLoader.get()) return;
     texture = platform::Ref<engine::textures::Texture>(
         dynamic_cast<engine::textures::Texture*>(evt->data().asObject()));
     if (!texture) return;
     setImage();
 }
 
-void Backgound::loadFault(engine::events::Event*) {
+void Backgound::loadFault(engine::events::Event* evt) {
+    if (evt->target() != mTtLoader.get()) return;
+    mAway = false;
     platform::trace("background picture not loaded: " + mIconLink);
     if (mLoadBgOver) mLoadBgOver.call({});
 }
@@ -56,6 +87,7 @@ void Backgound::setImage() {
     }
     mBgImg->setTouchable(false);
     mBgImg->setBlendMode(engine::display::BlendMode::NONE);
+    if (std::exchange(mAway, false) && std::exchange(mFlattenOnReturn, false)) flatten();
     if (mLoadBgOver) mLoadBgOver.call({});
 }
 

@@ -32,6 +32,15 @@ public:
 
     // Loads `iconLink` (again); a later picture replaces the texture of the same image.
     void loadIcon();
+    // Lets the picture go while its owner shows nothing of it: the image and the texture are
+    // dropped, and the table of pictures disposes the texture once nothing else holds it (a full
+    // screen of it is 2.3 MiB). Nothing is drawn until `restorePicture`.
+    void releasePicture();
+    // Loads the picture again after `releasePicture` (else nothing): it is in place, flattened
+    // as it was, when the owner's `loadBgOver` is called.
+    void restorePicture();
+    // Between `releasePicture` and the picture's coming back (or its failing to).
+    bool pictureAway() const { return mAway; }
 
     const std::string& iconLink() const { return mIconLink; }
     void setIconLink(const std::string& value) { mIconLink = value; }
@@ -57,6 +66,8 @@ private:
     platform::Ref<engine::display::Image> mBgImg;
     platform::Function mLoadBgOver;
     platform::Ref<ui::PictureLoader> mTtLoader;
+    bool mAway = false;
+    bool mFlattenOnReturn = false;
 };
 
 }  // namespace game::items

@@ -160,7 +160,7 @@ void MainPage::setMainBg(bool mainBg, bool withWindow) {
     if (withWindow) window->setY(0);
     // The window background's picture is a full screen of texture: the home page, which hides
     // it, does not ask for it.
-    if (withWindow && !mainBg) {
+    if (withWindow && !mainBg && !mCovered) {
         window->setWindowsBg(1, 1);
         if (!window->pictureShown())
             window->onPictureShown = platform::Function::weak(this, &MainPage::showBackgrounds);
@@ -168,13 +168,26 @@ void MainPage::setMainBg(bool mainBg, bool withWindow) {
     showBackgrounds();
 }
 
+void MainPage::setBackgroundsCovered(bool covered) {
+    if (mCovered == covered) return;
+    mCovered = covered;
+    if (!covered) {
+        setMainBg(mMainBgAsked, mWithWindowAsked);
+        return;
+    }
+    showBackgrounds();
+}
+
 bool MainPage::backgroundReady() const {
-    return !mWithWindowAsked || mMainBgAsked || windows::WindowsBgB::gi()->pictureShown();
+    if (mCovered || !mWithWindowAsked) return true;
+    if (mMainBgAsked) return !_mainSpr->pictureAway();
+    return windows::WindowsBgB::gi()->pictureShown();
 }
 
 void MainPage::showBackgrounds() {
     auto* window = windows::WindowsBgB::gi();
-    if (mWithWindowAsked) {
+    if (mWithWindowAsked && !mCovered) {
+        if (mMainBgAsked) _mainSpr->restorePicture();
         // Never the window without its picture (the stage colour alone for a frame or two).
         const bool mainBg = !backgroundReady() || mMainBgAsked;
         window->setVisible(!mainBg);
@@ -184,6 +197,8 @@ void MainPage::showBackgrounds() {
         window->setVisible(false);
         _mainSpr->setVisible(false);
         setStageColor(0);
+        _mainSpr->releasePicture();
+        window->releasePicture();
     }
 }
 

@@ -75,6 +75,7 @@ public:
     void setSideButtonsVisible(bool value) override;
     void setFooterVisible(bool value) override;
     bool backgroundReady() const override;
+    void setBackgroundsCovered(bool covered) override;
 
     items::Backgound* mainSpr() const { return _mainSpr.get(); }
     engine::display::Sprite* sceneLayer() const { return _sceneLayer.get(); }
@@ -84,7 +85,8 @@ public:
 
 private:
     // Shows the backgrounds last asked for; the main one stands in for the window background
-    // until the window's picture has come.
+    // until the window's picture has come. While neither shows, their pictures go (a full screen
+    // of texture each).
     void showBackgrounds();
 
     platform::Ref<items::Backgound> _mainSpr;
@@ -97,6 +99,7 @@ private:
     bool mAssembled = false;
     bool mMainBgAsked = true;
     bool mWithWindowAsked = true;
+    bool mCovered = false;
 };
 
 }  // namespace game::ui

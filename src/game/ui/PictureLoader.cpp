@@ -19,6 +19,12 @@ void PictureLoader::load(const std::string& name, bool cache, int kind) {
     mLoader->load(name, cache, kind);
 }
 
+void PictureLoader::cancel() {
+    if (!mLoader) return;
+    mLoader->dispose();
+    mLoader = nullptr;
+}
+
 void PictureLoader::relay(engine::events::Event* event) {
     platform::Ref<PictureLoader> self(this);
     dispatchEventWith(event->type(), false, event->data());

@@ -22,6 +22,8 @@ public:
     PLATFORM_CLASS_NAME("game.ui::PictureLoader")
 
     virtual void load(const std::string& name, bool cache, int kind);
+    // Stops a load in flight: nothing is delivered or cached after it.
+    virtual void cancel();
 
 private:
     void relay(engine::events::Event* event);

@@ -223,17 +223,74 @@ TEST_F(MainPageFrameTest, BackgroundsAndStageColoursFollowTheScenes) {
     auto* store = dynamic_cast<game::gameScene::Scene*>(Controller::gi()->_storeScene);
     ASSERT_NE(store, nullptr);
     store->setMainBg(false, true);
+    // The last case let the window's picture go: the page waits for it to come back.
+    for (int i = 0; i < 10 && !page->backgroundReady(); ++i) loop().runFrames(1);
     EXPECT_EQ(stageColor(), 0x0E3B47u);
     MainHeader::gi()->setUIBg(2);
     MainSetting::gi()->setVisible(false);
     MainFooter::gi()->setVisible(false);
     Controller::gi()->backHome();
+    for (int i = 0; i < 10 && !page->backgroundReady(); ++i) loop().runFrames(1);
     EXPECT_EQ(stageColor(), 0u);
     EXPECT_TRUE(page->mainSpr()->visible());
     EXPECT_TRUE(MainHeader::gi()->pan->visible());
     EXPECT_TRUE(MainSetting::gi()->visible());
     EXPECT_TRUE(MainFooter::gi()->visible());
     EXPECT_EQ(page->sceneLayer()->getChildAt(0), page->home()->display());
+}
+
+TEST_F(MainPageFrameTest, APictureNoBackgroundShowsGoesAndComesBackBeforeItShows) {
+    auto* page = build();
+    loop().runPosted();
+    auto* main = page->mainSpr();
+    auto* window = WindowsBgB::gi();
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) loop().runFrames(1);
+    };
+    page->setMainBg(false, true);
+    settle();
+    ASSERT_TRUE(window->pictureShown());
+
+    // Neither background shows (the hub): both pictures go.
+    page->setMainBg(false, false);
+    EXPECT_TRUE(main->pictureAway());
+    EXPECT_EQ(main->bgImg(), nullptr);
+    EXPECT_FALSE(main->isFlattened());
+    EXPECT_FALSE(window->pictureShown());
+    EXPECT_EQ(window->bgBImg()->bgImg(), nullptr);
+    EXPECT_TRUE(page->backgroundReady());
+
+    // Asked for again, the main one is not ready until its picture is back, flattened again.
+    page->setMainBg(true, true);
+    EXPECT_FALSE(page->backgroundReady());
+    settle();
+    EXPECT_TRUE(page->backgroundReady());
+    ASSERT_NE(main->bgImg(), nullptr);
+    EXPECT_TRUE(main->isFlattened());
+    EXPECT_TRUE(main->visible());
+    EXPECT_EQ(window->bgBImg()->bgImg(), nullptr) << "the hidden window's picture stays away";
+
+    // Covered by a scene (the battle) while the window's picture is on its way: the load stops
+    // and its delivery is dropped; the main picture goes too.
+    page->setMainBg(false, true);
+    page->setBackgroundsCovered(true);
+    settle();
+    EXPECT_EQ(window->bgBImg()->bgImg(), nullptr);
+    EXPECT_TRUE(main->pictureAway());
+    EXPECT_FALSE(main->visible());
+    EXPECT_FALSE(window->visible());
+    EXPECT_TRUE(page->backgroundReady());
+
+    // Uncovered, the background last asked for comes back, and the page waits for it.
+    page->setBackgroundsCovered(false);
+    EXPECT_FALSE(page->backgroundReady());
+    settle();
+    EXPECT_TRUE(page->backgroundReady());
+    EXPECT_TRUE(window->visible());
+    ASSERT_NE(window->bgBImg()->bgImg(), nullptr);
+    EXPECT_LT(window->getChildIndex(window->bgBImg()), window->getChildIndex(window->commLine()))
+        << "the button lines stay over the picture";
+    EXPECT_EQ(stageColor(), 0x0E3B47u);
 }
 
 TEST_F(MainPageFrameTest, StartUpReachesThePageThroughItsEntry) {

@@ -32,6 +32,9 @@ public:
     // The hub is shown again (current: this page is the one shown) or left.
     virtual void hubSwitchIn(bool /*current*/) {}
     virtual void hubSwitchOut() {}
+    // The hub is asked for again, some frames before it shows: what a page let go as the hub
+    // was left comes back now, not as the page shows.
+    virtual void hubOpening() {}
 
     // The hub shows the page (its current page, on screen) or no longer shows it.
     void setShown(bool shown);

@@ -34,6 +34,9 @@ void ActivityScene::handOver(std::string_view name, const std::vector<platform::
 
 void ActivityScene::initialize() {
     setMainBg(false, false);
+    if (_scenes)
+        for (size_t p = 0; p < _scenes->size(); ++p)
+            if (auto* panel = panelAt(p)) panel->hubOpening();
     // The atlases are made (first visit) or uploaded again (after the hub was left) over the
     // next frames, and the hub shows when the last is in.
     ActivityManager::prepareActivityUI(platform::Function::weak(this, &ActivityScene::atlasesIn));

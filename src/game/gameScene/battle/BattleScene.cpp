@@ -201,6 +201,8 @@ void BattleScene::beginBattle() {
         // The home page's side buttons too: the field and the result are drawn under them.
         frame->setSideButtonsVisible(false);
         frame->setFooterVisible(false);
+        // The field covers the whole stage: the frame's backgrounds let their pictures go.
+        frame->setBackgroundsCovered(true);
     }
     ui::baseUI::SysMsgScroll::gi()->setVisible(false);
     dispatchEventWith(SCENEREADY, false);
@@ -408,6 +410,7 @@ void BattleScene::noviceBattle(int32_t type) {
 
 void BattleScene::switchOut() {
     if (auto* screen = IBattleResultScreen::current()) screen->release();
+    if (auto* frame = IMainFrame::current()) frame->setBackgroundsCovered(false);
     if (_batLast) {
         _batLast->removeEventListener(BattleLast::BATTLE_END,
                                       platform::Function::weak(this, &BattleScene::onBattleResult));

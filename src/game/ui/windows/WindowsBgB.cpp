@@ -43,6 +43,7 @@ void WindowsBgB::setWindowsBg(int32_t lineType, int32_t bgType) {
             items::Backgound::SCENE_B, platform::Function::weak(this, &WindowsBgB::loadBgOver));
         if (mArrivedEarly) loadBgOver();
     }
+    restorePicture();
     _bgBImg->setY(pictureY());
     _commLine->setY(pictureY() - 5);
     _highLine->setY(pictureY() - 5);
@@ -70,13 +71,26 @@ platform::Ref<engine::display::Image> WindowsBgB::addLine(engine::display::Sprit
     return line;
 }
 
+void WindowsBgB::releasePicture() {
+    if (!_bgBImg || !mPictureShown) return;
+    _bgBImg->releasePicture();
+    mPictureShown = !_bgBImg->pictureAway();
+}
+
+void WindowsBgB::restorePicture() {
+    if (_bgBImg && _bgBImg->pictureAway()) _bgBImg->restorePicture();
+}
+
 void WindowsBgB::loadBgOver() {
     mArrivedEarly = !_bgBImg;
     if (mArrivedEarly) return;
-    addChild(_bgBImg.get());
-    _bgBImg->flatten();
-    addChild(_commLine.get());
-    addChild(_highLine.get());
+    // A picture back after a release finds the background assembled.
+    if (_bgBImg->parent() != this) {
+        addChild(_bgBImg.get());
+        _bgBImg->flatten();
+        addChild(_commLine.get());
+        addChild(_highLine.get());
+    }
     mPictureShown = true;
     if (onPictureShown) onPictureShown();
 }

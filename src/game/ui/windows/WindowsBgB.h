@@ -54,6 +54,10 @@ public:
     items::Backgound* bgBImg() const { return _bgBImg.get(); }
     // Whether the background's picture has come (or failed to: then it shows without one).
     bool pictureShown() const { return mPictureShown; }
+    // Lets the picture go while the frame shows no window background, and asks for it again
+    // (see items::Backgound); `pictureShown` is false until it is back.
+    void releasePicture();
+    void restorePicture();
     // Called once the picture has come.
     platform::Function onPictureShown;
     engine::display::Image* commLine() const { return _commLine.get(); }

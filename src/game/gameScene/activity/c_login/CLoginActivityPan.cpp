@@ -201,9 +201,9 @@ CLoginActivityPan::CLoginActivityPan(platform::Function statusFun)
     const int32_t width = int32_t(stageWidth());
     // The band behind the title, down to the page's background (at 66), across the stage.
     _lineImg = ui::windows::WindowsBgB::addLine(*this, "u_buttonhline", 66, true);
-    auto bg = platform::make<items::Backgound>("u_backgroundB");
-    bg->setY(66);
-    addChild(bg.get());
+    _bg = platform::make<items::Backgound>("u_backgroundB");
+    _bg->setY(66);
+    addChild(_bg.get());
     auto title = platform::make<TextField>(width, 40, Lang::gi().getActivity("cloginaward"),
                                            Global::BASEFONT, 25, 0xECCB96, true);
     title->setHAlign("center");
@@ -216,6 +216,14 @@ CLoginActivityPan::CLoginActivityPan(platform::Function statusFun)
 }
 
 CLoginActivityPan::~CLoginActivityPan() = default;
+
+void CLoginActivityPan::hubOpening() {
+    _bg->restorePicture();
+}
+
+void CLoginActivityPan::hubSwitchOut() {
+    _bg->releasePicture();
+}
 
 platform::Json CLoginActivityPan::campTable(int32_t camp) {
     const platform::Json* table =

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/gameScene/activity/Activity.h"
+#include "game/items/Backgound.h"
 #include "platform/Function.h"
 #include "platform/Value.h"
 #include "toolkit/controls/List.h"
@@ -58,6 +59,10 @@ public:
     engine::display::Sprite* row(int32_t day) const;
     int32_t itemIdx() const { return _itemIdx; }
 
+    // Its background, a full screen of picture, goes while the hub is left.
+    void hubOpening() override;
+    void hubSwitchOut() override;
+
 protected:
     void askAgain() override { sendURL(); }
 
@@ -65,6 +70,7 @@ private:
     void onFault();
     void onClaimRefused();
 
+    platform::Ref<items::Backgound> _bg;
     int32_t _itemIdx = 0;
     int32_t _len = 7;
     std::vector<platform::Value> _items;
