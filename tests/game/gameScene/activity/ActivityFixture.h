@@ -14,6 +14,7 @@
 #include "game/gameScene/activity/ActivityScene.h"
 #include "game/gameScene/activity/ActivityUI.h"
 #include "game/gameScene/activity/c_login/CLoginActivityPan.h"
+#include "game/gameScene/IMainFrame.h"
 #include "game/managers/ActivityManager.h"
 #include "game/managers/UserInfo.h"
 #include "game/tools/AlertManager.h"
@@ -98,10 +99,13 @@ protected:
     // Waits for the replies, lets the frames after them run and lays the hub's lists out (the
     // tests draw no frame, which would).
     void settle() {
-        // The hub shows once its atlases are in, a few frames after it opens.
+        // The hub shows once its atlases are in, a few frames after it opens; a screen opened
+        // from it, once its background's picture is back.
         waitFor([] {
+            auto* frame = game::gameScene::IMainFrame::current();
             return game::net::ApiLoader::pendingCount() == 0 &&
-                   !game::managers::ActivityManager::preparingActivityUI();
+                   !game::managers::ActivityManager::preparingActivityUI() &&
+                   (!frame || frame->backgroundReady());
         });
         loop().runFrames(2);
         auto* scene = hub();
