@@ -174,6 +174,9 @@ void ConcreteTexture::createBase() {
     if (dynamic_cast<platform::gpu::textures::RectangleTexture*>(mBase.get())) {
         mBase =
             context->createRectangleTexture(mWidth, mHeight, mFormat, mOptimizedForRenderTexture);
+    } else if (mBase && mBase->takesTopRows()) {
+        // Every upload after a release or a lost context crops the file as the first did.
+        mBase = context->createTopRowsTexture(mWidth, mHeight, mFormat);
     } else {
         mBase = context->createTexture(mWidth, mHeight, mFormat, mOptimizedForRenderTexture, 0);
     }

@@ -16,10 +16,11 @@ class Engine;
 
 namespace engine::textures {
 
-// The one kind of texture that owns a GPU texture: a power-of-two texture with mip levels or a
-// rectangle texture of any size. It uploads pictures (padded to its native size, mip levels
-// made from the full picture), clears itself to a colour, and, while the engine handles lost
-// contexts, re-creates its GPU texture on a new context and calls its restore callback.
+// The one kind of texture that owns a GPU texture: a power-of-two texture with mip levels, one
+// that holds the top rows of a compressed texture file, or a rectangle texture of any size. It
+// uploads pictures (padded to its native size, mip levels made from the full picture), clears
+// itself to a colour, and, while the engine handles lost contexts, re-creates its GPU texture on a
+// new context and calls its restore callback.
 class ConcreteTexture : public Texture {
 public:
     // width and height are the native size in pixels; a scale not above 0 becomes 1.

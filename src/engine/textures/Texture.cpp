@@ -117,15 +117,24 @@ Ref<Texture> Texture::fromBitmap(platform::display::Bitmap* bitmap, bool generat
 }
 
 Ref<Texture> Texture::fromCtfData(platform::utils::ByteArray* data, double scale, bool useMipMaps,
-                                  platform::Function async, bool repeat) {
+                                  platform::Function async, bool repeat, int32_t rowsDrawn) {
     platform::gpu::GpuContext& context = textureRequireContext();
     const auto header = platform::make<CtfData>(data);
     // The whole file is checked before a GPU texture of the size its header claims is made.
     platform::gpu::textures::CtfFile(data->bytes());
+    // One row more than the pictures reach: a smoothed sample at a picture's lower edge reads
+    // the row below it, which clamping would otherwise replace by the edge's own. Whole rows
+    // of 4 x 4 blocks, so that a compressed file is cut between blocks.
+    const int32_t rows =
+        rowsDrawn > 0 && header->numTextures() == 1 && !repeat
+            ? int32_t(std::min<int64_t>(header->height(), (int64_t(rowsDrawn) + 4) / 4 * 4))
+            : header->height();
     auto concrete = platform::make<ConcreteTexture>(
-        context.createTexture(header->width(), header->height(), header->format(), false, 0),
-        header->format(), header->width(), header->height(),
-        useMipMaps && header->numTextures() > 1, false, false, scale, repeat);
+        rows < header->height()
+            ? context.createTopRowsTexture(header->width(), rows, header->format())
+            : context.createTexture(header->width(), header->height(), header->format(), false, 0),
+        header->format(), header->width(), rows, useMipMaps && header->numTextures() > 1, false,
+        false, scale, repeat);
     try {
         concrete->uploadCtfData(data, 0, platform::functionValue(async));
     } catch (...) {

@@ -95,10 +95,14 @@ public:
     // premultiplied. With a callback the upload completes on a later turn and calls it (see
     // ConcreteTexture::uploadCtfData). The whole file is checked before the GPU texture is made
     // (Error "Invalid CTF data: ..."); errors of the upload dispose the texture and pass on.
+    // With rowsDrawn above 0 (the pixel rows from the top that its pictures reach), a one-level
+    // file that does not repeat is held only as far down as they need (a few rows more, at
+    // most the file's height): the texture is that tall, and every upload into it, also one
+    // after a release or a lost context, takes the file's top rows alone.
     static platform::Ref<Texture> fromCtfData(platform::utils::ByteArray* data, double scale = 1,
                                               bool useMipMaps = true,
                                               platform::Function async = nullptr,
-                                              bool repeat = false);
+                                              bool repeat = false, int32_t rowsDrawn = 0);
     // Cleared to the colour 0xAARRGGBB, no mip maps.
     static platform::Ref<Texture> fromColor(double width, double height,
                                             uint32_t color = 0xFFFFFFFF,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ public:
 
     // True when the value in lower case is "true".
     static bool parseBool(std::string_view value);
+    // The pixel rows from the top of the texture that the regions of atlas XML reach (the
+    // largest y + height, rounded up; 0 without regions; the largest int32_t when a region's
+    // extent is not a number): the rows a texture made for it must hold.
+    static int32_t rowsDrawn(const pugi::xml_node& atlasXml);
 
 protected:
     // Numbers are read from the start of each attribute's text (NaN when missing or not a

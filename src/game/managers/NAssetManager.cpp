@@ -67,18 +67,16 @@ platform::Ref<platform::Object> ctfInstance(const platform::utils::EmbeddedAsset
     return instance;
 }
 
-platform::Ref<TextureAtlas> atlasOf(Texture* texture, const platform::utils::EmbeddedAsset* xml) {
+// Reads an embedded atlas description into `document`.
+void parseAtlasXml(const platform::utils::EmbeddedAsset* xml, pugi::xml_document& document) {
     auto instance = instanceOf(xml, "atlas description");
     auto* bytes = dynamic_cast<platform::utils::ByteArray*>(instance.get());
     if (!bytes)
         throw platform::ArgumentError("Embedded asset is no atlas description: " + xml->name());
-    pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(bytes->data(), bytes->length());
     if (!parsed) {
-        texture->dispose();
         throw platform::Error("Invalid atlas XML in " + xml->name() + ": " + parsed.description());
     }
-    return platform::make<TextureAtlas>(texture, document);
 }
 
 Texture* fromAtlas(const platform::Ref<TextureAtlas>& atlas, std::string_view name) {
@@ -157,11 +155,16 @@ platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlasFromCTF(
     const platform::utils::EmbeddedAsset* ctf, const platform::utils::EmbeddedAsset* xml) {
     if (!xml) throw platform::ArgumentError("Embedded asset not found: atlas description");
     auto instance = ctfInstance(ctf);
+    pugi::xml_document document;
+    parseAtlasXml(xml, document);
     std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
     openUploadScope(compressed, ctf->name());
-    auto texture = Texture::fromCtfData(static_cast<platform::utils::ByteArray*>(instance.get()),
-                                        1.0, true, nullptr, false);
-    return atlasOf(texture.get(), xml);
+    // The packer rounds a sheet's height up to a power of two: the rows below the lowest
+    // picture stay empty and are neither stored nor uploaded.
+    auto texture =
+        Texture::fromCtfData(static_cast<platform::utils::ByteArray*>(instance.get()), 1.0, true,
+                             nullptr, false, TextureAtlas::rowsDrawn(document));
+    return platform::make<TextureAtlas>(texture.get(), document);
 }
 
 void NAssetManager::uploadCtfAgain(Texture* texture, std::string_view ctf) {
@@ -190,8 +193,10 @@ platform::Ref<TextureAtlas> NAssetManager::makeTextureAtlas(
     auto* picture = dynamic_cast<platform::display::Bitmap*>(instance.get());
     if (!picture || !picture->bitmapData())
         throw platform::ArgumentError("Embedded asset is no picture: " + bitmap->name());
+    pugi::xml_document document;
+    parseAtlasXml(xml, document);
     auto texture = Texture::fromBitmap(picture, false, false, 1, "bgra", false);
-    return atlasOf(texture.get(), xml);
+    return platform::make<TextureAtlas>(texture.get(), document);
 }
 
 platform::Ref<engine::display::Image> NAssetManager::getEmptyImage(double width, double height) {

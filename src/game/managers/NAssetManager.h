@@ -53,13 +53,16 @@ public:
 
     // An atlas from an embedded CTF texture (scale 1, mip maps, synchronous, no repeat) and an
     // embedded atlas description. The assets are embedded-asset names or EmbeddedAsset objects.
+    // The texture holds only the top rows of the sheet that the regions reach
+    // (`TextureAtlas::rowsDrawn`); the rows below stay off the GPU.
     // An asset that is missing or not a valid CTF file or XML throws the engine's error.
     static platform::Ref<engine::textures::TextureAtlas> makeTextureAtlasFromCTF(
         std::string_view ctf, std::string_view xml);
     static platform::Ref<engine::textures::TextureAtlas> makeTextureAtlasFromCTF(
         const platform::utils::EmbeddedAsset* ctf, const platform::utils::EmbeddedAsset* xml);
     // Uploads the embedded compressed texture again into the texture an atlas of it was made
-    // on (after `ConcreteTexture::releaseStorage`): the same pixels as when it was made.
+    // on (after `ConcreteTexture::releaseStorage`): the same pixels, and the same rows, as when
+    // it was made.
     static void uploadCtfAgain(engine::textures::Texture* texture, std::string_view ctf);
     // The same from an embedded picture (mip maps, scale 1, "bgra", no repeat).
     static platform::Ref<engine::textures::TextureAtlas> makeTextureAtlas(std::string_view bitmap,

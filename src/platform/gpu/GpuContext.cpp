@@ -495,6 +495,22 @@ Ref<textures::Texture> GpuContext::createTexture(int32_t width, int32_t height,
         mCore, width, height, std::string(format), optimizeForRenderToTexture));
 }
 
+Ref<textures::Texture> GpuContext::createTopRowsTexture(int32_t width, int32_t rows,
+                                                        std::string_view format) {
+    if (!GpuContextTextureFormat::isValid(format)) {
+        throw ArgumentError("Invalid texture format: " + std::string(format));
+    }
+    requireLive();
+    if (!isPowerOfTwo(width) || width > maxTextureSize() || rows < 1 || rows > maxTextureSize()) {
+        throw ArgumentError(
+            "Invalid texture size: the width must be a power of two and the rows "
+            "from 1 up to " +
+            std::to_string(maxTextureSize()) + ".");
+    }
+    return Ref<textures::Texture>::adopt(
+        new textures::Texture(mCore, width, rows, std::string(format), false, true));
+}
+
 Ref<textures::RectangleTexture> GpuContext::createRectangleTexture(
     int32_t width, int32_t height, std::string_view format, bool optimizeForRenderToTexture) {
     if (!GpuContextTextureFormat::isValid(format)) {

@@ -107,6 +107,13 @@ public:
     Ref<textures::Texture> createTexture(int32_t width, int32_t height, std::string_view format,
                                          bool optimizeForRenderToTexture,
                                          int32_t streamingLevels = 0);
+    // A texture of one level for the top `rows` rows of compressed texture files `width` wide
+    // (a power of two up to maxTextureSize(); rows from 1 up to it: ArgumentError otherwise).
+    // Its compressed uploads also take a one-level file of its width and format taller than
+    // it and upload the file's top rows; a file of any other size is refused as by any
+    // texture. For an atlas whose pictures leave the sheet's lower rows empty.
+    Ref<textures::Texture> createTopRowsTexture(int32_t width, int32_t rows,
+                                                std::string_view format);
     Ref<textures::RectangleTexture> createRectangleTexture(int32_t width, int32_t height,
                                                            std::string_view format,
                                                            bool optimizeForRenderToTexture);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -19,6 +20,7 @@ using namespace engine_test;
 using engine::textures::ConcreteTexture;
 using engine::textures::CtfData;
 using engine::textures::Texture;
+using platform::geom::Rectangle;
 using platform::utils::ByteArray;
 using tools::ctf::CtfEncoder;
 using tools::ctf::Picture;
@@ -256,4 +258,119 @@ TEST_F(CtfTextureTest, MutatedFilesMakeATextureOrAnErrorAndLeakNothing) {
     }
     EXPECT_GT(made, 10);
     EXPECT_EQ(context->resourceCounts().textures, before);
+}
+
+// With the rows its pictures reach, a one-level file is held to them, one row more (a smoothed
+// sample at a picture's lower edge reads it) and whole blocks; a file of mip levels, a
+// repeating texture, or pictures reaching the last rows keep the file's height.
+TEST_F(CtfTextureTest, AFileIsHeldToTheRowsItsPicturesReach) {
+    struct Case {
+        const char* what;
+        int32_t rowsDrawn;
+        bool mipMaps, repeat;
+        int32_t height;
+    };
+    const Case cases[] = {
+        {"rows in whole blocks", 20, false, false, 24},
+        {"rows between blocks", 21, false, false, 24},
+        {"one row", 1, false, false, 4},
+        {"all but the last row", 63, false, false, 64},
+        {"every row", 64, false, false, 64},
+        {"more than the file", 1000, false, false, 64},
+        {"no extent known", std::numeric_limits<int32_t>::max(), false, false, 64},
+        {"no rows given", 0, false, false, 64},
+        {"mip levels", 20, true, false, 64},
+        {"repeating", 20, false, true, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto texture =
+            Texture::fromCtfData(ctf(bands(16, 64), CtfEncoder::Encoding::Bc3, c.mipMaps), 1, true,
+                                 nullptr, c.repeat, c.rowsDrawn);
+        EXPECT_EQ(texture->nativeHeight(), c.height);
+        EXPECT_EQ(texture->height(), c.height);
+        EXPECT_EQ(texture->base()->height(), c.height);
+        EXPECT_EQ(texture->base()->takesTopRows(), c.height < 64);
+        texture->dispose();
+    }
+}
+
+// A picture of a file held to its top rows draws, enlarged and smoothed down to its lower edge,
+// as from a texture of the whole file: uploaded, let go and uploaded again, and restored after
+// a lost context. Its storage is its rows' alone.
+TEST_F(CtfTextureTest, APictureOfTheTopRowsDrawsAsFromTheWholeFile) {
+    stopEngine();
+    engine::core::Engine::setHandleLostContext(true);
+    startEngine("baseline");
+    std::mt19937 random(11);
+    Picture noise{16, 64, std::vector<uint8_t>(16 * 64 * 4)};
+    for (uint8_t& b : noise.bgra) b = uint8_t(random());
+    for (const auto encoding : {CtfEncoder::Encoding::Bgra, CtfEncoder::Encoding::Bc3}) {
+        SCOPED_TRACE(encoding == CtfEncoder::Encoding::Bgra ? "bgra" : "BC3");
+        auto file = ctf(noise, encoding, false);
+        auto whole = Texture::fromCtfData(file);
+        // The picture's lower edge is the 20th row: the texture holds 24.
+        auto held = Texture::fromCtfData(file, 1, true, nullptr, false, 20);
+        ASSERT_EQ(held->nativeHeight(), 24);
+        const size_t bytes = whole->base()->storageBytes() / 64 * 24;
+        EXPECT_EQ(held->base()->storageBytes(), bytes);
+        auto drawn = [&](Texture* texture) {
+            auto image = make<engine::display::Image>(
+                Texture::fromTexture(texture, Rectangle(2, 8, 12, 12)));
+            image->setScaleX(2.6);
+            image->setScaleY(1.3);
+            renderFrame(*image);
+            return colours();
+        };
+        // The software driver draws a program's first frames by another path than the later
+        // ones, a step apart in some channels: what is compared comes after a frame drawn so.
+        drawn(whole);
+        const std::vector<uint32_t> expected = drawn(whole);
+        EXPECT_EQ(drawn(held), expected);
+
+        held->root()->releaseStorage();
+        EXPECT_EQ(held->base()->storageBytes(), 0u);
+        held->root()->uploadCtfData(file);
+        EXPECT_EQ(held->base()->storageBytes(), bytes);
+        EXPECT_EQ(drawn(held), expected);
+
+        gpuStage->simulateContextLoss();
+        loop().runPosted();
+        context = gpuStage->gpuContext();
+        ASSERT_TRUE(engineObject->contextValid());
+        context->configureBackBuffer(W, H, 0, false);
+        EXPECT_EQ(held->base()->height(), 24);
+        EXPECT_EQ(held->base()->storageBytes(), bytes);
+        drawn(whole);  // the new context's programs, drawn once
+        EXPECT_EQ(drawn(whole), expected);
+        EXPECT_EQ(drawn(held), expected);
+        whole->dispose();
+        held->dispose();
+    }
+}
+
+// A picture of a texture held to the top rows never counts as opaque where the same picture of
+// the whole file does not, for any band of rows: its coordinates in a side of 44 texels are
+// rounded, which may take in a texel row more, never fewer, and the row below the pictures is
+// still held. (The other way round it may: then it is only drawn without covering anything.)
+TEST_F(CtfTextureTest, PicturesOfTheTopRowsAreOpaqueOnlyWhereThoseOfTheWholeFileAre) {
+    Picture half{16, 64, std::vector<uint8_t>(16 * 64 * 4, 0)};
+    // Opaque down to the pictures' lower edge, transparent from the row below on.
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 16; ++x) std::fill_n(half.pixel(x, y), 4, uint8_t(255));
+    auto file = ctf(half, CtfEncoder::Encoding::Bgra, false);
+    auto whole = Texture::fromCtfData(file);
+    auto held = Texture::fromCtfData(file, 1, true, nullptr, false, 40);
+    ASSERT_EQ(held->nativeHeight(), 44);
+    int opaque = 0;
+    for (int32_t y = 0; y < 44; ++y)
+        for (int32_t h = 1; y + h <= 44; ++h) {
+            const Rectangle band(0, y, 16, h);
+            const bool expected =
+                make<engine::display::Image>(Texture::fromTexture(whole, band))->drawsOpaque();
+            opaque += expected;
+            if (make<engine::display::Image>(Texture::fromTexture(held, band))->drawsOpaque())
+                EXPECT_TRUE(expected) << "rows " << y << " to " << y + h;
+        }
+    EXPECT_GT(opaque, 0);
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineFixture.h"
@@ -140,6 +142,31 @@ TEST_F(TextureAtlasTest, ListsNamesByPrefixInCaseInsensitiveOrder) {
 
 // Mutated, huge and deeply nested atlas XML: either the XML is refused by the parser or the atlas
 // reads it, and every region it holds can be handed out.
+// The rows a texture must hold for the regions of atlas XML: down to the lowest region's
+// lower edge, rounded up.
+TEST(TextureAtlasRows, ReachTheLowestRegionsLowerEdge) {
+    constexpr int32_t kAll = std::numeric_limits<int32_t>::max();
+    const std::pair<const char*, int32_t> cases[] = {
+        {"<TextureAtlas/>", 0},
+        {"<TextureAtlas><SubTexture y='0' height='10'/><SubTexture y='30' height='2.5'/>"
+         "<SubTexture y='4' height='20'/></TextureAtlas>",
+         33},
+        {"<TextureAtlas><SubTexture y='8' height='8' rotated='true' width='40'/></TextureAtlas>",
+         16},
+        {"<TextureAtlas><Other y='90' height='9'/><SubTexture y='1' height='1'/></TextureAtlas>",
+         2},
+        {"<TextureAtlas><SubTexture y='1' height='1'/><SubTexture y='2'/></TextureAtlas>", kAll},
+        {"<TextureAtlas><SubTexture y='1e300' height='1'/></TextureAtlas>", kAll},
+    };
+    for (const auto& [xml, rows] : cases) {
+        SCOPED_TRACE(xml);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(xml));
+        EXPECT_EQ(TextureAtlas::rowsDrawn(document), rows) << "the document";
+        EXPECT_EQ(TextureAtlas::rowsDrawn(document.document_element()), rows) << "its root";
+    }
+}
+
 TEST_F(TextureAtlasTest, MutatedHugeAndDeepXmlIsReadSafely) {
     const std::string seed = R"(<TextureAtlas imagePath="a.png">
         <SubTexture name="btn_up" x="0" y="0" width="32" height="16"/>
@@ -169,6 +196,7 @@ TEST_F(TextureAtlasTest, MutatedHugeAndDeepXmlIsReadSafely) {
         if (!document.load_buffer(text.data(), text.size())) continue;
         ++read;
         auto a = make<TextureAtlas>(base, document);
+        EXPECT_GE(TextureAtlas::rowsDrawn(document), 0);
         for (const std::string& name : a->getNames()) {
             Ref<Texture> t = a->getTexture(name);
             ASSERT_NE(t, nullptr);

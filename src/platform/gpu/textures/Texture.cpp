@@ -9,7 +9,8 @@
 namespace platform::gpu::textures {
 
 void Texture::checkLevel(uint32_t miplevel) const {
-    if (miplevel >= 31 || ((width() | height()) >> miplevel) == 0) {
+    if (miplevel >= 31 || ((width() | height()) >> miplevel) == 0 ||
+        (takesTopRows() && miplevel > 0)) {
         throw ArgumentError("The mip level is out of range.");
     }
 }

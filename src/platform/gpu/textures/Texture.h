@@ -4,7 +4,9 @@
 
 namespace platform::gpu::textures {
 
-// A texture whose sides are powers of two, with mip levels. Made by GpuContext::createTexture.
+// A texture whose sides are powers of two, with mip levels. Made by GpuContext::createTexture;
+// one that takes the top rows of taller files (GpuContext::createTopRowsTexture) has one level
+// and any height.
 class Texture : public TextureBase {
 public:
     PLATFORM_CLASS_NAME("platform.gpu.textures::Texture")
@@ -23,8 +25,9 @@ public:
     // Uploads a compressed texture file (docs/ctf.md) read from byteArrayOffset on: every level
     // it holds, block-compressed data as it is where the driver takes it and decoded otherwise.
     // The whole file is checked first (Error "Invalid CTF data: ..."); its size and format
-    // must be the texture's (ArgumentError). With async, "textureReady" follows on a later turn
-    // of the main loop.
+    // must be the texture's (ArgumentError), or, for a texture that takes top rows, a one-level
+    // file of its width may be taller (its top rows are uploaded). With async, "textureReady"
+    // follows on a later turn of the main loop.
     void uploadCompressedTextureFromByteArray(utils::ByteArray* data, uint32_t byteArrayOffset,
                                               bool async = false);
 

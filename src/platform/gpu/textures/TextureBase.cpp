@@ -33,12 +33,13 @@ bool blockCompressed(GLenum internal) {
 }  // namespace
 
 TextureBase::TextureBase(std::shared_ptr<ContextCore> core, int32_t width, int32_t height,
-                         std::string format, bool optimizeForRenderToTexture)
+                         std::string format, bool optimizeForRenderToTexture, bool topRows)
     : mCore(std::move(core)),
       mWidth(width),
       mHeight(height),
       mFormat(std::move(format)),
-      mOptimizeForRenderToTexture(optimizeForRenderToTexture) {
+      mOptimizeForRenderToTexture(optimizeForRenderToTexture),
+      mTopRows(topRows) {
     mCore->makeCurrent();
     glGenTextures(1, &mName);
     mCore->check("createTexture");
@@ -181,7 +182,8 @@ size_t TextureBase::storageBytes() const {
 
 void TextureBase::reserve(uint32_t count) {
     checkLive();
-    const int32_t levels = std::clamp(int32_t(std::min(count, 31u)), 1, fullChain(mWidth, mHeight));
+    const int32_t levels =
+        std::clamp(int32_t(std::min(count, 31u)), 1, mTopRows ? 1 : fullChain(mWidth, mHeight));
     if (!allocated()) {
         mLevels = std::max(mLevels, levels);
         return;
@@ -266,13 +268,20 @@ void TextureBase::uploadBytes(utils::ByteArray* data, uint32_t offset, uint32_t 
 
 void TextureBase::uploadCtf(const CtfFile& file) {
     checkLive();
-    if (file.width() != mWidth || file.height() != mHeight) {
+    const bool topRows =
+        mTopRows && file.levels().size() == 1 && file.width() == mWidth && file.height() > mHeight;
+    if (!topRows && (file.width() != mWidth || file.height() != mHeight)) {
         throw ArgumentError("The CTF picture's size does not match the texture's.");
     }
     if (mFormat != file.format()) {
         throw ArgumentError("The CTF data's format does not match the texture's.");
     }
-    const auto& levels = file.levels();
+    // The file's rows and block rows run top first: its top rows are where its level begins.
+    // From here on every path reads the level as one of the texture's size.
+    std::vector<std::span<const uint8_t>> cut;
+    if (topRows)
+        cut = {file.levels()[0].first(CtfFile::levelSize(file.encoding(), mWidth, mHeight))};
+    const auto& levels = topRows ? cut : file.levels();
     if (!levels.empty()) {
         if (file.encoding() == CtfFile::Encoding::Bgra) {
             mOpacity.fromPixels(levels[0], mWidth, mHeight, 3);

@@ -45,6 +45,9 @@ public:
     int32_t height() const { return mHeight; }
     const std::string& format() const { return mFormat; }
     bool optimizeForRenderToTexture() const { return mOptimizeForRenderToTexture; }
+    // Whether the texture holds the top rows of taller compressed texture files (see
+    // GpuContext::createTopRowsTexture).
+    bool takesTopRows() const { return mTopRows; }
     // Levels allocated on the GPU (1 until more are reserved or a smaller level is uploaded).
     int32_t levels() const { return mLevels; }
     // Whether the driver holds the storage yet.
@@ -88,14 +91,16 @@ public:
 
 protected:
     TextureBase(std::shared_ptr<ContextCore> core, int32_t width, int32_t height,
-                std::string format, bool optimizeForRenderToTexture);
+                std::string format, bool optimizeForRenderToTexture, bool topRows = false);
     // Uploads the picture, premultiplied, as mip level `level`. ArgumentError when its size is
     // not the level's.
     void uploadBitmap(const display::BitmapData* source, uint32_t level);
     // Uploads raw BGRA bytes from offset as mip level `level`.
     void uploadBytes(utils::ByteArray* data, uint32_t offset, uint32_t level);
     // Uploads every level of a compressed texture file whose size and format are the
-    // texture's (ArgumentError otherwise); the levels it holds are the levels sampled.
+    // texture's (ArgumentError otherwise); the levels it holds are the levels sampled. A
+    // texture that takes top rows also takes a file of one level, of its width and format and
+    // taller than it, and uploads the file's top rows alone.
     void uploadCtf(const CtfFile& file);
     // The storage will hold `count` levels (at most the full chain of the texture's size); a
     // texture whose storage is made already gets the missing levels.
@@ -119,6 +124,7 @@ private:
     int32_t mHeight;
     std::string mFormat;
     bool mOptimizeForRenderToTexture;
+    bool mTopRows;
     int32_t mLevels = 1;
     uint32_t mStorageFormat = 0;
     bool mDisposed = false;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -30,13 +31,14 @@ protected:
     }
     static platform::MainLoop& loop() { return platform::MainLoop::current(); }
 
-    // A file of random level data (every block is valid data) with levels down to 1 x 1.
-    // With `white`, every BC3 block's colours are white (a font's glyphs): only alpha varies.
+    // A file of random level data (every block is valid data) with levels down to 1 x 1, or
+    // with `oneLevel` level 0 alone. With `white`, every BC3 block's colours are white (a
+    // font's glyphs): only alpha varies.
     platform::Ref<ByteArray> randomFile(uint8_t format, int log2W, int log2H,
                                         std::vector<std::vector<uint8_t>>* levels,
-                                        bool white = false) {
+                                        bool white = false, bool oneLevel = false) {
         std::vector<uint8_t> file{'C', 'T', 'F', 0, 0, 0, format, uint8_t(log2W), uint8_t(log2H)};
-        const int count = std::max(log2W, log2H) + 1;
+        const int count = oneLevel ? 1 : std::max(log2W, log2H) + 1;
         file.push_back(uint8_t(count));
         const auto encoding = format < 2   ? CtfFile::Encoding::Bgra
                               : format < 4 ? CtfFile::Encoding::Bc1
@@ -325,4 +327,103 @@ TEST_F(CompressedUploadTest, KeptPicturesAreLevelZeroAsGivenUntilDrawnInto) {
     auto unkept = context->createTexture(W, H, "bgra", false);
     unkept->uploadFromBitmapData(picture);
     EXPECT_FALSE(unkept->keptTexel(0, 0));
+}
+
+// A texture that takes top rows holds a taller one-level file's top rows whichever way the
+// file goes up (as it is, decoded at full depth, packed into 16 bits, alpha alone, blocks
+// kept): what it reads back, keeps and marks opaque is the top of what a texture of the file's
+// whole size holds, and its storage holds its rows alone.
+TEST_F(CompressedUploadTest, TopRowsTexturesHoldTheTopOfATallerFile) {
+    using platform::gpu::textures::TextureBase;
+    struct Case {
+        const char* what;
+        uint8_t format;
+        const char* name;
+        bool packed, keptBlocks, white;
+        int rows;
+    };
+    const Case cases[] = {
+        {"bgra", 0, "bgra", false, false, false, 10},
+        {"BC1 decoded", 2, "compressed", false, false, false, 12},
+        {"BC3 decoded", 5, "compressedAlpha", false, false, false, 12},
+        {"BC1 packed", 2, "compressed", true, false, false, 8},
+        {"BC3 packed", 5, "compressedAlpha", true, false, false, 12},
+        {"BC3 alpha alone", 5, "compressedAlpha", true, false, true, 12},
+        {"BC3 blocks kept", 5, "compressedAlpha", true, true, false, 12},
+        {"BC1 blocks kept", 2, "compressed", true, true, false, 4},
+        {"BC3 rows between blocks", 5, "compressedAlpha", false, false, false, 10},
+    };
+    TextureBase::setKeepPictures(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.keptBlocks && !context->driverBlockCompression()) continue;
+        context->setPackedBlocksForTesting(c.packed);
+        std::vector<std::vector<uint8_t>> levels;
+        auto file = randomFile(c.format, 4, 5, &levels, c.white, true);
+        auto full = context->createTexture(16, 32, c.name, false);
+        auto top = context->createTopRowsTexture(16, c.rows, c.name);
+        {
+            std::optional<platform::gpu::GpuContext::CompressedUploads> blocks;
+            if (c.keptBlocks) blocks.emplace(context.get());
+            full->uploadCompressedTextureFromByteArray(file, 0);
+            top->uploadCompressedTextureFromByteArray(file, 0);
+        }
+        EXPECT_TRUE(top->takesTopRows());
+        EXPECT_FALSE(full->takesTopRows());
+        EXPECT_EQ(top->height(), c.rows);
+        EXPECT_EQ(top->levels(), 1);
+        const std::vector<uint32_t> whole = full->readLevel(0);
+        const std::vector<uint32_t> expected(whole.begin(), whole.begin() + 16 * c.rows);
+        EXPECT_EQ(top->readLevel(0), expected);
+        std::vector<uint32_t> kept, keptWhole;
+        ASSERT_TRUE(top->keptTexels(0, 0, 16, c.rows, kept));
+        ASSERT_TRUE(full->keptTexels(0, 0, 16, c.rows, keptWhole));
+        EXPECT_EQ(kept, keptWhole);
+        for (int y = 0; y < c.rows; y += 2)
+            for (int x = 0; x < 16; x += 4)
+                EXPECT_EQ(top->opaqueTexels(x, y, x + 4, std::min(y + 2, c.rows)),
+                          full->opaqueTexels(x, y, x + 4, std::min(y + 2, c.rows)))
+                    << x << ", " << y;
+        // Kept blocks are stored in whole block rows.
+        const int storedRows = c.keptBlocks ? (c.rows + 3) / 4 * 4 : c.rows;
+        EXPECT_EQ(top->storageBytes(), full->storageBytes() / 32 * size_t(storedRows));
+        full->dispose();
+        top->dispose();
+    }
+    TextureBase::setKeepPictures(false);
+    context->setPackedBlocksForTesting(false);
+}
+
+// Only a file of one level, of the texture's width and format and at least its height, goes
+// into a texture that takes top rows; a texture of a file's size still refuses a taller file.
+TEST_F(CompressedUploadTest, TopRowsTexturesRefuseFilesOfAnotherWidthShorterOrMipMapped) {
+    std::vector<std::vector<uint8_t>> levels;
+    auto top = context->createTopRowsTexture(16, 12, "compressed");
+    EXPECT_NO_THROW(
+        top->uploadCompressedTextureFromByteArray(randomFile(2, 4, 4, &levels, false, true), 0));
+    EXPECT_NO_THROW(context->createTopRowsTexture(16, 16, "compressed")
+                        ->uploadCompressedTextureFromByteArray(randomFile(2, 4, 4, &levels), 0))
+        << "a file of the texture's own size, mip maps and all";
+    struct Case {
+        const char* what;
+        uint8_t format;
+        int log2W, log2H;
+        bool oneLevel;
+    };
+    for (const Case& c : {Case{"narrower", 2, 3, 5, true}, Case{"wider", 2, 5, 5, true},
+                          Case{"shorter", 2, 4, 3, true}, Case{"mip-mapped", 2, 4, 5, false},
+                          Case{"another format", 5, 4, 5, true}}) {
+        SCOPED_TRACE(c.what);
+        auto file = randomFile(c.format, c.log2W, c.log2H, &levels, false, c.oneLevel);
+        EXPECT_THROW(top->uploadCompressedTextureFromByteArray(file, 0), platform::ArgumentError);
+    }
+    auto plain = context->createTexture(16, 16, "compressed", false);
+    EXPECT_THROW(
+        plain->uploadCompressedTextureFromByteArray(randomFile(2, 4, 5, &levels, false, true), 0),
+        platform::ArgumentError);
+    // One level, of a width that is a power of two and at least one row.
+    auto picture = platform::make<platform::display::BitmapData>(8, 6, true, 0);
+    EXPECT_THROW(top->uploadFromBitmapData(picture, 1), platform::ArgumentError);
+    EXPECT_THROW(context->createTopRowsTexture(12, 8, "bgra"), platform::ArgumentError);
+    EXPECT_THROW(context->createTopRowsTexture(16, 0, "bgra"), platform::ArgumentError);
 }
