@@ -46,6 +46,12 @@ public:
     ~BitmapFont() override;
     PLATFORM_CLASS_NAME("engine.text::BitmapFont")
 
+    // The pixel rows from the top of the font's texture that the glyphs of font XML (the font
+    // element or its document) reach: the largest y + height, rounded up; 0 without glyphs; the
+    // largest int32_t when a glyph's extent is not a number. The rows a texture made for the
+    // font must hold.
+    static int32_t rowsDrawn(const pugi::xml_node& fontXml);
+
     // Disposes the font texture (the glyphs are regions of it).
     void dispose();
 

@@ -58,15 +58,17 @@ platform::Ref<engine::text::BitmapFont> FontManager::makeFont(const std::string&
     if (!textureBytes || !description) {
         throw platform::Error("Missing embedded font asset: " + (textureBytes ? xml : ctf));
     }
-    std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
-    if (compressBlocks) keepBlocks(compressed);
-    auto texture =
-        engine::textures::Texture::fromCtfData(textureBytes.get(), 1.0, true, nullptr, false);
-    compressed.reset();
     const std::string_view text(reinterpret_cast<const char*>(description->data()),
                                 description->length());
     auto document = platform::xml::XML::parse(text);
     const pugi::xml_node root = document->root();
+    std::optional<platform::gpu::GpuContext::CompressedUploads> compressed;
+    if (compressBlocks) keepBlocks(compressed);
+    // The glyph sheet's height is a power of two: the rows below the lowest glyph stay off the
+    // GPU, as an atlas's do.
+    auto texture = engine::textures::Texture::fromCtfData(
+        textureBytes.get(), 1.0, true, nullptr, false, engine::text::BitmapFont::rowsDrawn(root));
+    compressed.reset();
     return platform::make<engine::text::BitmapFont>(texture.get(), &root);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "engine/display/QuadBatch.h"
@@ -253,6 +254,30 @@ TEST_F(BitmapFontTest, CleanMasterStringCopiesTheText) {
 
 // Font XML comes from files: mutated and oversized documents either parse into a font or are
 // refused with the runtime's errors, and laying text out with what was read stays in bounds.
+// The rows a texture must hold for a font's glyphs: down to the lowest glyph's lower edge,
+// rounded up.
+TEST(BitmapFontRows, ReachTheLowestGlyphsLowerEdge) {
+    constexpr int32_t kAll = std::numeric_limits<int32_t>::max();
+    const std::pair<const char*, int32_t> cases[] = {
+        {"<font><chars/></font>", 0},
+        {"<font><chars><char id='97' y='0' height='10'/><char id='98' y='30' height='2.5'/>"
+         "<char id='99' y='4' height='20'/></chars></font>",
+         33},
+        {"<font><kernings><char y='90' height='9'/></kernings>"
+         "<chars><char id='97' y='1' height='1'/></chars></font>",
+         2},
+        {"<font><chars><char id='97' y='1' height='1'/><char id='98' y='2'/></chars></font>", kAll},
+        {"<font><chars><char id='97' y='1e300' height='1'/></chars></font>", kAll},
+    };
+    for (const auto& [xml, rows] : cases) {
+        SCOPED_TRACE(xml);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(xml));
+        EXPECT_EQ(BitmapFont::rowsDrawn(document), rows) << "the document";
+        EXPECT_EQ(BitmapFont::rowsDrawn(document.document_element()), rows) << "its element";
+    }
+}
+
 TEST_F(BitmapFontTest, MutatedFontXmlIsReadSafely) {
     const std::string valid =
         testFontXml(1, "<kernings><kerning first=\"97\" second=\"98\" amount=\"-1\"/></kernings>");
@@ -291,6 +316,7 @@ TEST_F(BitmapFontTest, MutatedFontXmlIsReadSafely) {
         pugi::xml_document document;
         if (!document.load_string(text.c_str())) continue;
         ++parsed;
+        EXPECT_GE(BitmapFont::rowsDrawn(document), 0);
         try {
             auto font = make<BitmapFont>(texture.get(), &document);
             auto batch = make<engine::display::QuadBatch>();

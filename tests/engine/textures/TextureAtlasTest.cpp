@@ -140,8 +140,6 @@ TEST_F(TextureAtlasTest, ListsNamesByPrefixInCaseInsensitiveOrder) {
     EXPECT_FALSE(TextureAtlas::parseBool("true "));
 }
 
-// Mutated, huge and deeply nested atlas XML: either the XML is refused by the parser or the atlas
-// reads it, and every region it holds can be handed out.
 // The rows a texture must hold for the regions of atlas XML: down to the lowest region's
 // lower edge, rounded up.
 TEST(TextureAtlasRows, ReachTheLowestRegionsLowerEdge) {
@@ -167,6 +165,8 @@ TEST(TextureAtlasRows, ReachTheLowestRegionsLowerEdge) {
     }
 }
 
+// Mutated, huge and deeply nested atlas XML: either the XML is refused by the parser or the atlas
+// reads it, and every region it holds can be handed out.
 TEST_F(TextureAtlasTest, MutatedHugeAndDeepXmlIsReadSafely) {
     const std::string seed = R"(<TextureAtlas imagePath="a.png">
         <SubTexture name="btn_up" x="0" y="0" width="32" height="16"/>
