@@ -1,5 +1,7 @@
 #include "game/ui/MainPage.h"
 
+#include "platform/utils/timers.h"
+
 #include "engine/core/Engine.h"
 #include "engine/display/Stage.h"
 #include "game/Global.h"
@@ -126,6 +128,7 @@ MainPage::MainPage() {
 }
 
 MainPage::~MainPage() {
+    if (mReleaseTimer) platform::utils::clearTimeout(mReleaseTimer);
     if (IMainFrame::current() == this) IMainFrame::setCurrent(nullptr);
 }
 
@@ -197,9 +200,23 @@ void MainPage::showBackgrounds() {
         window->setVisible(false);
         _mainSpr->setVisible(false);
         setStageColor(0);
-        _mainSpr->releasePicture();
-        window->releasePicture();
+        // A picture still on its way stops now; one in place goes a second on: the scene that hides
+        // them may take the same picture from the table of pictures as it opens (the hub's login
+        // page the window's), which letting it go now would have it decode again in the scene's
+        // opening frames.
+        if (_mainSpr->pictureAway()) _mainSpr->releasePicture();
+        if (window->bgBImg() && window->bgBImg()->pictureAway()) window->releasePicture();
+        if (!mReleaseTimer)
+            mReleaseTimer = platform::utils::setTimeout(
+                platform::Function::weak(this, &MainPage::releaseHiddenPictures), 1000);
     }
+}
+
+void MainPage::releaseHiddenPictures() {
+    mReleaseTimer = 0;
+    if (mWithWindowAsked && !mCovered) return;
+    _mainSpr->releasePicture();
+    windows::WindowsBgB::gi()->releasePicture();
 }
 
 void MainPage::setHeaderVisible(bool value) {

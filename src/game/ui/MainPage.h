@@ -88,6 +88,8 @@ private:
     // until the window's picture has come. While neither shows, their pictures go (a full screen
     // of texture each).
     void showBackgrounds();
+    // Lets the pictures of the backgrounds go while neither shows.
+    void releaseHiddenPictures();
 
     platform::Ref<items::Backgound> _mainSpr;
     baseUI::SysMsgScroll* _sysMsg = nullptr;
@@ -100,6 +102,7 @@ private:
     bool mMainBgAsked = true;
     bool mWithWindowAsked = true;
     bool mCovered = false;
+    uint32_t mReleaseTimer = 0;
 };
 
 }  // namespace game::ui

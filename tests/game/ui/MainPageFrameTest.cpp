@@ -251,8 +251,11 @@ TEST_F(MainPageFrameTest, APictureNoBackgroundShowsGoesAndComesBackBeforeItShows
     settle();
     ASSERT_TRUE(window->pictureShown());
 
-    // Neither background shows (the hub): both pictures go.
+    // Neither background shows (the hub): both pictures go, a second on (the scene may take the
+    // same picture from the table as it opens).
     page->setMainBg(false, false);
+    EXPECT_FALSE(main->pictureAway());
+    loop().advance(1000);
     EXPECT_TRUE(main->pictureAway());
     EXPECT_EQ(main->bgImg(), nullptr);
     EXPECT_FALSE(main->isFlattened());
@@ -276,6 +279,7 @@ TEST_F(MainPageFrameTest, APictureNoBackgroundShowsGoesAndComesBackBeforeItShows
     page->setBackgroundsCovered(true);
     settle();
     EXPECT_EQ(window->bgBImg()->bgImg(), nullptr);
+    loop().advance(1000);
     EXPECT_TRUE(main->pictureAway());
     EXPECT_FALSE(main->visible());
     EXPECT_FALSE(window->visible());

@@ -72,9 +72,9 @@ platform::Ref<engine::display::Image> WindowsBgB::addLine(engine::display::Sprit
 }
 
 void WindowsBgB::releasePicture() {
-    if (!_bgBImg || !mPictureShown) return;
+    if (!_bgBImg) return;
     _bgBImg->releasePicture();
-    mPictureShown = !_bgBImg->pictureAway();
+    if (_bgBImg->pictureAway()) mPictureShown = false;
 }
 
 void WindowsBgB::restorePicture() {
