@@ -194,7 +194,20 @@ public:
     int32_t width() const { return mWidth; }
     int32_t height() const { return mHeight; }
     uint32_t pixel(int32_t x, int32_t y) const {
-        return mBase ? mBase->keptTexel(x, y).value_or(0xFFFFFFFF) : 0xFFFFFFFF;
+        if (!mBase) return 0xFFFFFFFF;
+        // The samples of one quad mostly fall in one 4 x 4 block of a compressed texture: the
+        // block is decoded once for all of them.
+        x = std::clamp(x, 0, mWidth - 1);
+        y = std::clamp(y, 0, mHeight - 1);
+        const int32_t blockX = x & ~3, blockY = y & ~3;
+        if (blockX != mBlockX || blockY != mBlockY) {
+            mBlockX = blockX;
+            mBlockY = blockY;
+            if (!mBase->keptTexels(blockX, blockY, 4, 4, mBlock)) mBlock.clear();
+        }
+        const size_t at = size_t(y - blockY) * size_t(std::min(4, mWidth - blockX)) +
+                          size_t(x - blockX);
+        return at < mBlock.size() ? mBlock[at] : 0xFFFFFFFF;
     }
     // A rectangle of texels, row by row (cut to the texture).
     bool region(int32_t x, int32_t y, int32_t w, int32_t h, std::vector<uint32_t>& out) const {
@@ -226,6 +239,10 @@ private:
     int32_t mWidth = 0;
     int32_t mHeight = 0;
     bool mRepeat = false;
+    // The block last read, row by row.
+    mutable int32_t mBlockX = -1;
+    mutable int32_t mBlockY = -1;
+    mutable std::vector<uint32_t> mBlock;
 };
 
 // A clipping rectangle on the stage, and whether its list scrolls across or down.
