@@ -8,6 +8,11 @@
 // included the library directly would compile its own unoptimised copies, and the linker could
 // keep those for the whole program: in the sanitizer build, parsing a reply then costs three to
 // four times as long.
+//
+// The lexer appends every character it reads to a `std::vector<char>` (the text of the token,
+// for its error messages), through a call the optimiser does not inline. That one member is
+// compiled here too: otherwise the linker keeps the first copy it meets, an unoptimised one from
+// whichever test source came first, and a third of a parse went to it.
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +36,7 @@
     kind template class nlohmann::detail::lexer<nlohmann::ordered_json,                           \
                                                 nlohmann::detail::input_stream_adapter>;          \
     kind template class nlohmann::detail::parser<nlohmann::ordered_json,                          \
-                                                 nlohmann::detail::input_stream_adapter>;
+                                                 nlohmann::detail::input_stream_adapter>;          \
+    kind template char& std::vector<char>::emplace_back<char>(char&&);
 
 GAME_JSON_INSTANCES(extern)
