@@ -490,9 +490,17 @@ std::optional<Json> PlayerStore::player(int64_t userId) {
         if (s.step()) text = s.text(0);
     }
     if (!text) return std::nullopt;
+    {
+        std::lock_guard<std::mutex> lock(_parsedMutex);
+        auto known = _parsed.find(userId);
+        if (known != _parsed.end() && known->second.first == *text) return known->second.second;
+    }
     Json state = BoundedJson::parse(*text);
     if (state.is_discarded() || !state.is_object())
         throw DamagedState("the stored state of player " + std::to_string(userId) + " is damaged");
+    std::lock_guard<std::mutex> lock(_parsedMutex);
+    if (_parsed.size() >= kParsedPlayers && !_parsed.count(userId)) _parsed.clear();
+    _parsed[userId] = {std::move(*text), state};
     return state;
 }
 

@@ -207,6 +207,12 @@ private:
     std::thread _checkpointer;
     std::mutex _versionMutex;
     std::unordered_map<std::string, uint64_t> _versions;
+    // The states last parsed, by player, with the stored text each was parsed from: the rival
+    // lists read the same unchanged players on every request. A copy is handed out when the
+    // text read matches.
+    static constexpr size_t kParsedPlayers = 256;
+    std::mutex _parsedMutex;
+    std::unordered_map<int64_t, std::pair<std::string, Json>> _parsed;
 };
 
 }  // namespace tools::server
