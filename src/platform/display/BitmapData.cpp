@@ -251,9 +251,17 @@ void BitmapData::setVector(const geom::Rectangle& rect, std::span<const uint32_t
     if (input.size() < size_t(s.x1 - s.x0) * size_t(s.y1 - s.y0)) {
         throw RangeError("The vector is shorter than the rectangle.");
     }
-    size_t i = 0;
-    for (int32_t y = s.y0; y < s.y1; ++y) {
-        for (int32_t x = s.x0; x < s.x1; ++x) at(x, y) = opaque(input[i++]);
+    // Row by row: a transparent picture takes each row as one copy.
+    const size_t across = size_t(s.x1 - s.x0);
+    if (across == 0) return;
+    const uint32_t* from = input.data();
+    for (int32_t y = s.y0; y < s.y1; ++y, from += across) {
+        uint32_t* row = &at(s.x0, y);
+        if (mTransparent) {
+            std::copy(from, from + across, row);
+        } else {
+            for (size_t x = 0; x < across; ++x) row[x] = from[x] | 0xFF000000u;
+        }
     }
 }
 
