@@ -14,6 +14,7 @@
 #include "engine/textures/TextureSmoothing.h"
 #include "engine/utils/HAlign.h"
 #include "engine/utils/VAlign.h"
+#include "engine/utils/XmlRegions.h"
 #include "engine/utils/cleanMasterString.h"
 #include "platform/Convert.h"
 #include "platform/Error.h"
@@ -119,29 +120,16 @@ void BitmapFont::dispose() {
     if (mTexture) mTexture->dispose();
 }
 
-namespace {
-// The font element of font XML given as that element or as its document.
-pugi::xml_node fontElement(const pugi::xml_node& xml) {
-    if (xml.type() != pugi::node_document) return xml;
-    return xml.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
-}
-}  // namespace
-
 int32_t BitmapFont::rowsDrawn(const pugi::xml_node& fontXml) {
-    double rows = 0;
-    for (const pugi::xml_node glyph : fontElement(fontXml).child("chars").children("char")) {
-        const double bottom =
-            decimalAttribute(glyph.attribute("y")) + decimalAttribute(glyph.attribute("height"));
-        // A glyph of no known extent could sample any row.
-        if (!std::isfinite(bottom) || bottom >= std::numeric_limits<int32_t>::max())
-            return std::numeric_limits<int32_t>::max();
-        rows = std::max(rows, std::ceil(bottom));
-    }
-    return int32_t(rows);
+    utils::RowsReached rows;
+    for (const pugi::xml_node glyph : utils::rootElement(fontXml).child("chars").children("char"))
+        rows.add(decimalAttribute(glyph.attribute("y")) +
+                 decimalAttribute(glyph.attribute("height")));
+    return rows.rows();
 }
 
 void BitmapFont::parseFontXml(const pugi::xml_node& xml) {
-    const pugi::xml_node font = fontElement(xml);
+    const pugi::xml_node font = utils::rootElement(xml);
     const double scale = mTexture->scale();
     const auto frame = mTexture->frame();
     const double frameX = frame ? frame->x : 0.0;

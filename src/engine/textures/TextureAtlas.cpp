@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/textures/Texture.h"
+#include "engine/utils/XmlRegions.h"
 #include "platform/Convert.h"
 #include "platform/Error.h"
 
@@ -31,26 +32,13 @@ double number(const pugi::xml_node& element, const char* attribute) {
     return platform::parseFloat(a.value());
 }
 
-// The root element of atlas XML given as that element or as its document.
-pugi::xml_node atlasRoot(const pugi::xml_node& atlasXml) {
-    if (atlasXml.type() != pugi::node_document) return atlasXml;
-    return atlasXml.find_child(
-        [](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
-}
-
 }  // namespace
 
 int32_t TextureAtlas::rowsDrawn(const pugi::xml_node& atlasXml) {
-    double rows = 0;
-    for (const pugi::xml_node sub : atlasRoot(atlasXml).children("SubTexture")) {
-        const double bottom = number(sub, "y") + number(sub, "height");
-        // A region of no known extent could sample any row.
-        if (!std::isfinite(bottom) || bottom >= std::numeric_limits<int32_t>::max()) {
-            return std::numeric_limits<int32_t>::max();
-        }
-        rows = std::max(rows, std::ceil(bottom));
-    }
-    return int32_t(rows);
+    utils::RowsReached rows;
+    for (const pugi::xml_node sub : utils::rootElement(atlasXml).children("SubTexture"))
+        rows.add(number(sub, "y") + number(sub, "height"));
+    return rows.rows();
 }
 
 TextureAtlas::TextureAtlas(Texture* texture, const pugi::xml_node& atlasXml)
@@ -64,7 +52,7 @@ void TextureAtlas::dispose() {
 
 void TextureAtlas::parseAtlasXml(const pugi::xml_node& atlasXml) {
     if (!mAtlasTexture) throw platform::NullReferenceError();
-    const pugi::xml_node root = atlasRoot(atlasXml);
+    const pugi::xml_node root = utils::rootElement(atlasXml);
     const double scale = mAtlasTexture->scale();
     for (const pugi::xml_node sub : root.children("SubTexture")) {
         const Rectangle region(number(sub, "x") / scale, number(sub, "y") / scale,
