@@ -152,7 +152,7 @@ void stopRestoring() {
 void restoreNext() {
     for (AtlasSlot& slot : activityManagerAtlases())
         if (slot.atlas.restore()) return;
-    if (FontManager::gi()->restoreWordArt()) return;
+    if (FontManager::gi()->prepareWordArt()) return;
     const platform::Function done = restoring().done;
     stopRestoring();
     if (done) done();
@@ -166,7 +166,7 @@ bool ActivityManager::preparingActivityUI() {
 bool ActivityManager::activityUIPending() {
     for (const AtlasSlot& slot : activityManagerAtlases())
         if (slot.atlas.pending()) return true;
-    return FontManager::gi()->wordArtReleased();
+    return FontManager::gi()->wordArtPending();
 }
 
 void ActivityManager::prepareActivityUI(const platform::Function& done) {

@@ -62,12 +62,13 @@ public:
     // `initActivityUI` runs again.
     static void releaseActivityUI();
     // Makes the atlases not built yet and uploads the released ones again, one a frame from the
-    // next, then calls `done`; at once when all hold their pictures. Releasing before the end
-    // stops it (no `done`).
+    // next, and then the "WordArt" font (FontManager::prepareWordArt), then calls `done`; at once
+    // when all hold their pictures. Releasing before the end stops it (no `done`).
     static void prepareActivityUI(const platform::Function& done);
     // Whether `prepareActivityUI` is still at work.
     static bool preparingActivityUI();
-    // Whether an atlas is not built yet or released, or the "WordArt" font released.
+    // Whether an atlas is not built yet or released, or the "WordArt" font not made yet or
+    // released.
     static bool activityUIPending();
     // The texture of that name in the atlas of the activity code; null for another code, an
     // atlas not built yet, or a name the atlas does not hold.

@@ -113,6 +113,13 @@ bool FontManager::restoreWordArt() {
     return true;
 }
 
+bool FontManager::prepareWordArt() {
+    if (!_bbFontsLoaded) return false;
+    if (_bbFont) return restoreWordArt();
+    bbFont();
+    return true;
+}
+
 void FontManager::registbb_Font() {
     using engine::text::TextField;
     if (!_bbFontsLoaded) {

@@ -57,6 +57,12 @@ public:
     void releaseWordArt();
     bool restoreWordArt();
     bool wordArtReleased() const { return _bbFontReleased; }
+    // Once the fonts are registered, makes "WordArt" if it is not made yet or uploads it again
+    // if released: the hub does this in a frame of its own before it builds its pages, which
+    // would otherwise make the font (about 6 ms) in their build. False when there was nothing
+    // to do. `wordArtPending` tells whether there is.
+    bool prepareWordArt();
+    bool wordArtPending() const { return _bbFontsLoaded && (!_bbFont || _bbFontReleased); }
 
     bool bbFontsLoaded() const { return _bbFontsLoaded; }
     bool numFontsLoaded() const { return _numFontsLoaded; }

@@ -153,6 +153,29 @@ TEST_F(FontManagerTest, WordArtReleasedComesBackIntoTheSameTextureWhenAskedFor) 
     EXPECT_EQ(TextField::getBitmapFont(game::Global::WORDART), manager->bbFont());
 }
 
+TEST_F(FontManagerTest, PreparingWordArtMakesItOnceRegisteredAndUploadsItAgainAfterARelease) {
+    FontManager* manager = FontManager::gi();
+    // Not registered yet, no text can ask for it.
+    EXPECT_FALSE(manager->wordArtPending());
+    EXPECT_FALSE(manager->prepareWordArt());
+    manager->registbb_Font();
+    EXPECT_TRUE(manager->wordArtPending());
+    EXPECT_TRUE(manager->prepareWordArt());
+    EXPECT_FALSE(manager->wordArtPending());
+    EXPECT_FALSE(manager->prepareWordArt());
+    engine::text::BitmapFont* font = manager->bbFont();
+    const size_t made = font->texture()->root()->base()->storageBytes();
+    ASSERT_GT(made, 0u);
+
+    manager->releaseWordArt();
+    EXPECT_TRUE(manager->wordArtPending());
+    EXPECT_TRUE(manager->prepareWordArt());
+    EXPECT_FALSE(manager->wordArtPending());
+    EXPECT_EQ(manager->bbFont(), font);
+    EXPECT_EQ(font->texture()->root()->base()->storageBytes(), made);
+    EXPECT_EQ(TextField::getBitmapFont(game::Global::WORDART), font);
+}
+
 TEST_F(FontManagerTest, AFontWithoutItsFilesOrWithABrokenTextureRaisesAnError) {
     folder.embed("num_font.ctf", "not a compressed texture");
     EXPECT_THROW(FontManager::gi()->numFont(), platform::Error);
