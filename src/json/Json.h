@@ -11,8 +11,9 @@
 //
 // The lexer appends every character it reads to a `std::vector<char>` (the text of the token,
 // for its error messages), through a call the optimiser does not inline. That one member is
-// compiled here too: otherwise the linker keeps the first copy it meets, an unoptimised one from
-// whichever test source came first, and a third of a parse went to it.
+// compiled here too: otherwise the linker kept the first copy it met, an unoptimised one from
+// whichever test source came first, and the game's drawn flows spent about a twentieth of
+// their time in it.
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,5 @@
 #include "game/ui/MainPage.h"
 
-#include "platform/utils/timers.h"
-
 #include "engine/core/Engine.h"
 #include "engine/display/Stage.h"
 #include "game/Global.h"
@@ -20,6 +18,7 @@
 #include "game/ui/windows/WindowsBgB.h"
 #include "platform/MainLoop.h"
 #include "platform/gpu/GpuContext.h"
+#include "platform/utils/timers.h"
 
 namespace game::ui {
 

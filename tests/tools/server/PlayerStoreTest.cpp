@@ -77,6 +77,17 @@ TEST_F(PlayerStoreTest, ARequestReadsItsOwnWritesAndARollbackLeavesNothing) {
     EXPECT_FALSE(store.document("ladder").has_value());
 }
 
+TEST_F(PlayerStoreTest, AStateHandedOutIsTheCallersOwnAndASavedOneIsReadBack) {
+    // The store keeps what it parsed: a change to a state read is not seen by the next read,
+    // and a state saved is read as saved.
+    Json state = *store.player(1);
+    state["gold"] = 99;
+    EXPECT_EQ(gold(1), 0);
+    store.savePlayer(1, state);
+    EXPECT_EQ(gold(1), 99);
+    EXPECT_EQ(gold(2), 0);
+}
+
 // Many requests committing at once, each on its own player and some on one shared document:
 // every change of the players lands, and of the document's read-and-write each lands once.
 TEST_F(PlayerStoreTest, CommitsSideBySideKeepEveryChange) {
