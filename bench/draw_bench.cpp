@@ -222,11 +222,15 @@ void BM_WholeFrame(benchmark::State& state) {
         scene.finish();
     }
     long allocations = 0, frames = 0;
+    double moveSeconds = 0;
     const auto start = std::chrono::steady_clock::now();
     const double processStart = processSeconds();
     for (auto _ : state) {
         const long before = tAllocations;
+        const auto moveStart = std::chrono::steady_clock::now();
         scene.move(step++);
+        moveSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - moveStart).count();
         scene.engineObject->nextFrame();
         allocations += tAllocations - before;
         ++frames;
@@ -239,6 +243,9 @@ void BM_WholeFrame(benchmark::State& state) {
     // steadier figure.
     state.counters["cpu_ms_per_frame"] =
         frames ? (processSeconds() - processStart) * 1e3 / static_cast<double>(frames) : 0.0;
+    // Moving the images, before anything of the frame reaches the driver.
+    state.counters["move_ms_per_frame"] =
+        frames ? moveSeconds * 1e3 / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_WholeFrame)
     ->Arg(1000)
@@ -261,8 +268,8 @@ void BM_HandFilledFrame(benchmark::State& state) {
     // 4: draws of 170 quads sampled without smoothing: the rasteriser's work of the display
     // tree's frame, whose sprites lie on whole pixels.
     // 5: 4 in buffers of as many quads as the engine's batches hold before they are drawn
-    // (the first fewer), each handed to the driver after its draws, as the engine hands them:
-    // the display tree's whole frame without the tree.
+    // (RenderSupport::handOverQuads), each handed to the driver after its draws, as the engine
+    // hands them: the display tree's whole frame without the tree.
     const bool nearest = state.range(1) >= 3;
     const bool handedOver = state.range(1) == 5;
     const int shape = state.range(1) == 3 ? 2 : state.range(1) >= 4 ? 1 : int(state.range(1));
@@ -273,7 +280,7 @@ void BM_HandFilledFrame(benchmark::State& state) {
         handedOver ? RenderSupport::FLUSH_QUADS : engine::display::QuadBatch::MAX_NUM_QUADS;
     // The quads of the b-th buffer.
     auto bufferQuads = [&](int b) {
-        return handedOver && b == 0 ? RenderSupport::FIRST_FLUSH_QUADS : perDraw;
+        return handedOver ? RenderSupport::handOverQuads(b) : perDraw;
     };
     auto* program =
         scene.engineObject

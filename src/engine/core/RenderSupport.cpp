@@ -227,7 +227,7 @@ void RenderSupport::finishQuadBatch() {
     if (mQuadsSinceFlush >= flushQuads()) {
         Engine::currentContext()->flush();
         mQuadsSinceFlush = 0;
-        mHandedOver = true;
+        ++mHandOvers;
     }
     batch.reset();
     ++mCurrentQuadBatchID;
@@ -235,6 +235,10 @@ void RenderSupport::finishQuadBatch() {
     if (static_cast<int32_t>(mQuadBatches.size()) <= mCurrentQuadBatchID) {
         mQuadBatches.push_back(platform::make<display::QuadBatch>());
     }
+    // The driver has its own copy of the quads: the next batch fills the memory they were
+    // written in, still in the processor's caches, so that a long frame's batches do not each
+    // bring a block of their own in from memory.
+    mQuadBatches[mCurrentQuadBatchID]->swapMemory(batch);
 }
 
 void RenderSupport::nextFrame() {
@@ -251,7 +255,7 @@ void RenderSupport::nextFrame() {
     mBlendMode = display::BlendMode::NORMAL;
     mDrawCount = 0;
     mQuadsSinceFlush = 0;
-    mHandedOver = false;
+    mHandOvers = 0;
     mCoverLevels = COVER_LEVELS;
 }
 
@@ -263,6 +267,19 @@ bool RenderSupport::coverArea(Rectangle& area) const {
     const double x0 = (-1 - p.tx) / p.a, x1 = (1 - p.tx) / p.a;
     const double y0 = (1 - p.ty) / p.d, y1 = (-1 - p.ty) / p.d;
     area.setTo(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+    return true;
+}
+
+bool RenderSupport::pixelMatrix(Matrix& matrix, int& width, int& height) const {
+    if (mRenderTarget || mClipRectStackSize > 0) return false;
+    const platform::gpu::GpuContext* context = Engine::currentContext();
+    if (!context) return false;
+    width = context->targetWidth();
+    height = context->targetHeight();
+    if (width <= 0 || height <= 0) return false;
+    // Clip space's (-1, 1) is the top left corner, (1, -1) the bottom right one.
+    matrix = mProjectionMatrix;
+    matrix.concat(Matrix(width * 0.5, 0, 0, -height * 0.5, width * 0.5, height * 0.5));
     return true;
 }
 

@@ -124,8 +124,15 @@ public:
     // rest of the frame is collected, rather than after it.
     static constexpr int32_t FLUSH_QUADS = 2048;
     // The frame's first hand-over comes sooner: the rasteriser, idle since the last frame,
-    // starts as soon as there is a little to draw.
+    // starts as soon as there is a little to draw. Each later one holds twice as many quads,
+    // up to FLUSH_QUADS, so that the next is collected while the rasteriser fills the last.
     static constexpr int32_t FIRST_FLUSH_QUADS = 256;
+    // The quads of the frame's hand-over number `handOver` (0 the first).
+    static constexpr int32_t handOverQuads(int32_t handOver) {
+        int32_t quads = FIRST_FLUSH_QUADS;
+        for (int32_t i = 0; i < handOver && quads < FLUSH_QUADS; ++i) quads *= 2;
+        return quads < FLUSH_QUADS ? quads : FLUSH_QUADS;
+    }
     // Once at the start of each frame: matrices, clip rectangles, batch index, blend mode
     // "normal", draw count; quads a failed frame left collected are dropped.
     void nextFrame();
@@ -146,6 +153,9 @@ public:
     // The target's whole area in the projection's coordinates, when drawing to the back buffer
     // without a clip rectangle (false otherwise: then nothing is left out).
     bool coverArea(platform::geom::Rectangle& area) const;
+    // Under the same conditions, the projection on to the target's pixels (x right, y down
+    // from the top left corner) and the target's size in pixels.
+    bool pixelMatrix(platform::geom::Matrix& matrix, int& width, int& height) const;
     // Draws made outside the batches (filter passes).
     void raiseDrawCount(uint32_t value = 1) { mDrawCount += value; }
     int32_t drawCount() const { return mDrawCount; }
@@ -172,7 +182,7 @@ public:
 private:
     void trimQuadBatches();
     // The quads at which the current batch is drawn and the draws so far are handed over.
-    int32_t flushQuads() const { return mHandedOver ? FLUSH_QUADS : FIRST_FLUSH_QUADS; }
+    int32_t flushQuads() const { return handOverQuads(mHandOvers); }
     [[noreturn, gnu::cold]] static void nothingToPop();
 
     platform::geom::Matrix mProjectionMatrix;
@@ -183,7 +193,7 @@ private:
     int32_t mMatrixStackSize = 0;
     int32_t mDrawCount = 0;
     int32_t mQuadsSinceFlush = 0;
-    bool mHandedOver = false;
+    int32_t mHandOvers = 0;
     int32_t mCoverLevels = 0;
     std::string mBlendMode = "normal";
     uint32_t mBlendModeChanges = 0;

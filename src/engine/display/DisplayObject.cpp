@@ -282,11 +282,15 @@ void place(double& field, double value, bool& changed) {
 }
 }  // namespace
 
+// A position is often set on thousands of objects a frame: written without reading the
+// field first, the setter does not wait for the object's memory to arrive.
 void DisplayObject::setX(double value) {
-    place(mX, value, mOrientationChanged);
+    mX = value;
+    mOrientationChanged = true;
 }
 void DisplayObject::setY(double value) {
-    place(mY, value, mOrientationChanged);
+    mY = value;
+    mOrientationChanged = true;
 }
 void DisplayObject::setPivotX(double value) {
     place(mPivotX, value, mOrientationChanged);

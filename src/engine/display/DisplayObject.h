@@ -181,6 +181,8 @@ protected:
     bool mDrawsAsImage = false;
 
 private:
+    // Set by the container's search for hidden images this frame (see DisplayObjectContainer).
+    bool mHidden = false;
     mutable platform::geom::Matrix mTransformationMatrix;
     platform::Ref<filters::FragmentFilter> mFilter;
     double mPivotX = 0.0;

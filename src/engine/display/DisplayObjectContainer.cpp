@@ -332,8 +332,52 @@ struct ContainerScope {
 constexpr int kCoverDepth = 6;
 // Objects one child's search may visit.
 constexpr int kCoverBudget = 24;
+// Containers of at least this many children to draw look for images that others hide.
+constexpr int32_t kHiddenSearchChildren = 32;
+// The words of covered pixels such a search may look at a child (a 32-pixel-high picture
+// takes 32 to 64 to be tested and as many to be added): about what drawing it costs.
+constexpr int64_t kHiddenSearchWordsPerChild = 128;
+
+// The search's pixels: one search at a time, as a container looks before it draws.
+CoveredPixels sCoveredPixels;
 
 }  // namespace
+
+int32_t DisplayObjectContainer::hideCoveredImages(int32_t first,
+                                                  const platform::geom::Matrix& matrix,
+                                                  const core::RenderSupport& support) {
+    const auto numChildren = static_cast<int32_t>(mChildren.size());
+    platform::geom::Matrix toPixels;
+    int width = 0, height = 0;
+    if (!support.pixelMatrix(toPixels, width, height)) return numChildren;
+    platform::geom::Matrix containerToPixels = matrix;
+    containerToPixels.concat(toPixels);
+    sCoveredPixels.reset(width, height);
+    int64_t budget = kHiddenSearchWordsPerChild * (numChildren - first);
+    int32_t i = numChildren - 1;
+    for (; i >= first; --i) {
+        DisplayObject* child = mChildren[i].get();
+        if (!child->mDrawsAsImage) continue;
+        child->mHidden = false;
+        // A filter may draw beyond the picture.
+        if (!child->hasVisibleArea() || child->mFilter) continue;
+        const auto* image = static_cast<const Image*>(child);
+        platform::geom::Matrix childToPixels = child->transformationMatrix();
+        childToPixels.concat(containerToPixels);
+        platform::geom::Rectangle area;
+        if (!image->drawnArea(childToPixels, area)) continue;
+        if (sCoveredPixels.covers(area, budget)) {
+            child->mHidden = true;
+        } else if (child->mAlpha == 1.0 &&
+                   (isAuto(child->mBlendMode) || child->mBlendMode == BlendMode::NORMAL) &&
+                   image->drawsOpaque()) {
+            // Opaque in the normal mode at alpha 1: what it covers shows it alone.
+            sCoveredPixels.add(area, budget);
+        }
+        if (budget <= 0) break;
+    }
+    return std::max(i, first);
+}
 
 void DisplayObjectContainer::render(core::RenderSupport& support, double parentAlpha) {
     const double alpha = parentAlpha * this->alpha();
@@ -365,12 +409,19 @@ void DisplayObjectContainer::render(core::RenderSupport& support, double parentA
             }
         }
     }
+    // Images that opaque images above them hide are left out as well.
+    int32_t searched = numChildren;
+    if (numChildren - first >= kHiddenSearchChildren && alpha == 1.0 &&
+        core::RenderSupport::opaqueShortcuts() && blendMode == BlendMode::NORMAL &&
+        drawsChildrenAsPlaced()) {
+        searched = hideCoveredImages(first, matrix, support);
+    }
     support.setCoverLevels(scope.coverLevels - 1);
     for (int32_t i = first; i < numChildren; ++i) {
         DisplayObject* child = mChildren[i].get();
         // Children live apart in memory: fetching the next ones early overlaps their misses.
         if (i + kPrefetchDistance < numChildren) prefetch(mChildren[i + kPrefetchDistance].get());
-        if (!child->hasVisibleArea()) continue;
+        if (!child->hasVisibleArea() || (i >= searched && child->mHidden)) continue;
         support.modelViewMatrix() = matrix;
         support.prependTransformation(child->transformationMatrix());
         // An image (a final class, whose blend mode and filter accessors are the base's) is

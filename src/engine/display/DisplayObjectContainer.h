@@ -92,6 +92,13 @@ protected:
     const ChildList& children() const { return mChildren; }
 
 private:
+    // Marks the images among the children from `first` on whose every pixel opaque images
+    // drawn after them cover (see CoveredPixels), drawn through `matrix` (this container's
+    // model-view matrix). Returns the lowest child index looked at: the marks of children
+    // below it are not this frame's.
+    int32_t hideCoveredImages(int32_t first, const platform::geom::Matrix& matrix,
+                              const core::RenderSupport& support);
+
     ChildList mChildren;
     bool mTouchGroup = false;
 };

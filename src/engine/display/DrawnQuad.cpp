@@ -45,11 +45,11 @@ bool opaqueTexels(const textures::Texture& texture, std::span<const double> vert
 }
 
 bool uprightArea(std::span<const double> vertices, const platform::geom::Matrix& m,
-                 platform::geom::Rectangle& area) {
-    if (vertices.size() < size_t(4 * EPV)) return false;
+                 platform::geom::Rectangle& area, int stride) {
+    if (stride < 2 || vertices.size() < size_t(3 * stride + 2)) return false;
     double x[4], y[4];
     for (int i = 0; i < 4; ++i) {
-        const double vx = vertices[size_t(i * EPV)], vy = vertices[size_t(i * EPV + 1)];
+        const double vx = vertices[size_t(i * stride)], vy = vertices[size_t(i * stride + 1)];
         x[i] = m.a * vx + m.c * vy + m.tx;
         y[i] = m.b * vx + m.d * vy + m.ty;
     }

@@ -26,9 +26,10 @@ bool opaqueAlphas(std::span<const double> vertices);
 bool opaqueTexels(const textures::Texture& texture, std::span<const double> vertices);
 // The rectangle the quad fills through `matrix`, when its four corners through it form an
 // upright rectangle (no rotation, no skew; 0 top left, 1 top right, 2 bottom left, 3 bottom
-// right, or turned by a quarter); false otherwise.
+// right, or turned by a quarter); false otherwise. `stride` values a vertex, the position
+// first (VertexData's eight, or 4 for an image's compact copy).
 bool uprightArea(std::span<const double> vertices, const platform::geom::Matrix& matrix,
-                 platform::geom::Rectangle& area);
+                 platform::geom::Rectangle& area, int stride = 8);
 
 }  // namespace drawn_quad
 

@@ -10,6 +10,7 @@
 
 namespace engine::display {
 
+using platform::geom::Matrix;
 using platform::geom::Point;
 using platform::geom::Rectangle;
 
@@ -75,6 +76,14 @@ Point Image::getTexCoords(int vertexID, Point* resultPoint) const {
 std::span<const double> Image::drawnVertices() const {
     if (mVertexDataCacheInvalid) refreshVertexDataCache();
     return mVertexDataCache;
+}
+
+bool Image::drawnArea(const Matrix& matrix, Rectangle& area) const {
+    // The compact copy holds the same positions in half the memory.
+    if (const double* white = whiteDrawnVertices())
+        return drawn_quad::uprightArea(std::span(white, mDrawnPositionsAndTexCoords.size()), matrix,
+                                       area, 4);
+    return drawn_quad::uprightArea(drawnVertices(), matrix, area);
 }
 
 bool Image::drawsOpaque() const {

@@ -41,6 +41,10 @@ public:
         return mDrawnWhite ? mDrawnPositionsAndTexCoords.data() : nullptr;
     }
 
+    // The rectangle the drawn vertices fill through matrix, when upright
+    // (drawn_quad::uprightArea).
+    bool drawnArea(const platform::geom::Matrix& matrix, platform::geom::Rectangle& area) const;
+
     // Back to the current texture's frame size; colours and texture coordinates stay.
     void readjustSize();
     void setTexCoords(int vertexID, const platform::geom::Point& coords);

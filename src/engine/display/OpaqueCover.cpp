@@ -1,6 +1,7 @@
 #include "engine/display/OpaqueCover.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -81,6 +82,65 @@ bool coversArea(const DisplayObject& object, const platform::geom::Matrix& matri
         if (coversArea(child, childMatrix, area, depth - 1, budget)) return true;
     }
     return false;
+}
+
+void CoveredPixels::reset(int width, int height) {
+    mWidth = std::max(width, 0);
+    mHeight = std::max(height, 0);
+    mWords = (mWidth + 63) / 64;
+    mBits.assign(size_t(mWords) * size_t(mHeight), 0);
+}
+
+CoveredPixels::Span CoveredPixels::pixels(const platform::geom::Rectangle& rect,
+                                          bool outward) const {
+    // Clamped while still doubles: a huge or infinite side fits an int afterwards (a NaN
+    // gives an empty span, which covers refuses first).
+    auto clamp = [](double v, int high) {
+        return v >= double(high) ? high : (v > 0.0 ? int(v) : 0);
+    };
+    const double left = outward ? std::floor(rect.x) : std::ceil(rect.x);
+    const double top = outward ? std::floor(rect.y) : std::ceil(rect.y);
+    const double right = outward ? std::ceil(rect.right()) : std::floor(rect.right());
+    const double bottom = outward ? std::ceil(rect.bottom()) : std::floor(rect.bottom());
+    return {clamp(left, mWidth), clamp(top, mHeight), clamp(right, mWidth), clamp(bottom, mHeight)};
+}
+
+namespace {
+
+// The bits of columns x0 ... x1 - 1 within word w.
+uint64_t wordMask(int w, int x0, int x1) {
+    const int from = std::max(x0 - w * 64, 0), to = std::min(x1 - w * 64, 64);
+    const uint64_t upper = to == 64 ? ~uint64_t(0) : (uint64_t(1) << to) - 1;
+    return upper & ~((uint64_t(1) << from) - 1);
+}
+
+}  // namespace
+
+bool CoveredPixels::covers(const platform::geom::Rectangle& rect, int64_t& budget) const {
+    if (std::isnan(rect.x + rect.y + rect.width + rect.height)) return false;
+    const Span s = pixels(rect, true);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return true;
+    const int w0 = s.x0 / 64, w1 = (s.x1 - 1) / 64;
+    for (int y = s.y0; y < s.y1; ++y) {
+        const uint64_t* row = mBits.data() + size_t(y) * size_t(mWords);
+        budget -= w1 - w0 + 1;
+        for (int w = w0; w <= w1; ++w) {
+            const uint64_t mask = wordMask(w, s.x0, s.x1);
+            if ((row[w] & mask) != mask) return false;
+        }
+    }
+    return true;
+}
+
+void CoveredPixels::add(const platform::geom::Rectangle& rect, int64_t& budget) {
+    const Span s = pixels(rect, false);
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) return;
+    const int w0 = s.x0 / 64, w1 = (s.x1 - 1) / 64;
+    for (int y = s.y0; y < s.y1; ++y) {
+        uint64_t* row = mBits.data() + size_t(y) * size_t(mWords);
+        budget -= w1 - w0 + 1;
+        for (int w = w0; w <= w1; ++w) row[w] |= wordMask(w, s.x0, s.x1);
+    }
 }
 
 }  // namespace engine::display

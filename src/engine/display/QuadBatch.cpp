@@ -427,6 +427,21 @@ void QuadBatch::reset() {
     mPrepared = 0;
 }
 
+void QuadBatch::swapMemory(QuadBatch& other) {
+    if (&other == this || mNumQuads != 0 || other.mNumQuads != 0) return;
+    // Blocks of the same sizes only: neither batch grows one of them again, a steady frame
+    // allocates nothing.
+    if (mPreparedUpload.size() != other.mPreparedUpload.size() ||
+        mPreparedOnPixels.size() != other.mPreparedOnPixels.size() ||
+        !mVertexData.swapValues(other.mVertexData)) {
+        return;
+    }
+    mPreparedUpload.swap(other.mPreparedUpload);
+    mPreparedOnPixels.swap(other.mPreparedOnPixels);
+    mSyncRequired = other.mSyncRequired = true;
+    mPrepared = other.mPrepared = 0;
+}
+
 void QuadBatch::addImage(Image& image, double parentAlpha, const Matrix* modelViewMatrix,
                          std::string_view blendMode) {
     addQuad(image, parentAlpha, image.texture(), image.smoothing(), modelViewMatrix, blendMode);

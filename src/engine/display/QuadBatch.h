@@ -69,6 +69,10 @@ public:
                       std::string_view blendMode = {});
     // Empties the batch; capacity and buffers stay, the next quad sets the state anew.
     void reset();
+    // Exchanges the memory the vertices and the prepared upload live in with another empty
+    // batch's blocks of the same sizes, whose values neither needs (nothing when a size
+    // differs): memory that was just written is still in the processor's caches.
+    void swapMemory(QuadBatch& other);
     void addImage(Image& image, double parentAlpha = 1.0,
                   const platform::geom::Matrix* modelViewMatrix = nullptr,
                   std::string_view blendMode = {});

@@ -82,6 +82,13 @@ public:
     void setNumVertices(int value);
     std::span<double> rawData() { return mRawData; }
     std::span<const double> rawData() const { return mRawData; }
+    // Exchanges the values with those of data of as many vertices (false, changing nothing,
+    // otherwise); the alpha forms stay.
+    bool swapValues(VertexData& data) {
+        if (data.mNumVertices != mNumVertices) return false;
+        mRawData.swap(data.mRawData);
+        return true;
+    }
 
 private:
     // The run operations' count: -1, or one reaching past the end, means up to the last vertex.

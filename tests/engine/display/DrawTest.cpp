@@ -29,6 +29,21 @@ Ref<BitmapData> stripes() {
     return bmp;
 }
 
+// Every image drawn while it lives, so that the draws count the batches: the cover search
+// leaves out images that opaque ones above them hide.
+struct EveryImageDrawn {
+    EveryImageDrawn() { engine::core::RenderSupport::setOpaqueShortcuts(false); }
+    ~EveryImageDrawn() { engine::core::RenderSupport::setOpaqueShortcuts(true); }
+};
+
+// The draws of one run of n quads of equal state: its batch is drawn at each hand-over.
+int drawsOfOneRun(int n) {
+    int draws = 0;
+    for (int handOver = 0; n > 0; ++handOver, ++draws)
+        n -= engine::core::RenderSupport::handOverQuads(handOver);
+    return draws;
+}
+
 }  // namespace
 
 TEST_F(DrawTest, AQuadFillsItsRectangleWithItsColour) {
@@ -130,6 +145,7 @@ TEST_F(DrawTest, AFrameMovesTheQuad) {
 }
 
 TEST_F(DrawTest, ATreeOfImagesTakesOneDrawCallPerRunOfEqualState) {
+    const EveryImageDrawn everyImage;
     // Two textures, each cut into two regions: regions of one texture share a batch.
     auto first = Texture::fromBitmapData(quarters(), false);
     auto second = Texture::fromBitmapData(quarters(), false);
@@ -157,14 +173,14 @@ TEST_F(DrawTest, ATreeOfImagesTakesOneDrawCallPerRunOfEqualState) {
     EXPECT_GT(expected, 100);
     EXPECT_EQ(support->drawCount(), expected);
 
-    // The same images from one texture: one draw call, after the frame's first hand-over of
-    // FIRST_FLUSH_QUADS quads.
+    // The same images from one texture: one batch, drawn in parts at the frame's hand-overs
+    // (256 quads, then 512, then the rest).
     for (int i = 0; i < tree->numChildren(); ++i) {
         static_cast<Image*>(tree->getChildAt(i))->setTexture(regions[i % 2]);
     }
     renderFrame(*tree);
-    static_assert(engine::core::RenderSupport::FIRST_FLUSH_QUADS < 1000);
-    EXPECT_EQ(support->drawCount(), 2);
+    EXPECT_EQ(support->drawCount(), drawsOfOneRun(1000));
+    EXPECT_EQ(drawsOfOneRun(1000), 3);
 }
 
 TEST_F(DrawTest, ContainersPassAlphaAndBlendModeToTheirChildren) {
@@ -200,8 +216,8 @@ TEST_F(DrawTest, ContainersPassAlphaAndBlendModeToTheirChildren) {
 }
 
 // A long frame is drawn in batches handed to the driver as they fill (the first of
-// FIRST_FLUSH_QUADS quads, the others of FLUSH_QUADS): no quad is lost or reordered at the
-// seams, on the short path for images or the general one.
+// FIRST_FLUSH_QUADS quads, each next twice as long up to FLUSH_QUADS): no quad is lost or
+// reordered at the seams, on the short path for images or the general one.
 TEST_F(DrawTest, AFrameOfThousandsOfQuadsIsDrawnInOrderAcrossTheHandOvers) {
     using engine::core::RenderSupport;
     constexpr int kCount = RenderSupport::FIRST_FLUSH_QUADS + 2 * RenderSupport::FLUSH_QUADS + 500;
@@ -226,8 +242,14 @@ TEST_F(DrawTest, AFrameOfThousandsOfQuadsIsDrawnInOrderAcrossTheHandOvers) {
             tree->addChild(quad);
             expected[size_t(i % (W * H))] = palette[colour];
         }
+        {
+            const EveryImageDrawn everyImage;
+            renderFrame(*tree);
+            EXPECT_EQ(support->drawCount(), drawsOfOneRun(kCount));
+            EXPECT_EQ(colours(), expected);
+        }
+        // The images hidden under later ones left out.
         renderFrame(*tree);
-        EXPECT_EQ(support->drawCount(), 4);
         EXPECT_EQ(colours(), expected);
     }
 }
