@@ -12,6 +12,8 @@ namespace engine::display::drawn_quad {
 namespace {
 
 constexpr int EPV = utils::VertexData::ELEMENTS_PER_VERTEX;
+// uprightArea's default stride, written out in the header.
+static_assert(EPV == 8);
 
 }  // namespace
 
